@@ -1,0 +1,33 @@
+#include "SettingsStore.h"
+
+namespace {
+QString KeyPath(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
+}  // namespace
+
+#ifdef Q_OS_WIN
+SettingsStore::SettingsStore() : settings_(QStringLiteral("HKEY_CURRENT_USER\\Velkast"), QSettings::NativeFormat) {}
+#else
+SettingsStore::SettingsStore() : settings_(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velkast")) {}
+#endif
+
+SettingsStore::SettingsStore(const QString& iniPath) : settings_(iniPath, QSettings::IniFormat) {}
+
+int SettingsStore::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
+    const QVariant value = settings_.value(KeyPath(section, key));
+    if (!value.isValid()) return defaultValue;
+    bool ok = false;
+    const int number = value.toString().trimmed().toInt(&ok, 10);
+    return ok ? number : defaultValue;
+}
+
+void SettingsStore::WriteInteger(const QString& section, const QString& key, int value) {
+    settings_.setValue(KeyPath(section, key), QString::number(value));
+}
+
+QMap<QString, QString> SettingsStore::ReadSection(const QString& section) const {
+    QMap<QString, QString> result;
+    settings_.beginGroup(section);
+    for (const QString& key : settings_.childKeys()) result.insert(key, settings_.value(key).toString());
+    settings_.endGroup();
+    return result;
+}

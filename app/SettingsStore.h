@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QMap>
+#include <QSettings>
+#include <QString>
+
+// The user's settings "Velkast": one section per sub-key, every value the decimal text of an
+// integer. The registry on Windows, $XDG_CONFIG_HOME/Velkast.ini elsewhere.
+class SettingsStore {
+public:
+    SettingsStore();
+    explicit SettingsStore(const QString& iniPath);
+
+    // A value that is missing or holds no integer gives the default, for that value alone.
+    int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    void WriteInteger(const QString& section, const QString& key, int value);
+
+    // All keys of a section with their texts.
+    QMap<QString, QString> ReadSection(const QString& section) const;
+
+    QString FileName() const { return settings_.fileName(); }
+    void Sync() { settings_.sync(); }
+
+private:
+    mutable QSettings settings_;
+};

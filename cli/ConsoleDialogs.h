@@ -1,0 +1,10 @@
+#pragma once
+
+#include "Dialogs.h"
+
+// Messages of the core printed on stderr; questions take their first answer.
+class ConsoleDialogs : public Dialogs {
+public:
+    MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) override;
+    void ShowException(const QString& text) override;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QString>
+
+#include "RegulatorImage.h"
+#include "TableCodec.h"
+
+// Reading and setting single image fields by their descriptions, for the command line.
+// Texts use the C locale: a point as decimal separator, so scripts read the same everywhere.
+
+const FieldDesc* FindField(unsigned table, const QString& name);
+
+QString FieldText(const RegulatorImage& image, const FieldDesc& field);
+QJsonValue FieldJson(const RegulatorImage& image, const FieldDesc& field);
+
+// False, changing nothing, when the text is no value of the field's type: a finite float, a
+// whole number from -32768 to 32767, or a byte from -128 to 255.
+bool SetField(RegulatorImage& image, const FieldDesc& field, const QString& text);

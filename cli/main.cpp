@@ -1,0 +1,166 @@
+// kalvetra-cli: the regulator link on the command line.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <cstdio>
+#include <memory>
+
+#include "CliTool.h"
+#include "ConsoleDialogs.h"
+#include "Link.h"
+#include "PortError.h"
+#include "SerialChannel.h"
+#include "SettingsStore.h"
+#include "SimulatedBus.h"
+#include "TracingLine.h"
+
+namespace {
+
+const char* const kCommands =
+    "Commands:\n"
+    "  probe                     ask the station at DA for its FDL status\n"
+    "  scan                      probe every address 0 to 126, print those that answer\n"
+    "  ident                     read the type and version texts\n"
+    "  read TABLE...             read tables 0 to 19, print their fields (--json for JSON)\n"
+    "  write TABLE NAME=VALUE... read the table, change the named fields, write it back\n"
+    "  eeprom                    have the regulator store its RAM in EEPROM\n"
+    "  monitor                   read the live values (table 16) as log lines\n"
+    "                            (--interval S, default 1; --count N, default endless)\n"
+    "\n"
+    "Exit status: 0 done, 1 no valid answer, 2 usage, 3 refused by the regulator.\n";
+
+bool ParseInt(const QString& text, int low, int high, int& value) {
+    bool ok = false;
+    value = text.toInt(&ok, 10);
+    return ok && value >= low && value <= high;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("kalvetra-cli"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Talks to a ZORVAN VEDU regulator over the serial line.\n\n") +
+                                     QString::fromLatin1(kCommands));
+    parser.addHelpOption();
+    parser.addOptions({
+        {"port", "Port name (COM1 ...) or device path. Default: the program's stored port.", "COMn|PATH"},
+        {"baud", "Baud rate. Default: the program's stored rate, else 9600.", "N"},
+        {"da", "The regulator's bus address (0 to 127). Default: stored, else 0.", "N"},
+        {"sa", "This PC's bus address (0 to 126). Default: stored, else 0.", "N"},
+        {"simulator", "Talk to a simulated regulator started for this run."},
+        {"trace", "Print every frame in hex with a timestamp on stderr."},
+        {"json", "read: print JSON."},
+        {"interval", "monitor: seconds between reads.", "S", "1"},
+        {"count", "monitor: number of reads (0 = endless).", "N", "0"},
+    });
+    parser.addPositionalArgument("command", "probe, scan, ident, read, write, eeprom or monitor", "command [args...]");
+    if (!parser.parse(QCoreApplication::arguments())) {
+        err << parser.errorText() << Qt::endl;
+        return CliTool::Usage;
+    }
+    if (parser.isSet("help")) {
+        out << parser.helpText();
+        return CliTool::Done;
+    }
+
+    const QStringList positional = parser.positionalArguments();
+    const QStringList commands{"probe", "scan", "ident", "read", "write", "eeprom", "monitor"};
+    if (positional.isEmpty() || !commands.contains(positional[0])) {
+        err << (positional.isEmpty() ? QStringLiteral("no command given") : "unknown command: " + positional[0])
+            << "\n\n" << kCommands;
+        return CliTool::Usage;
+    }
+    const QString command = positional[0];
+    const QStringList args = positional.mid(1);
+    if (!args.isEmpty() && command != "read" && command != "write") {
+        err << command << " takes no arguments" << Qt::endl;
+        return CliTool::Usage;
+    }
+
+    // The program's stored settings are the defaults.
+    const SettingsStore settings;
+    int portIndex = settings.ReadInteger("PORT", "COM", 1);
+    int baud = settings.ReadInteger("PORT", "BAUDRATE", 9600);
+    int da = settings.ReadInteger("ADRESA", "DA", 0);
+    int sa = settings.ReadInteger("ADRESA", "SA", 0);
+    QString path;
+    if (parser.isSet("port")) {
+        const QString port = parser.value("port");
+        const auto match = QRegularExpression(QStringLiteral("^COM(\\d+)$")).match(port);
+        if (match.hasMatch()) {
+            portIndex = match.captured(1).toInt();
+        } else {
+            path = port;
+        }
+    }
+    if ((parser.isSet("baud") && !ParseInt(parser.value("baud"), 1, 4000000, baud)) ||
+        (parser.isSet("da") && !ParseInt(parser.value("da"), 0, 127, da)) ||
+        (parser.isSet("sa") && !ParseInt(parser.value("sa"), 0, 126, sa))) {
+        err << "--baud takes a positive rate, --da 0 to 127, --sa 0 to 126" << Qt::endl;
+        return CliTool::Usage;
+    }
+    double interval = 1;
+    int count = 0;
+    bool ok = false;
+    interval = parser.value("interval").toDouble(&ok);
+    if (!ok || interval < 0 || interval > 86400) {
+        err << "--interval takes seconds from 0 to 86400" << Qt::endl;
+        return CliTool::Usage;
+    }
+    if (!ParseInt(parser.value("count"), 0, 1000000000, count)) {
+        err << "--count takes a whole number, 0 for endless" << Qt::endl;
+        return CliTool::Usage;
+    }
+
+    std::unique_ptr<sim::SimulatedBus> simulator;
+    if (parser.isSet("simulator")) {
+        // The simulated station stands at the address we talk to.
+        sim::Options options;
+        options.addresses = {da == 127 ? 0 : da};
+        simulator = std::make_unique<sim::SimulatedBus>(options);
+        std::string problem;
+        if (!simulator->start(&problem)) {
+            err << "the simulated regulator did not start: " << QString::fromStdString(problem) << Qt::endl;
+            return CliTool::NoAnswer;
+        }
+        path = QString::fromStdString(simulator->devicePath());
+    }
+
+    SerialChannel channel;
+    channel.Devices().SetOverrides(settings.ReadSection("ZARIZENI"));
+    if (!path.isEmpty()) channel.Devices().SetFixedPath(path);
+    channel.SetPortBaudRate(baud);
+    channel.SetPortIndex(portIndex);
+    try {
+        channel.OpenPort(portIndex);
+    } catch (const PortError& e) {
+        err << e.text() << " (" << channel.DevicePath() << ")" << Qt::endl;
+        return CliTool::NoAnswer;
+    }
+
+    ConsoleDialogs dialogs;
+    RegulatorImage image;
+    TracingLine tracer(channel);
+    Line& line = parser.isSet("trace") ? static_cast<Line&>(tracer) : channel;
+    Link link(line, image, dialogs);
+    link.SetSourceAddress(sa);
+    link.SetDestAddress(da);
+
+    CliTool tool(link, out, err);
+    int status = CliTool::Usage;
+    if (command == "probe") status = tool.Probe();
+    else if (command == "scan") status = tool.Scan();
+    else if (command == "ident") status = tool.Ident();
+    else if (command == "read") status = tool.Read(args, parser.isSet("json"));
+    else if (command == "write") status = tool.Write(args);
+    else if (command == "eeprom") status = tool.Eeprom();
+    else if (command == "monitor") status = tool.Monitor(interval, count);
+    channel.ClosePort();
+    return status;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+// Turns the port names the program shows ("COM1" …) into device paths. On Windows a name is its
+// own device; elsewhere a name listed in the settings' "ZARIZENI" section maps to the path given
+// there, and any other COMn to /dev/ttyS(n-1). A fixed path (the simulator, or a path given on
+// the command line) stands for every name.
+class DeviceNames {
+public:
+    static QString PortName(int index);  // "COM%i"
+
+    QString Resolve(const QString& portName) const;
+
+    void SetOverrides(const QMap<QString, QString>& overrides) { overrides_ = overrides; }
+    void SetFixedPath(const QString& path) { fixedPath_ = path; }
+
+private:
+    QMap<QString, QString> overrides_;
+    QString fixedPath_;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "RegulatorImage.h"
+#include "TableCodec.h"
+
+class Dialogs;
+class Line;
+
+// The outgoing side of the link: addresses, the frame being built and the last acknowledgement.
+struct TxBuffer {
+    std::array<std::uint8_t, kTableCount> SizeCopy{};
+    std::uint8_t LE = 0;
+    std::uint8_t DA = 0;
+    std::uint8_t SA = 0;
+    std::uint8_t FC = 0;
+    std::array<std::uint8_t, 256> Frame{};
+    std::uint8_t AckStatus = 0;  // FC of the last short acknowledgement received
+};
+
+// PROFIBUS FDL telegrams carrying the regulator's command set. Every transaction returns 1 for
+// success and 0 for failure; none shows anything or throws. Reads never look at a byte that did
+// not arrive with the answer being checked.
+class Link {
+public:
+    static constexpr std::uint8_t kSd1 = 0x10;
+    static constexpr std::uint8_t kSd2 = 0x68;
+    static constexpr std::uint8_t kEd = 0x16;
+    static constexpr std::uint8_t kFcSrdLow = 0x6C;
+    static constexpr std::uint8_t kFcSdaLow = 0x63;
+    static constexpr std::uint8_t kFcFdlStatus = 0x69;
+    static constexpr std::uint8_t kFcResponseData = 0x08;
+    static constexpr std::uint8_t kFcAckPositive = 0x00;
+    static constexpr std::uint8_t kBroadcast = 127;
+    static constexpr int kTextSize = 250;
+
+    Link(Line& line, RegulatorImage& image, Dialogs& dialogs);
+
+    void SetDestAddress(int address) { tx_.DA = static_cast<std::uint8_t>(address); }
+    void SetSourceAddress(int address) { tx_.SA = static_cast<std::uint8_t>(address); }
+    std::uint8_t GetDestAddress() const { return tx_.DA; }
+    std::uint8_t GetSourceAddress() const { return tx_.SA; }
+
+    int ReadTable(int table);
+    int WriteTable(int table);
+    int StoreToEeprom();
+    int ReadIdentText(int command);  // 0 type text, 4 version text
+    int ProbeStation();
+
+    std::uint8_t AckStatus() const { return tx_.AckStatus; }
+    void ClearAckStatus() { tx_.AckStatus = 0; }
+
+    // Zero-filled behind the text, as last fetched.
+    const std::array<std::uint8_t, kTextSize>& TypeText() const { return typeText_; }
+    const std::array<std::uint8_t, kTextSize>& VersionText() const { return versionText_; }
+
+    const RegulatorImage& Image() const { return image_; }
+    RegulatorImage& Image() { return image_; }
+
+private:
+    void BuildSd2Header();
+    std::uint8_t FrameChecksum() const;
+    int SendFrame();
+    int SendShortFrame();
+    int Receive(int count);  // bytes read into RxBuffer, 0 when the read failed
+    bool CheckDataAnswer(int received) const;
+    bool CheckAcknowledge();
+    int AwaitTableAnswer(int size);
+    int AwaitAcknowledge();
+    int AwaitTextAnswer();
+
+    Line& line_;
+    RegulatorImage& image_;
+    Dialogs& dialogs_;
+    TxBuffer tx_;
+    std::array<std::uint8_t, 256> rx_{};
+    std::array<std::uint8_t, kTextSize> typeText_{};
+    std::array<std::uint8_t, kTextSize> versionText_{};
+};

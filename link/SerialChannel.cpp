@@ -1,0 +1,151 @@
+#include "SerialChannel.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "PortError.h"
+
+namespace {
+// A pseudo-terminal has no wire and so no parity bit: Linux drops PARENB and the port object
+// reports that as a failure. Everything else about the line applies as usual.
+bool IsPseudoTerminal(const QString& path) {
+    const QString device = QFileInfo(path).canonicalFilePath();
+    return device.startsWith(QLatin1String("/dev/pts/"));
+}
+}  // namespace
+
+SerialChannel::SerialChannel() = default;
+
+SerialChannel::~SerialChannel() = default;
+
+bool SerialChannel::IsOpen() const { return port_.isOpen(); }
+
+void SerialChannel::FailOpen(const QString& text) {
+    port_.close();
+    portIndex_ = 0;
+    throw PortError(text);
+}
+
+void SerialChannel::OpenPort(int index) {
+    const QString name = DeviceNames::PortName(index);
+    devicePath_ = devices_.Resolve(name);
+    port_.close();
+    port_.setPortName(devicePath_);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        port_.clearError();
+        portIndex_ = 0;
+        throw PortError(QStringLiteral("Sériový port %1 nelze otevřít").arg(name));
+    }
+    // The driver queue: the port object buffers no more than this before the driver holds back.
+    port_.setReadBufferSize(kQueueSize);
+    portState_.BaudRate = portBaudRate_;
+    portState_.ByteSize = QSerialPort::Data8;
+    portState_.Parity = QSerialPort::EvenParity;
+    portState_.StopBits = QSerialPort::OneStop;
+    ReinitPort();
+    PurgeTransmit();
+    PurgeReceive();
+}
+
+void SerialChannel::ReinitPort() {
+    const QString name = DeviceNames::PortName(portIndex_);
+    const bool applied = port_.isOpen() && port_.setBaudRate(portState_.BaudRate) &&
+                         port_.setDataBits(portState_.ByteSize) &&
+                         (port_.setParity(portState_.Parity) || IsPseudoTerminal(devicePath_)) &&
+                         port_.setStopBits(portState_.StopBits);
+    if (!applied) {
+        port_.clearError();
+        FailOpen(QStringLiteral("Nepodařila se reinicializace portu %1").arg(name));
+    }
+}
+
+void SerialChannel::ChangeBaudRate(int rate) {
+    portBaudRate_ = rate;
+    portState_.BaudRate = rate;
+    ReinitPort();
+}
+
+bool SerialChannel::ClosePort() {
+    const bool wasOpen = port_.isOpen();
+    port_.close();
+    return wasOpen;
+}
+
+bool SerialChannel::PurgeReceive() {
+    if (!port_.isOpen()) return false;
+    const bool ok = port_.clear(QSerialPort::Input);
+    port_.clearError();
+    return ok;
+}
+
+bool SerialChannel::PurgeTransmit() {
+    if (!port_.isOpen()) return false;
+    const bool ok = port_.clear(QSerialPort::Output);
+    port_.clearError();
+    return ok;
+}
+
+int SerialChannel::ReadPort(std::uint8_t* buffer, int count, std::uint32_t& bytesRead) {
+    bytesRead = 0;
+    if (!port_.isOpen() || count < 0) return 0;
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 totalLimit = kReadTotalConstantMs + qint64(kReadTotalMultiplierMs) * count;
+    qint64 lastByteAt = -1;
+    int got = 0;
+    while (got < count) {
+        const qint64 n = port_.read(reinterpret_cast<char*>(buffer) + got, count - got);
+        if (n < 0) {
+            // A line or driver error fails this read only; the next transaction starts clean.
+            port_.clearError();
+            bytesRead = static_cast<std::uint32_t>(got);
+            return 0;
+        }
+        if (n > 0) {
+            got += static_cast<int>(n);
+            lastByteAt = clock.elapsed();
+            continue;
+        }
+        const qint64 now = clock.elapsed();
+        qint64 wait = totalLimit - now;
+        if (lastByteAt >= 0) wait = std::min(wait, lastByteAt + kReadIntervalMs - now);
+        if (wait <= 0) break;
+        if (!port_.waitForReadyRead(static_cast<int>(wait))) {
+            const auto error = port_.error();
+            port_.clearError();
+            if (error != QSerialPort::TimeoutError && error != QSerialPort::NoError) {
+                bytesRead = static_cast<std::uint32_t>(got);
+                return 0;
+            }
+        }
+    }
+    bytesRead = static_cast<std::uint32_t>(got);
+    return 1;
+}
+
+int SerialChannel::WritePort(const std::uint8_t* buffer, int count, std::uint32_t& bytesWritten) {
+    bytesWritten = 0;
+    PurgeReceive();
+    PurgeTransmit();
+    if (!port_.isOpen() || count < 0) return 0;
+    const qint64 n = port_.write(reinterpret_cast<const char*>(buffer), count);
+    if (n != count) {
+        port_.clearError();
+        return 0;
+    }
+    // Writes have no time-out of their own; the bound here is only a guard against a dead
+    // driver: many times the wire time of the frame.
+    const int wireMs = static_cast<int>(qint64(count) * 11 * 1000 / std::max(portState_.BaudRate, 1));
+    QElapsedTimer clock;
+    clock.start();
+    while (port_.bytesToWrite() > 0) {
+        const qint64 left = 2000 + 4LL * wireMs - clock.elapsed();
+        if (left <= 0 || !port_.waitForBytesWritten(static_cast<int>(left))) {
+            port_.clearError();
+            if (port_.bytesToWrite() > 0) return 0;
+        }
+    }
+    bytesWritten = static_cast<std::uint32_t>(count);
+    return 1;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QSerialPort>
+#include <QString>
+
+#include "DeviceNames.h"
+#include "Line.h"
+
+// The one serial port of the program: 8 data bits, even parity, one stop bit, 256-byte queues.
+// A read of n bytes returns when the n-th byte arrives, when more than 100 ms pass between two
+// bytes, or after 500 + 2·n ms at the latest. Open and re-initialise failures throw PortError
+// with the Czech text and leave no port chosen (PortIndex 0).
+class SerialChannel : public Line {
+public:
+    static constexpr int kQueueSize = 256;
+    static constexpr int kReadIntervalMs = 100;
+    static constexpr int kReadTotalMultiplierMs = 2;
+    static constexpr int kReadTotalConstantMs = 500;
+
+    // The line settings kept between opens, so that a baud change can apply them again.
+    struct PortState {
+        qint32 BaudRate = 9600;
+        QSerialPort::DataBits ByteSize = QSerialPort::Data8;
+        QSerialPort::Parity Parity = QSerialPort::EvenParity;
+        QSerialPort::StopBits StopBits = QSerialPort::OneStop;
+    };
+
+    SerialChannel();
+    ~SerialChannel() override;
+
+    DeviceNames& Devices() { return devices_; }
+
+    int PortIndex() const { return portIndex_; }
+    void SetPortIndex(int index) { portIndex_ = index; }
+    int PortBaudRate() const { return portBaudRate_; }
+    void SetPortBaudRate(int rate) { portBaudRate_ = rate; }
+    bool IsOpen() const;
+    QString DevicePath() const { return devicePath_; }
+
+    void OpenPort(int index);
+    void ReinitPort();
+    bool ClosePort();
+    // Applies a new baud rate to the open port without reopening it.
+    void ChangeBaudRate(int rate);
+
+    bool PurgeReceive();
+    bool PurgeTransmit();
+    int ReadPort(std::uint8_t* buffer, int count, std::uint32_t& bytesRead) override;
+    int WritePort(const std::uint8_t* buffer, int count, std::uint32_t& bytesWritten) override;
+
+private:
+    [[noreturn]] void FailOpen(const QString& text);
+
+    QSerialPort port_;
+    DeviceNames devices_;
+    PortState portState_;
+    QString devicePath_;
+    int portIndex_ = 1;
+    int portBaudRate_ = 9600;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace sim {
+
+struct Faults {
+    bool silent = false;       // never answer (requests are still acted on, as if the answers were lost)
+    bool badChecksum = false;  // answers carry a wrong FCS
+    bool wrongLength = false;  // answers one byte short (drop the byte before ED)
+    int lateMs = 0;            // wait this long before answering
+    int refuseTable = -1;      // writes to this table get a short acknowledgement with FC 0x02
+};
+
+struct Options {
+    std::vector<int> addresses{0};  // one station per address, all on the same line
+    bool pace = false;              // pace bytes at the line's baud rate, 11 bits a byte
+    Faults faults;
+    std::string linkPath;  // if not empty: a symlink to the pty slave is made here (and removed on stop)
+};
+
+class Station;
+struct Frame;
+
+// Regulators on a pseudo-terminal: a client opens devicePath() as its serial port.
+class SimulatedBus {
+public:
+    explicit SimulatedBus(Options options);
+    ~SimulatedBus();  // stops the thread, closes the pty
+    SimulatedBus(const SimulatedBus&) = delete;
+    SimulatedBus& operator=(const SimulatedBus&) = delete;
+
+    bool start(std::string* error = nullptr);  // openpty + worker thread; false with a message on failure
+    void stop();
+    std::string devicePath() const;  // the pty slave path, or linkPath when given
+    std::string slavePath() const;   // the pty slave path itself
+    void setFaults(const Faults& faults);  // thread-safe, takes effect for the next request
+    // Wire payload of a station's table (RAM), thread-safe; empty when no such station. Table 16 holds
+    // the values of the last read.
+    std::vector<std::uint8_t> tableBytes(int address, int table) const;
+    std::vector<std::uint8_t> eepromBytes(int address, int table) const;  // same, from the EEPROM copy
+    int stationAddress(int index) const;  // current bus address of the index-th station; -1 when none
+    std::uint64_t requestsSeen() const;   // complete request frames received (any address)
+
+private:
+    void run();
+    void answer(const Frame& request);
+    bool sleepUntil(std::chrono::steady_clock::time_point deadline) const;
+    bool writeAll(const std::uint8_t* bytes, std::size_t count) const;
+    int baudRate() const;
+    const Station* findStation(int address) const;
+
+    Options options_;
+    mutable std::mutex mutex_;  // guards stations_ and faults_
+    std::vector<std::unique_ptr<Station>> stations_;
+    Faults faults_;
+
+    int master_ = -1;
+    int slave_ = -1;
+    std::string slavePath_;
+    std::thread worker_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<std::uint64_t> requests_{0};
+};
+
+}  // namespace sim

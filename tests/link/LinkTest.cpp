@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "FakeDialogs.h"
+#include "Link.h"
+#include "ScriptedLine.h"
+
+namespace {
+
+QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
+
+std::uint8_t Sum(const QByteArray& bytes) {
+    unsigned sum = 0;
+    for (char c : bytes) sum += static_cast<std::uint8_t>(c);
+    return static_cast<std::uint8_t>(sum);
+}
+
+// A variable-length answer: 68 LE LE 68 DA SA FC data FCS 16.
+QByteArray Sd2(std::uint8_t da, std::uint8_t sa, std::uint8_t fc, const QByteArray& data) {
+    QByteArray body;
+    body.append(char(da)).append(char(sa)).append(char(fc)).append(data);
+    QByteArray frame;
+    frame.append(char(0x68)).append(char(body.size())).append(char(body.size())).append(char(0x68));
+    frame.append(body).append(char(Sum(body))).append(char(0x16));
+    return frame;
+}
+
+QByteArray Ack(std::uint8_t da, std::uint8_t sa, std::uint8_t fc) {
+    QByteArray frame = Hex("10");
+    frame.append(char(da)).append(char(sa)).append(char(fc)).append(char(std::uint8_t(da + sa + fc))).append(char(0x16));
+    return frame;
+}
+
+// Table 0: WaterAt0 = 80.0, WaterAt20 = 20.0.
+const QByteArray kTable0Payload = Hex("42A0000041A00000");
+const QByteArray kGoodTable0 = Sd2(0x00, 0x01, 0x08, kTable0Payload);
+const QByteArray kReadTable0Request = Hex("680707680100" "6C" "01000800" "7616");
+
+class LinkTest : public ::testing::Test {
+protected:
+    LinkTest() {
+        link.SetDestAddress(1);
+        link.SetSourceAddress(0);
+    }
+    ScriptedLine line;
+    RegulatorImage image;
+    FakeDialogs dialogs;
+    Link link{line, image, dialogs};
+};
+
+TEST_F(LinkTest, requestFramesMatchTheWorkedExamples) {
+    link.ReadTable(16);
+    link.StoreToEeprom();
+    link.ReadIdentText(0);
+    link.ReadIdentText(4);
+    link.SetDestAddress(5);
+    link.ProbeStation();
+    EXPECT_EQ(line.writes.at(0), Hex("68070768010" "06C01101200" "9016"));
+    // Each transaction above got no answer and resent; take the first frame of each.
+    EXPECT_EQ(line.writes.at(3), Hex("6804046801006306" "6A16"));
+    EXPECT_EQ(line.writes.at(6), Hex("680404680100" "6C00" "6D16"));
+    EXPECT_EQ(line.writes.at(9), Hex("680404680100" "6C04" "7116"));
+    EXPECT_EQ(line.writes.at(12), Hex("100500696E16"));
+    EXPECT_EQ(line.writes.size(), 13);
+}
+
+TEST_F(LinkTest, unansweredReadSendsThreeTimesAfterTwoFullLengthReads) {
+    EXPECT_EQ(link.ReadTable(16), 0);
+    const QByteArray request = Hex("68070768010" "06C01101200" "9016");
+    ASSERT_EQ(line.writes.size(), 3);
+    for (const QByteArray& frame : line.writes) EXPECT_EQ(frame, request);
+    EXPECT_EQ(line.readCounts, (QList<int>{27, 27}));
+}
+
+struct ReadCase {
+    const char* name;
+    QList<QByteArray> arrivals;
+    int result;
+    int writes;  // the request and its resends
+    friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ReadTableAnswers : public LinkTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadTableAnswers, acceptOnlyAValidAnswerAndResendOnlyAfterAShortRead) {
+    const ReadCase& c = GetParam();
+    line.arrivals = c.arrivals;
+    EXPECT_EQ(link.ReadTable(0), c.result);
+    EXPECT_EQ(line.writes.size(), c.writes);
+    for (const QByteArray& frame : line.writes) EXPECT_EQ(frame, kReadTable0Request);
+    if (c.result) {
+        EXPECT_EQ(image.Equitherm.WaterAt0, 80.0f);
+        EXPECT_EQ(image.Equitherm.WaterAt20, 20.0f);
+    } else {
+        EXPECT_EQ(image.Equitherm.WaterAt0, 0.0f) << "a failed read must leave the image alone";
+    }
+}
+
+QByteArray With(QByteArray frame, int index, char value) {
+    frame[index] = value;
+    return frame;
+}
+
+const QByteArray kBadFcs = With(kGoodTable0, 15, char(kGoodTable0[15] + 1));
+const QByteArray kBadFc = Sd2(0x00, 0x01, 0x09, kTable0Payload);
+const QByteArray kBadEd = With(kGoodTable0, 16, 0x17);
+const QByteArray kBadStart = With(kGoodTable0, 0, 0x10);
+const QByteArray kBadLeRepeat = With(kGoodTable0, 2, 0x0C);
+// LE says one data byte more than the table has: the frame runs past the bytes read.
+const QByteArray kLongFrame = Sd2(0x00, 0x01, 0x08, kTable0Payload + Hex("00"));
+// LE above 127 with the right byte count.
+const QByteArray kHugeLe = With(With(kGoodTable0, 1, char(0x80)), 2, char(0x80));
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, ReadTableAnswers,
+    ::testing::Values(
+        ReadCase{"good", {kGoodTable0}, 1, 1},
+        ReadCase{"foreignAddressesAccepted", {Sd2(0x55, 0x7E, 0x08, kTable0Payload)}, 1, 1},
+        ReadCase{"goodAnswerWithTrailingByteAccepted", {kGoodTable0 + Hex("FF")}, 1, 1},
+        ReadCase{"wrongFcsThenGoodWithoutResend", {kBadFcs, kGoodTable0}, 1, 1},
+        ReadCase{"wrongFcThenGoodWithoutResend", {kBadFc, kGoodTable0}, 1, 1},
+        ReadCase{"wrongFcsThenSilenceResendsOnce", {kBadFcs}, 0, 2},
+        ReadCase{"wrongEndDelimiter", {kBadEd, kBadEd}, 0, 1},
+        ReadCase{"wrongStartDelimiter", {kBadStart, kBadStart}, 0, 1},
+        ReadCase{"lengthNotRepeated", {kBadLeRepeat, kBadLeRepeat}, 0, 1},
+        ReadCase{"leAbove127", {kHugeLe, kHugeLe}, 0, 1},
+        ReadCase{"lePastTheBytesRead", {kLongFrame}, 0, 2},
+        ReadCase{"shortThenGood", {kGoodTable0.left(16), kGoodTable0}, 1, 2},
+        ReadCase{"splitAcrossReads", {kGoodTable0.left(10), kGoodTable0.mid(10)}, 0, 3},
+        ReadCase{"twoShortReads", {kGoodTable0.left(3), kGoodTable0.left(16)}, 0, 3},
+        ReadCase{"silence", {}, 0, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LinkTest, broadcastReadReturnsTheWriteResultWithoutReading) {
+    link.SetDestAddress(127);
+    line.arrivals = {kGoodTable0};
+    EXPECT_EQ(link.ReadTable(0), 1);
+    EXPECT_TRUE(line.readCounts.isEmpty());
+    EXPECT_EQ(image.Equitherm.WaterAt0, 0.0f);
+    line.failWrites = true;
+    EXPECT_EQ(link.ReadTable(0), 0);
+}
+
+TEST_F(LinkTest, closedPortFailsEveryTransaction) {
+    line.failWrites = true;
+    line.failReads = true;
+    line.arrivals = {kGoodTable0, Ack(0, 1, 0), Ack(0, 1, 0)};
+    EXPECT_EQ(link.ReadTable(0), 0);
+    EXPECT_EQ(link.WriteTable(0), 0);
+    EXPECT_EQ(link.StoreToEeprom(), 0);
+    EXPECT_EQ(link.ReadIdentText(0), 0);
+    EXPECT_EQ(link.ProbeStation(), 0);
+}
+
+TEST_F(LinkTest, tableNumbersOutsideTheTablesSendNothing) {
+    EXPECT_EQ(link.ReadTable(20), 0);
+    EXPECT_EQ(link.ReadTable(-1), 0);
+    EXPECT_EQ(link.WriteTable(20), 0);
+    EXPECT_TRUE(line.writes.isEmpty());
+}
+
+TEST_F(LinkTest, writeTableSendsTheEncodedPayloadAndNeedsAPositiveAcknowledgement) {
+    image.BusAddress.Address = 5;
+    image.BusAddress.AuxWord = 60;
+    line.arrivals = {Ack(0, 1, 0)};
+    EXPECT_EQ(link.WriteTable(7), 1);
+    ASSERT_EQ(line.writes.size(), 1);
+    // 68 L L 68 DA SA 63 02 07 03 00 | 05 00 3C | FCS 16, L = 3 + 7
+    EXPECT_EQ(line.writes[0], Hex("680A0A680100630207030005003CB116"));
+    EXPECT_EQ(line.readCounts, (QList<int>{6}));
+}
+
+TEST_F(LinkTest, refusalKeepsItsStatusUntilTheNextAcknowledgement) {
+    line.arrivals = {Hex("100100020316"), Hex("100100020316")};
+    EXPECT_EQ(link.WriteTable(0), 0);
+    EXPECT_EQ(link.AckStatus(), 2);
+    EXPECT_EQ(line.writes.size(), 1) << "a refusal of the right length is read again, not resent";
+
+    EXPECT_EQ(link.WriteTable(0), 0);  // no answer at all
+    EXPECT_EQ(link.AckStatus(), 2);
+
+    line.arrivals = {Ack(0, 1, 0)};
+    EXPECT_EQ(link.WriteTable(0), 1);
+    EXPECT_EQ(link.AckStatus(), 0);
+}
+
+struct AckCase {
+    const char* name;
+    QList<QByteArray> arrivals;
+    int result;
+    int writes;
+    int ackStatus;  // after, starting from 0x55
+    friend void PrintTo(const AckCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AcknowledgeAnswers : public LinkTest, public ::testing::WithParamInterface<AckCase> {};
+
+TEST_P(AcknowledgeAnswers, followTheAcknowledgementRules) {
+    const AckCase& c = GetParam();
+    line.arrivals = c.arrivals;
+    line.arrivals.prepend(Ack(0, 1, 0x55));
+    ASSERT_EQ(link.ProbeStation(), 0);  // primes AckStatus with 0x55
+    line.writes.clear();
+    EXPECT_EQ(link.StoreToEeprom(), c.result);
+    EXPECT_EQ(line.writes.size(), c.writes);
+    EXPECT_EQ(link.AckStatus(), c.ackStatus);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, AcknowledgeAnswers,
+    ::testing::Values(AckCase{"positive", {Ack(0, 1, 0)}, 1, 1, 0},
+                      AckCase{"anyAddressesAccepted", {Ack(0x33, 0x44, 0)}, 1, 1, 0},
+                      AckCase{"badChecksumStillSetsStatus", {Hex("100001000216"), Hex("100001000216")}, 0, 1, 0},
+                      AckCase{"badEndDelimiter", {Hex("100001000117"), Ack(0, 1, 0)}, 1, 1, 0},
+                      AckCase{"notShortFrameLeavesStatus", {Hex("680001000116"), Hex("680001000116")}, 0, 1, 0x55},
+                      AckCase{"shortThenPositive", {Hex("10000100"), Ack(0, 1, 0)}, 1, 2, 0},
+                      AckCase{"bothShortSendsThreeTimes", {Hex("1000"), Hex("1000")}, 0, 3, 0x55},
+                      AckCase{"silenceSendsThreeTimes", {}, 0, 3, 0x55}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LinkTest, writeAtBroadcastAddressWaitsForAnAcknowledgementLikeAnyOther) {
+    link.SetDestAddress(127);
+    EXPECT_EQ(link.WriteTable(0), 0);
+    EXPECT_EQ(line.readCounts, (QList<int>{6, 6}));
+}
+
+TEST_F(LinkTest, tablesWithoutEncoderAreNotSent) {
+    EXPECT_EQ(link.WriteTable(16), 0);
+    EXPECT_EQ(link.WriteTable(18), 0);
+    EXPECT_TRUE(line.writes.isEmpty());
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Nepředvídaná chyba, špatně zadaná tabulka"));
+}
+
+QByteArray TextOf(const std::array<std::uint8_t, Link::kTextSize>& text) {
+    return QByteArray(reinterpret_cast<const char*>(text.data()), Link::kTextSize);
+}
+
+TEST_F(LinkTest, textAnswerStoresItsBytesFollowedByZeros) {
+    line.arrivals = {Sd2(0, 1, 0x08, "ABCDE")};  // LE 8
+    ASSERT_EQ(link.ReadIdentText(0), 1);
+    EXPECT_EQ(TextOf(link.TypeText()), QByteArray("ABCDE") + QByteArray(245, '\0'));
+    EXPECT_EQ(line.readCounts, (QList<int>{255}));
+
+    line.arrivals = {Sd2(0, 1, 0x08, QByteArray(124, 'v'))};  // the longest text LE allows
+    ASSERT_EQ(link.ReadIdentText(4), 1);
+    EXPECT_EQ(TextOf(link.VersionText()), QByteArray(124, 'v') + QByteArray(126, '\0'));
+    EXPECT_EQ(TextOf(link.TypeText()).left(5), QByteArray("ABCDE")) << "each command fills its own text";
+}
+
+TEST_F(LinkTest, failedTextReadKeepsTheOldText) {
+    line.arrivals = {Sd2(0, 1, 0x08, "OLD")};
+    ASSERT_EQ(link.ReadIdentText(0), 1);
+    QByteArray bad = Sd2(0, 1, 0x08, "NEW");
+    bad[bad.size() - 2] = char(bad[bad.size() - 2] + 1);
+    line.arrivals = {bad, bad};
+    EXPECT_EQ(link.ReadIdentText(0), 0);
+    EXPECT_EQ(line.writes.size(), 2) << "no resend after a complete but bad answer";
+    EXPECT_EQ(TextOf(link.TypeText()).left(4), QByteArray("OLD\0", 4));
+}
+
+TEST_F(LinkTest, textAnswerTooShortForATextStoresAnEmptyText) {
+    line.arrivals = {Sd2(0, 1, 0x08, "OLD")};
+    ASSERT_EQ(link.ReadIdentText(0), 1);
+    // LE 2: the FCS byte sits where FC would be; 00 + 08 = 08 makes it pass every test.
+    line.arrivals = {Hex("6802026800080816")};
+    ASSERT_EQ(link.ReadIdentText(0), 1);
+    EXPECT_EQ(TextOf(link.TypeText()), QByteArray(250, '\0'));
+}
+
+TEST_F(LinkTest, textAnswerWhoseLengthDisagreesWithItsLeIsResent) {
+    const QByteArray good = Sd2(0, 1, 0x08, "ABC");
+    line.arrivals = {good + Hex("00"), good.left(good.size() - 1)};
+    EXPECT_EQ(link.ReadIdentText(0), 0);
+    EXPECT_EQ(line.writes.size(), 3);
+    line.arrivals = {With(With(good, 1, char(0xF9)), 2, char(0xF9))};  // LE 249 never matches
+    EXPECT_EQ(link.ReadIdentText(0), 0);
+}
+
+TEST_F(LinkTest, probeAcceptsAnyAddressesButOnlyOneAttempt) {
+    link.SetDestAddress(5);
+    for (auto [x, y] : {std::pair{0, 5}, std::pair{200, 100}, std::pair{255, 255}}) {
+        line.arrivals = {Ack(std::uint8_t(x), std::uint8_t(y), 0)};
+        EXPECT_EQ(link.ProbeStation(), 1) << x << "," << y;
+    }
+    line.writes.clear();
+    line.readCounts.clear();
+    line.arrivals = {Hex("1000050005")};  // short
+    EXPECT_EQ(link.ProbeStation(), 0);
+    EXPECT_EQ(line.writes.size(), 1);
+    EXPECT_EQ(line.readCounts.size(), 1);
+    line.arrivals = {Ack(0, 5, 1)};
+    EXPECT_EQ(link.ProbeStation(), 0);
+    EXPECT_EQ(link.AckStatus(), 1);
+    line.failWrites = true;
+    line.readCounts.clear();
+    EXPECT_EQ(link.ProbeStation(), 0);
+    EXPECT_TRUE(line.readCounts.isEmpty()) << "no read after a failed write";
+}
+
+TEST_F(LinkTest, addressesAreStoredAsTheirLowByte) {
+    link.SetDestAddress(0x105);
+    link.SetSourceAddress(0x203);
+    EXPECT_EQ(link.GetDestAddress(), 5);
+    link.ProbeStation();
+    EXPECT_EQ(line.writes[0], Hex("100503697116"));
+}
+
+}  // namespace

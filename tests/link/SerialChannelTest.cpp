@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "PortError.h"
+#include "PtyPeer.h"
+#include "SerialChannel.h"
+
+namespace {
+
+QByteArray Read(SerialChannel& channel, int count, int* result = nullptr) {
+    QByteArray buffer(256, '\0');
+    std::uint32_t got = 0;
+    const int r = channel.ReadPort(reinterpret_cast<std::uint8_t*>(buffer.data()), count, got);
+    if (result) *result = r;
+    return buffer.left(static_cast<qsizetype>(got));
+}
+
+class SerialChannelTest : public ::testing::Test {
+protected:
+    SerialChannelTest() {
+        channel.Devices().SetOverrides({{"COM2", peer.path()}});
+        channel.SetPortIndex(2);
+        channel.OpenPort(2);
+    }
+    PtyPeer peer;
+    SerialChannel channel;
+};
+
+TEST_F(SerialChannelTest, readReturnsWhenTheLastAskedByteArrivesAndLeavesTheRest) {
+    peer.write("0123456789");
+    QThread::msleep(20);
+    EXPECT_EQ(Read(channel, 4), "0123");
+    EXPECT_EQ(Read(channel, 6), "456789");
+}
+
+TEST_F(SerialChannelTest, bytesCloserThanTheIntervalAreCollected) {
+    peer.feed("ABCDEF", 40);
+    int result = 0;
+    EXPECT_EQ(Read(channel, 6, &result), "ABCDEF");
+    EXPECT_EQ(result, 1);
+}
+
+TEST_F(SerialChannelTest, aPauseLongerThanTheIntervalEndsTheRead) {
+    peer.feed("abc", 1);
+    peer.feed("def", 0, 400);  // starts once "abc" is written, 400 ms later
+    int result = 0;
+    EXPECT_EQ(Read(channel, 10, &result), "abc");
+    EXPECT_EQ(result, 1) << "a time-out is a successful read with fewer bytes";
+    peer.waitFed();
+    EXPECT_EQ(Read(channel, 3), "def");
+}
+
+TEST_F(SerialChannelTest, aSteadyTrickleIsCutByTheTotalTimeOut) {
+    // One byte every 70 ms never trips the interval; 500 + 2·40 ms allows about eight.
+    peer.feed(QByteArray(40, 'x'), 70);
+    const QByteArray got = Read(channel, 40);
+    EXPECT_GE(got.size(), 3);
+    EXPECT_LE(got.size(), 14);
+}
+
+TEST_F(SerialChannelTest, silenceGivesASuccessfulEmptyRead) {
+    int result = 0;
+    EXPECT_TRUE(Read(channel, 8, &result).isEmpty());
+    EXPECT_EQ(result, 1);
+}
+
+TEST_F(SerialChannelTest, writePurgesWhatArrivedUnread) {
+    peer.write("stale answer");
+    QThread::msleep(30);
+    const QByteArray request = QByteArray::fromHex("100069006916");
+    std::uint32_t written = 0;
+    EXPECT_EQ(channel.WritePort(reinterpret_cast<const std::uint8_t*>(request.constData()), 6, written), 1);
+    EXPECT_EQ(written, 6u);
+    EXPECT_EQ(peer.read(200), request);
+    peer.write("fresh");
+    EXPECT_EQ(Read(channel, 5), "fresh");
+}
+
+TEST_F(SerialChannelTest, everyOfferedRateAndAStoredOddOneApply) {
+    for (int rate : {110, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 56000, 57600, 115200, 128000, 256000, 14400}) {
+        EXPECT_NO_THROW(channel.ChangeBaudRate(rate)) << rate;
+        EXPECT_EQ(channel.PortBaudRate(), rate);
+        if (rate == 9600 || rate == 115200) {
+            EXPECT_EQ(peer.baudRate(), rate);
+        }
+    }
+    EXPECT_TRUE(channel.IsOpen());
+}
+
+TEST_F(SerialChannelTest, closedPortFailsReadsAndWrites) {
+    EXPECT_TRUE(channel.ClosePort());
+    EXPECT_FALSE(channel.ClosePort());
+    int result = 1;
+    EXPECT_TRUE(Read(channel, 4, &result).isEmpty());
+    EXPECT_EQ(result, 0);
+    std::uint32_t written = 7;
+    EXPECT_EQ(channel.WritePort(reinterpret_cast<const std::uint8_t*>("ab"), 2, written), 0);
+    EXPECT_EQ(written, 0u);
+}
+
+TEST(SerialChannelFailures, missingDeviceNamesThePortAndLeavesNoPortChosen) {
+    SerialChannel channel;
+    channel.Devices().SetOverrides({{"COM3", "/nonexistent/ttyKALVETRA"}});
+    channel.SetPortBaudRate(19200);
+    channel.SetPortIndex(3);
+    try {
+        channel.OpenPort(3);
+        FAIL() << "opened a missing device";
+    } catch (const PortError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Sériový port COM3 nelze otevřít"));
+    }
+    EXPECT_EQ(channel.PortIndex(), 0);
+    EXPECT_EQ(channel.PortBaudRate(), 19200);
+    EXPECT_FALSE(channel.IsOpen());
+
+    // A baud change with no port open fails in re-initialisation, named after PortIndex 0.
+    try {
+        channel.ChangeBaudRate(4800);
+        FAIL() << "re-initialised a closed port";
+    } catch (const PortError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Nepodařila se reinicializace portu COM0"));
+    }
+    EXPECT_EQ(channel.PortBaudRate(), 4800) << "the new rate is kept for the next open";
+}
+
+TEST(SerialChannelFailures, storedPortZeroTriesTheNameCom0) {
+    SerialChannel channel;
+    channel.SetPortIndex(0);
+    try {
+        channel.OpenPort(0);
+        FAIL();
+    } catch (const PortError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Sériový port COM0 nelze otevřít"));
+    }
+}
+
+TEST(DeviceNamesTest, namesResolveThroughOverridesThenTheDefaultDevices) {
+    DeviceNames names;
+    names.SetOverrides({{"COM1", "/dev/ttyUSB0"}});
+    EXPECT_EQ(names.Resolve("COM1"), "/dev/ttyUSB0");
+    EXPECT_EQ(names.Resolve("COM4"), "/dev/ttyS3");
+    names.SetFixedPath("/dev/pts/9");
+    EXPECT_EQ(names.Resolve("COM4"), "/dev/pts/9");
+    EXPECT_EQ(DeviceNames::PortName(7), "COM7");
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "LineHelpers.h"
+
+using namespace simtest;
+
+namespace {
+
+struct Child {
+    pid_t pid = -1;
+    int out = -1;
+    int err = -1;
+};
+
+Child spawnSim(std::vector<std::string> args) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, err[0]);
+    args.insert(args.begin(), KALVETRA_SIM_PROGRAM);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Child c;
+    if (posix_spawn(&c.pid, KALVETRA_SIM_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) c.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    close(err[1]);
+    c.out = out[0];
+    c.err = err[0];
+    return c;
+}
+
+std::string readLine(int fd) {
+    std::string line;
+    char ch;
+    while (read(fd, &ch, 1) == 1 && ch != '\n') line += ch;
+    return line;
+}
+
+std::string readAll(int fd) {
+    std::string all;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(fd, buf, sizeof buf)) > 0) all.append(buf, static_cast<std::size_t>(n));
+    return all;
+}
+
+int waitExit(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(SimProgram, printsTheDeviceServesItAndStopsCleanlyOnSigterm) {
+    Child c = spawnSim({"--stations", "2,4", "--refuse", "6"});
+    ASSERT_GT(c.pid, 0);
+    const std::string path = readLine(c.out);
+    ASSERT_FALSE(path.empty());
+    {
+        Line line(path);
+        ASSERT_TRUE(line.isOpen());
+        EXPECT_EQ(line.transact(probe(4, 1), 6), sd1(1, 4, 0x00));
+        EXPECT_EQ(line.transact(probe(2, 1), 6), sd1(1, 2, 0x00));
+        EXPECT_EQ(line.transact(writeTable(2, 1, 6, {0, 5, 4, 0xD2, 0, 0}), 6), sd1(1, 2, 0x02));
+    }
+    kill(c.pid, SIGTERM);
+    EXPECT_EQ(waitExit(c.pid), 0);
+    close(c.out);
+    close(c.err);
+}
+
+TEST(SimProgram, badOptionsExitWithStatus2AndAMessage) {
+    const std::vector<std::vector<std::string>> cases{
+        {"--address", "127"}, {"--stations", "1,x"}, {"--late"}, {"--refuse", "20"}, {"--bogus"}};
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0]);
+        Child c = spawnSim(args);
+        ASSERT_GT(c.pid, 0);
+        const std::string err = readAll(c.err);
+        EXPECT_EQ(waitExit(c.pid), 2);
+        EXPECT_NE(err.find("kalvetra-sim:"), std::string::npos);
+        EXPECT_TRUE(readAll(c.out).empty());
+        close(c.out);
+        close(c.err);
+    }
+}
+
+TEST(SimProgram, helpNamesEveryOptionAndHowToConnect) {
+    Child c = spawnSim({"--help"});
+    ASSERT_GT(c.pid, 0);
+    const std::string help = readAll(c.out);
+    EXPECT_EQ(waitExit(c.pid), 0);
+    for (const char* word : {"--address", "--stations", "--pace", "--silent", "--bad-checksum", "--wrong-length",
+                             "--late", "--refuse", "--link", "kalvetra-cli --port", "ZARIZENI", "COM1="})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    close(c.out);
+    close(c.err);
+}
+
+}  // namespace

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include "Dialogs.h"
+
+// Records every dialog the code under test opens and answers from a prepared list.
+class FakeDialogs : public Dialogs {
+public:
+    struct Message {
+        QString text;
+        QString caption;
+        MsgIcon icon;
+        MsgButtons buttons;
+    };
+
+    QList<Message> messages;
+    QList<QString> exceptions;
+    QList<MsgAnswer> answers;  // taken in order; Ok when empty
+
+    MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) override {
+        messages.append({text, caption, icon, buttons});
+        return answers.isEmpty() ? MsgAnswer::Ok : answers.takeFirst();
+    }
+
+    void ShowException(const QString& text) override { exceptions.append(text); }
+};
