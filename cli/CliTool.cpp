@@ -43,10 +43,10 @@ int CliTool::Probe() {
     return NoAnswer;
 }
 
-int CliTool::Scan() {
+int CliTool::Scan(int first, int last) {
     const std::uint8_t chosen = link_.GetDestAddress();
     int found = 0;
-    for (int address = 0; address <= 126; ++address) {
+    for (int address = first; address <= last; ++address) {
         link_.SetDestAddress(address);
         if (link_.ProbeStation()) {
             out_ << address << Qt::endl;

@@ -14,7 +14,7 @@ public:
     CliTool(Link& link, QTextStream& out, QTextStream& err);
 
     int Probe();
-    int Scan();
+    int Scan(int first, int last);
     int Ident();
     int Read(const QStringList& tables, bool json);
     int Write(const QStringList& args);

@@ -20,7 +20,8 @@ namespace {
 const char* const kCommands =
     "Commands:\n"
     "  probe                     ask the station at DA for its FDL status\n"
-    "  scan                      probe every address 0 to 126, print those that answer\n"
+    "  scan [FIRST LAST]         probe addresses FIRST to LAST (default 0 to 126), print\n"
+    "                            those that answer\n"
     "  ident                     read the type and version texts\n"
     "  read TABLE...             read tables 0 to 19, print their fields (--json for JSON)\n"
     "  write TABLE NAME=VALUE... read the table, change the named fields, write it back\n"
@@ -78,8 +79,15 @@ int main(int argc, char* argv[]) {
     }
     const QString command = positional[0];
     const QStringList args = positional.mid(1);
-    if (!args.isEmpty() && command != "read" && command != "write") {
+    if (!args.isEmpty() && command != "read" && command != "write" && command != "scan") {
         err << command << " takes no arguments" << Qt::endl;
+        return CliTool::Usage;
+    }
+    int scanFirst = 0;
+    int scanLast = 126;
+    if (command == "scan" && !args.isEmpty() &&
+        (args.size() != 2 || !ParseInt(args[0], 0, 126, scanFirst) || !ParseInt(args[1], scanFirst, 126, scanLast))) {
+        err << "scan takes no range or FIRST LAST with 0 <= FIRST <= LAST <= 126" << Qt::endl;
         return CliTool::Usage;
     }
 
@@ -155,7 +163,7 @@ int main(int argc, char* argv[]) {
     CliTool tool(link, out, err);
     int status = CliTool::Usage;
     if (command == "probe") status = tool.Probe();
-    else if (command == "scan") status = tool.Scan();
+    else if (command == "scan") status = tool.Scan(scanFirst, scanLast);
     else if (command == "ident") status = tool.Ident();
     else if (command == "read") status = tool.Read(args, parser.isSet("json"));
     else if (command == "write") status = tool.Write(args);

@@ -1,0 +1,143 @@
+// The link over a real serial device path: the channel on the simulated regulator's
+// pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include "FakeDialogs.h"
+#include "Link.h"
+#include "SerialChannel.h"
+#include "SimulatedBus.h"
+
+namespace {
+
+class LinkSimTest : public ::testing::Test {
+protected:
+    // The last resend of a failed transaction is still on its way when the call returns.
+    std::uint64_t SettledRequests() {
+        std::uint64_t seen = bus->requestsSeen();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 300) {
+            QThread::msleep(20);
+            seen = bus->requestsSeen();
+        }
+        return seen;
+    }
+
+    void Start(std::vector<int> addresses = {0}, sim::Faults faults = {}) {
+        sim::Options options;
+        options.addresses = std::move(addresses);
+        options.faults = faults;
+        bus = std::make_unique<sim::SimulatedBus>(options);
+        std::string problem;
+        ASSERT_TRUE(bus->start(&problem)) << problem;
+        channel.Devices().SetFixedPath(QString::fromStdString(bus->devicePath()));
+        channel.SetPortIndex(1);
+        channel.OpenPort(1);
+    }
+
+    std::unique_ptr<sim::SimulatedBus> bus;
+    SerialChannel channel;
+    RegulatorImage image;
+    FakeDialogs dialogs;
+    Link link{channel, image, dialogs};
+};
+
+TEST_F(LinkSimTest, readEditWriteAndReadBackEveryParameterTable) {
+    Start();
+    for (int table : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17}) {
+        ASSERT_EQ(link.ReadTable(table), 1) << table;
+        link.ClearAckStatus();
+        EXPECT_EQ(link.WriteTable(table), 1) << table << " unchanged values must be accepted";
+    }
+    image.Equitherm.WaterAt0 = 72.5f;
+    image.Week[2].Shift[1] = -7.5f;
+    ASSERT_EQ(link.WriteTable(0), 1);
+    ASSERT_EQ(link.WriteTable(10), 1);
+    RegulatorImage fresh;
+    Link reader(channel, fresh, dialogs);
+    ASSERT_EQ(reader.ReadTable(0), 1);
+    ASSERT_EQ(reader.ReadTable(10), 1);
+    EXPECT_EQ(fresh.Equitherm.WaterAt0, 72.5f);
+    EXPECT_EQ(fresh.Week[2].Shift[1], -7.5f);
+    EXPECT_EQ(fresh.Week[2].Hour[0], image.Week[2].Hour[0]);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(LinkSimTest, outOfRangeWriteIsRefusedWithStatusTwo) {
+    Start();
+    ASSERT_EQ(link.ReadTable(4), 1);
+    image.Regulation.ServoRunTime = 2000;
+    link.ClearAckStatus();
+    EXPECT_EQ(link.WriteTable(4), 0);
+    EXPECT_EQ(link.AckStatus(), 2);
+    // A refusal ends with the write sent once more; its answer must not meet the next request.
+    SettledRequests();
+    ASSERT_EQ(link.ReadTable(4), 1);
+    EXPECT_NE(image.Regulation.ServoRunTime, 2000);
+}
+
+TEST_F(LinkSimTest, refusedTableAndEepromStore) {
+    sim::Faults faults;
+    faults.refuseTable = 5;
+    Start({0}, faults);
+    ASSERT_EQ(link.ReadTable(5), 1);
+    EXPECT_EQ(link.WriteTable(5), 0);
+    EXPECT_EQ(link.AckStatus(), 2);
+    SettledRequests();
+    ASSERT_EQ(link.ReadTable(6), 1);
+    EXPECT_EQ(link.WriteTable(6), 1);
+    EXPECT_EQ(link.StoreToEeprom(), 1);
+    EXPECT_EQ(bus->eepromBytes(0, 6), bus->tableBytes(0, 6));
+}
+
+struct FaultCase {
+    const char* name;
+    sim::Faults faults;
+    int result;
+    std::uint64_t requests;  // frames the regulator saw for one ReadTable
+    friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class LinkSimFaults : public LinkSimTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(LinkSimFaults, readTableFollowsTheRetryRules) {
+    Start({0}, GetParam().faults);
+    EXPECT_EQ(link.ReadTable(16), GetParam().result);
+    EXPECT_EQ(SettledRequests(), GetParam().requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, LinkSimFaults,
+    ::testing::Values(FaultCase{"answers", {}, 1, 1},
+                      FaultCase{"silent", {.silent = true}, 0, 3},
+                      FaultCase{"badChecksumIsReadAgainThenResent", {.badChecksum = true}, 0, 2},
+                      FaultCase{"wrongLengthIsResent", {.wrongLength = true}, 0, 3},
+                      FaultCase{"lateWithinTheTimeOut", {.lateMs = 300}, 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LinkSimTest, probeFindsOnlyTheStationsOnTheBus) {
+    Start({5, 17});
+    QList<int> found;
+    for (int address = 0; address <= 20; ++address) {
+        link.SetDestAddress(address);
+        if (link.ProbeStation()) found << address;
+    }
+    EXPECT_EQ(found, (QList<int>{5, 17}));
+}
+
+TEST_F(LinkSimTest, newBusAddressTakesEffectAfterTheAcknowledgement) {
+    Start({3});
+    link.SetDestAddress(3);
+    ASSERT_EQ(link.ReadTable(7), 1);
+    EXPECT_EQ(image.BusAddress.Address, 3);
+    image.BusAddress.Address = 9;
+    EXPECT_EQ(link.WriteTable(7), 1);
+    EXPECT_EQ(link.ProbeStation(), 0);
+    link.SetDestAddress(9);
+    EXPECT_EQ(link.ProbeStation(), 1);
+}
+
+}  // namespace
