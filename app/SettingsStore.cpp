@@ -1,16 +1,33 @@
 #include "SettingsStore.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
 QString KeyPath(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
+
+// The store exists from the first run on, even before anything is written to it.
+void CreateIfMissing(const QSettings& settings) {
+    if (settings.format() != QSettings::IniFormat) return;
+    const QFileInfo file(settings.fileName());
+    if (file.exists()) return;
+    QDir().mkpath(file.absolutePath());
+    QFile(file.absoluteFilePath()).open(QIODevice::WriteOnly);
+}
 }  // namespace
 
 #ifdef Q_OS_WIN
 SettingsStore::SettingsStore() : settings_(QStringLiteral("HKEY_CURRENT_USER\\Velkast"), QSettings::NativeFormat) {}
 #else
-SettingsStore::SettingsStore() : settings_(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velkast")) {}
+SettingsStore::SettingsStore() : settings_(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velkast")) {
+    CreateIfMissing(settings_);
+}
 #endif
 
-SettingsStore::SettingsStore(const QString& iniPath) : settings_(iniPath, QSettings::IniFormat) {}
+SettingsStore::SettingsStore(const QString& iniPath) : settings_(iniPath, QSettings::IniFormat) {
+    CreateIfMissing(settings_);
+}
 
 int SettingsStore::ReadInteger(const QString& section, const QString& key, int defaultValue) const {
     const QVariant value = settings_.value(KeyPath(section, key));

@@ -7,4 +7,5 @@ class ConsoleDialogs : public Dialogs {
 public:
     MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) override;
     void ShowException(const QString& text) override;
+    void ShowModal(QDialog&) override {}
 };

@@ -40,14 +40,14 @@ int Link::Receive(int count) {
     return static_cast<int>(std::min<std::uint32_t>(got, static_cast<std::uint32_t>(count)));
 }
 
-// The tests run in this order; a frame whose LE points past the received bytes fails rather
-// than being judged on leftovers of an earlier answer.
+// A frame too short to hold FC, or whose LE points past the received bytes, fails rather than
+// being judged on leftovers of an earlier answer.
 bool Link::CheckDataAnswer(int received) const {
     const int le = rx_[1];
+    if (received < 7 || le > 127 || le + 6 > received) return false;
     if (rx_[0] != kSd2) return false;
     if (rx_[1] != rx_[2]) return false;
     if (rx_[6] != kFcResponseData) return false;
-    if (le > 127 || le + 6 > received) return false;
     if (rx_[le + 5] != kEd) return false;
     unsigned sum = 0;
     for (int i = 4; i <= le + 3; ++i) sum += rx_[i];

@@ -267,6 +267,12 @@ TEST_F(LinkTest, textAnswerTooShortForATextStoresAnEmptyText) {
     line.arrivals = {Hex("6802026800080816")};
     ASSERT_EQ(link.ReadIdentText(0), 1);
     EXPECT_EQ(TextOf(link.TypeText()), QByteArray(250, '\0'));
+    // LE 0 leaves no room for FC; a 0x08 left in the buffer by the last answer must not count.
+    line.arrivals = {Sd2(0, 1, 0x08, "OLD")};
+    ASSERT_EQ(link.ReadIdentText(4), 1);
+    line.arrivals = {Hex("680000680016"), Hex("680000680016")};
+    EXPECT_EQ(link.ReadIdentText(4), 0);
+    EXPECT_EQ(TextOf(link.VersionText()).left(3), QByteArray("OLD"));
 }
 
 TEST_F(LinkTest, textAnswerWhoseLengthDisagreesWithItsLeIsResent) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <functional>
 #include <QString>
 
 #include "Dialogs.h"
@@ -25,4 +26,10 @@ public:
     }
 
     void ShowException(const QString& text) override { exceptions.append(text); }
+
+    // Stands in for the modal loop: the window is shown, onModal runs while it is open (the
+    // test acts there as the user would), then the window is closed.
+    std::function<void(QDialog&)> onModal;
+    int modalShown = 0;
+    void ShowModal(QDialog& dialog) override;
 };

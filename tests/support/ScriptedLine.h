@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <functional>
 
 #include "Line.h"
 
@@ -14,6 +15,8 @@ public:
     QList<QByteArray> arrivals;  // what arrives during each read, in order
     QList<QByteArray> writes;    // every frame written
     QList<int> readCounts;       // the count asked for by every read
+    // When set, answers every written frame at once, as a station on the bus would.
+    std::function<QByteArray(const QByteArray& frame)> respond;
     bool failWrites = false;
     bool failReads = false;
 
@@ -34,6 +37,7 @@ public:
         bytesWritten = 0;
         if (failWrites) return 0;
         writes.append(QByteArray(reinterpret_cast<const char*>(buffer), count));
+        if (respond) arrivals.append(respond(writes.last()));
         bytesWritten = static_cast<std::uint32_t>(count);
         return 1;
     }

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include "Anchors.h"
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QChart;
+class QChartView;
+class QLineSeries;
+class Dialogs;
+class Link;
+class SerialChannel;
+class SettingsStore;
+
+// The main window: the measurement strip, the trend chart and the menus that open the other
+// windows. Its recording settings live here and reach the settings store when it closes.
+class Tzorvan : public QMainWindow {
+    Q_OBJECT
+public:
+    // The windows the menus show; each exists for the whole run.
+    struct Windows {
+        QDialog* configuration = nullptr;
+        QDialog* port = nullptr;
+        QDialog* ident = nullptr;
+        QDialog* about = nullptr;
+        QDialog* recording = nullptr;
+    };
+
+    static constexpr int kDesignedLeft = 188;
+    static constexpr int kDesignedTop = 106;
+    static constexpr int kDesignedWidth = 651;
+    static constexpr int kDesignedHeight = 477;
+
+    Tzorvan(SettingsStore& settings, SerialChannel& channel, Link& link, Dialogs& dialogs, QWidget* parent = nullptr);
+
+    void SetWindows(const Windows& windows) { windows_ = windows; }
+
+    void FormCreate();
+    void FormClose();
+
+    void mn_konecClick();
+    void mn_portClick();
+    void mn_regulClick();
+    void mn_aboutClick();
+    void mn_identClick();
+
+    int GraphCapacity() const { return graphCapacity_; }
+    int GraphInterval() const { return graphInterval_; }
+    int FileInterval() const { return fileInterval_; }
+    int PenColor() const { return penColor_; }
+    bool PollingActive() const { return timer1_.isActive(); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void BuildStrip(QWidget* central);
+    void BuildChart(QWidget* central);
+    void BuildMenus();
+    QAction* AddAction(QMenu* menu, const char* name, const QString& text, const QIcon& icon = {});
+    template <typename Handler>
+    void Guarded(Handler&& handler);
+    // Polling pauses while a window that talks to the regulator is open.
+    void ShowPausingPolling(QDialog* dialog);
+    void ResumePolling();
+
+    SettingsStore& settings_;
+    SerialChannel& channel_;
+    Link& link_;
+    Dialogs& dialogs_;
+    Windows windows_;
+
+    QWidget* central_ = nullptr;
+    Anchors anchors_;
+    QLabel* pa_voda = nullptr;
+    QLabel* pa_venkovni = nullptr;
+    QLabel* pa_sp = nullptr;
+    QLabel* pa_utlum = nullptr;
+    QLabel* pa_odchylka = nullptr;
+    QLabel* pa_barva_pera = nullptr;
+    QPushButton* tl_barva_pera = nullptr;
+    QCheckBox* check_spust = nullptr;
+    QLabel* pa_prijem = nullptr;
+    QChartView* Chart1 = nullptr;
+    QLineSeries* Series1 = nullptr;
+    QTimer timer1_;
+    QTimer timer2_;
+
+    int graphCapacity_ = 400;
+    double pointX_ = 0.0;
+    int graphInterval_ = 1;
+    int fileInterval_ = 1;
+    int graphCounter_ = 1;
+    int fileCounter_ = 1;
+    int lastSecond_ = 0;
+    int penColor_ = 255;
+    bool logStarted_ = false;
+};

@@ -1,0 +1,77 @@
+// Kalvetra: service tool for the ZORVAN VEDU heating regulator.
+#include <QCommandLineParser>
+#include <memory>
+
+#include "ExceptionDisplay.h"
+#include "KalvetraApplication.h"
+#include "Link.h"
+#include "QtDialogs.h"
+#include "SerialChannel.h"
+#include "SettingsStore.h"
+#include "SimulatedBus.h"
+#include "TAboutBox.h"
+#include "Tabout_ident.h"
+#include "Tport.h"
+#include "Tzorvan.h"
+
+int main(int argc, char* argv[]) {
+    KalvetraApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kalvetra"));
+    QApplication::setApplicationVersion(QStringLiteral(KALVETRA_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("kalvetra"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/kalvetra.svg")));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Servisní nástroj regulátoru ZORVAN VEDU."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption({QStringLiteral("simulator"),
+                      QStringLiteral("Every COM port leads to a simulated regulator started for this run.")});
+    parser.process(app);
+
+    QtDialogs dialogs;
+    app.SetDialogs(&dialogs);
+    try {
+        SettingsStore settings;
+        SerialChannel channel;
+        channel.Devices().SetOverrides(settings.ReadSection(QStringLiteral("ZARIZENI")));
+
+        std::unique_ptr<sim::SimulatedBus> simulator;
+        if (parser.isSet(QStringLiteral("simulator"))) {
+            // The simulated station answers at the stored regulator address.
+            sim::Options options;
+            const int da = settings.ReadInteger(QStringLiteral("ADRESA"), QStringLiteral("DA"), 0);
+            options.addresses = {da >= 0 && da <= 126 ? da : 0};
+            simulator = std::make_unique<sim::SimulatedBus>(options);
+            std::string problem;
+            if (!simulator->start(&problem))
+                dialogs.ShowException(QStringLiteral("Simulovaný regulátor nelze spustit: ") + QString::fromStdString(problem));
+            else
+                channel.Devices().SetFixedPath(QString::fromStdString(simulator->devicePath()));
+        }
+
+        RegulatorImage image;
+        Link link(channel, image, dialogs);
+
+        // The windows, each created once in this order; a failing creation step is shown
+        // and start-up goes on.
+        Tzorvan zorvan(settings, channel, link, dialogs);
+        RunGuarded(dialogs, [&] { zorvan.FormCreate(); });
+        Tport port(channel, link, settings, dialogs, &zorvan);
+        RunGuarded(dialogs, [&] { port.FormCreate(); });
+        Tabout_ident ident(link, &zorvan);
+        TAboutBox about(ProgramVersionStrings(), &zorvan);
+        RunGuarded(dialogs, [&] { about.FormCreate(); });
+
+        Tzorvan::Windows windows;
+        windows.port = &port;
+        windows.ident = &ident;
+        windows.about = &about;
+        zorvan.SetWindows(windows);
+        zorvan.show();
+        return app.exec();
+    } catch (const std::exception& e) {
+        dialogs.ShowException(QString::fromLocal8Bit(e.what()));
+        return 0;
+    }
+}

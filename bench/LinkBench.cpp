@@ -1,0 +1,172 @@
+// Transactions through the real path: Link over SerialChannel on the simulated regulator's
+// pseudo-terminal. Each benchmark reports the median of its transactions and, when paced at
+// 9600 baud, how that compares with the time the bytes alone take on the wire.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QString>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Dialogs.h"
+#include "Link.h"
+#include "PortError.h"
+#include "RegulatorImage.h"
+#include "SerialChannel.h"
+#include "SimulatedBus.h"
+#include "TableCodec.h"
+
+namespace {
+
+constexpr int kBaud = 9600;
+constexpr double kBitsPerByte = 11;  // start, 8 data, parity, stop
+
+// The configuration window's read order: parameter pages, then the week.
+constexpr int kConfigurationTables[] = {0, 1, 2, 3, 4, 5, 6, 7, 15, 17, 8, 9, 10, 11, 12, 13, 14};
+
+class SilentDialogs : public Dialogs {
+public:
+    MsgAnswer MessageBox(const QString&, const QString&, MsgIcon, MsgButtons) override { return MsgAnswer::Ok; }
+    void ShowException(const QString&) override {}
+    void ShowModal(QDialog&) override {}
+};
+
+// Request (13 bytes) and answer (table size + 9 bytes) of one ReadTable.
+double ReadTableWireMs(int table) {
+    return (13.0 + TableSizes[table] + 9.0) * kBitsPerByte * 1000.0 / kBaud;
+}
+
+double Median(std::vector<double> samples) {
+    if (samples.empty()) return 0;
+    const auto middle = samples.begin() + static_cast<std::ptrdiff_t>(samples.size() / 2);
+    std::nth_element(samples.begin(), middle, samples.end());
+    if (samples.size() % 2) return *middle;
+    return (*middle + *std::max_element(samples.begin(), middle)) / 2;
+}
+
+// A simulated regulator at address 0 and the program's side of the line opened on it.
+struct Rig {
+    explicit Rig(bool pace) : bus(Options(pace)), link(channel, image, dialogs) {}
+
+    static sim::Options Options(bool pace) {
+        sim::Options options;
+        options.pace = pace;
+        return options;
+    }
+
+    // Empty on success, else why the rig could not be set up.
+    std::string Start() {
+        std::string problem;
+        if (!bus.start(&problem)) return "simulator: " + problem;
+        channel.Devices().SetFixedPath(QString::fromStdString(bus.devicePath()));
+        channel.SetPortBaudRate(kBaud);
+        channel.SetPortIndex(1);
+        try {
+            channel.OpenPort(1);
+        } catch (const PortError& e) {
+            return "port: " + e.text().toStdString();
+        }
+        link.SetSourceAddress(0);
+        link.SetDestAddress(0);
+        return {};
+    }
+
+    sim::SimulatedBus bus;
+    SerialChannel channel;
+    SilentDialogs dialogs;
+    RegulatorImage image{};
+    Link link;
+};
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Runs one timed unit per iteration; unit returns false when a transaction failed.
+template <typename Unit>
+void Measure(benchmark::State& state, bool pace, double wireMs, Unit unit) {
+    Rig rig(pace);
+    if (const std::string problem = rig.Start(); !problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    // The first exchange on a fresh port is not what is being measured.
+    if (!rig.link.ReadTable(16)) {
+        state.SkipWithError("no answer from the simulator");
+        return;
+    }
+    std::vector<double> samples;
+    samples.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const bool ok = unit(rig.link);
+        samples.push_back(MsSince(start));
+        if (!ok) {
+            state.SkipWithError("a transaction failed");
+            return;
+        }
+    }
+    const double median = Median(samples);
+    state.counters["median_ms"] = median;
+    if (wireMs > 0) {
+        state.counters["wire_ms"] = wireMs;
+        state.counters["over_wire_ms"] = median - wireMs;
+        state.counters["ratio_to_wire"] = median / wireMs;
+    }
+}
+
+void BM_ReadTable16_Unpaced(benchmark::State& state) {
+    Measure(state, false, 0, [](Link& link) { return link.ReadTable(16) == 1; });
+}
+
+void BM_ReadTable16_Paced9600(benchmark::State& state) {
+    Measure(state, true, ReadTableWireMs(16), [](Link& link) { return link.ReadTable(16) == 1; });
+}
+
+void BM_ConfigurationRead_Paced9600(benchmark::State& state) {
+    double wireMs = 0;
+    for (int table : kConfigurationTables) wireMs += ReadTableWireMs(table);
+    Measure(state, true, wireMs, [](Link& link) {
+        int result = 1;
+        for (int table : kConfigurationTables) result &= link.ReadTable(table);
+        return result == 1;
+    });
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReadTable16_Unpaced)
+    ->Iterations(500)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadTable16_Paced9600)
+    ->Iterations(40)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConfigurationRead_Paced9600)
+    ->Iterations(8)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    // The serial port's notifiers want the main thread's event dispatcher, which comes with the
+    // application object; without it every open warns.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,32 @@
+#include "VersionInfo.h"
+
+#ifndef KALVETRA_VERSION
+#error "KALVETRA_VERSION must be defined by the build (the project version)"
+#endif
+
+QString ProgramAuthorNotice() { return QStringLiteral("© 2026 OSTREL v.o.s. Všechna práva vyhrazena."); }
+
+const VersionStrings& ProgramVersionStrings() {
+    static const VersionStrings strings{
+        {QStringLiteral("040504E2"),
+         {
+             {QStringLiteral("CompanyName"), QStringLiteral("OSTREL v.o.s.")},
+             {QStringLiteral("FileDescription"), QStringLiteral("Nastavení regulátoru ZORVAN-DIN VEDU")},
+             {QStringLiteral("FileVersion"), QStringLiteral(KALVETRA_VERSION)},
+             {QStringLiteral("InternalName"), QString()},
+             {QStringLiteral("LegalCopyright"), ProgramAuthorNotice()},
+             {QStringLiteral("LegalTrademarks"), QString()},
+             {QStringLiteral("OriginalFilename"), QString()},
+             {QStringLiteral("ProductName"), QStringLiteral("Kalvetra")},
+             {QStringLiteral("ProductVersion"), QStringLiteral(KALVETRA_VERSION)},
+             {QStringLiteral("Comments"), QString()},
+         }},
+    };
+    return strings;
+}
+
+QString LookupVersionString(const VersionStrings& strings, const QString& table, const QString& key) {
+    const auto found = strings.constFind(table);
+    if (found == strings.constEnd()) return {};
+    return found->value(key);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+// The program's version strings, keyed like a Windows version resource:
+// string table ("040504E2" = Czech, code page 1250) → key ("FileVersion", …) → value.
+using VersionStrings = QMap<QString, QMap<QString, QString>>;
+
+// The table compiled into this program; its versions come from the CMake project version.
+const VersionStrings& ProgramVersionStrings();
+
+// The value of key in table; empty when either is missing.
+QString LookupVersionString(const VersionStrings& strings, const QString& table, const QString& key);
+
+// The author notice shown in the About box; also the table's "LegalCopyright".
+QString ProgramAuthorNotice();

@@ -1,0 +1,293 @@
+#include "Tport.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "Dialogs.h"
+#include "ExceptionDisplay.h"
+#include "Link.h"
+#include "SerialChannel.h"
+#include "SettingsStore.h"
+
+namespace {
+const QString kSectionAddress = QStringLiteral("ADRESA");
+const QString kSectionPort = QStringLiteral("PORT");
+
+QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QLatin1String(name));
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+template <typename W>
+W* Place(W* widget, const char* name, int x, int y, int w, int h, const QString& tip = {}) {
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(x, y, w, h);
+    if (!tip.isEmpty()) widget->setToolTip(tip);
+    return widget;
+}
+}  // namespace
+
+const QList<int>& Tport::OfferedBaudRates() {
+    static const QList<int> rates{110, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
+    return rates;
+}
+
+Tport::Tport(SerialChannel& channel, Link& link, SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), channel_(channel), link_(link), settings_(settings), dialogs_(dialogs) {
+    setObjectName(QStringLiteral("port"));
+    setWindowTitle(QStringLiteral("Komunikační port"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    BuildControls();
+    timer1_.setInterval(100);
+    connect(&timer1_, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
+}
+
+void Tport::BuildControls() {
+    setFixedSize(475, 285);
+    AddLabel(this, "Label1", QStringLiteral("Sériová linka:"), 12, 6);
+    AddLabel(this, "Label5", QStringLiteral("Přenosová rychlost"), 128, 6);
+    AddLabel(this, "Label2", QStringLiteral("Adresa přístroje:"), 248, 6);
+    AddLabel(this, "Label3", QStringLiteral("Adresa počítače: "), 360, 6);
+    AddLabel(this, "Label4", QStringLiteral("Tabulka adres:"), 18, 48);
+
+    cb_com = Place(new QComboBox(this), "cb_com", 10, 22, 100, 22, QStringLiteral("Nastaví komunikační linku"));
+    cb_com->addItem(QStringLiteral("žádný port"));
+    for (int i = 1; i <= 8; ++i) cb_com->addItem(QStringLiteral("COM %1").arg(i));
+    cb_baudrate = Place(new QComboBox(this), "cb_baudrate", 128, 22, 100, 22);
+    cb_da = Place(new QComboBox(this), "cb_da", 248, 22, 100, 22, QStringLiteral("Nastaví adresu přístroje"));
+    cb_sa = Place(new QComboBox(this), "cb_sa", 360, 22, 100, 22, QStringLiteral("Nastaví adresu počítače"));
+    for (int a = 0; a <= 126; ++a) {
+        cb_da->addItem(QString::number(a));
+        cb_sa->addItem(QString::number(a));
+    }
+    for (QComboBox* box : {cb_com, cb_baudrate, cb_da, cb_sa}) box->setMaxVisibleItems(12);
+
+    // 16 × 8 cells of 26 × 16 pixels, one per bus address, read only.
+    str_tab = Place(new QTableWidget(kGridRows, kGridColumns, this), "str_tab", 10, 64, 455, 153);
+    str_tab->horizontalHeader()->hide();
+    str_tab->verticalHeader()->hide();
+    str_tab->horizontalHeader()->setMinimumSectionSize(10);
+    str_tab->verticalHeader()->setMinimumSectionSize(10);
+    for (int c = 0; c < kGridColumns; ++c) str_tab->setColumnWidth(c, 26);
+    for (int r = 0; r < kGridRows; ++r) str_tab->setRowHeight(r, 16);
+    str_tab->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    str_tab->setFocusPolicy(Qt::NoFocus);
+    str_tab->setEnabled(false);
+    str_tab->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    str_tab->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int r = 0; r < kGridRows; ++r)
+        for (int c = 0; c < kGridColumns; ++c) {
+            auto* item = new QTableWidgetItem();
+            item->setTextAlignment(Qt::AlignCenter);
+            str_tab->setItem(r, c, item);
+        }
+
+    tl_ok = Place(new QPushButton(QStringLiteral("OK"), this), "tl_ok", 18, 240, 75, 25,
+                  QStringLiteral("Návrat a potvrzení změn"));
+    tl_cancel = Place(new QPushButton(QStringLiteral("Storno"), this), "tl_cancel", 136, 240, 75, 25,
+                      QStringLiteral("Storno"));
+    tl_najit = Place(new QPushButton(QStringLiteral("Najít adresy"), this), "tl_najit", 256, 240, 95, 25,
+                     QStringLiteral("Spustí vyhledávání adres"));
+    tl_prerusit = Place(new QPushButton(QStringLiteral("Přerušit"), this), "tl_prerusit", 376, 240, 75, 25,
+                        QStringLiteral("Přeruší vyhledávání adres"));
+    tl_prerusit->setEnabled(false);
+    tl_ok->setDefault(true);
+    tl_ok->setAutoDefault(true);
+    for (QPushButton* b : {tl_cancel, tl_najit, tl_prerusit}) b->setAutoDefault(false);
+
+    // A choice made by the user takes effect at once; a selection set from code does not.
+    connect(cb_com, &QComboBox::activated, this, [this] { Guarded([this] { cb_comChange(); }); });
+    connect(cb_baudrate, &QComboBox::activated, this, [this] { Guarded([this] { cb_baudrateChange(); }); });
+    connect(cb_da, &QComboBox::activated, this, [this] { Guarded([this] { cb_daChange(); }); });
+    connect(cb_sa, &QComboBox::activated, this, [this] { Guarded([this] { cb_saChange(); }); });
+    connect(tl_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(tl_cancel, &QPushButton::clicked, this, [this] {
+        // Storno closes the dialog even when a restore step fails.
+        Guarded([this] { tl_cancelClick(); });
+        reject();
+    });
+    connect(tl_najit, &QPushButton::clicked, this, [this] { Guarded([this] { tl_najitClick(); }); });
+    connect(tl_prerusit, &QPushButton::clicked, this, [this] { Guarded([this] { tl_prerusitClick(); }); });
+}
+
+template <typename Handler>
+void Tport::Guarded(Handler&& handler) {
+    RunGuarded(dialogs_, std::forward<Handler>(handler));
+}
+
+void Tport::FormCreate() {
+    computerAddress_ = settings_.ReadInteger(kSectionAddress, QStringLiteral("SA"), 0);
+    deviceAddress_ = settings_.ReadInteger(kSectionAddress, QStringLiteral("DA"), 0);
+    channel_.SetPortIndex(settings_.ReadInteger(kSectionPort, QStringLiteral("COM"), 1));
+    channel_.SetPortBaudRate(settings_.ReadInteger(kSectionPort, QStringLiteral("BAUDRATE"), 9600));
+
+    cb_sa->setCurrentIndex(computerAddress_);
+    link_.SetSourceAddress(computerAddress_);
+    cb_da->setCurrentIndex(deviceAddress_);
+    link_.SetDestAddress(deviceAddress_);
+
+    cb_baudrate->clear();
+    for (int rate : OfferedBaudRates()) cb_baudrate->addItem(QString::number(rate));
+    SelectBaudRate(channel_.PortBaudRate());
+
+    cb_com->setCurrentIndex(channel_.PortIndex());
+    OpenChannel(channel_.PortIndex());
+    TakeSnapshot();
+}
+
+void Tport::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void Tport::FormShow() {
+    deviceAddress_ = link_.GetDestAddress();
+    cb_da->setCurrentIndex(deviceAddress_);
+    TakeSnapshot();
+}
+
+void Tport::FormClose() {
+    settings_.WriteInteger(kSectionAddress, QStringLiteral("SA"), computerAddress_);
+    settings_.WriteInteger(kSectionAddress, QStringLiteral("DA"), deviceAddress_);
+    settings_.WriteInteger(kSectionPort, QStringLiteral("BAUDRATE"), channel_.PortBaudRate());
+    // "žádný port" is never stored: the next start opens COM1 instead.
+    if (channel_.PortIndex() == 0) channel_.SetPortIndex(1);
+    settings_.WriteInteger(kSectionPort, QStringLiteral("COM"), channel_.PortIndex());
+    settings_.Sync();
+}
+
+void Tport::done(int result) {
+    // A search left running behind a closed dialog would keep talking on the bus.
+    if (timer1_.isActive()) tl_prerusitClick();
+    FormClose();
+    QDialog::done(result);
+}
+
+void Tport::keyPressEvent(QKeyEvent* event) {
+    // Esc is Storno, with its question; while Storno is disabled Esc does nothing.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (tl_cancel->isEnabled()) tl_cancel->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void Tport::OpenChannel(int index) {
+    try {
+        channel_.OpenPort(index);
+    } catch (const PortError&) {
+        cb_com->setCurrentIndex(0);
+        throw;
+    }
+}
+
+void Tport::ApplyBaudRate(int rate) {
+    try {
+        channel_.ChangeBaudRate(rate);
+    } catch (const PortError&) {
+        cb_com->setCurrentIndex(0);
+        throw;
+    }
+}
+
+void Tport::SelectBaudRate(int rate) { cb_baudrate->setCurrentIndex(cb_baudrate->findText(QString::number(rate))); }
+
+void Tport::cb_comChange() {
+    channel_.SetPortIndex(cb_com->currentIndex());
+    if (channel_.PortIndex() != 0) {
+        channel_.ClosePort();
+        OpenChannel(channel_.PortIndex());
+    }
+}
+
+void Tport::cb_baudrateChange() { ApplyBaudRate(cb_baudrate->currentText().toInt()); }
+
+void Tport::cb_daChange() {
+    deviceAddress_ = cb_da->currentIndex();
+    link_.SetDestAddress(deviceAddress_);
+}
+
+void Tport::cb_saChange() {
+    computerAddress_ = cb_sa->currentIndex();
+    link_.SetSourceAddress(computerAddress_);
+}
+
+void Tport::TakeSnapshot() {
+    snapshotBaudRate_ = channel_.PortBaudRate();
+    snapshotDeviceAddress_ = deviceAddress_;
+    snapshotComputerAddress_ = computerAddress_;
+    snapshotPortIndex_ = channel_.PortIndex();
+}
+
+bool Tport::SettingsChanged() const {
+    return channel_.PortIndex() != snapshotPortIndex_ || channel_.PortBaudRate() != snapshotBaudRate_ ||
+           deviceAddress_ != snapshotDeviceAddress_ || computerAddress_ != snapshotComputerAddress_;
+}
+
+void Tport::tl_cancelClick() {
+    if (!SettingsChanged()) return;
+    const MsgAnswer answer = dialogs_.MessageBox(
+        QStringLiteral("Byly provedeny změny v nastavení.\nOpravdu se chceš vrátit k původnímu nastavení?"),
+        QStringLiteral("Dotaz"), MsgIcon::Question, MsgButtons::YesNo);
+    if (answer != MsgAnswer::Yes) {
+        TakeSnapshot();
+        return;
+    }
+    if (channel_.PortIndex() != snapshotPortIndex_) {
+        cb_com->setCurrentIndex(snapshotPortIndex_);
+        cb_comChange();
+    }
+    if (channel_.PortBaudRate() != snapshotBaudRate_) {
+        // A rate stored by hand outside the list is still put back; the list then shows none.
+        SelectBaudRate(snapshotBaudRate_);
+        ApplyBaudRate(snapshotBaudRate_);
+    }
+    if (deviceAddress_ != snapshotDeviceAddress_) {
+        cb_da->setCurrentIndex(snapshotDeviceAddress_);
+        cb_daChange();
+    }
+    if (computerAddress_ != snapshotComputerAddress_) {
+        cb_sa->setCurrentIndex(snapshotComputerAddress_);
+        cb_saChange();
+    }
+}
+
+void Tport::SetIdle(bool idle) {
+    tl_prerusit->setEnabled(!idle);
+    for (QWidget* w : std::initializer_list<QWidget*>{tl_ok, tl_cancel, cb_sa, cb_da, cb_com, cb_baudrate})
+        w->setEnabled(idle);
+}
+
+void Tport::tl_najitClick() {
+    SetIdle(false);
+    for (int a = 0; a < kSearchEnd; ++a) str_tab->item(a / kGridColumns, a % kGridColumns)->setText(QStringLiteral(" "));
+    searchAddress_ = 0;
+    timer1_.start();
+}
+
+void Tport::Timer1Timer() {
+    const std::uint8_t saved = link_.GetDestAddress();
+    const int column = searchAddress_ % kGridColumns;
+    const int row = searchAddress_ / kGridColumns;
+    str_tab->setCurrentCell(row, column);
+    link_.SetDestAddress(searchAddress_);
+    if (link_.ProbeStation()) str_tab->item(row, column)->setText(QString::number(searchAddress_));
+    ++searchAddress_;
+    link_.SetDestAddress(saved);
+    if (searchAddress_ >= kSearchEnd) {
+        timer1_.stop();
+        SetIdle(true);
+    }
+}
+
+void Tport::tl_prerusitClick() {
+    timer1_.stop();
+    SetIdle(true);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+class QComboBox;
+class QPushButton;
+class QTableWidget;
+class Dialogs;
+class Link;
+class SerialChannel;
+class SettingsStore;
+
+// The port window: owns the program's serial channel for the whole run and is the dialog in
+// which the user picks the port, the baud rate and both bus addresses (each takes effect at
+// once) and searches the bus for stations.
+class Tport : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kGridColumns = 16;
+    static constexpr int kGridRows = 8;
+    static constexpr int kSearchEnd = 127;  // the broadcast address is never probed
+
+    Tport(SerialChannel& channel, Link& link, SettingsStore& settings, Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // Reads the stored port and addresses, sets the link and opens the port; throws PortError.
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+
+    void cb_comChange();
+    void cb_baudrateChange();
+    void cb_daChange();
+    void cb_saChange();
+    void tl_najitClick();
+    void tl_prerusitClick();
+    void tl_cancelClick();
+    void Timer1Timer();
+
+    void TakeSnapshot();
+    bool SettingsChanged() const;
+
+    int DeviceAddress() const { return deviceAddress_; }
+    int ComputerAddress() const { return computerAddress_; }
+    bool Searching() const { return timer1_.isActive(); }
+
+    static const QList<int>& OfferedBaudRates();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+public slots:
+    void done(int result) override;
+
+private:
+    void BuildControls();
+    // Opening and re-initialising show "žádný port" in the list when they fail.
+    void OpenChannel(int index);
+    void ApplyBaudRate(int rate);
+    void SelectBaudRate(int rate);
+    void SetIdle(bool idle);
+    template <typename Handler>
+    void Guarded(Handler&& handler);
+
+    SerialChannel& channel_;
+    Link& link_;
+    SettingsStore& settings_;
+    Dialogs& dialogs_;
+
+    QComboBox* cb_com = nullptr;
+    QComboBox* cb_baudrate = nullptr;
+    QComboBox* cb_da = nullptr;
+    QComboBox* cb_sa = nullptr;
+    QTableWidget* str_tab = nullptr;
+    QPushButton* tl_ok = nullptr;
+    QPushButton* tl_cancel = nullptr;
+    QPushButton* tl_najit = nullptr;
+    QPushButton* tl_prerusit = nullptr;
+    QTimer timer1_;
+
+    int deviceAddress_ = 0;
+    int computerAddress_ = 0;
+    int snapshotBaudRate_ = 0;
+    int snapshotDeviceAddress_ = 0;
+    int snapshotComputerAddress_ = 0;
+    int snapshotPortIndex_ = 0;
+    int searchAddress_ = 0;
+};

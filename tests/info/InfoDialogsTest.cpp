@@ -1,0 +1,377 @@
+// The identification dialog over a scripted line and over the simulated regulator, the About
+// box's version text, and the pictures.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+#include "FakeDialogs.h"
+#include "Icons.h"
+#include "Link.h"
+#include "ScriptedLine.h"
+#include "SerialChannel.h"
+#include "SimulatedBus.h"
+#include "TAboutBox.h"
+#include "Tabout_ident.h"
+#include "Texts.h"
+#include "VersionInfo.h"
+
+namespace {
+
+const QString kTypeCreation = QStringLiteral("Typ zařízení - neidentifikováno");
+const QString kVersionCreation = QStringLiteral("Verze zařízení - neidentifikováno");
+
+// An identification answer: 68 LE LE 68 DA SA 08 text FCS 16, FCS the sum of DA..text.
+QByteArray TextAnswer(const QByteArray& text) {
+    QByteArray body;
+    body.append('\x00').append('\x00').append('\x08').append(text);
+    quint8 sum = 0;
+    for (char c : body) sum = static_cast<quint8>(sum + static_cast<quint8>(c));
+    const char le = static_cast<char>(body.size());
+    QByteArray frame;
+    frame.append('\x68').append(le).append(le).append('\x68').append(body);
+    frame.append(static_cast<char>(sum)).append('\x16');
+    return frame;
+}
+
+QByteArray WithBadChecksum(QByteArray frame) {
+    frame[frame.size() - 2] = static_cast<char>(frame[frame.size() - 2] + 1);
+    return frame;
+}
+
+// Command bytes of the identification requests written, in order.
+QList<int> IdentCommands(const ScriptedLine& line) {
+    QList<int> commands;
+    for (const QByteArray& w : line.writes) {
+        if (w.size() == 10 && static_cast<quint8>(w[0]) == 0x68 && w[1] == 4) commands.append(w[7]);
+    }
+    return commands;
+}
+
+// Every label shows its whole text inside its parent, no two labels overlap, and the panel and
+// the OK button lie inside the dialog.
+void ExpectNothingClipped(const QDialog& dialog) {
+    const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+    ASSERT_FALSE(labels.isEmpty());
+    for (const QLabel* label : labels) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        if (label->pixmap().isNull()) {
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
+            EXPECT_GE(label->height(), label->fontMetrics().height());
+        }
+        EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()));
+        for (const QLabel* other : labels) {
+            if (other == label) continue;
+            EXPECT_FALSE(label->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+        }
+    }
+    const auto* panel = dialog.findChild<QWidget*>(QStringLiteral("Panel1"));
+    const auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("OKButton"));
+    ASSERT_TRUE(panel && ok);
+    EXPECT_TRUE(dialog.rect().contains(panel->geometry()));
+    EXPECT_TRUE(dialog.rect().contains(ok->geometry()));
+    EXPECT_GT(ok->y(), panel->geometry().bottom());
+}
+
+class IdentDialogTest : public ::testing::Test {
+protected:
+    QString TypeLabel() const { return dialog.findChild<QLabel*>(QStringLiteral("lb_zarizeni"))->text(); }
+    QString VersionLabel() const { return dialog.findChild<QLabel*>(QStringLiteral("lb_verze"))->text(); }
+
+    void ShowAndHide() {
+        dialog.show();
+        dialog.hide();
+    }
+
+    ScriptedLine line;
+    RegulatorImage image;
+    FakeDialogs dialogs;
+    Link link{line, image, dialogs};
+    Tabout_ident dialog{link};
+};
+
+TEST_F(IdentDialogTest, showingReadsTypeThenVersionAndDecodesCodePage1250) {
+    // "Regulátor č. 5 – ŽŠČŘ" and "Verze 3.2 řídicí" in code page 1250.
+    line.arrivals = {TextAnswer("Regul" + QByteArray::fromHex("e1") + "tor " + QByteArray::fromHex("e8") + ". 5 " +
+                                QByteArray::fromHex("96208e8ac8d8")),
+                     TextAnswer("Verze 3.2 " + QByteArray::fromHex("f8ed") + "dic" + QByteArray::fromHex("ed"))};
+    ShowAndHide();
+    EXPECT_EQ(TypeLabel(), QStringLiteral("Regulátor č. 5 – ŽŠČŘ"));
+    EXPECT_EQ(VersionLabel(), QStringLiteral("Verze 3.2 řídicí"));
+    EXPECT_EQ(IdentCommands(line), (QList<int>{0, 4}));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(IdentDialogTest, noRegulatorBeforeAnySuccessKeepsTheCreationTextsAndTriesBothReads) {
+    ShowAndHide();
+    EXPECT_EQ(TypeLabel(), kTypeCreation);
+    EXPECT_EQ(VersionLabel(), kVersionCreation);
+    const QList<int> commands = IdentCommands(line);
+    ASSERT_FALSE(commands.isEmpty());
+    EXPECT_EQ(commands.first(), 0);
+    EXPECT_EQ(commands.last(), 4);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+TEST_F(IdentDialogTest, eachShowingReadsAgainAndASilentRegulatorKeepsTheLastTexts) {
+    line.arrivals = {TextAnswer("ZV-1"), TextAnswer("v1")};
+    ShowAndHide();
+    line.arrivals = {TextAnswer("ZV-2"), TextAnswer("v2")};
+    ShowAndHide();
+    EXPECT_EQ(TypeLabel(), QStringLiteral("ZV-2"));
+    EXPECT_EQ(VersionLabel(), QStringLiteral("v2"));
+
+    const qsizetype before = line.writes.size();
+    ShowAndHide();  // nothing arrives any more
+    EXPECT_GT(line.writes.size(), before);
+    EXPECT_EQ(TypeLabel(), QStringLiteral("ZV-2"));
+    EXPECT_EQ(VersionLabel(), QStringLiteral("v2"));
+}
+
+TEST_F(IdentDialogTest, formShowReadsWithoutTheDialogBeingShown) {
+    line.arrivals = {TextAnswer("A"), TextAnswer("B")};
+    dialog.FormShow();
+    EXPECT_EQ(TypeLabel(), QStringLiteral("A"));
+    EXPECT_EQ(VersionLabel(), QStringLiteral("B"));
+}
+
+struct OneFailsCase {
+    const char* name;
+    QList<QByteArray> arrivals;
+    QString type;
+    QString version;
+    friend void PrintTo(const OneFailsCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class IdentOneReadFails : public IdentDialogTest, public ::testing::WithParamInterface<OneFailsCase> {};
+
+TEST_P(IdentOneReadFails, onlyTheSuccessfulReadChangesItsLabel) {
+    line.arrivals = GetParam().arrivals;
+    ShowAndHide();
+    EXPECT_EQ(TypeLabel(), GetParam().type);
+    EXPECT_EQ(VersionLabel(), GetParam().version);
+    EXPECT_TRUE(IdentCommands(line).contains(4)) << "the version is read whatever the type read did";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ident, IdentOneReadFails,
+    ::testing::Values(
+        OneFailsCase{"versionSilent", {TextAnswer("ZORVAN")}, QStringLiteral("ZORVAN"), kVersionCreation},
+        OneFailsCase{"versionBadChecksumTwice",
+                     {TextAnswer("ZORVAN"), WithBadChecksum(TextAnswer("2.0")), WithBadChecksum(TextAnswer("2.0"))},
+                     QStringLiteral("ZORVAN"), kVersionCreation},
+        OneFailsCase{"versionCutShort", {TextAnswer("ZORVAN"), TextAnswer("2.0").chopped(1), TextAnswer("2.0").chopped(1)},
+                     QStringLiteral("ZORVAN"), kVersionCreation},
+        // An empty arrival is a read that timed out; the request is sent again once.
+        OneFailsCase{"typeSilent", {QByteArray(), QByteArray(), TextAnswer("2.0")}, kTypeCreation, QStringLiteral("2.0")},
+        OneFailsCase{"typeBadChecksumTwice",
+                     {WithBadChecksum(TextAnswer("ZORVAN")), WithBadChecksum(TextAnswer("ZORVAN")), TextAnswer("2.0")},
+                     kTypeCreation, QStringLiteral("2.0")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct TextCase {
+    const char* name;
+    QByteArray bytes;
+    QString shown;
+    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class IdentText : public IdentDialogTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(IdentText, labelShowsTheTextUpToItsFirstZeroByte) {
+    line.arrivals = {TextAnswer("old type"), TextAnswer("old version")};
+    ShowAndHide();
+    line.arrivals = {TextAnswer(GetParam().bytes), TextAnswer(GetParam().bytes)};
+    ShowAndHide();
+    EXPECT_EQ(TypeLabel(), GetParam().shown);
+    EXPECT_EQ(VersionLabel(), GetParam().shown);
+    // Shown as it came, never read as markup.
+    const auto* type = dialog.findChild<QLabel*>(QStringLiteral("lb_zarizeni"));
+    EXPECT_GE(type->sizeHint().width(), type->fontMetrics().horizontalAdvance(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ident, IdentText,
+    ::testing::Values(TextCase{"emptyEmptiesTheLabel", QByteArray(), QString()},
+                      TextCase{"zeroFirstEmptiesTheLabel", QByteArray::fromHex("00414243"), QString()},
+                      TextCase{"stopsAtTheZero", QByteArray::fromHex("4142430044454600"), QStringLiteral("ABC")},
+                      TextCase{"czechCapitals", QByteArray::fromHex("8a8dd2d9de"), QStringLiteral("ŠŤŇŮŢ")},
+                      TextCase{"markupStaysText", QByteArray("<b>x</b>"), QStringLiteral("<b>x</b>")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(IdentDialogTest, creationTextsAndReadTextsAreWholeAndALongestTextIsElided) {
+    ExpectNothingClipped(dialog);
+
+    // The longest text an answer can carry: 124 bytes.
+    const QByteArray longest = QByteArray("Regul") + QByteArray(119, '\xe1');
+    line.arrivals = {TextAnswer(longest), TextAnswer("Verze 2.14, " + QByteArray::fromHex("f8ed") + "dic" +
+                                                     QByteArray::fromHex("ed") + " program")};
+    ShowAndHide();
+    const auto* type = dialog.findChild<QLabel*>(QStringLiteral("lb_zarizeni"));
+    const QString whole = QStringLiteral("Regul") + QString(119, QChar(0xE1));
+    EXPECT_TRUE(type->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(type->toolTip(), whole);
+    EXPECT_EQ(VersionLabel(), QStringLiteral("Verze 2.14, řídicí program"));
+    ExpectNothingClipped(dialog);
+}
+
+TEST(IdentDialogPicture, makersPictureFillsItsFrame) {
+    ScriptedLine line;
+    RegulatorImage image;
+    FakeDialogs dialogs;
+    Link link{line, image, dialogs};
+    Tabout_ident dialog{link};
+    const auto* icon = dialog.findChild<QLabel*>(QStringLiteral("ProgramIcon"));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->size(), QSize(137, 97));
+    EXPECT_EQ(icon->pixmap().deviceIndependentSize().toSize(), QSize(137, 97));
+}
+
+// The dialog over a real serial device: the simulated regulator on a pseudo-terminal.
+TEST(IdentDialogSimulator, readsTheRegulatorsTextsAndKeepsThemWhenItFallsSilent) {
+    sim::SimulatedBus bus{sim::Options{}};
+    std::string problem;
+    ASSERT_TRUE(bus.start(&problem)) << problem;
+    SerialChannel channel;
+    channel.Devices().SetFixedPath(QString::fromStdString(bus.devicePath()));
+    channel.SetPortIndex(1);
+    channel.OpenPort(1);
+    RegulatorImage image;
+    FakeDialogs dialogs;
+    Link link{channel, image, dialogs};
+    Tabout_ident dialog{link};
+    const auto* type = dialog.findChild<QLabel*>(QStringLiteral("lb_zarizeni"));
+    const auto* version = dialog.findChild<QLabel*>(QStringLiteral("lb_verze"));
+    const QString typeText = QString::fromUtf8(sim::kTypeText.data(), static_cast<qsizetype>(sim::kTypeText.size()));
+    const QString versionText =
+        QString::fromUtf8(sim::kVersionText.data(), static_cast<qsizetype>(sim::kVersionText.size()));
+
+    dialog.show();
+    dialog.hide();
+    EXPECT_EQ(type->text(), typeText);
+    EXPECT_EQ(version->text(), versionText);
+    ExpectNothingClipped(dialog);
+
+    bus.setFaults({.silent = true});
+    const std::uint64_t before = bus.requestsSeen();
+    dialog.show();
+    dialog.hide();
+    EXPECT_GT(bus.requestsSeen(), before);
+    EXPECT_EQ(type->text(), typeText);
+    EXPECT_EQ(version->text(), versionText);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+QString Label5Of(const TAboutBox& box) { return box.findChild<QLabel*>(QStringLiteral("Label5"))->text(); }
+
+TEST(AboutBox, showsTheProgramsFileVersionFromTheCompiledInTable) {
+    TAboutBox box;
+    EXPECT_EQ(Label5Of(box), QString()) << "the version appears only with FormCreate";
+    box.FormCreate();
+    EXPECT_EQ(Label5Of(box), QStringLiteral("Verze " KALVETRA_PROJECT_VERSION));
+    EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("Label10"))->text(),
+              LookupVersionString(ProgramVersionStrings(), QStringLiteral("040504E2"), QStringLiteral("LegalCopyright")));
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("O aplikaci"));
+    ExpectNothingClipped(box);
+}
+
+struct VersionCase {
+    const char* name;
+    VersionStrings strings;
+    QString shown;
+    friend void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AboutVersion : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(AboutVersion, label5ShowsVersionOnlyFromTheCzechTable) {
+    TAboutBox box(GetParam().strings);
+    box.FormCreate();
+    EXPECT_EQ(Label5Of(box), GetParam().shown);
+    box.FormCreate();  // set afresh, never appended
+    EXPECT_EQ(Label5Of(box), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    About, AboutVersion,
+    ::testing::Values(
+        VersionCase{"czechTable", {{"040504E2", {{"FileVersion", "2.3.4.5"}}}}, QStringLiteral("Verze 2.3.4.5")},
+        VersionCase{"otherLanguageTable", {{"040904B0", {{"FileVersion", "1.0.1.0"}}}}, QString()},
+        VersionCase{"czechTableWithoutFileVersion",
+                    {{"040504E2", {{"ProductVersion", "1.0.1.0"}}}, {"040904B0", {{"FileVersion", "1.0.1.0"}}}},
+                    QString()},
+        VersionCase{"noTables", {}, QString()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VersionStrings, compiledInTableHoldsTheResourcesKeys) {
+    const VersionStrings& strings = ProgramVersionStrings();
+    const QString table = QStringLiteral("040504E2");
+    ASSERT_EQ(strings.keys(), QStringList{table});
+    const QMap<QString, QString> expected{
+        {"CompanyName", "OSTREL v.o.s."},
+        {"FileDescription", "Nastavení regulátoru ZORVAN-DIN VEDU"},
+        {"FileVersion", KALVETRA_PROJECT_VERSION},
+        {"ProductVersion", KALVETRA_PROJECT_VERSION},
+        {"ProductName", "Kalvetra"},
+        {"InternalName", ""},
+        {"LegalTrademarks", ""},
+        {"OriginalFilename", ""},
+        {"Comments", ""},
+    };
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        EXPECT_TRUE(strings[table].contains(it.key())) << it.key().toStdString();
+        EXPECT_EQ(LookupVersionString(strings, table, it.key()), it.value()) << it.key().toStdString();
+    }
+    EXPECT_FALSE(LookupVersionString(strings, table, "LegalCopyright").isEmpty());
+    EXPECT_EQ(LookupVersionString(strings, "040904B0", "FileVersion"), QString());
+    EXPECT_EQ(LookupVersionString(strings, table, "NoSuchKey"), QString());
+}
+
+TEST(InfoDialogs, okClosesEachDialogWithAccepted) {
+    ScriptedLine line;
+    RegulatorImage image;
+    FakeDialogs dialogs;
+    Link link{line, image, dialogs};
+    Tabout_ident ident{link};
+    TAboutBox about;
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&ident, &about}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        dialog->show();
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OKButton"));
+        ASSERT_TRUE(ok);
+        EXPECT_TRUE(ok->isDefault());
+        QSignalSpy accepted(dialog, &QDialog::accepted);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        EXPECT_EQ(accepted.count(), 1);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_FALSE(dialog->isVisible());
+    }
+}
+
+TEST(Pictures, everyPictureLoadsAsIconAndStretchesToItsSize) {
+    const QStringList pictures{":/kalvetra.svg",          ":/icons/ostrel.svg",   ":/icons/novy.svg",
+                               ":/icons/ulozit.svg",      ":/icons/tisk.svg",     ":/icons/port.svg",
+                               ":/icons/regulator.svg",   ":/icons/ukladani.svg", ":/icons/oaplikaci.svg",
+                               ":/icons/identifikace.svg"};
+    for (const QString& picture : pictures) {
+        SCOPED_TRACE(picture.toStdString());
+        const QIcon icon = MenuIcon(QStringLiteral("kalvetra-no-such-theme-icon"), picture);
+        EXPECT_FALSE(icon.pixmap(16, 16).isNull());
+        const QPixmap stretched = StretchedPicture(picture, QSize(81, 73));
+        ASSERT_FALSE(stretched.isNull());
+        EXPECT_EQ(stretched.size(), QSize(81, 73));
+        // Drawn, not blank.
+        const QImage image = stretched.toImage();
+        int painted = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) painted += qAlpha(image.pixel(x, y)) > 0;
+        EXPECT_GT(painted, image.width() * image.height() / 4);
+    }
+    EXPECT_TRUE(StretchedPicture(QStringLiteral(":/icons/missing.svg"), QSize(16, 16)).isNull());
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+#include "QtDialogs.h"
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "ExceptionDisplay.h"
+
+namespace {
+QMessageBox::Icon ToQt(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::None: return QMessageBox::NoIcon;
+        case MsgIcon::Error: return QMessageBox::Critical;
+        case MsgIcon::Warning: return QMessageBox::Warning;
+        case MsgIcon::Information: return QMessageBox::Information;
+        case MsgIcon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+}  // namespace
+
+MsgAnswer QtDialogs::MessageBox(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) {
+    QMessageBox box(ToQt(icon), caption, text);
+    switch (buttons) {
+        case MsgButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MsgButtons::OkCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.button(QMessageBox::Cancel)->setText(QStringLiteral("Storno"));
+            break;
+        case MsgButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ano"));
+            box.button(QMessageBox::No)->setText(QStringLiteral("&Ne"));
+            break;
+    }
+    switch (box.exec()) {
+        case QMessageBox::Ok: return MsgAnswer::Ok;
+        case QMessageBox::Yes: return MsgAnswer::Yes;
+        case QMessageBox::No: return MsgAnswer::No;
+        default: return MsgAnswer::Cancel;
+    }
+}
+
+void QtDialogs::ShowException(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Kalvetra"), ExceptionMessage(text), QMessageBox::Ok);
+    box.exec();
+}
+
+void QtDialogs::ShowModal(QDialog& dialog) { dialog.exec(); }
