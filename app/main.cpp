@@ -2,6 +2,7 @@
 #include <QCommandLineParser>
 #include <memory>
 
+#include "AppWindows.h"
 #include "ExceptionDisplay.h"
 #include "KalvetraApplication.h"
 #include "Link.h"
@@ -9,10 +10,6 @@
 #include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "SimulatedBus.h"
-#include "TAboutBox.h"
-#include "Tabout_ident.h"
-#include "Tport.h"
-#include "Tzorvan.h"
 
 int main(int argc, char* argv[]) {
     KalvetraApplication app(argc, argv);
@@ -53,22 +50,8 @@ int main(int argc, char* argv[]) {
         RegulatorImage image;
         Link link(channel, image, dialogs);
 
-        // The windows, each created once in this order; a failing creation step is shown
-        // and start-up goes on.
-        Tzorvan zorvan(settings, channel, link, dialogs);
-        RunGuarded(dialogs, [&] { zorvan.FormCreate(); });
-        Tport port(channel, link, settings, dialogs, &zorvan);
-        RunGuarded(dialogs, [&] { port.FormCreate(); });
-        Tabout_ident ident(link, &zorvan);
-        TAboutBox about(ProgramVersionStrings(), &zorvan);
-        RunGuarded(dialogs, [&] { about.FormCreate(); });
-
-        Tzorvan::Windows windows;
-        windows.port = &port;
-        windows.ident = &ident;
-        windows.about = &about;
-        zorvan.SetWindows(windows);
-        zorvan.show();
+        AppWindows windows(settings, channel, link, dialogs);
+        windows.zorvan().show();
         return app.exec();
     } catch (const std::exception& e) {
         dialogs.ShowException(QString::fromLocal8Bit(e.what()));

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Dialogs.h"
+#include "SilentDialogs.h"
 #include "Link.h"
 #include "PortError.h"
 #include "RegulatorImage.h"
@@ -28,12 +28,6 @@ constexpr double kBitsPerByte = 11;  // start, 8 data, parity, stop
 // The configuration window's read order: parameter pages, then the week.
 constexpr int kConfigurationTables[] = {0, 1, 2, 3, 4, 5, 6, 7, 15, 17, 8, 9, 10, 11, 12, 13, 14};
 
-class SilentDialogs : public Dialogs {
-public:
-    MsgAnswer MessageBox(const QString&, const QString&, MsgIcon, MsgButtons) override { return MsgAnswer::Ok; }
-    void ShowException(const QString&) override {}
-    void ShowModal(QDialog&) override {}
-};
 
 // Request (13 bytes) and answer (table size + 9 bytes) of one ReadTable.
 double ReadTableWireMs(int table) {

@@ -8,4 +8,7 @@ public:
     MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) override;
     void ShowException(const QString& text) override;
     void ShowModal(QDialog&) override {}
+    bool SaveFileName(QString&) override { return false; }
+    bool ChooseColor(QColor&) override { return false; }
+    bool PrinterSetup(QPrinter&) override { return false; }
 };

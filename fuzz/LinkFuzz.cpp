@@ -19,7 +19,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "Dialogs.h"
+#include "SilentDialogs.h"
 #include "FuzzLine.h"
 #include "Link.h"
 #include "RegulatorImage.h"
@@ -27,12 +27,6 @@
 
 namespace {
 
-class SilentDialogs : public Dialogs {
-public:
-    MsgAnswer MessageBox(const QString&, const QString&, MsgIcon, MsgButtons) override { return MsgAnswer::Ok; }
-    void ShowException(const QString&) override {}
-    void ShowModal(QDialog&) override {}
-};
 
 [[noreturn]] void Fail(const char* what, int op, int table) {
     std::fprintf(stderr, "link_fuzz: %s (transaction %d, table %d)\n", what, op, table);

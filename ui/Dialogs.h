@@ -2,7 +2,10 @@
 
 #include <QString>
 
+class QColor;
 class QDialog;
+class QPrinter;
+class QWidget;
 
 // Every message box and common dialog of the program goes through this interface, so that
 // protocol code never touches widgets and tests answer dialogs without a modal loop.
@@ -23,4 +26,15 @@ public:
 
     // Shows one of the program's own windows modally and returns when it closes.
     virtual void ShowModal(QDialog& dialog) = 0;
+
+    // The log's save dialog: opens with fileName filled in, offers "Textový soubor [*.txt]",
+    // appends ".TXT" to a name typed without extension and asks before overwriting. False when
+    // cancelled, fileName then unchanged.
+    virtual bool SaveFileName(QString& fileName) = 0;
+
+    // The colour dialog, opening on its own last choice. False when cancelled.
+    virtual bool ChooseColor(QColor& color) = 0;
+
+    // The printer set-up dialog for printer. False when cancelled.
+    virtual bool PrinterSetup(QPrinter& printer) = 0;
 };

@@ -1,7 +1,11 @@
 #include "QtDialogs.h"
 
+#include <QColorDialog>
 #include <QDialog>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 #include "ExceptionDisplay.h"
@@ -49,3 +53,29 @@ void QtDialogs::ShowException(const QString& text) {
 }
 
 void QtDialogs::ShowModal(QDialog& dialog) { dialog.exec(); }
+
+bool QtDialogs::SaveFileName(QString& fileName) {
+    QFileDialog dialog;
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Textový soubor [*.txt] (*.txt)"));
+    dialog.setDefaultSuffix(QStringLiteral("TXT"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!fileName.isEmpty()) dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    fileName = dialog.selectedFiles().constFirst();
+    return true;
+}
+
+bool QtDialogs::ChooseColor(QColor& color) {
+    const QColor chosen = QColorDialog::getColor(lastColor_, nullptr, QString());
+    if (!chosen.isValid()) return false;
+    lastColor_ = chosen;
+    color = chosen;
+    return true;
+}
+
+bool QtDialogs::PrinterSetup(QPrinter& printer) {
+    QPrintDialog dialog(&printer);
+    return dialog.exec() == QDialog::Accepted;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+
 #include "Dialogs.h"
 
 // The dialog seam on Qt's own message boxes and dialogs.
@@ -8,4 +10,10 @@ public:
     MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) override;
     void ShowException(const QString& text) override;
     void ShowModal(QDialog& dialog) override;
+    bool SaveFileName(QString& fileName) override;
+    bool ChooseColor(QColor& color) override;
+    bool PrinterSetup(QPrinter& printer) override;
+
+private:
+    QColor lastColor_{Qt::black};  // the colour dialog opens on its own last choice
 };

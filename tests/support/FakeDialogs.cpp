@@ -8,3 +8,10 @@ void FakeDialogs::ShowModal(QDialog& dialog) {
     if (onModal) onModal(dialog);
     if (dialog.isVisible()) dialog.reject();
 }
+
+bool FakeDialogs::ChooseColor(QColor& color) {
+    ++colorDialogs;
+    if (colors.isEmpty()) return false;
+    color = colors.takeFirst();
+    return true;
+}

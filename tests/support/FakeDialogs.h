@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <functional>
 #include <QString>
@@ -32,4 +33,24 @@ public:
     std::function<void(QDialog&)> onModal;
     int modalShown = 0;
     void ShowModal(QDialog& dialog) override;
+
+    // Prepared answers of the common dialogs, taken in order; an empty list cancels.
+    QList<QString> saveNames;
+    QList<QString> saveDialogOpenedWith;  // the name each save dialog opened with
+    QList<QColor> colors;
+    int colorDialogs = 0;
+    QList<bool> printerAnswers;
+    int printerDialogs = 0;
+
+    bool SaveFileName(QString& fileName) override {
+        saveDialogOpenedWith.append(fileName);
+        if (saveNames.isEmpty()) return false;
+        fileName = saveNames.takeFirst();
+        return true;
+    }
+    bool ChooseColor(QColor& color) override;
+    bool PrinterSetup(QPrinter&) override {
+        ++printerDialogs;
+        return !printerAnswers.isEmpty() && printerAnswers.takeFirst();
+    }
 };

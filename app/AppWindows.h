@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "TAboutBox.h"
+#include "Tabout_ident.h"
+#include "Tport.h"
+#include "Tzorvan.h"
+
+class Dialogs;
+class Link;
+class SerialChannel;
+class SettingsStore;
+
+// The program's windows, each created once, in the order start-up needs: the main window
+// first, the port window after it. A creation step that fails is shown and start-up goes on.
+class AppWindows {
+public:
+    AppWindows(SettingsStore& settings, SerialChannel& channel, Link& link, Dialogs& dialogs);
+    ~AppWindows();
+
+    Tzorvan& zorvan() { return *zorvan_; }
+    Tport& port() { return *port_; }
+    Tabout_ident& ident() { return *ident_; }
+    TAboutBox& about() { return *about_; }
+
+private:
+    std::unique_ptr<Tzorvan> zorvan_;
+    // Owned by the main window, which deletes its children.
+    Tport* port_ = nullptr;
+    Tabout_ident* ident_ = nullptr;
+    TAboutBox* about_ = nullptr;
+};

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "AppWindows.h"
+#include "ExceptionDisplay.h"
+#include "FakeDialogs.h"
+#include "KalvetraApplication.h"
+#include "Link.h"
+#include "PtyPeer.h"
+#include "ScriptedLine.h"
+#include "SerialChannel.h"
+#include "SettingsStore.h"
+
+namespace {
+
+class StartupTest : public ::testing::Test {
+protected:
+    QString IniPath() const { return dir.filePath("cfg/Velkast.ini"); }
+
+    void Start() {
+        settings = std::make_unique<SettingsStore>(IniPath());
+        channel.Devices().SetOverrides({{"COM1", com1.path()}});
+        windows = std::make_unique<AppWindows>(*settings, channel, link, dialogs);
+    }
+
+    // Writes raw texts into the settings file, as a hand edit would.
+    void Edit(const QString& key, const QString& text) {
+        QSettings ini(IniPath(), QSettings::IniFormat);
+        ini.setValue(key, text);
+    }
+
+    QTemporaryDir dir;
+    PtyPeer com1;
+    SerialChannel channel;
+    ScriptedLine line;
+    RegulatorImage image;
+    FakeDialogs dialogs;
+    Link link{line, image, dialogs};
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<AppWindows> windows;
+};
+
+TEST_F(StartupTest, firstRunUsesTheDesignedValuesAndCreatesTheSettingsFile) {
+    Start();
+    EXPECT_TRUE(QFile::exists(IniPath()));
+    Tzorvan& main = windows->zorvan();
+    EXPECT_EQ(main.geometry(), QRect(188, 106, 651, 477));
+    EXPECT_EQ(main.GraphCapacity(), 400);
+    EXPECT_EQ(main.PenColor(), 255);
+    EXPECT_EQ(main.GraphInterval(), 1);
+    EXPECT_EQ(main.FileInterval(), 1);
+    EXPECT_EQ(main.findChild<QLabel*>("pa_barva_pera")->palette().color(QPalette::Window), QColor(Qt::red));
+    EXPECT_TRUE(channel.IsOpen());
+    EXPECT_TRUE(dialogs.exceptions.isEmpty());
+    EXPECT_FALSE(windows->port().isVisible());
+    EXPECT_FALSE(windows->ident().isVisible());
+    EXPECT_FALSE(windows->about().isVisible());
+}
+
+TEST_F(StartupTest, aValueThatHoldsNoIntegerFallsBackAlone) {
+    Edit("DESKTOP/Left", "vlevo");
+    Edit("DESKTOP/Top", "300");
+    Edit("DESKTOP/Width", "7x");
+    Edit("GRAF/POCET", "");
+    Edit("GRAF/PERO", "65280");
+    Edit("GRAF/DOGRAFU", " 5 ");
+    Start();
+    const Tzorvan& main = windows->zorvan();
+    EXPECT_EQ(main.x(), 188);
+    EXPECT_EQ(main.y(), 300);
+    EXPECT_EQ(main.width(), 651);
+    EXPECT_EQ(main.GraphCapacity(), 400);
+    EXPECT_EQ(main.PenColor(), 65280);
+    EXPECT_EQ(main.GraphInterval(), 5);
+}
+
+TEST_F(StartupTest, missingPortIsShownOnceAndStartUpGoesOn) {
+    Edit("PORT/COM", "4");  // /dev/ttyS3 does not exist here
+    channel.Devices().SetOverrides({{"COM4", "/nonexistent/ttyS3"}});
+    settings = std::make_unique<SettingsStore>(IniPath());
+    windows = std::make_unique<AppWindows>(*settings, channel, link, dialogs);
+    EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("Sériový port COM4 nelze otevřít")});
+    EXPECT_EQ(windows->zorvan().GraphCapacity(), 400);
+    EXPECT_FALSE(windows->about().findChild<QLabel*>("Label5")->text().isEmpty()) << "later windows still created";
+}
+
+TEST_F(StartupTest, closeBoxAndKonecBothStoreTheSettingsButOnlyKonecClosesThePort) {
+    Start();
+    Tzorvan& main = windows->zorvan();
+    main.show();
+    main.setGeometry(40, 50, 700, 500);
+    main.close();
+    EXPECT_TRUE(channel.IsOpen());
+    SettingsStore reread(IniPath());
+    EXPECT_EQ(reread.ReadInteger("DESKTOP", "Left", -1), main.x());
+    EXPECT_EQ(reread.ReadInteger("DESKTOP", "Width", -1), 700);
+    EXPECT_EQ(reread.ReadInteger("GRAF", "POCET", -1), 400);
+    EXPECT_EQ(reread.ReadInteger("GRAF", "PERO", -1), 255);
+    EXPECT_EQ(reread.ReadInteger("GRAF", "DOSOUBORU", -1), 1);
+
+    main.show();
+    main.resize(720, 520);
+    main.mn_konecClick();
+    EXPECT_FALSE(channel.IsOpen());
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(SettingsStore(IniPath()).ReadInteger("DESKTOP", "Width", -1), 720);
+}
+
+TEST_F(StartupTest, portAndConfigurationWindowsPausePollingAboutDoesNot) {
+    Start();
+    Tzorvan& main = windows->zorvan();
+    main.show();
+    auto* check = main.findChild<QCheckBox*>("check_spust");
+    QTest::mouseClick(check, Qt::LeftButton);
+    ASSERT_TRUE(main.PollingActive());
+
+    bool pollingWhileOpen = true;
+    dialogs.onModal = [&](QDialog&) { pollingWhileOpen = main.PollingActive(); };
+    main.mn_portClick();
+    EXPECT_FALSE(pollingWhileOpen);
+    EXPECT_TRUE(main.PollingActive());
+
+    main.mn_aboutClick();
+    EXPECT_TRUE(pollingWhileOpen);
+    main.mn_identClick();
+    EXPECT_TRUE(pollingWhileOpen);
+
+    QTest::mouseClick(check, Qt::LeftButton);  // unticked: the port window leaves it off
+    main.mn_portClick();
+    EXPECT_FALSE(main.PollingActive());
+    EXPECT_EQ(dialogs.modalShown, 4);
+}
+
+TEST_F(StartupTest, menusCarryTheirCaptionsAndPictures) {
+    Start();
+    const Tzorvan& main = windows->zorvan();
+    const QList<std::tuple<const char*, const char*, bool>> items{
+        {"mn_novy", "Nový...", true},          {"mn_uloz", "Uložit", true},
+        {"mn_uloz_jako", "Uložit jako...", false}, {"mn_print", "Tisk...", true},
+        {"mn_konec", "&Konec", false},          {"mn_port", "Komunikační port", true},
+        {"mn_regul", "Nastavení regulátoru", true}, {"mn_graf", "Nastavení ukládání", true},
+        {"mn_about", "O aplikaci", true},       {"mn_ident", "Identifikace", true}};
+    for (const auto& [name, text, picture] : items) {
+        const QAction* action = main.findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_EQ(action->text(), QString::fromUtf8(text));
+        EXPECT_EQ(!action->icon().isNull(), picture) << name;
+        EXPECT_TRUE(action->shortcut().isEmpty());
+    }
+}
+
+TEST(ExceptionDisplayTest, fullStopOnlyAfterACharacterThatSortsAfterIt) {
+    const QList<std::pair<QString, QString>> cases{
+        {"Sériový port COM3 nelze otevřít", "Sériový port COM3 nelze otevřít."},
+        {"Nepodařila se reinicializace portu COM0", "Nepodařila se reinicializace portu COM0."},
+        {"already.", "already."},
+        {"question?", "question?."},  // '?' sorts after '.'
+        {"bang!", "bang!"},
+        {"", ""}};
+    for (const auto& [text, shown] : cases) EXPECT_EQ(ExceptionMessage(text), shown) << text.toStdString();
+}
+
+TEST(ExceptionDisplayTest, anExceptionEscapingAnEventHandlerIsShownAndTheProgramGoesOn) {
+    auto* app = dynamic_cast<KalvetraApplication*>(QCoreApplication::instance());
+    ASSERT_NE(app, nullptr);
+    FakeDialogs dialogs;
+    app->SetDialogs(&dialogs);
+    bool after = false;
+    QTimer::singleShot(0, [] { throw PortError(QStringLiteral("Na COM2 nelze nastavit Timeout")); });
+    QTimer::singleShot(5, [&] { after = true; });
+    QTRY_VERIFY(after);
+    app->SetDialogs(nullptr);
+    EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("Na COM2 nelze nastavit Timeout")});
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "Dialogs.h"
+
+// Shows nothing and cancels every question: for code that runs the link without a user.
+class SilentDialogs : public Dialogs {
+public:
+    MsgAnswer MessageBox(const QString&, const QString&, MsgIcon, MsgButtons buttons) override {
+        return buttons == MsgButtons::YesNo ? MsgAnswer::No : buttons == MsgButtons::OkCancel ? MsgAnswer::Cancel : MsgAnswer::Ok;
+    }
+    void ShowException(const QString&) override {}
+    void ShowModal(QDialog&) override {}
+    bool SaveFileName(QString&) override { return false; }
+    bool ChooseColor(QColor&) override { return false; }
+    bool PrinterSetup(QPrinter&) override { return false; }
+};
