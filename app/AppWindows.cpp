@@ -10,11 +10,13 @@ AppWindows::AppWindows(SettingsStore& settings, SerialChannel& channel, Link& li
     ident_ = new Tabout_ident(link, zorvan_.get());
     about_ = new TAboutBox(ProgramVersionStrings(), zorvan_.get());
     RunGuarded(dialogs, [&] { about_->FormCreate(); });
+    recording_ = new Tform_nastaveni(dialogs, zorvan_.get());
 
     Tzorvan::Windows windows;
     windows.port = port_;
     windows.ident = ident_;
     windows.about = about_;
+    windows.recording = recording_;
     zorvan_->SetWindows(windows);
 }
 

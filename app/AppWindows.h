@@ -4,6 +4,7 @@
 
 #include "TAboutBox.h"
 #include "Tabout_ident.h"
+#include "Tform_nastaveni.h"
 #include "Tport.h"
 #include "Tzorvan.h"
 
@@ -23,6 +24,7 @@ public:
     Tport& port() { return *port_; }
     Tabout_ident& ident() { return *ident_; }
     TAboutBox& about() { return *about_; }
+    Tform_nastaveni& recording() { return *recording_; }
 
 private:
     std::unique_ptr<Tzorvan> zorvan_;
@@ -30,4 +32,5 @@ private:
     Tport* port_ = nullptr;
     Tabout_ident* ident_ = nullptr;
     TAboutBox* about_ = nullptr;
+    Tform_nastaveni* recording_ = nullptr;
 };

@@ -6,15 +6,24 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineSeries>
+#include <QHBoxLayout>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
 #include <QPushButton>
+#include <QValueAxis>
+#include <cmath>
 
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
 #include "Icons.h"
 #include "Link.h"
+#include "NumberFormat.h"
 #include "SerialChannel.h"
 #include "SettingsStore.h"
+#include "Tform_nastaveni.h"
+#include "ValueLegend.h"
+#include "WholeNumber.h"
 #include "WindowsColor.h"
 
 namespace {
@@ -52,7 +61,8 @@ Tzorvan::Tzorvan(SettingsStore& settings, SerialChannel& channel, Link& link, Di
       channel_(channel),
       link_(link),
       dialogs_(dialogs),
-      anchors_(kDesignedClient) {
+      anchors_(kDesignedClient),
+      log_(dialogs) {
     setObjectName(QStringLiteral("zorvan"));
     setWindowTitle(QStringLiteral("ZORVAN"));
     setWindowIcon(QIcon(QStringLiteral(":/kalvetra.svg")));
@@ -67,6 +77,8 @@ Tzorvan::Tzorvan(SettingsStore& settings, SerialChannel& channel, Link& link, Di
     timer1_.setInterval(200);
     timer2_.setInterval(100);
     timer2_.setSingleShot(true);
+    connect(&timer1_, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
+    connect(&timer2_, &QTimer::timeout, this, [this] { Guarded([this] { Timer2Timer(); }); });
 }
 
 void Tzorvan::BuildStrip(QWidget* central) {
@@ -99,7 +111,8 @@ void Tzorvan::BuildStrip(QWidget* central) {
     check_spust->setObjectName(QStringLiteral("check_spust"));
     check_spust->setToolTip(QStringLiteral("Spustí automatické čtení naměřených hodnot regulátoru"));
     anchors_.Add(check_spust, QRect(488, 38, 97, 21), Anchors::Top | Anchors::Right);
-    connect(check_spust, &QCheckBox::clicked, this, [this] { ResumePolling(); });
+    connect(check_spust, &QCheckBox::clicked, this, [this] { Guarded([this] { check_spustClick(); }); });
+    connect(tl_barva_pera, &QPushButton::clicked, this, [this] { Guarded([this] { tl_barva_peraClick(); }); });
     pa_prijem = new QLabel(strip);
     pa_prijem->setObjectName(QStringLiteral("pa_prijem"));
     pa_prijem->setAutoFillBackground(true);
@@ -113,14 +126,49 @@ void Tzorvan::BuildStrip(QWidget* central) {
 void Tzorvan::BuildChart(QWidget* central) {
     auto* chart = new QChart();
     chart->setTitle(QStringLiteral("Graf ZORVAN (odchylka)"));
+    chart->legend()->hide();  // the value legend beside the chart lists the points
     Series1 = new QLineSeries(chart);
-    Series1->setName(QStringLiteral("odchylka"));
+    Series1->setName(QStringLiteral("Series1"));
     chart->addSeries(Series1);
-    chart->createDefaultAxes();
-    Chart1 = new QChartView(chart, central);
-    Chart1->setObjectName(QStringLiteral("Chart1"));
+    axisX_ = new QValueAxis(chart);
+    axisY_ = new QValueAxis(chart);
+    axisX_->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(axisX_, Qt::AlignBottom);
+    chart->addAxis(axisY_, Qt::AlignLeft);
+    Series1->attachAxis(axisX_);
+    Series1->attachAxis(axisY_);
+    UpdateAxes();
+
+    chartArea_ = new QWidget(central);
+    chartArea_->setObjectName(QStringLiteral("Chart1"));
+    auto* layout = new QHBoxLayout(chartArea_);
+    layout->setContentsMargins(0, 0, 4, 4);
+    layout->setSpacing(0);
+    Chart1 = new QChartView(chart, chartArea_);
     Chart1->setRenderHint(QPainter::Antialiasing);
-    anchors_.Add(Chart1, QRect(0, 128, 643, 303), Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    legend_ = new ValueLegend(chartArea_);
+    legend_->setFixedWidth(legend_->sizeHint().width());
+    layout->addWidget(Chart1, 1);
+    layout->addWidget(legend_);
+    anchors_.Add(chartArea_, QRect(0, 128, 643, 303), Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+}
+
+void Tzorvan::UpdateAxes() {
+    const QList<QPointF> points = Series1->points();
+    if (points.isEmpty()) {
+        axisX_->setRange(0, 1);
+        axisY_->setRange(-1, 1);
+        return;
+    }
+    double low = points.first().y();
+    double high = low;
+    for (const QPointF& p : points) {
+        low = std::min(low, p.y());
+        high = std::max(high, p.y());
+    }
+    const double pad = std::max(0.5, (high - low) * 0.1);
+    axisX_->setRange(points.first().x(), std::max(points.last().x(), points.first().x() + 1));
+    axisY_->setRange(low - pad, high + pad);
 }
 
 QAction* Tzorvan::AddAction(QMenu* menu, const char* name, const QString& text, const QIcon& icon) {
@@ -134,12 +182,16 @@ void Tzorvan::BuildMenus() {
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* soubor = bar->addMenu(QStringLiteral("&Soubor"));
     soubor->setObjectName(QStringLiteral("mn_sobor"));
-    AddAction(soubor, "mn_novy", QStringLiteral("Nový..."), MenuIcon("document-new", ":/icons/novy.svg"));
+    QAction* novy = AddAction(soubor, "mn_novy", QStringLiteral("Nový..."), MenuIcon("document-new", ":/icons/novy.svg"));
+    connect(novy, &QAction::triggered, this, [this] { Guarded([this] { log_.New(); }); });
     soubor->addSeparator();
-    AddAction(soubor, "mn_uloz", QStringLiteral("Uložit"), MenuIcon("document-save", ":/icons/ulozit.svg"));
-    AddAction(soubor, "mn_uloz_jako", QStringLiteral("Uložit jako..."));
+    QAction* uloz = AddAction(soubor, "mn_uloz", QStringLiteral("Uložit"), MenuIcon("document-save", ":/icons/ulozit.svg"));
+    connect(uloz, &QAction::triggered, this, [this] { Guarded([this] { log_.Save(); }); });
+    QAction* ulozJako = AddAction(soubor, "mn_uloz_jako", QStringLiteral("Uložit jako..."));
+    connect(ulozJako, &QAction::triggered, this, [this] { Guarded([this] { log_.SaveAs(); }); });
     soubor->addSeparator();
-    AddAction(soubor, "mn_print", QStringLiteral("Tisk..."), MenuIcon("document-print", ":/icons/tisk.svg"));
+    QAction* print = AddAction(soubor, "mn_print", QStringLiteral("Tisk..."), MenuIcon("document-print", ":/icons/tisk.svg"));
+    connect(print, &QAction::triggered, this, [this] { Guarded([this] { mn_printClick(); }); });
     soubor->addSeparator();
     QAction* konec = AddAction(soubor, "mn_konec", QStringLiteral("&Konec"));
     connect(konec, &QAction::triggered, this, [this] { Guarded([this] { mn_konecClick(); }); });
@@ -152,8 +204,9 @@ void Tzorvan::BuildMenus() {
     QAction* regul = AddAction(konfigurace, "mn_regul", QStringLiteral("Nastavení regulátoru"),
                                MenuIcon("preferences-system", ":/icons/regulator.svg"));
     connect(regul, &QAction::triggered, this, [this] { Guarded([this] { mn_regulClick(); }); });
-    AddAction(konfigurace, "mn_graf", QStringLiteral("Nastavení ukládání"),
-              MenuIcon("document-properties", ":/icons/ukladani.svg"));
+    QAction* graf = AddAction(konfigurace, "mn_graf", QStringLiteral("Nastavení ukládání"),
+                              MenuIcon("document-properties", ":/icons/ukladani.svg"));
+    connect(graf, &QAction::triggered, this, [this] { Guarded([this] { mn_grafClick(); }); });
 
     QMenu* help = bar->addMenu(QStringLiteral("&Nápověda"));
     help->setObjectName(QStringLiteral("mn_help"));
@@ -188,7 +241,6 @@ void Tzorvan::FormCreate() {
     pointX_ = 0.0;
     graphCounter_ = graphInterval_;
     fileCounter_ = fileInterval_;
-    logStarted_ = false;
 
     QPen pen(FromWindowsColor(penColor_));
     pen.setWidth(2);
@@ -244,4 +296,133 @@ void Tzorvan::mn_aboutClick() {
 
 void Tzorvan::mn_identClick() {
     if (windows_.ident) dialogs_.ShowModal(*windows_.ident);
+}
+
+void Tzorvan::check_spustClick() {
+    if (check_spust->isChecked()) log_.Save();  // as "Uložit": save, or start a new log
+    ResumePolling();
+}
+
+// Counts observed changes of the clock's seconds, not elapsed seconds: a late tick that finds
+// the clock two seconds on counts once.
+void Tzorvan::Timer1Timer() {
+    const int second = clock_().second();
+    if (second == lastSecond_) return;
+    lastSecond_ = second;
+    if (++graphCounter_ >= graphInterval_) {
+        graphCounter_ = 0;
+        RefreshMeasurements();
+    }
+    if (++fileCounter_ >= fileInterval_) {
+        fileCounter_ = 0;
+        AppendLogLine();
+    }
+}
+
+void Tzorvan::Timer2Timer() {
+    timer2_.stop();
+    pa_prijem->hide();
+}
+
+void Tzorvan::RefreshMeasurements() {
+    if (!link_.ReadTable(16)) return;
+    timer2_.start();
+    pa_prijem->show();
+    const MeasurementsData& m = link_.Image().Measurements;
+    pa_voda->setText(FormatPanelValue(m.WaterTemp));
+    pa_venkovni->setText(FormatPanelValue(m.OutdoorTemp));
+    pa_sp->setText(FormatPanelValue(m.SetpointTemp));
+    pa_utlum->setText(FormatPanelValue(m.Attenuation));
+    // The difference of the two values as shown, each already rounded to one decimal.
+    const QLocale locale;
+    bool waterOk = false;
+    bool setpointOk = false;
+    const float water = locale.toFloat(pa_voda->text(), &waterOk);
+    const float setpoint = locale.toFloat(pa_sp->text(), &setpointOk);
+    const float deviation = water - setpoint;
+    if (!waterOk || !setpointOk || !std::isfinite(deviation)) {
+        // A value that is not a number has no deviation; the chart gets no point for it.
+        pa_odchylka->setText(FormatPanelValue(std::nan("")));
+        return;
+    }
+    pa_odchylka->setText(FormatPanelValue(deviation));
+    AppendChartPoint(deviation);
+}
+
+void Tzorvan::AppendChartPoint(float y) {
+    // At most one point goes per call, so a lowered capacity shrinks nothing; a negative one
+    // still never removes a point that is not there.
+    if (Series1->count() > graphCapacity_ && Series1->count() > 0) {
+        Series1->remove(0);
+        legend_->RemoveFirst();
+    }
+    pointX_ += 1.0;
+    const int count = Series1->count();
+    if (count > legend_->RowsShown()) legend_->SetFirstValue(count - legend_->RowsShown());
+    Series1->append(pointX_, y);
+    legend_->Append(FormatPanelValue(y), FromWindowsColor(penColor_));
+    UpdateAxes();
+}
+
+void Tzorvan::AppendLogLine() {
+    const QStringList panels{pa_voda->text(), pa_venkovni->text(), pa_sp->text(), pa_utlum->text(),
+                             pa_odchylka->text()};
+    log_.AppendLine(panels, FormatLongTime(clock_()));
+}
+
+void Tzorvan::tl_barva_peraClick() {
+    QColor color;
+    if (!dialogs_.ChooseColor(color)) return;
+    penColor_ = ToWindowsColor(color);
+    QPalette swatch = pa_barva_pera->palette();
+    swatch.setColor(QPalette::Window, color);
+    pa_barva_pera->setPalette(swatch);
+    QPen pen = Series1->pen();
+    pen.setColor(color);
+    Series1->setPen(pen);
+}
+
+// One page: the chart as shown, scaled with its proportions kept into the page less 15 % margins.
+void Tzorvan::mn_printClick() {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!dialogs_.PrinterSetup(printer)) return;
+    QPainter painter;
+    if (!painter.begin(&printer)) throw std::runtime_error("Tisk nelze zahájit");
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect frame = page.adjusted(page.width() * 15 / 100, page.height() * 15 / 100, -page.width() * 15 / 100,
+                                      -page.height() * 15 / 100);
+    const QSize shown = chartArea_->size();
+    const double scale = std::min(double(frame.width()) / shown.width(), double(frame.height()) / shown.height());
+    const QSize target(int(shown.width() * scale), int(shown.height() * scale));
+    painter.translate(frame.left() + (frame.width() - target.width()) / 2 - page.left(),
+                      frame.top() + (frame.height() - target.height()) / 2 - page.top());
+    painter.scale(scale, scale);
+    chartArea_->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+}
+
+void Tzorvan::mn_grafClick() {
+    auto* dialog = qobject_cast<Tform_nastaveni*>(windows_.recording);
+    if (!dialog) return;
+    dialog->SetTexts(QString::number(graphCapacity_), QString::number(graphInterval_),
+                     QString::number(fileInterval_ / 60));
+    dialogs_.ShowModal(*dialog);
+    // Each value is taken on its own: one that holds no whole number stops here, those before
+    // it keep their new values.
+    const auto take = [](const QString& text, int& field) {
+        int value = 0;
+        if (!ParseWholeNumber(text, value))
+            throw std::runtime_error(QStringLiteral("„%1“ není platné celé číslo").arg(text).toStdString());
+        field = value;
+    };
+    take(dialog->CapacityText(), graphCapacity_);
+    take(dialog->GraphText(), graphInterval_);
+    take(dialog->FileText(), fileInterval_);
+    fileInterval_ *= 60;
+}
+
+void Tzorvan::SetRecordingSettings(int capacity, int graphInterval, int fileInterval) {
+    graphCapacity_ = capacity;
+    graphInterval_ = graphInterval;
+    fileInterval_ = fileInterval;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTime>
 #include <QTimer>
+#include <functional>
 
 #include "Anchors.h"
+#include "MeasurementLog.h"
 
 class QAction;
 class QCheckBox;
@@ -12,6 +15,8 @@ class QPushButton;
 class QChart;
 class QChartView;
 class QLineSeries;
+class QValueAxis;
+class ValueLegend;
 class Dialogs;
 class Link;
 class SerialChannel;
@@ -43,6 +48,19 @@ public:
     void FormCreate();
     void FormClose();
 
+    // The time of day the polling timer watches; tests step it.
+    void SetClock(std::function<QTime()> clock) { clock_ = std::move(clock); }
+
+    void check_spustClick();
+    void Timer1Timer();
+    void Timer2Timer();
+    void RefreshMeasurements();
+    void AppendChartPoint(float y);
+    void AppendLogLine();
+    void tl_barva_peraClick();
+    void mn_printClick();
+    void mn_grafClick();
+
     void mn_konecClick();
     void mn_portClick();
     void mn_regulClick();
@@ -54,6 +72,14 @@ public:
     int FileInterval() const { return fileInterval_; }
     int PenColor() const { return penColor_; }
     bool PollingActive() const { return timer1_.isActive(); }
+    double PointX() const { return pointX_; }
+    int GraphCounter() const { return graphCounter_; }
+    int FileCounter() const { return fileCounter_; }
+    MeasurementLog& Log() { return log_; }
+    void SetRecordingSettings(int capacity, int graphInterval, int fileInterval);
+    // The chart and its legend as shown, for printing.
+    QWidget* ChartArea() const { return chartArea_; }
+    const QLineSeries* ChartSeries() const { return Series1; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -69,6 +95,7 @@ private:
     // Polling pauses while a window that talks to the regulator is open.
     void ShowPausingPolling(QDialog* dialog);
     void ResumePolling();
+    void UpdateAxes();
 
     SettingsStore& settings_;
     SerialChannel& channel_;
@@ -87,8 +114,14 @@ private:
     QPushButton* tl_barva_pera = nullptr;
     QCheckBox* check_spust = nullptr;
     QLabel* pa_prijem = nullptr;
+    QWidget* chartArea_ = nullptr;
     QChartView* Chart1 = nullptr;
     QLineSeries* Series1 = nullptr;
+    QValueAxis* axisX_ = nullptr;
+    QValueAxis* axisY_ = nullptr;
+    ValueLegend* legend_ = nullptr;
+    MeasurementLog log_;
+    std::function<QTime()> clock_ = [] { return QTime::currentTime(); };
     QTimer timer1_;
     QTimer timer2_;
 
@@ -100,5 +133,4 @@ private:
     int fileCounter_ = 1;
     int lastSecond_ = 0;
     int penColor_ = 255;
-    bool logStarted_ = false;
 };

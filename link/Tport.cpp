@@ -80,6 +80,10 @@ void Tport::BuildControls() {
     str_tab->setEditTriggers(QAbstractItemView::NoEditTriggers);
     str_tab->setFocusPolicy(Qt::NoFocus);
     str_tab->setEnabled(false);
+    // Disabled only against the user's clicks: the addresses found must stay easy to read.
+    QPalette readable = str_tab->palette();
+    readable.setColor(QPalette::Disabled, QPalette::Text, readable.color(QPalette::Active, QPalette::Text));
+    str_tab->setPalette(readable);
     str_tab->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     str_tab->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int r = 0; r < kGridRows; ++r)

@@ -23,3 +23,9 @@ QString FormatFixed(double value, int decimals, const QLocale& locale) {
     if (text.startsWith(plain.negativeSign()) && plain.toDouble(text) == 0.0) text.remove(0, plain.negativeSign().size());
     return text;
 }
+
+QString FormatLongTime(const QTime& time, const QLocale& locale) {
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.remove(QLatin1Char('t'));
+    return locale.toString(time, format.trimmed());
+}

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QTime>
 
 // Fixed-point text with the given number of decimals after rounding to five significant
 // digits, with the locale's decimal separator and no grouping; a value with more than five
@@ -12,3 +13,6 @@ QString FormatFixed(double value, int decimals, const QLocale& locale = QLocale(
 inline QString FormatPanelValue(double value, const QLocale& locale = QLocale()) {
     return FormatFixed(value, 1, locale);
 }
+
+// The time in the locale's long format, without a time zone.
+QString FormatLongTime(const QTime& time, const QLocale& locale = QLocale());

@@ -41,6 +41,7 @@ public:
     int colorDialogs = 0;
     QList<bool> printerAnswers;
     int printerDialogs = 0;
+    std::function<void(QPrinter&)> onPrinter;  // the user's choices in a confirmed set-up
 
     bool SaveFileName(QString& fileName) override {
         saveDialogOpenedWith.append(fileName);
@@ -49,8 +50,10 @@ public:
         return true;
     }
     bool ChooseColor(QColor& color) override;
-    bool PrinterSetup(QPrinter&) override {
+    bool PrinterSetup(QPrinter& printer) override {
         ++printerDialogs;
-        return !printerAnswers.isEmpty() && printerAnswers.takeFirst();
+        const bool confirmed = !printerAnswers.isEmpty() && printerAnswers.takeFirst();
+        if (confirmed && onPrinter) onPrinter(printer);
+        return confirmed;
     }
 };

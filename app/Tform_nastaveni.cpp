@@ -1,0 +1,128 @@
+#include "Tform_nastaveni.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "Dialogs.h"
+#include "ExceptionDisplay.h"
+#include "FormFit.h"
+#include "WholeNumber.h"
+
+namespace {
+constexpr QSize kClientSize{186, 264};
+constexpr QPoint kDesignedPlace{409, 172};
+constexpr int kMargin = 8;
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QLatin1String(name));
+    edit->resize(97, 21);
+    return edit;
+}
+
+// "sek." and "min." are set larger than the form's font.
+QLabel* MakeUnitLabel(QWidget* parent, const char* name, const QString& text) {
+    QLabel* label = MakeLabel(parent, name, text, true);
+    QFont font = label->font();
+    font.setPointSize(10);
+    label->setFont(font);
+    return label;
+}
+}  // namespace
+
+Tform_nastaveni::Tform_nastaveni(Dialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
+    setObjectName(QStringLiteral("form_nastaveni"));
+    setWindowTitle(QStringLiteral("Nastavení"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    BuildControls();
+    move(kDesignedPlace);
+}
+
+void Tform_nastaveni::BuildControls() {
+    QLabel* label1 = MakeLabel(this, "Label1", QStringLiteral("počet zobrazených"));
+    QLabel* label6 = MakeLabel(this, "Label6", QStringLiteral("měření v grafu"));
+    QLabel* label2 = MakeLabel(this, "Label2", QStringLiteral("zápis do grafu"));
+    QLabel* label4 = MakeLabel(this, "Label4", QStringLiteral("zápis do souboru"));
+    QLabel* label3 = MakeUnitLabel(this, "Label3", QStringLiteral("sek."));
+    QLabel* label5 = MakeUnitLabel(this, "Label5", QStringLiteral("min."));
+
+    ed_pocet_mereni = MakeEdit(this, "ed_pocet_mereni");
+    ed_zapis_graf = MakeEdit(this, "ed_zapis_graf");
+    ed_zapis_soubor = MakeEdit(this, "ed_zapis_soubor");
+    tl_ok = new QPushButton(QStringLiteral("OK"), this);
+    tl_ok->setObjectName(QStringLiteral("tl_ok"));
+    tl_ok->resize(75, 25);
+    // Enter in a box must not close the dialog, so no button may become the default.
+    tl_ok->setAutoDefault(false);
+    tl_ok->setDefault(false);
+    setTabOrder(ed_pocet_mereni, ed_zapis_graf);
+    setTabOrder(ed_zapis_graf, ed_zapis_soubor);
+    setTabOrder(ed_zapis_soubor, tl_ok);
+
+    QSize grow = FitPanel(
+        {
+            {label1, {40, 16}},
+            {label6, {40, 32}},
+            {ed_pocet_mereni, {40, 48}, false},
+            {label2, {40, 96}},
+            {ed_zapis_graf, {40, 112}, false},
+            {label4, {40, 160}},
+            {ed_zapis_soubor, {40, 176}, false},
+            {tl_ok, {48, 216}, false},
+        },
+        kClientSize, kMargin);
+    // The units stand beside their boxes, wherever the rows above have pushed them.
+    label3->adjustSize();
+    label3->move(144, ed_zapis_graf->y() + 8);
+    label5->adjustSize();
+    label5->move(144, ed_zapis_soubor->y() + 8);
+    const int unitsRight = std::max(label3->geometry().right(), label5->geometry().right()) + 1;
+    grow.setWidth(std::max(grow.width(), unitsRight + kMargin - kClientSize.width()));
+    setFixedSize(kClientSize + grow);
+
+    connect(tl_ok, &QPushButton::clicked, this, [this] { RunGuarded(dialogs_, [this] { tl_okClick(); }); });
+}
+
+int Tform_nastaveni::ReadIntEdit(QLineEdit* edit) {
+    int value = 0;
+    if (ParseWholeNumber(edit->text(), value)) return 0;
+    dialogs_.MessageBox(QStringLiteral("Je nutné zadávat pouze čísla"), QStringLiteral("CHYBA"), MsgIcon::Warning,
+                        MsgButtons::Ok);
+    edit->setText(QStringLiteral("0"));
+    edit->setFocus();
+    return -1;
+}
+
+void Tform_nastaveni::tl_okClick() {
+    // Every box is checked, so each bad one gets its own message.
+    int result = ReadIntEdit(ed_pocet_mereni);
+    result |= ReadIntEdit(ed_zapis_graf);
+    result |= ReadIntEdit(ed_zapis_soubor);
+    if (result == 0) accept();
+}
+
+void Tform_nastaveni::SetTexts(const QString& capacity, const QString& graph, const QString& file) {
+    ed_pocet_mereni->setText(capacity);
+    ed_zapis_graf->setText(graph);
+    ed_zapis_soubor->setText(file);
+}
+
+QString Tform_nastaveni::CapacityText() const { return ed_pocet_mereni->text(); }
+QString Tform_nastaveni::GraphText() const { return ed_zapis_graf->text(); }
+QString Tform_nastaveni::FileText() const { return ed_zapis_soubor->text(); }
+
+void Tform_nastaveni::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // Enter presses the button only when the button itself has the focus.
+    if (enter && focusWidget() == tl_ok) {
+        tl_ok->click();
+        return;
+    }
+    // With no Cancel button, Esc closes nothing; the close box is the way out.
+    if (event->key() == Qt::Key_Escape) return;
+    QDialog::keyPressEvent(event);
+}

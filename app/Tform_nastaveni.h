@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class Dialogs;
+
+// The recording settings dialog: chart capacity, graph interval (seconds) and file interval
+// (minutes) as texts. It only checks that each box holds a whole number; the main window fills
+// the boxes before showing it and converts the texts afterwards, however it was closed.
+class Tform_nastaveni : public QDialog {
+    Q_OBJECT
+public:
+    explicit Tform_nastaveni(Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // 0 when the box holds a whole number; otherwise reports it, resets the box to "0",
+    // focuses it and returns -1.
+    int ReadIntEdit(QLineEdit* edit);
+
+    // Checks all three boxes, each failing one with its own message, and closes with the OK
+    // result only when all pass.
+    void tl_okClick();
+
+    void SetTexts(const QString& capacity, const QString& graph, const QString& file);
+    QString CapacityText() const;
+    QString GraphText() const;
+    QString FileText() const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildControls();
+
+    Dialogs& dialogs_;
+
+    QLineEdit* ed_pocet_mereni = nullptr;
+    QLineEdit* ed_zapis_graf = nullptr;
+    QLineEdit* ed_zapis_soubor = nullptr;
+    QPushButton* tl_ok = nullptr;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QWidget>
+
+// The chart's legend: one row per point, its colour mark and its value, shown from FirstValue
+// on as far as the rows fit. The window scrolls it to the newest values.
+class ValueLegend : public QWidget {
+    Q_OBJECT
+public:
+    explicit ValueLegend(QWidget* parent = nullptr);
+
+    void Append(const QString& text, const QColor& color);
+    void RemoveFirst();
+    int Count() const { return static_cast<int>(rows_.size()); }
+
+    int FirstValue() const { return firstValue_; }
+    void SetFirstValue(int first);
+    // Rows that fit at the last drawing (before the first drawing: those that fit now).
+    int RowsShown() const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int RowHeight() const;
+    int RowsThatFit() const;
+
+    struct Row {
+        QString text;
+        QColor color;
+    };
+    QList<Row> rows_;
+    int firstValue_ = 0;
+    int rowsShown_ = -1;
+};

@@ -1,0 +1,89 @@
+// One data line added to a started measurement log that already holds 100,000 lines, on real
+// files in a temporary folder. The line must cost under 1 ms, and the file must still hold the
+// bytes of a whole rewrite of the list.
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "Cp1250.h"
+#include "MeasurementLog.h"
+#include "SilentDialogs.h"
+
+namespace {
+
+constexpr int kLines = 100000;
+const QStringList kValues{"45,3", "-2,5", "40,0", "0,0", "5,3"};
+
+// Confirms every save dialog with one fixed name.
+class FixedNameDialogs : public SilentDialogs {
+public:
+    explicit FixedNameDialogs(QString name) : name_(std::move(name)) {}
+    bool SaveFileName(QString& fileName) override {
+        fileName = name_;
+        return true;
+    }
+    void ShowException(const QString& text) override { failure = text; }
+    QString failure;
+
+private:
+    QString name_;
+};
+
+QString TimeText(int i) {
+    return QStringLiteral("%1:%2:%3").arg(i / 3600 % 24).arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+}
+
+bool FileIsWholeList(const QString& path, const QStringList& lines) {
+    QByteArray whole;
+    for (const QString& line : lines) whole += ToCp1250(line) + "\r\n";
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll() == whole;
+}
+
+// touchEachLine: another program writes to the file before every line, so each save must
+// rewrite it whole; shows what a line would cost without the append.
+void Run(benchmark::State& state, bool touchEachLine) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("mereni.txt");
+    FixedNameDialogs dialogs(path);
+    MeasurementLog log(dialogs);
+    log.New();
+    for (int i = 0; log.Lines().size() < kLines; ++i) log.AppendLine(kValues, TimeText(i));
+    if (!log.Started() || !dialogs.failure.isEmpty()) {
+        state.SkipWithError("the log could not be started");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        if (touchEachLine) {
+            state.PauseTiming();
+            QFile file(path);
+            if (file.open(QIODevice::Append)) file.write("x");
+            state.ResumeTiming();
+        }
+        log.AppendLine(kValues, TimeText(++i));
+    }
+    state.counters["lines_at_end"] = static_cast<double>(log.Lines().size());
+    state.counters["file_equals_rewrite"] = FileIsWholeList(path, log.Lines()) ? 1 : 0;
+    state.counters["failures"] = dialogs.failure.isEmpty() ? 0 : 1;
+}
+
+void BM_AppendLine_100k(benchmark::State& state) { Run(state, false); }
+void BM_AppendLine_100k_ChangedUnderUs(benchmark::State& state) { Run(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_AppendLine_100k)->Iterations(2000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AppendLine_100k_ChangedUnderUs)->Iterations(50)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,382 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+#include "Cp1250.h"
+#include "FakeDialogs.h"
+#include "MeasurementLog.h"
+
+namespace {
+
+const QStringList kBeforeAnyRead{"0", "0", "0", "0", "0"};
+const QStringList kValues{"45,3", "-2,5", "40,0", "0,0", "5,3"};
+
+class LogDialogs : public FakeDialogs {
+public:
+    // The exception display is modal: the polling timer goes on adding lines while it is open.
+    std::function<void()> whileExceptionShown;
+    void ShowException(const QString& text) override {
+        FakeDialogs::ShowException(text);
+        if (whileExceptionShown) whileExceptionShown();
+    }
+
+    // Answers of the save dialog in order, an empty text cancelling; then those of saveNames.
+    QList<QString> saveAnswers;
+    bool SaveFileName(QString& fileName) override {
+        if (saveAnswers.isEmpty()) return FakeDialogs::SaveFileName(fileName);
+        saveDialogOpenedWith.append(fileName);
+        const QString answer = saveAnswers.takeFirst();
+        if (answer.isEmpty()) return false;
+        fileName = answer;
+        return true;
+    }
+};
+
+class MeasurementLogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        savedLocale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    }
+    void TearDown() override { QLocale::setDefault(savedLocale); }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    static QByteArray Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static void Overwrite(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    // What a save of the whole list writes.
+    static QByteArray Whole(const QStringList& lines) {
+        QByteArray bytes;
+        for (const QString& line : lines) bytes += ToCp1250(line) + "\r\n";
+        return bytes;
+    }
+
+    void Start(const QString& name) {
+        dialogs.saveNames << Path(name);
+        log->New();
+        ASSERT_TRUE(log->Started());
+        ASSERT_EQ(log->FileName(), Path(name));
+    }
+
+    void AddLines(int count) {
+        for (int i = 0; i < count; ++i) log->AppendLine(kValues, QStringLiteral("10:00:%1").arg(i, 2, 10, QLatin1Char('0')));
+    }
+
+    QTemporaryDir dir;
+    QLocale savedLocale;
+    LogDialogs dialogs;
+    std::unique_ptr<MeasurementLog> log = std::make_unique<MeasurementLog>(dialogs, [] { return QDate(2024, 3, 5); });
+};
+
+TEST_F(MeasurementLogTest, HeaderAndDataLinesAreWrittenByteExactInCodePage1250) {
+    const QString name = Path("měření.txt");
+    dialogs.saveNames << name;
+    log->New();
+    log->AppendLine(kBeforeAnyRead, "12:00:01");
+    log->AppendLine(kValues, "12:00:02");
+
+    const QByteArray hyphens(61, '-');
+    const QByteArray expected = QFile::encodeName(dir.path()) + "/m\xEC\xF8" "en\xED.txt\r\n"
+                                "Datum: 05.03.24\r\n" + hyphens + "\r\n"
+                                "Teplota vody; venkovn\xED teplota; \x9E\xE1" "dan\xE1; \xFAtlum; odchylka; \xE8" "as\r\n" +
+                                hyphens + "\r\n"
+                                "0;  0;  0;  0;  0;  12:00:01\r\n"
+                                "45,3;  -2,5;  40,0;  0,0;  5,3;  12:00:02\r\n";
+    EXPECT_EQ(Read(name), expected);
+    EXPECT_EQ(log->Lines().size(), 7);
+    EXPECT_EQ(log->Lines().at(5), "0;  0;  0;  0;  0;  12:00:01");
+}
+
+TEST_F(MeasurementLogTest, LinesBeforeStartStayInMemoryUnwrittenAndNewDiscardsThem) {
+    AddLines(2);
+    EXPECT_EQ(log->Lines().size(), 2);
+    EXPECT_FALSE(log->Started());
+    EXPECT_TRUE(dialogs.saveDialogOpenedWith.isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+
+    Start("a.txt");
+    EXPECT_EQ(log->Lines().size(), 5);
+    EXPECT_EQ(log->Lines().first(), Path("a.txt"));
+    EXPECT_EQ(Read(Path("a.txt")), Whole(log->Lines()));
+}
+
+TEST_F(MeasurementLogTest, CancelledNewChangesNothing) {
+    log->New();
+    EXPECT_FALSE(log->Started());
+    EXPECT_TRUE(log->FileName().isEmpty());
+    EXPECT_EQ(dialogs.saveDialogOpenedWith, QList<QString>{""});
+
+    Start("a.txt");
+    AddLines(2);
+    const QStringList lines = log->Lines();
+    log->New();
+    EXPECT_TRUE(log->Started());
+    EXPECT_EQ(log->FileName(), Path("a.txt"));
+    EXPECT_EQ(log->Lines(), lines);
+    EXPECT_EQ(dialogs.saveDialogOpenedWith.last(), Path("a.txt"));  // opened on the current file
+    EXPECT_EQ(Read(Path("a.txt")), Whole(lines));
+}
+
+TEST_F(MeasurementLogTest, SaveBeforeStartAsksForANewLogAndSaveAsDoesNothing) {
+    log->SaveAs();
+    EXPECT_TRUE(dialogs.saveDialogOpenedWith.isEmpty());
+    EXPECT_FALSE(log->Started());
+
+    log->Save();  // cancelled
+    EXPECT_EQ(dialogs.saveDialogOpenedWith.size(), 1);
+    EXPECT_FALSE(log->Started());
+
+    dialogs.saveNames << Path("a.txt");
+    log->Save();
+    EXPECT_TRUE(log->Started());
+    EXPECT_EQ(Read(Path("a.txt")), Whole(log->Lines()));
+
+    // Started: saves without asking.
+    QFile::remove(Path("a.txt"));
+    log->Save();
+    EXPECT_EQ(dialogs.saveDialogOpenedWith.size(), 2);
+    EXPECT_EQ(Read(Path("a.txt")), Whole(log->Lines()));
+}
+
+TEST_F(MeasurementLogTest, CancelledSaveAsAsksForANewLog) {
+    Start("a.txt");
+    AddLines(3);
+    const QByteArray inA = Read(Path("a.txt"));
+    const QStringList lines = log->Lines();
+
+    // Cancelled, and cancelled again in the new-log dialog: nothing changes.
+    dialogs.saveDialogOpenedWith.clear();
+    log->SaveAs();
+    EXPECT_EQ(dialogs.saveDialogOpenedWith, (QList<QString>{Path("a.txt"), Path("a.txt")}));
+    EXPECT_EQ(log->Lines(), lines);
+    EXPECT_EQ(log->FileName(), Path("a.txt"));
+
+    // Cancelled, then confirmed there: a fresh log in c.txt; a.txt keeps the old lines.
+    dialogs.saveDialogOpenedWith.clear();
+    dialogs.saveAnswers = {"", Path("c.txt")};
+    log->SaveAs();
+    EXPECT_EQ(dialogs.saveDialogOpenedWith.size(), 2);
+    EXPECT_EQ(log->FileName(), Path("c.txt"));
+    ASSERT_EQ(log->Lines().size(), 5);
+    EXPECT_EQ(log->Lines().first(), Path("c.txt"));
+    EXPECT_EQ(Read(Path("c.txt")), Whole(log->Lines()));
+    EXPECT_EQ(Read(Path("a.txt")), inA);
+}
+
+TEST_F(MeasurementLogTest, AfterSaveAsLinesGoToTheNewFileWhoseFirstLineKeepsTheStartName) {
+    Start("a.txt");
+    AddLines(2);
+    const QByteArray inA = Read(Path("a.txt"));
+    // A longer file already there is replaced, not written over in part.
+    Overwrite(Path("b.txt"), QByteArray(10000, 'x'));
+
+    dialogs.saveNames << Path("b.txt");
+    log->SaveAs();
+    EXPECT_EQ(dialogs.saveDialogOpenedWith.last(), Path("a.txt"));
+    EXPECT_EQ(log->FileName(), Path("b.txt"));
+    EXPECT_EQ(Read(Path("b.txt")), Whole(log->Lines()));
+
+    AddLines(2);
+    EXPECT_EQ(log->Lines().size(), 9);
+    EXPECT_EQ(log->Lines().first(), Path("a.txt"));
+    EXPECT_EQ(Read(Path("b.txt")), Whole(log->Lines()));
+    EXPECT_EQ(Read(Path("a.txt")), inA);
+}
+
+TEST_F(MeasurementLogTest, EveryLineLeavesTheFileEqualToTheWholeList) {
+    Start("a.txt");
+    for (int i = 0; i < 40; ++i) {
+        log->AppendLine(i % 2 ? kValues : kBeforeAnyRead, QStringLiteral("9:%1:00").arg(i));
+        ASSERT_EQ(Read(Path("a.txt")), Whole(log->Lines())) << "after line " << i;
+    }
+    EXPECT_TRUE(dialogs.exceptions.isEmpty());
+
+    // A new log in the same file starts it again from its header.
+    dialogs.saveNames << Path("a.txt");
+    log->New();
+    EXPECT_EQ(log->Lines().size(), 5);
+    EXPECT_EQ(Read(Path("a.txt")), Whole(log->Lines()));
+    AddLines(1);
+    EXPECT_EQ(Read(Path("a.txt")), Whole(log->Lines()));
+}
+
+TEST_F(MeasurementLogTest, AFileChangedByAnotherProgramIsRewrittenWhole) {
+    struct Change {
+        const char* what;
+        std::function<void(const QString&)> apply;
+    };
+    const Change changes[] = {
+        {"emptied", [](const QString& path) { QFile(path).resize(0); }},
+        {"cut short", [](const QString& path) { QFile(path).resize(QFileInfo(path).size() - 10); }},
+        {"appended to",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write("poznámka\r\n");
+         }},
+        {"edited in place, saved later",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.write("X");
+             file.flush();
+             file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(2), QFileDevice::FileModificationTime);
+         }},
+        {"replaced by another file of the same size and time",
+         [](const QString& path) {
+             const QFileInfo before(path);
+             const QDateTime modified = before.fileTime(QFileDevice::FileModificationTime);
+             QFile::remove(path);
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(QByteArray(before.size(), 'x'));
+             file.flush();
+             file.setFileTime(modified, QFileDevice::FileModificationTime);
+         }},
+        {"deleted", [](const QString& path) { QFile::remove(path); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        dialogs.saveNames << Path("a.txt");
+        log->New();
+        AddLines(3);
+        change.apply(Path("a.txt"));
+        AddLines(1);
+        EXPECT_EQ(Read(Path("a.txt")), Whole(log->Lines()));
+        AddLines(1);
+        EXPECT_EQ(Read(Path("a.txt")), Whole(log->Lines()));
+    }
+    EXPECT_TRUE(dialogs.exceptions.isEmpty());
+}
+
+// Ways a log file cannot be written, even for root: a path under a regular file, and a file
+// whose writes fail after it opened (the full device).
+struct Blocker {
+    const char* what;
+    const char* name;
+    std::function<void(const QString& dir)> block;
+    std::function<void(const QString& dir)> unblock;
+};
+
+const Blocker kBlockers[] = {
+    {"parent is a regular file", "d/log.txt",
+     [](const QString& dir) {
+         QDir(dir + "/d").removeRecursively();
+         QFile file(dir + "/d");
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+     },
+     [](const QString& dir) {
+         ASSERT_TRUE(QFile::remove(dir + "/d"));
+         ASSERT_TRUE(QDir(dir).mkdir("d"));
+     }},
+    {"writes fail after the open", "full.txt",
+     [](const QString& dir) {
+         QFile::remove(dir + "/full.txt");
+         ASSERT_TRUE(QFile::link("/dev/full", dir + "/full.txt"));
+     },
+     [](const QString& dir) { ASSERT_TRUE(QFile::remove(dir + "/full.txt")); }},
+};
+
+TEST_F(MeasurementLogTest, AnUnwritableFileIsReportedOncePerRunOfFailuresAndItsLinesKept) {
+    for (const Blocker& blocker : kBlockers) {
+        SCOPED_TRACE(blocker.what);
+        if (QByteArray(blocker.name) == "full.txt" && !QFile::exists("/dev/full")) continue;
+        dialogs.exceptions.clear();
+        const QString path = Path(blocker.name);
+        const QString message = QStringLiteral("Soubor %1 nelze zapsat").arg(QDir::toNativeSeparators(path));
+        Start("a.txt");
+        AddLines(2);
+
+        blocker.block(dir.path());
+        dialogs.saveNames << path;
+        log->SaveAs();
+        EXPECT_EQ(dialogs.exceptions, QList<QString>{message});
+        AddLines(3);
+        EXPECT_EQ(dialogs.exceptions.size(), 1);
+        EXPECT_EQ(log->Lines().size(), 10);
+
+        blocker.unblock(dir.path());
+        AddLines(1);
+        EXPECT_EQ(Read(path), Whole(log->Lines()));
+        EXPECT_EQ(dialogs.exceptions.size(), 1);
+
+        // A new run of failures after a success is reported again, the lines still kept.
+        blocker.block(dir.path());
+        AddLines(2);
+        EXPECT_EQ(dialogs.exceptions, (QList<QString>{message, message}));
+        EXPECT_EQ(log->Lines().size(), 13);
+
+        blocker.unblock(dir.path());
+        AddLines(1);
+        EXPECT_EQ(Read(path), Whole(log->Lines()));
+    }
+}
+
+TEST_F(MeasurementLogTest, EveryFailedCommandIsReportedButNotTheLinesAddedWhileItShows) {
+    Start("a.txt");
+    const QString path = Path("d/log.txt");
+    kBlockers[0].block(dir.path());
+
+    // Lines the timer adds while the first report is open add no report of their own.
+    dialogs.whileExceptionShown = [this] {
+        dialogs.whileExceptionShown = nullptr;
+        AddLines(2);
+    };
+    dialogs.saveNames << path;
+    log->SaveAs();
+    EXPECT_EQ(dialogs.exceptions.size(), 1);
+    EXPECT_EQ(log->Lines().size(), 7);
+
+    log->Save();
+    log->Save();
+    EXPECT_EQ(dialogs.exceptions.size(), 3);
+}
+
+TEST_F(MeasurementLogTest, AFailedNewLeavesTheLogUnstartedWithTheNewHeader) {
+    AddLines(2);
+    kBlockers[0].block(dir.path());
+    const QString path = Path("d/log.txt");
+    dialogs.saveNames << path;
+    log->New();
+    EXPECT_FALSE(log->Started());
+    EXPECT_EQ(log->FileName(), path);
+    ASSERT_EQ(log->Lines().size(), 5);
+    EXPECT_EQ(log->Lines().first(), path);
+    EXPECT_EQ(dialogs.exceptions.size(), 1);
+
+    // Still unstarted: lines are only kept, and "Uložit" asks again, on the chosen name.
+    AddLines(1);
+    EXPECT_EQ(dialogs.exceptions.size(), 1);
+    log->Save();
+    EXPECT_EQ(dialogs.saveDialogOpenedWith.last(), path);
+
+    // A failed new log on a started one keeps it started and writing to the new name.
+    Start("a.txt");
+    dialogs.saveNames << path;
+    log->New();
+    EXPECT_TRUE(log->Started());
+    EXPECT_EQ(log->FileName(), path);
+    kBlockers[0].unblock(dir.path());
+    AddLines(1);
+    EXPECT_EQ(log->Lines().size(), 6);
+    EXPECT_EQ(Read(path), Whole(log->Lines()));
+}
+
+}  // namespace

@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineSeries>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <cstring>
+
+#include "FakeDialogs.h"
+#include "Link.h"
+#include "ScriptedLine.h"
+#include "SerialChannel.h"
+#include "SettingsStore.h"
+#include "SimulatedBus.h"
+#include "Tzorvan.h"
+#include "ValueLegend.h"
+
+namespace {
+
+QByteArray BigEndian(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    QByteArray bytes;
+    for (int shift : {24, 16, 8, 0}) bytes.append(char(bits >> shift));
+    return bytes;
+}
+
+// The regulator's answer to a read of table 16.
+QByteArray Table16Answer(float water, float outdoor, float setpoint, float attenuation) {
+    QByteArray body = QByteArray::fromHex("000008");
+    body += BigEndian(water) + BigEndian(outdoor) + QByteArray(1, 0) + BigEndian(setpoint) + BigEndian(attenuation) +
+            QByteArray(1, 0);
+    unsigned sum = 0;
+    for (char c : body) sum += std::uint8_t(c);
+    return QByteArray::fromHex("68151568") + body + QByteArray(1, char(sum)) + QByteArray::fromHex("16");
+}
+
+class CzechLocale {
+public:
+    CzechLocale() { QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic)); }
+    ~CzechLocale() { QLocale::setDefault(QLocale::c()); }
+};
+
+class PollingTest : public ::testing::Test {
+protected:
+    PollingTest() : settings(dir.filePath("Velkast.ini")) {
+        line.respond = [this](const QByteArray&) { return answer; };
+        main.SetClock([this] { return QTime(12, 0, 0).addSecs(clockSeconds); });
+        main.FormCreate();
+    }
+
+    // One tick of the polling timer at the given second of the minute.
+    void TickAt(int second) {
+        clockSeconds = second;
+        main.Timer1Timer();
+    }
+    int Reads() const { return static_cast<int>(line.writes.size()); }
+    int LogLines() { return static_cast<int>(main.Log().Lines().size()); }
+    QString Panel(const char* name) { return main.findChild<QLabel*>(name)->text(); }
+    const QLineSeries* Series() { return main.ChartSeries(); }
+
+    CzechLocale czech;
+    QTemporaryDir dir;
+    SettingsStore settings;
+    SerialChannel channel;
+    ScriptedLine line;
+    RegulatorImage image;
+    FakeDialogs dialogs;
+    Link link{line, image, dialogs};
+    Tzorvan main{settings, channel, link, dialogs};
+    QByteArray answer = Table16Answer(45.26f, -3.0f, 40.04f, -5.0f);
+    int clockSeconds = 0;
+};
+
+struct CounterCase {
+    const char* name;
+    int graphInterval;
+    int fileInterval;
+    QList<int> seconds;        // what the clock shows at each tick
+    int loweredGraphAt = -1;   // tick index before which the graph interval drops to 2
+    QList<int> refreshTicks;   // ticks that read the regulator
+    QList<int> logTicks;       // ticks that add a log line
+    friend void PrintTo(const CounterCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PollingCounters : public PollingTest, public ::testing::WithParamInterface<CounterCase> {};
+
+TEST_P(PollingCounters, followTheObservedChangesOfTheSeconds) {
+    const CounterCase& c = GetParam();
+    settings.WriteInteger("GRAF", "DOGRAFU", c.graphInterval);
+    settings.WriteInteger("GRAF", "DOSOUBORU", c.fileInterval);
+    main.FormCreate();  // primes the counters, as at start-up
+    QList<int> refreshes, logs;
+    for (int i = 0; i < c.seconds.size(); ++i) {
+        if (i == c.loweredGraphAt) main.SetRecordingSettings(400, 2, c.fileInterval);
+        const int reads = Reads();
+        const int lines = LogLines();
+        TickAt(c.seconds[i]);
+        if (Reads() > reads) refreshes << i;
+        if (LogLines() > lines) logs << i;
+    }
+    EXPECT_EQ(refreshes, c.refreshTicks);
+    EXPECT_EQ(logs, c.logTicks);
+}
+
+QList<int> Seconds(int count) {  // count ticks, each a second after the last, from second 1
+    QList<int> s;
+    for (int i = 1; i <= count; ++i) s << i % 60;
+    return s;
+}
+
+QList<int> Every(int step, int count) {
+    QList<int> ticks;
+    for (int i = 0; i < count; i += step) ticks << i;
+    return ticks;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Polling, PollingCounters,
+    ::testing::Values(
+        // Second 0 equals the starting LastSecond: nothing until the seconds change.
+        CounterCase{"oneAndOne", 1, 1, {0, 1, 1, 2, 3}, -1, {1, 3, 4}, {1, 3, 4}},
+        CounterCase{"zeroMeansEverySecond", 0, 0, {5, 6, 6, 7}, -1, {0, 1, 3}, {0, 1, 3}},
+        CounterCase{"negativeMeansEverySecond", -5, 1, {5, 6, 7}, -1, {0, 1, 2}, {0, 1, 2}},
+        CounterCase{"sevenAndSixty", 7, 60, Seconds(130), -1, Every(7, 130), Every(60, 130)},
+        CounterCase{"lateTickCountsOnce", 2, 1, {1, 2, 4, 5, 9}, -1, {0, 2, 4}, {0, 1, 2, 3, 4}},
+        CounterCase{"loweredIntervalFiresAtTheNextChange", 10, 1, {1, 2, 3, 4, 5}, 4, {0, 4}, {0, 1, 2, 3, 4}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PollingTest, panelsShowOneDecimalAndTheDeviationOfTheShownTexts) {
+    TickAt(1);
+    EXPECT_EQ(Panel("pa_voda"), "45,3");
+    EXPECT_EQ(Panel("pa_venkovni"), "-3,0");
+    EXPECT_EQ(Panel("pa_sp"), "40,0");
+    EXPECT_EQ(Panel("pa_utlum"), "-5,0");
+    EXPECT_EQ(Panel("pa_odchylka"), "5,3");
+    EXPECT_TRUE(main.findChild<QLabel*>("pa_prijem")->isVisibleTo(&main));
+    ASSERT_EQ(Series()->count(), 1);
+    EXPECT_FLOAT_EQ(Series()->at(0).y(), 45.3f - 40.0f);
+
+    answer = Table16Answer(38.96f, 123456.7f, 40.0f, 0.04f);
+    TickAt(2);
+    EXPECT_EQ(Panel("pa_voda"), "39,0");
+    EXPECT_EQ(Panel("pa_odchylka"), "-1,0");
+    EXPECT_EQ(Panel("pa_utlum"), "0,0");
+    EXPECT_EQ(Panel("pa_venkovni"), "1,2346E+05") << "beyond five digits the panel turns to exponent form";
+    main.Timer2Timer();
+    EXPECT_FALSE(main.findChild<QLabel*>("pa_prijem")->isVisibleTo(&main));
+}
+
+TEST_F(PollingTest, failedReadChangesNothing) {
+    TickAt(1);
+    main.Timer2Timer();  // the flash of the first read is over
+    line.respond = nullptr;  // the regulator falls silent
+    TickAt(2);
+    EXPECT_EQ(Panel("pa_voda"), "45,3");
+    EXPECT_EQ(Series()->count(), 1);
+    EXPECT_FALSE(main.findChild<QLabel*>("pa_prijem")->isVisibleTo(&main)) << "no flash without a read";
+    EXPECT_EQ(LogLines(), 2) << "the log line comes at its interval all the same";
+}
+
+TEST_F(PollingTest, notANumberShowsNoDeviationAndAddsNoPoint) {
+    answer = Table16Answer(std::nanf(""), 5.0f, 40.0f, 0.0f);
+    TickAt(1);
+    EXPECT_EQ(Panel("pa_voda"), "NAN");
+    EXPECT_EQ(Panel("pa_odchylka"), "NAN");
+    EXPECT_EQ(Series()->count(), 0);
+    answer = Table16Answer(41.0f, 5.0f, INFINITY, 0.0f);
+    TickAt(2);
+    EXPECT_EQ(Panel("pa_sp"), "INF");
+    EXPECT_EQ(Series()->count(), 0);
+    EXPECT_EQ(LogLines(), 2);
+}
+
+TEST_F(PollingTest, chartKeepsCapacityPlusOnePointsWithXRunningOn) {
+    for (int i = 0; i < 405; ++i) main.AppendChartPoint(float(i));
+    EXPECT_EQ(Series()->count(), 401);
+    EXPECT_EQ(Series()->at(0).x(), 5.0);
+    EXPECT_EQ(Series()->at(400).x(), 405.0);
+    EXPECT_EQ(main.PointX(), 405.0);
+
+    main.SetRecordingSettings(3, 1, 1);  // lowered: one out, one in, no shrinking
+    main.AppendChartPoint(1.0f);
+    EXPECT_EQ(Series()->count(), 401);
+    main.SetRecordingSettings(500, 1, 1);  // raised: grows again
+    main.AppendChartPoint(1.0f);
+    EXPECT_EQ(Series()->count(), 402);
+}
+
+TEST_F(PollingTest, capacityZeroKeepsOnePointAndANegativeOneStaysSound) {
+    main.SetRecordingSettings(0, 1, 1);
+    for (int i = 0; i < 5; ++i) main.AppendChartPoint(float(i));
+    EXPECT_EQ(Series()->count(), 1);
+    EXPECT_EQ(Series()->at(0).y(), 4.0);
+
+    Tzorvan other(settings, channel, link, dialogs);
+    other.SetRecordingSettings(-3, 1, 1);
+    other.AppendChartPoint(2.0f);
+    other.AppendChartPoint(3.0f);
+    EXPECT_EQ(other.ChartSeries()->count(), 1);
+}
+
+TEST_F(PollingTest, legendScrollsTowardsTheNewestValues) {
+    main.show();
+    auto* legend = main.findChild<ValueLegend*>("Legend");
+    ASSERT_NE(legend, nullptr);
+    int rowsBefore = 0;
+    for (int i = 0; i < 60; ++i) {
+        legend->repaint();
+        rowsBefore = legend->RowsShown();
+        main.AppendChartPoint(float(i));
+    }
+    ASSERT_GT(rowsBefore, 3) << "the legend must have room for a few rows";
+    ASSERT_LT(rowsBefore, 59) << "too tall a legend shows no scrolling";
+    // The 59 points before the last one were more than the rows shown: scrolled to the end.
+    EXPECT_EQ(legend->FirstValue(), 59 - rowsBefore);
+    EXPECT_EQ(legend->Count(), 60);
+}
+
+TEST_F(PollingTest, penColourComesFromTheColourDialogAndIsStoredOnClose) {
+    dialogs.colors = {QColor(0, 128, 255)};
+    main.tl_barva_peraClick();
+    EXPECT_EQ(main.PenColor(), 0xFF8000);
+    EXPECT_EQ(Series()->pen().color(), QColor(0, 128, 255));
+    EXPECT_EQ(main.findChild<QLabel*>("pa_barva_pera")->palette().color(QPalette::Window), QColor(0, 128, 255));
+    main.tl_barva_peraClick();  // cancelled: nothing changes
+    EXPECT_EQ(main.PenColor(), 0xFF8000);
+    main.close();
+    EXPECT_EQ(SettingsStore(dir.filePath("Velkast.ini")).ReadInteger("GRAF", "PERO", -1), 0xFF8000);
+}
+
+TEST_F(PollingTest, printingPutsTheChartOnOnePageWithinTheMargins) {
+    main.show();
+    for (int i = 0; i < 20; ++i) main.AppendChartPoint(float(std::sin(i / 3.0)));
+    main.mn_printClick();  // cancelled
+    EXPECT_EQ(dialogs.printerDialogs, 1);
+
+    const QString pdf = dir.filePath("chart.pdf");
+    dialogs.printerAnswers = {true};
+    dialogs.onPrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Landscape);
+    };
+    main.mn_printClick();
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(info.waitForFinished(10000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
+
+    QProcess raster;
+    raster.start("pdftoppm", {"-r", "40", "-png", "-singlefile", pdf, dir.filePath("page")});
+    ASSERT_TRUE(raster.waitForFinished(20000));
+    QImage page(dir.filePath("page.png"));
+    ASSERT_FALSE(page.isNull());
+    QRect ink;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 250) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty()) << "the page is blank";
+    // Inside 15 % margins (a pixel of rounding allowed), and the on-screen proportions kept.
+    EXPECT_GE(ink.left(), page.width() * 15 / 100 - 1);
+    EXPECT_LE(ink.right(), page.width() * 85 / 100 + 1);
+    EXPECT_GE(ink.top(), page.height() * 15 / 100 - 1);
+    EXPECT_LE(ink.bottom(), page.height() * 85 / 100 + 1);
+    const QSize shown = main.ChartArea()->size();
+    EXPECT_NEAR(double(ink.width()) / ink.height(), double(shown.width()) / shown.height(), 0.08);
+}
+
+// The whole road of a measurement over a real line: the simulator on a pseudo-terminal.
+TEST(PollingEndToEnd, tickingAutomaticReadingFillsPanelsChartAndLog) {
+    CzechLocale czech;
+    sim::SimulatedBus bus(sim::Options{});
+    std::string problem;
+    ASSERT_TRUE(bus.start(&problem)) << problem;
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath("Velkast.ini"));
+    SerialChannel channel;
+    channel.Devices().SetFixedPath(QString::fromStdString(bus.devicePath()));
+    channel.OpenPort(1);
+    FakeDialogs dialogs;
+    RegulatorImage image;
+    Link link(channel, image, dialogs);
+    Tzorvan main(settings, channel, link, dialogs);
+    main.FormCreate();
+    main.show();
+
+    const QString logFile = dir.filePath("mereni.txt");
+    dialogs.saveNames = {logFile};
+    QTest::mouseClick(main.findChild<QCheckBox*>("check_spust"), Qt::LeftButton);
+    ASSERT_TRUE(main.PollingActive());
+    ASSERT_TRUE(main.Log().Started());
+    QTRY_VERIFY_WITH_TIMEOUT(main.ChartSeries()->count() >= 2, 5000);
+
+    const QString water = main.findChild<QLabel*>("pa_voda")->text();
+    EXPECT_NE(water, "0");
+    EXPECT_TRUE(water.contains(',')) << water.toStdString();
+    QFile file(logFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_TRUE(lines.last().isEmpty()) << "every line ends in CR LF";
+    lines.removeLast();
+    ASSERT_GE(lines.size(), 6);
+    // The last line was written in the tick of the last refresh, with the values now shown.
+    const QByteArray last = lines.last();
+    EXPECT_TRUE(last.startsWith(water.toLatin1() + ";  ")) << last.constData();
+    EXPECT_EQ(last.count(";  "), 5);
+}
+
+}  // namespace

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "FakeDialogs.h"
+#include "Tform_nastaveni.h"
+
+namespace {
+
+const QString kNotANumber = QStringLiteral("Je nutné zadávat pouze čísla");
+
+class TformNastaveniTest : public ::testing::Test {
+protected:
+    TformNastaveniTest() : form(dialogs) {}
+
+    QLineEdit* Edit(const char* name) {
+        auto* edit = form.findChild<QLineEdit*>(QLatin1String(name));
+        EXPECT_NE(edit, nullptr) << name;
+        return edit;
+    }
+    QPushButton* Ok() { return form.findChild<QPushButton*>(QStringLiteral("tl_ok")); }
+
+    // Focus is only real in the active window.
+    static void ShowActive(QWidget& window) {
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void ShowActive() { ShowActive(form); }
+
+    void ExpectNumberMessage(int index) {
+        ASSERT_LT(index, dialogs.messages.size());
+        const FakeDialogs::Message& m = dialogs.messages[index];
+        EXPECT_EQ(m.text, kNotANumber);
+        EXPECT_EQ(m.caption, QStringLiteral("CHYBA"));
+        EXPECT_EQ(m.icon, MsgIcon::Warning);
+        EXPECT_EQ(m.buttons, MsgButtons::Ok);
+    }
+
+    FakeDialogs dialogs;
+    Tform_nastaveni form;
+};
+
+TEST_F(TformNastaveniTest, okReportsEachBadBoxInOrderAndStaysOpenUntilAllAreNumbers) {
+    form.SetTexts(QStringLiteral("abc"), QStringLiteral("-5"), QStringLiteral("q"));
+    ASSERT_NO_FATAL_FAILURE(ShowActive());
+    Edit("ed_pocet_mereni")->setFocus();
+
+    QTest::mouseClick(Ok(), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    ExpectNumberMessage(0);
+    ExpectNumberMessage(1);
+    EXPECT_EQ(form.CapacityText(), QStringLiteral("0"));
+    EXPECT_EQ(form.GraphText(), QStringLiteral("-5"));
+    EXPECT_EQ(form.FileText(), QStringLiteral("0"));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), Edit("ed_zapis_soubor")) << "the focus ends in the last bad box";
+    EXPECT_TRUE(form.isVisible());
+
+    QTest::mouseClick(Ok(), Qt::LeftButton);
+    EXPECT_EQ(dialogs.messages.size(), 2);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(TformNastaveniTest, readIntEditTakesOnlyWholeNumbersInTheIntRange) {
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"12", true},      {"-5", true},       {"  7", true},      {"+3", true},         {"0", true},
+        {"-2147483648", true}, {"2147483647", true},
+        {"", false},       {"   ", false},     {"1.5", false},     {"7 ", false},        {"12a", false},
+        {"2147483648", false}, {"-2147483649", false}, {"abc", false}, {"1 2", false},
+    };
+    ASSERT_NO_FATAL_FAILURE(ShowActive());
+    QLineEdit* box = Edit("ed_zapis_graf");
+    Edit("ed_pocet_mereni")->setFocus();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        dialogs.messages.clear();
+        Edit("ed_pocet_mereni")->setFocus();
+        box->setText(QString::fromUtf8(c.text));
+
+        const int result = form.ReadIntEdit(box);
+        QApplication::processEvents();
+        if (c.accepted) {
+            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+            EXPECT_EQ(box->text(), QString::fromUtf8(c.text)) << "a good text is left as typed";
+            EXPECT_FALSE(box->hasFocus());
+        } else {
+            EXPECT_EQ(result, -1);
+            ASSERT_EQ(dialogs.messages.size(), 1);
+            ExpectNumberMessage(0);
+            EXPECT_EQ(box->text(), QStringLiteral("0"));
+            EXPECT_TRUE(box->hasFocus());
+        }
+    }
+}
+
+TEST_F(TformNastaveniTest, closeBoxChecksNothingAndKeepsTheTexts) {
+    form.SetTexts(QStringLiteral("abc"), QStringLiteral(""), QStringLiteral("1.5"));
+    ASSERT_NO_FATAL_FAILURE(ShowActive());
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_EQ(form.CapacityText(), QStringLiteral("abc"));
+    EXPECT_EQ(form.GraphText(), QString());
+    EXPECT_EQ(form.FileText(), QStringLiteral("1.5"));
+}
+
+TEST_F(TformNastaveniTest, shownThroughTheSeamTheTypedTextsComeBack) {
+    form.SetTexts(QStringLiteral("300"), QStringLiteral("1"), QStringLiteral("2"));
+    dialogs.onModal = [this](QDialog&) {
+        QLineEdit* graph = Edit("ed_zapis_graf");
+        graph->selectAll();
+        QTest::keyClicks(graph, QStringLiteral("15"));
+        QTest::mouseClick(Ok(), Qt::LeftButton);
+    };
+    dialogs.ShowModal(form);
+    EXPECT_EQ(dialogs.modalShown, 1);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.CapacityText(), QStringLiteral("300"));
+    EXPECT_EQ(form.GraphText(), QStringLiteral("15"));
+    EXPECT_EQ(form.FileText(), QStringLiteral("2"));
+}
+
+TEST_F(TformNastaveniTest, onlyTheButtonClosesFromTheKeyboard) {
+    struct Case {
+        const char* focus;
+        Qt::Key key;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"ed_pocet_mereni", Qt::Key_Return, false},
+        {"ed_zapis_soubor", Qt::Key_Enter, false},
+        {"ed_zapis_graf", Qt::Key_Escape, false},
+        {"tl_ok", Qt::Key_Escape, false},
+        {"tl_ok", Qt::Key_Return, true},
+        {"tl_ok", Qt::Key_Space, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.focus << " key " << c.key);
+        Tform_nastaveni dialog(dialogs);
+        dialog.SetTexts(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"));
+        ASSERT_NO_FATAL_FAILURE(ShowActive(dialog));
+        auto* target = dialog.findChild<QWidget*>(QLatin1String(c.focus));
+        ASSERT_NE(target, nullptr);
+        target->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(target->hasFocus());
+
+        QTest::keyClick(target, c.key);
+        EXPECT_EQ(dialog.isVisible(), !c.closes);
+        if (c.closes) {
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+    }
+}
+
+TEST_F(TformNastaveniTest, tabGoesThroughTheBoxesThenTheButton) {
+    ASSERT_NO_FATAL_FAILURE(ShowActive());
+    QWidget* first = Edit("ed_pocet_mereni");
+    first->setFocus();
+    QApplication::processEvents();
+    const QList<QWidget*> order{Edit("ed_zapis_graf"), Edit("ed_zapis_soubor"), Ok(), first};
+    for (QWidget* expected : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
+    }
+}
+
+TEST_F(TformNastaveniTest, everyTextIsWhollyVisibleAndNothingOverlaps) {
+    ASSERT_NO_FATAL_FAILURE(ShowActive());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Nastavení"));
+    EXPECT_GE(form.width(), 186);
+    EXPECT_GE(form.height(), 264);
+    EXPECT_FALSE(Ok()->isDefault());
+    EXPECT_FALSE(Ok()->autoDefault());
+    EXPECT_EQ(Ok()->text(), QStringLiteral("OK"));
+
+    const QList<QWidget*> controls = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(controls.size(), 10);
+    for (QWidget* w : controls) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(form.rect().contains(w->geometry()));
+        if (auto* label = qobject_cast<QLabel*>(w)) {
+            EXPECT_GE(label->width(), label->sizeHint().width());
+            EXPECT_GE(label->height(), label->sizeHint().height());
+        }
+        for (QWidget* other : controls) {
+            if (other != w) {
+                EXPECT_FALSE(w->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+            }
+        }
+    }
+    for (const char* unit : {"Label3", "Label5"}) {
+        const QFont font = form.findChild<QLabel*>(QLatin1String(unit))->font();
+        EXPECT_TRUE(font.bold()) << unit;
+        EXPECT_EQ(font.pointSize(), 10) << unit;
+    }
+}
+
+}  // namespace
