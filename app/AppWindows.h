@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "TAboutBox.h"
+#include "Tmenu_zorvan.h"
 #include "Tabout_ident.h"
 #include "Tform_nastaveni.h"
 #include "Tport.h"
@@ -21,6 +22,7 @@ public:
     ~AppWindows();
 
     Tzorvan& zorvan() { return *zorvan_; }
+    Tmenu_zorvan& configuration() { return *configuration_; }
     Tport& port() { return *port_; }
     Tabout_ident& ident() { return *ident_; }
     TAboutBox& about() { return *about_; }
@@ -29,6 +31,7 @@ public:
 private:
     std::unique_ptr<Tzorvan> zorvan_;
     // Owned by the main window, which deletes its children.
+    Tmenu_zorvan* configuration_ = nullptr;
     Tport* port_ = nullptr;
     Tabout_ident* ident_ = nullptr;
     TAboutBox* about_ = nullptr;

@@ -133,6 +133,7 @@ void Tzorvan::BuildChart(QWidget* central) {
     axisX_ = new QValueAxis(chart);
     axisY_ = new QValueAxis(chart);
     axisX_->setLabelFormat(QStringLiteral("%.0f"));
+    axisY_->setLabelFormat(QStringLiteral("%.1f"));
     chart->addAxis(axisX_, Qt::AlignBottom);
     chart->addAxis(axisY_, Qt::AlignLeft);
     Series1->attachAxis(axisX_);
@@ -156,7 +157,7 @@ void Tzorvan::BuildChart(QWidget* central) {
 void Tzorvan::UpdateAxes() {
     const QList<QPointF> points = Series1->points();
     if (points.isEmpty()) {
-        axisX_->setRange(0, 1);
+        axisX_->setRange(0, 10);
         axisY_->setRange(-1, 1);
         return;
     }
@@ -167,7 +168,7 @@ void Tzorvan::UpdateAxes() {
         high = std::max(high, p.y());
     }
     const double pad = std::max(0.5, (high - low) * 0.1);
-    axisX_->setRange(points.first().x(), std::max(points.last().x(), points.first().x() + 1));
+    axisX_->setRange(points.first().x(), std::max(points.last().x(), points.first().x() + 10));
     axisY_->setRange(low - pad, high + pad);
 }
 

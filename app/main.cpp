@@ -1,5 +1,7 @@
 // Kalvetra: service tool for the ZORVAN VEDU heating regulator.
 #include <QCommandLineParser>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <memory>
 
 #include "AppWindows.h"
@@ -17,6 +19,12 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral(KALVETRA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("kalvetra"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kalvetra.svg")));
+
+    // Qt's own dialogs (file, colour, printer) in the user's language when Qt has it.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtTexts);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Servisní nástroj regulátoru ZORVAN VEDU."));

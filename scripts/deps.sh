@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ clang pkg-config
           qt6-base-dev qt6-serialport-dev qt6-charts-dev qt6-svg-dev libgl-dev
-          libgtest-dev libgmock-dev libbenchmark-dev poppler-utils)
+          libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
+          qt6-translations-l10n)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -17,23 +17,16 @@
 #include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "SimulatedBus.h"
+#include "WireBytes.h"
 #include "Tzorvan.h"
 #include "ValueLegend.h"
 
 namespace {
 
-QByteArray BigEndian(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    QByteArray bytes;
-    for (int shift : {24, 16, 8, 0}) bytes.append(char(bits >> shift));
-    return bytes;
-}
-
 // The regulator's answer to a read of table 16.
 QByteArray Table16Answer(float water, float outdoor, float setpoint, float attenuation) {
     QByteArray body = QByteArray::fromHex("000008");
-    body += BigEndian(water) + BigEndian(outdoor) + QByteArray(1, 0) + BigEndian(setpoint) + BigEndian(attenuation) +
+    body += BigEndianBytes(water) + BigEndianBytes(outdoor) + QByteArray(1, 0) + BigEndianBytes(setpoint) + BigEndianBytes(attenuation) +
             QByteArray(1, 0);
     unsigned sum = 0;
     for (char c : body) sum += std::uint8_t(c);

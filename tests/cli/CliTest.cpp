@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "SimulatedBus.h"
+#include "WireBytes.h"
 
 namespace {
 
@@ -16,14 +17,6 @@ struct CliRun {
     QString out;
     QString err;
 };
-
-float BigEndianFloat(const std::vector<std::uint8_t>& bytes, size_t at) {
-    const std::uint32_t bits = std::uint32_t(bytes.at(at)) << 24 | std::uint32_t(bytes.at(at + 1)) << 16 |
-                               std::uint32_t(bytes.at(at + 2)) << 8 | bytes.at(at + 3);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 class CliTest : public ::testing::Test {
 protected:

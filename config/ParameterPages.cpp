@@ -1,0 +1,441 @@
+#include "ParameterPages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cstdint>
+
+#include "Dialogs.h"
+#include "FormFit.h"
+#include "Link.h"
+#include "NumberEntry.h"
+#include "NumberFormat.h"
+#include "Progress.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("Komunikace");
+
+// Tables in the order they are read, and the page shown when the regulator refuses a write.
+constexpr int kReadOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 15, 17};
+
+int PageOfTable(int table) {
+    switch (table) {
+        case 0: return 0;
+        case 1: return 2;
+        case 2: return 3;
+        case 4: return 8;
+        case 5: return 5;
+        case 6: return 6;
+        case 7: return 6;
+        case 15: return 4;
+        case 17: return 7;
+        default: return -1;
+    }
+}
+
+// The password box shows its digits only while it is being edited.
+class RevealWhileFocused : public QObject {
+public:
+    explicit RevealWhileFocused(QLineEdit* edit) : QObject(edit), edit_(edit) {
+        edit->setEchoMode(QLineEdit::Password);
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == edit_) {
+            if (event->type() == QEvent::FocusIn) edit_->setEchoMode(QLineEdit::Normal);
+            if (event->type() == QEvent::FocusOut) edit_->setEchoMode(QLineEdit::Password);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* edit_;
+};
+
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const char* text) {
+    auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
+    edit->setObjectName(QLatin1String(name));
+    return edit;
+}
+
+// Editable, as the regulator's old tools were: typed text that names no item selects nothing.
+QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->addItems(items);
+    return box;
+}
+
+// The item whose text the box holds, -1 when the text names none.
+int ComboIndex(const QComboBox* box) {
+    return box->findText(box->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+void SelectItem(QComboBox* box, int index) {
+    if (index >= 0 && index < box->count()) {
+        box->setCurrentIndex(index);
+    } else {
+        box->setCurrentIndex(-1);
+        box->clearEditText();
+    }
+}
+
+QString Float(float value) { return FormatFixed(value, 2); }
+QString Byte(std::uint8_t value) { return QString::number(static_cast<std::int8_t>(value)); }
+QString Short(std::int16_t value) { return QString::number(value); }
+int SignedByte(std::uint8_t value) { return static_cast<std::int8_t>(value); }
+std::uint8_t IndexByte(int index) { return static_cast<std::uint8_t>(index); }
+
+// A page whose fields stand under their labels; labels are never cut, the page grows instead.
+class FieldColumn {
+public:
+    FieldColumn(QTabWidget* pgc, const char* name, const char* caption) : page_(new QWidget(pgc)) {
+        page_->setObjectName(QLatin1String(name));
+        layout_ = new QVBoxLayout(page_);
+        layout_->setSpacing(2);
+        layout_->addStretch(1);  // fields gather at the top
+        pgc->addTab(page_, QString::fromUtf8(caption));
+    }
+
+    QWidget* page() const { return page_; }
+
+    template <typename W>
+    W* Add(const char* labelName, const char* text, W* control) {
+        const int at = layout_->count() - 1;
+        layout_->insertWidget(at, MakeLabel(page_, labelName, QString::fromUtf8(text)));
+        layout_->insertWidget(at + 1, control);
+        layout_->insertSpacing(at + 2, 6);
+        return control;
+    }
+
+private:
+    QWidget* page_;
+    QVBoxLayout* layout_;
+};
+
+}  // namespace
+
+ParameterPages::ParameterPages(Link& link, Dialogs& dialogs, NumberEntry& entry, QProgressBar& bar, QWidget* parent)
+    : QWidget(parent), link_(link), dialogs_(dialogs), entry_(entry), bar_(bar) {
+    setObjectName(QStringLiteral("ParameterPages"));
+    BuildPages();
+}
+
+void ParameterPages::BuildPages() {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+
+    pgc = new QTabWidget(this);
+    pgc->setObjectName(QStringLiteral("pgc"));
+    // Nine captions do not fit in one row of a narrow control and Qt's tab rows do not wrap:
+    // the row scrolls instead, every caption whole.
+    pgc->setUsesScrollButtons(true);
+    pgc->setElideMode(Qt::ElideNone);
+    outer->addWidget(pgc);
+
+    {
+        FieldColumn p(pgc, "ekvi", "Ekviterm");
+        ed_sp0 = p.Add("lb_sp0", "Teplota vody při 0°C venkovní teploty", MakeEdit(p.page(), "ed_sp0", "80"));
+        ed_sp20 = p.Add("lb_sp20", "Teplota vody při 20°C venkovní teploty", MakeEdit(p.page(), "ed_sp20", "20"));
+    }
+    {
+        FieldColumn p(pgc, "regul", "Regulace ONOF");
+        ed_prvni_low = p.Add("lb_prvni_low", "Základní ohřívač pokles o (-20 až 0°C)",
+                             MakeEdit(p.page(), "ed_prvni_low", "-1,5"));
+        ed_prvni_high = p.Add("lb_prvni_high", "Základní ohřívač překročení o (0 až 20°C)",
+                              MakeEdit(p.page(), "ed_prvni_high", "3"));
+        ed_druhy_low = p.Add("lb_druhy_low", "Špičkový ohřívač pokles o (-20 až 0°C)",
+                             MakeEdit(p.page(), "ed_druhy_low", "-3"));
+        ed_druhy_high = p.Add("lb_druhy_high", "Špičkový ohřívač překročení o (0 až 20°C)",
+                              MakeEdit(p.page(), "ed_druhy_high", "1,5"));
+    }
+    const QStringList types{QStringLiteral("0-20mA"), QStringLiteral("4-20mA")};
+    const QStringList points{QStringLiteral("0000."), QStringLiteral("000.0"), QStringLiteral("00.00")};
+    {
+        FieldColumn p(pgc, "snimac1", "Snímač 1");
+        cb_type1 = p.Add("lb_type1", "Typ snímače", MakeCombo(p.page(), "cb_type1", types));
+        cb_dp1 = p.Add("lb_dp1", "Desetinná tečka", MakeCombo(p.page(), "cb_dp1", points));
+        ed_strs1 = p.Add("lb_strs1", "Začátek rozsahu (-999 až 9999°C)", MakeEdit(p.page(), "ed_strs1", "0"));
+        ed_ends1 = p.Add("lb_ends1", "Konec rozsahu (-999 až 9999°C)", MakeEdit(p.page(), "ed_ends1", "100"));
+    }
+    {
+        FieldColumn p(pgc, "snimac2", "Snímač 2");
+        cb_type2 = p.Add("lb_type2", "Typ snímače", MakeCombo(p.page(), "cb_type2", types));
+        cb_dp2 = p.Add("lb_dp2", "Desetinná tečka", MakeCombo(p.page(), "cb_dp2", points));
+        ed_strs2 = p.Add("lb_strs2", "Začátek rozsahu (-999 až 9999°C)", MakeEdit(p.page(), "ed_strs2", "-50"));
+        ed_ends2 = p.Add("lb_ends2", "Konec rozsahu (-999 až 9999°C)", MakeEdit(p.page(), "ed_ends2", "50"));
+    }
+    {
+        // Short labels: beside their fields, so that the clock fits the height of the other pages.
+        auto* page = new QWidget(pgc);
+        page->setObjectName(QStringLiteral("cas"));
+        auto* form = new QFormLayout(page);
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+        form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+        auto row = [&](const char* labelName, const char* text, QWidget* control) {
+            form->addRow(MakeLabel(page, labelName, QString::fromUtf8(text)), control);
+        };
+        ed_realhod = MakeEdit(page, "ed_realhod", "0");
+        ed_realmin = MakeEdit(page, "ed_realmin", "0");
+        ed_den = MakeEdit(page, "ed_den", "1");
+        cb_mesic = MakeCombo(page, "cb_mesic",
+                             {QStringLiteral("Leden"), QStringLiteral("Únor"), QStringLiteral("Březen"),
+                              QStringLiteral("Duben"), QStringLiteral("Květen"), QStringLiteral("Červen"),
+                              QStringLiteral("Červenec"), QStringLiteral("Srpen"), QStringLiteral("Září"),
+                              QStringLiteral("Říjen"), QStringLiteral("Listopad"), QStringLiteral("Prosinec")});
+        ed_rok = MakeEdit(page, "ed_rok", "02");
+        cb_denty = MakeCombo(page, "cb_denty",
+                             {QStringLiteral("Pondělí"), QStringLiteral("Úterý"), QStringLiteral("Středa"),
+                              QStringLiteral("Čtvrtek"), QStringLiteral("Pátek"), QStringLiteral("Sobota"),
+                              QStringLiteral("Neděle")});
+        check_time = new QCheckBox(QStringLiteral("povolení zápisu nového času"), page);
+        check_time->setObjectName(QStringLiteral("check_time"));
+        row("lb_realhod", "Hodiny", ed_realhod);
+        row("lb_realmin", "Minuty", ed_realmin);
+        row("lb_den", "Den", ed_den);
+        row("lb_mesic", "Měsíc", cb_mesic);
+        row("lb_rok", "Rok (poslední dvojčíslí)", ed_rok);
+        row("lb_denty", "Den v týdnu", cb_denty);
+        form->addRow(check_time);
+        pgc->addTab(page, QStringLiteral("Čas"));
+    }
+    const QStringList relayModes{QStringLiteral("Bez funkce (no)"), QStringLiteral("Při poruše zapne (ON)"),
+                                 QStringLiteral("Při poruše vypne (OFF)")};
+    {
+        FieldColumn p(pgc, "erro", "Error");
+        cb_rele1 = p.Add("lb_rele1", "Nastavení chování relé při error", MakeCombo(p.page(), "cb_rele1", relayModes));
+        cb_rele2 = p.Add("lb_rele2", "Nastavení chování relé při error", MakeCombo(p.page(), "cb_rele2", relayModes));
+    }
+    {
+        FieldColumn p(pgc, "ostat", "Ostatní");
+        QStringList filters;
+        for (int i = 0; i <= 15; ++i) filters << QString::number(i);
+        cb_filtr = p.Add("lb_filtr", "Nastavení filtru (0 až 15)", MakeCombo(p.page(), "cb_filtr", filters));
+        ed_heslo = p.Add("lb_heslo", "Nastavení hesla (0 až 9999)", MakeEdit(p.page(), "ed_heslo", "0"));
+        new RevealWhileFocused(ed_heslo);
+        cb_lock = p.Add("lb_lock", "Klávesnice",
+                        MakeCombo(p.page(), "cb_lock", {QStringLiteral("odemčena"), QStringLiteral("zamčena")}));
+        ed_adresa = p.Add("lb_adresa", "Adresa regulátoru (0 až 126)", MakeEdit(p.page(), "ed_adresa", "0"));
+    }
+    {
+        FieldColumn p(pgc, "pid", "PID");
+        ed_pb = p.Add("lb_pb", "Zesílení (±500)", MakeEdit(p.page(), "ed_pb", "ed_pb"));
+        ed_ti = p.Add("lb_ti", "Integrační konstanta (0,01-9999)", MakeEdit(p.page(), "ed_ti", "ed_ti"));
+        ed_di = p.Add("lb_di", "Derivační konstanta (0,01-9999)", MakeEdit(p.page(), "ed_di", "ed_di"));
+    }
+    {
+        FieldColumn p(pgc, "rego", "REGO");
+        cb_rego = p.Add("lb_rego", "Volba typu regulace",
+                        MakeCombo(p.page(), "cb_rego",
+                                  {QStringLiteral("Dvoustavová regulace"), QStringLiteral("Třístavová regulce")}));
+        ed_dser = p.Add("lb_dser", "Doba předěhu servopohonu (5-1000s) ", MakeEdit(p.page(), "ed_dser", "ed_dser"));
+        ed_dead = p.Add("lb_dead", "Necitlivost (0-10%) ", MakeEdit(p.page(), "ed_dead", "ed_dead"));
+        ed_f2 = p.Add("lb_f2", "Filtr YOUT (0-16)", MakeEdit(p.page(), "ed_f2", "ed_f2"));
+    }
+    pgc->setCurrentIndex(6);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(9, 0, 9, 0);
+    tl_cist = new QPushButton(QStringLiteral("Čtení"), this);
+    tl_cist->setObjectName(QStringLiteral("tl_cist"));
+    tl_cist->setToolTip(QStringLiteral("Přečte parametry regulátoru a zobrazí je na kartách"));
+    tl_zapis = new QPushButton(QStringLiteral("Zápis"), this);
+    tl_zapis->setObjectName(QStringLiteral("tl_zapis"));
+    tl_zapis->setToolTip(QStringLiteral("Zapíše nastavené parametry do RAM regulátoru"));
+    for (QPushButton* b : {tl_cist, tl_zapis}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(75);
+    }
+    buttons->addWidget(tl_cist);
+    buttons->addStretch(1);
+    buttons->addWidget(tl_zapis);
+    buttons->addStretch(2);
+    outer->addLayout(buttons);
+
+    connect(tl_cist, &QPushButton::clicked, this, [this] { tl_cistClick(); });
+    connect(tl_zapis, &QPushButton::clicked, this, [this] { tl_zapisClick(); });
+    // Only the user's own changes: a fill from the image must not write back into it.
+    connect(cb_type1, &QComboBox::activated, this, [this] { cb_type1Change(); });
+    connect(cb_type1->lineEdit(), &QLineEdit::textEdited, this, [this] { cb_type1Change(); });
+}
+
+void ParameterPages::FormCreate() {
+    cb_type1->setCurrentIndex(1);
+    cb_type2->setCurrentIndex(1);
+    cb_dp1->setCurrentIndex(1);
+    cb_dp2->setCurrentIndex(1);
+    cb_denty->setCurrentIndex(0);
+    cb_mesic->setCurrentIndex(0);
+    cb_rele1->setCurrentIndex(0);
+    cb_rele2->setCurrentIndex(0);
+    cb_filtr->setCurrentIndex(8);
+    cb_lock->setCurrentIndex(0);
+    cb_rego->setCurrentIndex(0);
+}
+
+void ParameterPages::cb_type1Change() { link_.Image().Sensor1.Type = IndexByte(ComboIndex(cb_type1)); }
+
+void ParameterPages::tl_cistClick() {
+    StartProgress(bar_);
+    int result = 1;
+    for (int table : kReadOrder) {
+        AdvanceProgress(bar_, 10);
+        result &= link_.ReadTable(table);
+    }
+    if (result == 0) {
+        dialogs_.MessageBox(QStringLiteral("Chyba při čtení dat z regulátoru"), kCaption, MsgIcon::Error);
+    }
+    EndProgress(bar_);
+    // Whatever failed: the pages show the image, old values included.
+    FillControls();
+}
+
+void ParameterPages::FillControls() {
+    const RegulatorImage& im = link_.Image();
+    ed_sp0->setText(Float(im.Equitherm.WaterAt0));
+    ed_sp20->setText(Float(im.Equitherm.WaterAt20));
+
+    SelectItem(cb_type1, SignedByte(im.Sensor1.Type));
+    SelectItem(cb_dp1, SignedByte(im.Sensor1.DecimalPoint));
+    ed_strs1->setText(Float(im.Sensor1.RangeStart));
+    ed_ends1->setText(Float(im.Sensor1.RangeEnd));
+    SelectItem(cb_type2, SignedByte(im.Sensor2.Type));
+    SelectItem(cb_dp2, SignedByte(im.Sensor2.DecimalPoint));
+    ed_strs2->setText(Float(im.Sensor2.RangeStart));
+    ed_ends2->setText(Float(im.Sensor2.RangeEnd));
+
+    const RegulationData& reg = im.Regulation;
+    ed_prvni_low->setText(Float(reg.BaseHeaterDrop));
+    ed_prvni_high->setText(Float(reg.BaseHeaterRise));
+    ed_druhy_low->setText(Float(reg.PeakHeaterDrop));
+    ed_druhy_high->setText(Float(reg.PeakHeaterRise));
+    SelectItem(cb_rego, SignedByte(reg.RegulationType));
+    ed_dser->setText(Short(reg.ServoRunTime));
+    ed_dead->setText(Short(reg.DeadBand));
+    ed_f2->setText(Short(reg.YoutFilter));
+
+    SelectItem(cb_rele1, SignedByte(im.ErrorRelays.Relay1Mode));
+    SelectItem(cb_rele2, SignedByte(im.ErrorRelays.Relay2Mode));
+
+    SelectItem(cb_filtr, im.OtherSettings.Filter);
+    ed_heslo->setText(Short(im.OtherSettings.Password));
+    SelectItem(cb_lock, SignedByte(im.OtherSettings.KeypadLock));
+    ed_adresa->setText(Byte(im.BusAddress.Address));
+
+    const ClockData& clock = im.Clock;
+    ed_realmin->setText(Byte(clock.Minute));
+    ed_realhod->setText(Byte(clock.Hour));
+    ed_den->setText(Byte(clock.Day));
+    SelectItem(cb_denty, SignedByte(clock.Weekday) - 1);
+    SelectItem(cb_mesic, SignedByte(clock.Month) - 1);
+    ed_rok->setText(Byte(clock.Year));
+
+    ed_pb->setText(Float(im.Pid.Gain));
+    ed_ti->setText(Float(im.Pid.Integral));
+    ed_di->setText(Float(im.Pid.Derivative));
+}
+
+// A code left by an earlier transaction must not pass for this write's refusal.
+bool ParameterPages::Write(int table) {
+    link_.ClearAckStatus();
+    if (link_.WriteTable(table)) return true;
+    EndProgress(bar_);
+    if (link_.AckStatus() == 2) {
+        dialogs_.MessageBox(QStringLiteral("Chyba, špatně zadaný rozsah dat"), kCaption, MsgIcon::Error);
+        pgc->setCurrentIndex(PageOfTable(table));
+    } else {
+        dialogs_.MessageBox(QStringLiteral("Chyba při zápisu"), kCaption, MsgIcon::Error);
+    }
+    return false;
+}
+
+// A validator's failure is reported by the validator itself; the 0 it stores goes out.
+void ParameterPages::tl_zapisClick() {
+    RegulatorImage& im = link_.Image();
+    StartProgress(bar_);
+
+    entry_.ReadFloatEdit(im.Equitherm.WaterAt0, ed_sp0);
+    entry_.ReadFloatEdit(im.Equitherm.WaterAt20, ed_sp20);
+    if (!Write(0)) return;
+
+    AdvanceProgress(bar_, 10);
+    im.Sensor1.Type = IndexByte(ComboIndex(cb_type1));
+    im.Sensor1.DecimalPoint = IndexByte(ComboIndex(cb_dp1));
+    entry_.ReadFloatEdit(im.Sensor1.RangeStart, ed_strs1);
+    entry_.ReadFloatEdit(im.Sensor1.RangeEnd, ed_ends1);
+    if (!Write(1)) return;
+
+    AdvanceProgress(bar_, 10);
+    im.Sensor2.Type = IndexByte(ComboIndex(cb_type2));
+    im.Sensor2.DecimalPoint = IndexByte(ComboIndex(cb_dp2));
+    entry_.ReadFloatEdit(im.Sensor2.RangeStart, ed_strs2);
+    entry_.ReadFloatEdit(im.Sensor2.RangeEnd, ed_ends2);
+    if (!Write(2)) return;
+
+    AdvanceProgress(bar_, 10);
+    RegulationData& reg = im.Regulation;
+    entry_.ReadFloatEdit(reg.BaseHeaterDrop, ed_prvni_low);
+    entry_.ReadFloatEdit(reg.BaseHeaterRise, ed_prvni_high);
+    entry_.ReadFloatEdit(reg.PeakHeaterDrop, ed_druhy_low);
+    entry_.ReadFloatEdit(reg.PeakHeaterRise, ed_druhy_high);
+    reg.RegulationType = IndexByte(ComboIndex(cb_rego));
+    entry_.ReadShortEdit(reg.ServoRunTime, ed_dser);
+    entry_.ReadShortEdit(reg.DeadBand, ed_dead);
+    entry_.ReadShortEdit(reg.YoutFilter, ed_f2);
+    reg.AuxWord = 5;
+    if (!Write(4)) return;
+
+    AdvanceProgress(bar_, 10);
+    im.ErrorRelays.Relay1Mode = IndexByte(ComboIndex(cb_rele1));
+    im.ErrorRelays.Relay2Mode = IndexByte(ComboIndex(cb_rele2));
+    for (std::uint8_t& b : im.ErrorRelays.AuxBytes) b = 0;
+    if (!Write(5)) return;
+
+    AdvanceProgress(bar_, 10);
+    im.OtherSettings.Filter = static_cast<std::int16_t>(ComboIndex(cb_filtr));
+    entry_.ReadShortEdit(im.OtherSettings.Password, ed_heslo);
+    im.OtherSettings.KeypadLock = IndexByte(ComboIndex(cb_lock));
+    im.OtherSettings.AuxByte = 0;
+    if (!Write(6)) return;
+
+    AdvanceProgress(bar_, 10);
+    if (check_time->isChecked()) {
+        ClockData& clock = im.Clock;
+        clock.Second = 0;
+        entry_.ReadByteEdit(clock.Minute, ed_realmin);
+        entry_.ReadByteEdit(clock.Hour, ed_realhod);
+        entry_.ReadByteEdit(clock.Day, ed_den);
+        clock.Weekday = IndexByte(ComboIndex(cb_denty) + 1);
+        clock.Month = IndexByte(ComboIndex(cb_mesic) + 1);
+        entry_.ReadByteEdit(clock.Year, ed_rok);
+        if (!Write(15)) return;
+        AdvanceProgress(bar_, 10);
+    }
+
+    entry_.ReadByteEdit(im.BusAddress.Address, ed_adresa);
+    im.BusAddress.AuxWord = 60;
+    if (!Write(7)) return;
+
+    AdvanceProgress(bar_, 10);
+    entry_.ReadFloatEdit(im.Pid.Gain, ed_pb);
+    entry_.ReadFloatEdit(im.Pid.Integral, ed_ti);
+    entry_.ReadFloatEdit(im.Pid.Derivative, ed_di);
+    if (!Write(17)) return;
+
+    AdvanceProgress(bar_, 10);
+    EndProgress(bar_);
+}

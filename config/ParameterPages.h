@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class Dialogs;
+class Link;
+class NumberEntry;
+
+// The left half of the configuration window: the nine parameter pages with their read and write
+// buttons. The controls are only views of the regulator image: a read fills every one of them,
+// a write stores them table by table just before each table goes out.
+class ParameterPages : public QWidget {
+    Q_OBJECT
+public:
+    ParameterPages(Link& link, Dialogs& dialogs, NumberEntry& entry, QProgressBar& bar, QWidget* parent = nullptr);
+
+    // The first selections of the combo boxes; a successful read replaces them.
+    void FormCreate();
+    // Reads the ten parameter tables, reports a failure once, then fills every control.
+    void tl_cistClick();
+    // Stores and writes the tables in turn; the first refused or unanswered write ends it.
+    void tl_zapisClick();
+    // The sensor 1 type takes effect in the image at once, without being sent.
+    void cb_type1Change();
+
+    QTabWidget* Pages() const { return pgc; }
+
+private:
+    void BuildPages();
+    void FillControls();
+    bool Write(int table);
+
+    Link& link_;
+    Dialogs& dialogs_;
+    NumberEntry& entry_;
+    QProgressBar& bar_;
+
+    QTabWidget* pgc = nullptr;
+    QPushButton* tl_cist = nullptr;
+    QPushButton* tl_zapis = nullptr;
+
+    QLineEdit* ed_sp0 = nullptr;
+    QLineEdit* ed_sp20 = nullptr;
+    QLineEdit* ed_prvni_low = nullptr;
+    QLineEdit* ed_prvni_high = nullptr;
+    QLineEdit* ed_druhy_low = nullptr;
+    QLineEdit* ed_druhy_high = nullptr;
+    QComboBox* cb_type1 = nullptr;
+    QComboBox* cb_dp1 = nullptr;
+    QLineEdit* ed_strs1 = nullptr;
+    QLineEdit* ed_ends1 = nullptr;
+    QComboBox* cb_type2 = nullptr;
+    QComboBox* cb_dp2 = nullptr;
+    QLineEdit* ed_strs2 = nullptr;
+    QLineEdit* ed_ends2 = nullptr;
+    QLineEdit* ed_realhod = nullptr;
+    QLineEdit* ed_realmin = nullptr;
+    QLineEdit* ed_den = nullptr;
+    QComboBox* cb_mesic = nullptr;
+    QLineEdit* ed_rok = nullptr;
+    QComboBox* cb_denty = nullptr;
+    QCheckBox* check_time = nullptr;
+    QComboBox* cb_rele1 = nullptr;
+    QComboBox* cb_rele2 = nullptr;
+    QComboBox* cb_filtr = nullptr;
+    QLineEdit* ed_heslo = nullptr;
+    QComboBox* cb_lock = nullptr;
+    QLineEdit* ed_adresa = nullptr;
+    QLineEdit* ed_pb = nullptr;
+    QLineEdit* ed_ti = nullptr;
+    QLineEdit* ed_di = nullptr;
+    QComboBox* cb_rego = nullptr;
+    QLineEdit* ed_dser = nullptr;
+    QLineEdit* ed_dead = nullptr;
+    QLineEdit* ed_f2 = nullptr;
+};

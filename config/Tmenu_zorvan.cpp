@@ -1,0 +1,98 @@
+#include "Tmenu_zorvan.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "Dialogs.h"
+#include "ExceptionDisplay.h"
+#include "Link.h"
+#include "ParameterPages.h"
+#include "Progress.h"
+#include "WeekProgramme.h"
+
+namespace {
+constexpr int kMargin = 24;
+constexpr int kTop = 40;
+constexpr int kGap = 23;
+}  // namespace
+
+Tmenu_zorvan::Tmenu_zorvan(Link& link, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), link_(link), dialogs_(dialogs), entry_(dialogs) {
+    setObjectName(QStringLiteral("menu_zorvan"));
+    setWindowTitle(QStringLiteral("ZORVAN VEDU"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    bar_load = new QProgressBar(this);
+    bar_load->setObjectName(QStringLiteral("bar_load"));
+    bar_load->setRange(0, 100);
+    bar_load->setTextVisible(false);
+    bar_load->hide();
+
+    pages_ = new ParameterPages(link, dialogs, entry_, *bar_load, this);
+    week_ = new WeekProgramme(link, dialogs, entry_, *bar_load, this);
+
+    // The two editors keep their designed places side by side, as wide as their texts need.
+    const QSize left = pages_->sizeHint().expandedTo(QSize(241, 345));
+    const QSize right = week_->sizeHint().expandedTo(QSize(321, 345));
+    const int height = std::max(left.height(), right.height());
+    pages_->setGeometry(kMargin, kTop, left.width(), height);
+    const int rightX = kMargin + left.width() + kGap;
+    week_->setGeometry(rightX, kTop, right.width(), height);
+    const int bottom = kTop + height + 15;
+
+    tl_eeprom = new QPushButton(QStringLiteral("Zápis do EEPROM"), this);
+    tl_eeprom->setObjectName(QStringLiteral("tl_eeprom"));
+    tl_eeprom->setToolTip(QStringLiteral("Zápis RAM do EEPROM po nastavení regulátorutlačítko "));
+    tl_eeprom->setGeometry(kMargin, bottom, std::max(137, tl_eeprom->sizeHint().width()), 25);
+    tl_cancel = new QPushButton(QStringLiteral("Zpět"), this);
+    tl_cancel->setObjectName(QStringLiteral("tl_cancel"));
+    tl_cancel->setGeometry(kMargin + left.width() - 89, bottom, 89, 25);
+    bar_load->setGeometry(rightX, bottom + 8, right.width(), 9);
+    for (QPushButton* b : {tl_eeprom, tl_cancel}) b->setAutoDefault(false);
+    resize(rightX + right.width() + kMargin, bottom + 25 + 30);
+    move(237, 111);
+
+    connect(tl_eeprom, &QPushButton::clicked, this, [this] { Guarded([this] { tl_eepromClick(); }); });
+    connect(tl_cancel, &QPushButton::clicked, this, [this] { Guarded([this] { tl_cancelClick(); }); });
+
+    // One-shot, armed from creation: the first check runs as soon as the message loop does,
+    // with the window still hidden.
+    timer1_.setSingleShot(true);
+    timer1_.setInterval(10);
+    connect(&timer1_, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
+    timer1_.start();
+}
+
+template <typename Handler>
+void Tmenu_zorvan::Guarded(Handler&& handler) {
+    RunGuarded(dialogs_, std::forward<Handler>(handler));
+}
+
+void Tmenu_zorvan::FormCreate() { pages_->FormCreate(); }
+
+void Tmenu_zorvan::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void Tmenu_zorvan::FormShow() { timer1_.start(); }
+
+void Tmenu_zorvan::Timer1Timer() {
+    timer1_.stop();
+    if (!link_.ProbeStation()) {
+        dialogs_.MessageBox(QStringLiteral("Nebylo navázáno spojení s regulátorem"), QStringLiteral("Komunikace"),
+                            MsgIcon::Error);
+        return;
+    }
+    pages_->tl_cistClick();
+    week_->tl_readClick();
+}
+
+void Tmenu_zorvan::tl_eepromClick() {
+    bar_load->setValue(100);
+    bar_load->show();
+    link_.StoreToEeprom();  // neither outcome is reported
+    EndProgress(*bar_load);
+}
+
+void Tmenu_zorvan::tl_cancelClick() { done(QDialog::Accepted); }

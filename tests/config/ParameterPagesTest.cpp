@@ -1,0 +1,614 @@
+// The parameter pages against a scripted regulator (every frame seen, answers chosen per table)
+// and against the simulated one on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+#include "FakeDialogs.h"
+#include "Link.h"
+#include "NumberEntry.h"
+#include "ParameterPages.h"
+#include "ScriptedLine.h"
+#include "SerialChannel.h"
+#include "SimulatedBus.h"
+#include "Tables.h"
+
+namespace {
+
+const QString kReadFailed = QStringLiteral("Chyba při čtení dat z regulátoru");
+const QString kRangeError = QStringLiteral("Chyba, špatně zadaný rozsah dat");
+const QString kWriteFailed = QStringLiteral("Chyba při zápisu");
+const QString kNotFloat = QStringLiteral("Je nutné zadávat pouze čísla nebo desetinnou čárku");
+const QString kNotWhole = QStringLiteral("Je nutné zadávat pouze čísla");
+
+std::uint8_t Sum(const QByteArray& bytes) {
+    unsigned sum = 0;
+    for (char c : bytes) sum += static_cast<std::uint8_t>(c);
+    return static_cast<std::uint8_t>(sum);
+}
+
+QByteArray Sd2(std::uint8_t da, std::uint8_t sa, std::uint8_t fc, const QByteArray& data) {
+    QByteArray body;
+    body.append(char(da)).append(char(sa)).append(char(fc)).append(data);
+    QByteArray frame;
+    frame.append(char(0x68)).append(char(body.size())).append(char(body.size())).append(char(0x68));
+    frame.append(body).append(char(Sum(body))).append(char(0x16));
+    return frame;
+}
+
+QByteArray Ack(std::uint8_t da, std::uint8_t sa, std::uint8_t fc) {
+    QByteArray frame;
+    frame.append(char(0x10)).append(char(da)).append(char(sa)).append(char(fc));
+    frame.append(char(std::uint8_t(da + sa + fc))).append(char(0x16));
+    return frame;
+}
+
+bool IsTableRequest(const QByteArray& frame, int command) {
+    return frame.size() >= 13 && std::uint8_t(frame[0]) == 0x68 && std::uint8_t(frame[7]) == command;
+}
+
+// The tables of the read (command 1) or write (command 2) requests in the order sent. The link
+// sends an unanswered or refused request once more: a repeat counts once.
+QList<int> TablesSent(const QList<QByteArray>& frames, int command) {
+    QList<int> tables;
+    QByteArray last;
+    for (const QByteArray& frame : frames) {
+        if (!IsTableRequest(frame, command) || frame == last) continue;
+        tables.append(std::uint8_t(frame[8]));
+        last = frame;
+    }
+    return tables;
+}
+
+// The payload of the last write of a table, empty when it was never written.
+QByteArray WrittenPayload(const QList<QByteArray>& frames, int table) {
+    for (auto it = frames.crbegin(); it != frames.crend(); ++it) {
+        if (IsTableRequest(*it, 2) && std::uint8_t((*it)[8]) == table) return it->mid(11, std::uint8_t((*it)[9]));
+    }
+    return {};
+}
+
+QByteArray Factory(int table) {
+    const std::vector<std::uint8_t> bytes = sim::factoryTable(table, 0);
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+// A regulator behind a scripted line: reads are answered from its tables, writes acknowledged,
+// one table refused with function code 2 when asked.
+struct ScriptedRegulator {
+    QMap<int, QByteArray> tables;
+    int refuse = -1;
+
+    ScriptedRegulator() {
+        for (int t = 0; t < kTableCount; ++t) tables[t] = Factory(t);
+        // Second, minute, hour, weekday, day, month, year.
+        tables[15] = QByteArray::fromHex("00220C030F071A");
+    }
+
+    std::uint8_t* At(int table, int offset) { return reinterpret_cast<std::uint8_t*>(tables[table].data()) + offset; }
+    void SetFloat(int table, int offset, float v) { sim::putFloat(At(table, offset), v); }
+    void SetShort(int table, int offset, std::int16_t v) { sim::putInt16(At(table, offset), v); }
+    void SetByte(int table, int offset, std::uint8_t v) { *At(table, offset) = v; }
+
+    QByteArray Answer(const QByteArray& frame) const {
+        if (frame.size() < 13 || std::uint8_t(frame[0]) != 0x68) return {};
+        const std::uint8_t da = frame[4], sa = frame[5];
+        const int table = std::uint8_t(frame[8]);
+        if (std::uint8_t(frame[7]) == 1) return Sd2(sa, da, 0x08, tables.value(table));
+        if (std::uint8_t(frame[7]) == 2) return Ack(sa, da, table == refuse ? 0x02 : 0x00);
+        return {};
+    }
+};
+
+// Notes, for every message, whether the progress bar was still up and which page showed.
+class WatchingDialogs : public FakeDialogs {
+public:
+    QProgressBar* bar = nullptr;
+    QTabWidget* pages = nullptr;
+    QList<bool> barShown;
+    QList<int> pageShown;
+
+    MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) override {
+        barShown.append(bar && !bar->isHidden());
+        pageShown.append(pages ? pages->currentIndex() : -1);
+        return FakeDialogs::MessageBox(text, caption, icon, buttons);
+    }
+};
+
+class PagesTestBase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedLocale = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
+    }
+    void TearDown() override {
+        pages.reset();
+        QLocale::setDefault(savedLocale);
+    }
+
+    void Create(Line& line) {
+        link = std::make_unique<Link>(line, image, dialogs);
+        bar.setRange(0, 100);
+        bar.hide();
+        pages = std::make_unique<ParameterPages>(*link, dialogs, entry, bar);
+        pages->FormCreate();
+        dialogs.bar = &bar;
+        dialogs.pages = pages->Pages();
+        progressWatch = QObject::connect(&bar, &QProgressBar::valueChanged, [this](int v) { progress.append(v); });
+    }
+
+    template <typename T>
+    T* Child(const QString& name) {
+        T* child = pages->findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name.toStdString();
+        return child;
+    }
+    QLineEdit* Edit(const char* name) { return Child<QLineEdit>(QLatin1String(name)); }
+    QComboBox* Combo(const char* name) { return Child<QComboBox>(QLatin1String(name)); }
+    QString Text(const char* name) { return Edit(name)->text(); }
+
+    // Types into an edit box or over the text of a combo box.
+    void Enter(const char* name, const QString& text) {
+        QWidget* w = Child<QWidget>(QLatin1String(name));
+        if (auto* box = qobject_cast<QComboBox*>(w)) {
+            box->setEditText(text);
+        } else {
+            qobject_cast<QLineEdit*>(w)->setText(text);
+        }
+    }
+
+    QLocale savedLocale;
+    RegulatorImage image;
+    WatchingDialogs dialogs;
+    NumberEntry entry{dialogs};
+    QProgressBar bar;
+    std::unique_ptr<Link> link;
+    std::unique_ptr<ParameterPages> pages;
+    QList<int> progress;
+    QMetaObject::Connection progressWatch;
+};
+
+class ParameterPagesTest : public PagesTestBase {
+protected:
+    void CreateAnswering() {
+        line.respond = [this](const QByteArray& frame) { return regulator.Answer(frame); };
+        Create(line);
+    }
+    QList<int> Written() const { return TablesSent(line.writes, 2); }
+    QByteArray Payload(int table) const { return WrittenPayload(line.writes, table); }
+
+    ScriptedLine line;
+    ScriptedRegulator regulator;
+};
+
+TEST_F(ParameterPagesTest, pagesAndControlsAsCreated) {
+    Create(line);
+    QTabWidget* pgc = pages->Pages();
+    ASSERT_EQ(pgc->objectName(), QStringLiteral("pgc"));
+    const QStringList names{"ekvi", "regul", "snimac1", "snimac2", "cas", "erro", "ostat", "pid", "rego"};
+    const QStringList captions{"Ekviterm", "Regulace ONOF", "Snímač 1", "Snímač 2", "Čas",
+                               "Error",    "Ostatní",       "PID",      "REGO"};
+    ASSERT_EQ(pgc->count(), 9);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(pgc->widget(i)->objectName(), names[i]);
+        EXPECT_EQ(pgc->tabText(i), captions[i]);
+    }
+    EXPECT_EQ(pgc->currentWidget()->objectName(), QStringLiteral("ostat"));
+
+    const QList<std::pair<const char*, QString>> texts{
+        {"ed_sp0", "80"},     {"ed_sp20", "20"},      {"ed_prvni_low", "-1,5"}, {"ed_prvni_high", "3"},
+        {"ed_druhy_low", "-3"}, {"ed_druhy_high", "1,5"}, {"ed_strs1", "0"},     {"ed_ends1", "100"},
+        {"ed_strs2", "-50"},  {"ed_ends2", "50"},     {"ed_realhod", "0"},      {"ed_realmin", "0"},
+        {"ed_den", "1"},      {"ed_rok", "02"},       {"ed_heslo", "0"},        {"ed_adresa", "0"},
+        {"ed_pb", "ed_pb"},   {"ed_ti", "ed_ti"},     {"ed_di", "ed_di"},       {"ed_dser", "ed_dser"},
+        {"ed_dead", "ed_dead"}, {"ed_f2", "ed_f2"}};
+    for (const auto& [name, text] : texts) EXPECT_EQ(Text(name), text) << name;
+
+    const QList<std::pair<const char*, QString>> selections{
+        {"cb_type1", "4-20mA"},          {"cb_type2", "4-20mA"},          {"cb_dp1", "000.0"},
+        {"cb_dp2", "000.0"},             {"cb_denty", "Pondělí"},         {"cb_mesic", "Leden"},
+        {"cb_rele1", "Bez funkce (no)"}, {"cb_rele2", "Bez funkce (no)"}, {"cb_filtr", "8"},
+        {"cb_lock", "odemčena"},         {"cb_rego", "Dvoustavová regulace"}};
+    for (const auto& [name, text] : selections) {
+        EXPECT_EQ(Combo(name)->currentText(), text) << name;
+        EXPECT_TRUE(Combo(name)->isEditable()) << name;
+    }
+    EXPECT_EQ(Combo("cb_filtr")->count(), 16);
+    EXPECT_EQ(Combo("cb_mesic")->itemText(11), QStringLiteral("Prosinec"));
+    EXPECT_EQ(Combo("cb_denty")->itemText(6), QStringLiteral("Neděle"));
+    EXPECT_EQ(Combo("cb_rego")->itemText(1), QStringLiteral("Třístavová regulce"));
+    EXPECT_EQ(Combo("cb_rele2")->itemText(2), QStringLiteral("Při poruše vypne (OFF)"));
+
+    auto* check = Child<QCheckBox>(QStringLiteral("check_time"));
+    EXPECT_EQ(check->text(), QStringLiteral("povolení zápisu nového času"));
+    EXPECT_FALSE(check->isChecked());
+    auto* cist = Child<QPushButton>(QStringLiteral("tl_cist"));
+    auto* zapis = Child<QPushButton>(QStringLiteral("tl_zapis"));
+    EXPECT_EQ(cist->text(), QStringLiteral("Čtení"));
+    EXPECT_EQ(cist->toolTip(), QStringLiteral("Přečte parametry regulátoru a zobrazí je na kartách"));
+    EXPECT_EQ(zapis->text(), QStringLiteral("Zápis"));
+    EXPECT_EQ(zapis->toolTip(), QStringLiteral("Zapíše nastavené parametry do RAM regulátoru"));
+    EXPECT_TRUE(line.writes.isEmpty());
+}
+
+TEST_F(ParameterPagesTest, unansweredReadMakesAllTenReadsReportsOnceAndShowsTheImage) {
+    Create(line);  // nothing answers
+    Enter("ed_sp0", QStringLiteral("55"));
+    Enter("cb_rele1", QStringLiteral("Při poruše vypne (OFF)"));
+    bar.setValue(37);
+    progress.clear();
+    Child<QPushButton>(QStringLiteral("tl_cist"))->click();
+
+    EXPECT_EQ(TablesSent(line.writes, 1), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 15, 17}));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, kReadFailed);
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Komunikace"));
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
+    EXPECT_EQ(dialogs.barShown, (QList<bool>{true}));
+    EXPECT_TRUE(bar.isHidden());
+    EXPECT_EQ(progress, (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+
+    for (const char* name : {"ed_sp0", "ed_sp20", "ed_strs1", "ed_ends1", "ed_strs2", "ed_ends2", "ed_prvni_low",
+                             "ed_prvni_high", "ed_druhy_low", "ed_druhy_high", "ed_pb", "ed_ti", "ed_di"})
+        EXPECT_EQ(Text(name), QStringLiteral("0,00")) << name;
+    for (const char* name : {"ed_dser", "ed_dead", "ed_f2", "ed_heslo", "ed_adresa", "ed_realmin", "ed_realhod",
+                             "ed_den", "ed_rok"})
+        EXPECT_EQ(Text(name), QStringLiteral("0")) << name;
+    for (const char* name : {"cb_type1", "cb_dp1", "cb_type2", "cb_dp2", "cb_rego", "cb_rele1", "cb_rele2", "cb_filtr",
+                             "cb_lock"})
+        EXPECT_EQ(Combo(name)->currentIndex(), 0) << name;
+    for (const char* name : {"cb_denty", "cb_mesic"}) {
+        EXPECT_EQ(Combo(name)->currentIndex(), -1) << name;
+        EXPECT_TRUE(Combo(name)->currentText().isEmpty()) << name;
+    }
+}
+
+TEST_F(ParameterPagesTest, readFillsEveryKindOfFieldInItsFormat) {
+    regulator.SetFloat(0, 0, 1234.567f);
+    regulator.SetFloat(0, 4, 0.004f);
+    regulator.SetFloat(4, 0, -1.5f);
+    regulator.SetFloat(17, 0, 123456.0f);
+    regulator.SetByte(1, 0, 0);
+    regulator.SetByte(1, 1, 2);
+    regulator.SetByte(2, 0, 0xFF);  // -1 names no item
+    regulator.SetByte(4, 16, 1);
+    regulator.SetShort(4, 17, -300);
+    regulator.SetShort(6, 0, 15);
+    regulator.SetShort(6, 2, -1);
+    regulator.SetByte(6, 4, 1);
+    regulator.SetByte(7, 0, 200);
+    regulator.SetByte(15, 1, 250);
+    CreateAnswering();
+    pages->tl_cistClick();
+
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(Text("ed_sp0"), QStringLiteral("1234,60"));
+    EXPECT_EQ(Text("ed_sp20"), QStringLiteral("0,00"));
+    EXPECT_EQ(Text("ed_prvni_low"), QStringLiteral("-1,50"));
+    EXPECT_EQ(Text("ed_pb"), QStringLiteral("1,2346E+05"));
+    EXPECT_EQ(Combo("cb_type1")->currentText(), QStringLiteral("0-20mA"));
+    EXPECT_EQ(Combo("cb_dp1")->currentText(), QStringLiteral("00.00"));
+    EXPECT_EQ(Combo("cb_type2")->currentIndex(), -1);
+    EXPECT_TRUE(Combo("cb_type2")->currentText().isEmpty());
+    EXPECT_EQ(Combo("cb_rego")->currentText(), QStringLiteral("Třístavová regulce"));
+    EXPECT_EQ(Text("ed_dser"), QStringLiteral("-300"));
+    EXPECT_EQ(Combo("cb_filtr")->currentText(), QStringLiteral("15"));
+    EXPECT_EQ(Text("ed_heslo"), QStringLiteral("-1"));
+    EXPECT_EQ(Combo("cb_lock")->currentText(), QStringLiteral("zamčena"));
+    EXPECT_EQ(Text("ed_adresa"), QStringLiteral("-56"));
+    EXPECT_EQ(Text("ed_realmin"), QStringLiteral("-6"));
+    EXPECT_EQ(Text("ed_realhod"), QStringLiteral("12"));
+    EXPECT_EQ(Text("ed_den"), QStringLiteral("15"));
+    EXPECT_EQ(Text("ed_rok"), QStringLiteral("26"));
+}
+
+struct ClockCase {
+    int weekday;
+    int month;
+    const char* dayItem;  // nullptr: nothing selected
+    const char* monthItem;
+};
+
+void PrintTo(const ClockCase& c, std::ostream* os) { *os << "weekday " << c.weekday << ", month " << c.month; }
+
+class ClockFill : public ParameterPagesTest, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(ClockFill, weekdayAndMonthSelectTheItemOneLower) {
+    const ClockCase& c = GetParam();
+    regulator.SetByte(15, 3, std::uint8_t(c.weekday));
+    regulator.SetByte(15, 5, std::uint8_t(c.month));
+    CreateAnswering();
+    pages->tl_cistClick();
+    for (const auto& [name, item] : {std::pair{"cb_denty", c.dayItem}, std::pair{"cb_mesic", c.monthItem}}) {
+        QComboBox* box = Combo(name);
+        if (item) {
+            EXPECT_EQ(box->currentText(), QString::fromUtf8(item)) << name;
+        } else {
+            EXPECT_EQ(box->currentIndex(), -1) << name;
+            EXPECT_TRUE(box->currentText().isEmpty()) << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Clock, ClockFill,
+                         ::testing::Values(ClockCase{1, 12, "Pondělí", "Prosinec"}, ClockCase{7, 1, "Neděle", "Leden"},
+                                           ClockCase{8, 13, nullptr, nullptr}, ClockCase{0, 0, nullptr, nullptr},
+                                           ClockCase{255, 255, nullptr, nullptr}));
+
+TEST_F(ParameterPagesTest, unchangedPagesAreWrittenBackAsTheyWereRead) {
+    CreateAnswering();
+    pages->tl_cistClick();
+    Child<QCheckBox>(QStringLiteral("check_time"))->setChecked(true);
+    Child<QPushButton>(QStringLiteral("tl_zapis"))->click();
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    for (int table : {0, 1, 2, 4, 5, 6, 15, 7, 17})
+        EXPECT_EQ(Payload(table).toHex(), regulator.tables[table].toHex()) << "table " << table;
+}
+
+struct OrderCase {
+    bool clock;
+    QList<int> tables;
+    QList<int> progress;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << (c.clock ? "with the clock" : "without the clock"); }
+
+class WriteOrder : public ParameterPagesTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(WriteOrder, tablesGoOutInOrderWithTheUnshownFieldsFixed) {
+    // Unshown fields holding other values: the write sends its own.
+    regulator.SetShort(4, 23, 77);
+    regulator.tables[5].replace(2, 3, QByteArray::fromHex("010203"));
+    regulator.SetByte(6, 5, 9);
+    regulator.SetShort(7, 1, 99);
+    regulator.SetByte(15, 0, 42);
+    CreateAnswering();
+    pages->tl_cistClick();
+    line.writes.clear();
+    progress.clear();
+    Child<QCheckBox>(QStringLiteral("check_time"))->setChecked(GetParam().clock);
+
+    pages->tl_zapisClick();
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(Written(), GetParam().tables);
+    EXPECT_EQ(progress, GetParam().progress);
+    EXPECT_TRUE(bar.isHidden());
+    EXPECT_EQ(Payload(4).mid(23).toHex(), QByteArray("0005"));
+    EXPECT_EQ(Payload(5).mid(2).toHex(), QByteArray("000000"));
+    EXPECT_EQ(Payload(6).mid(5).toHex(), QByteArray("00"));
+    EXPECT_EQ(Payload(7).mid(1).toHex(), QByteArray("003c"));
+    if (GetParam().clock) {
+        EXPECT_EQ(Payload(15).toHex(), QByteArray("00220c030f071a"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clock, WriteOrder,
+    ::testing::Values(OrderCase{false, {0, 1, 2, 4, 5, 6, 7, 17}, {0, 10, 20, 30, 40, 50, 60, 70, 80}},
+                      OrderCase{true, {0, 1, 2, 4, 5, 6, 15, 7, 17}, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90}}));
+
+struct RefusalCase {
+    int table;
+    QList<int> written;
+    const char* page;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << "table " << c.table; }
+
+class Refusal : public ParameterPagesTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(Refusal, stopsAtTheRefusedTableAndTurnsToItsPage) {
+    CreateAnswering();
+    pages->tl_cistClick();
+    line.writes.clear();
+    regulator.refuse = GetParam().table;
+    Child<QCheckBox>(QStringLiteral("check_time"))->setChecked(true);
+    pages->Pages()->setCurrentIndex(1);
+
+    pages->tl_zapisClick();
+    EXPECT_EQ(Written(), GetParam().written);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, kRangeError);
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Komunikace"));
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
+    EXPECT_EQ(dialogs.barShown, (QList<bool>{false}));
+    EXPECT_EQ(dialogs.pageShown, (QList<int>{1})) << "the page turns when the message is closed";
+    EXPECT_EQ(pages->Pages()->currentWidget()->objectName(), QLatin1String(GetParam().page));
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, Refusal,
+                         ::testing::Values(RefusalCase{0, {0}, "ekvi"}, RefusalCase{1, {0, 1}, "snimac1"},
+                                           RefusalCase{2, {0, 1, 2}, "snimac2"}, RefusalCase{4, {0, 1, 2, 4}, "rego"},
+                                           RefusalCase{5, {0, 1, 2, 4, 5}, "erro"},
+                                           RefusalCase{6, {0, 1, 2, 4, 5, 6}, "ostat"},
+                                           RefusalCase{15, {0, 1, 2, 4, 5, 6, 15}, "cas"},
+                                           RefusalCase{7, {0, 1, 2, 4, 5, 6, 15, 7}, "ostat"},
+                                           RefusalCase{17, {0, 1, 2, 4, 5, 6, 15, 7, 17}, "pid"}));
+
+TEST_F(ParameterPagesTest, unansweredWriteStopsWithTheWriteErrorAndKeepsThePage) {
+    CreateAnswering();
+    pages->tl_cistClick();
+    regulator.refuse = 5;
+    pages->tl_zapisClick();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    ASSERT_EQ(link->AckStatus(), 2);
+
+    // The refusal's code is still in the link; the next failure has nothing to do with it.
+    line.respond = nullptr;
+    line.arrivals.clear();
+    line.writes.clear();
+    pages->Pages()->setCurrentIndex(2);
+    pages->tl_zapisClick();
+    EXPECT_EQ(Written(), (QList<int>{0}));
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.messages[1].text, kWriteFailed);
+    EXPECT_EQ(dialogs.messages[1].caption, QStringLiteral("Komunikace"));
+    EXPECT_EQ(dialogs.messages[1].icon, MsgIcon::Error);
+    EXPECT_EQ(pages->Pages()->currentIndex(), 2);
+    EXPECT_TRUE(bar.isHidden());
+}
+
+struct EntryCase {
+    const char* control;
+    QString text;
+    int table;
+    int offset;
+    QByteArray bytes;  // hex, as written at offset
+    QString message;   // the validator's, empty when the entry is a number
+};
+
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.control << " \"" << c.text.toStdString() << '"'; }
+
+class Entry : public ParameterPagesTest, public ::testing::WithParamInterface<EntryCase> {};
+
+TEST_P(Entry, entryIsStoredAndWrittenAndTheSequenceGoesOn) {
+    const EntryCase& c = GetParam();
+    CreateAnswering();
+    pages->tl_cistClick();
+    line.writes.clear();
+    Child<QCheckBox>(QStringLiteral("check_time"))->setChecked(true);
+    Enter(c.control, c.text);
+
+    pages->tl_zapisClick();
+    EXPECT_EQ(Written(), (QList<int>{0, 1, 2, 4, 5, 6, 15, 7, 17}));
+    const QByteArray bytes = QByteArray::fromHex(c.bytes);
+    EXPECT_EQ(Payload(c.table).mid(c.offset, bytes.size()).toHex(), bytes.toHex());
+    if (c.message.isEmpty()) {
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+    } else {
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages[0].text, c.message);
+        EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("CHYBA"));
+        EXPECT_EQ(Text(c.control), QStringLiteral("0"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Entry,
+    ::testing::Values(EntryCase{"ed_pb", "abc", 17, 0, "00000000", kNotFloat},
+                      EntryCase{"ed_sp0", "1.5", 0, 0, "00000000", kNotFloat},
+                      EntryCase{"ed_sp20", "", 0, 4, "00000000", kNotFloat},
+                      EntryCase{"ed_strs2", "-1,5", 2, 2, "bfc00000", {}},
+                      EntryCase{"ed_ti", "1,5e2", 17, 4, "43160000", {}},
+                      EntryCase{"ed_heslo", "12a", 6, 2, "0000", kNotWhole},
+                      EntryCase{"ed_rok", "x", 15, 6, "00", kNotWhole},
+                      EntryCase{"ed_adresa", "300", 7, 0, "2c", {}},
+                      EntryCase{"ed_dser", "70000", 4, 17, "1170", {}},
+                      EntryCase{"ed_realhod", "-1", 15, 2, "ff", {}},
+                      // Combo boxes: typed text naming no item is index -1.
+                      EntryCase{"cb_rele1", "xyz", 5, 0, "ff", {}},
+                      EntryCase{"cb_rego", "", 4, 16, "ff", {}},
+                      EntryCase{"cb_filtr", "99", 6, 0, "ffff", {}},
+                      EntryCase{"cb_filtr", "12", 6, 0, "000c", {}},
+                      EntryCase{"cb_dp2", "00.00", 2, 1, "02", {}},
+                      EntryCase{"cb_denty", "Pátek", 15, 3, "05", {}},
+                      EntryCase{"cb_mesic", "leden", 15, 5, "00", {}}));
+
+TEST_F(ParameterPagesTest, sensorOneTypeTakesTheUsersChoiceAtOnce) {
+    Create(line);
+    QComboBox* type1 = Combo("cb_type1");
+    type1->setCurrentIndex(0);
+    emit type1->activated(0);
+    EXPECT_EQ(image.Sensor1.Type, 0);
+    QTest::keyClicks(type1->lineEdit(), QStringLiteral("x"));
+    EXPECT_EQ(image.Sensor1.Type, 255);
+
+    QComboBox* type2 = Combo("cb_type2");
+    type2->setCurrentIndex(0);
+    emit type2->activated(0);
+    EXPECT_EQ(image.Sensor2.Type, 0) << "untouched";
+    image.Sensor2.Type = 7;
+    emit type2->activated(0);
+    EXPECT_EQ(image.Sensor2.Type, 7);
+    EXPECT_TRUE(line.writes.isEmpty());
+}
+
+TEST_F(ParameterPagesTest, passwordIsMaskedUnlessBeingEdited) {
+    Create(line);
+    pages->show();
+    QApplication::setActiveWindow(pages.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(pages.get()));
+    QLineEdit* heslo = Edit("ed_heslo");
+    EXPECT_EQ(heslo->echoMode(), QLineEdit::Password);
+    heslo->setFocus();
+    EXPECT_EQ(heslo->echoMode(), QLineEdit::Normal);
+    QTest::keyClicks(heslo, QStringLiteral("42"));
+    Edit("ed_adresa")->setFocus();
+    EXPECT_EQ(heslo->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(heslo->text(), QStringLiteral("042"));
+}
+
+// Against the simulated regulator, through a real serial device.
+class ParameterPagesSimTest : public PagesTestBase {
+protected:
+    void Start(sim::Faults faults = {}) {
+        sim::Options options;
+        options.faults = faults;
+        bus = std::make_unique<sim::SimulatedBus>(options);
+        std::string problem;
+        ASSERT_TRUE(bus->start(&problem)) << problem;
+        channel.Devices().SetFixedPath(QString::fromStdString(bus->devicePath()));
+        channel.SetPortIndex(1);
+        channel.OpenPort(1);
+        Create(channel);
+    }
+    std::vector<std::uint8_t> Bytes(int table) const { return bus->tableBytes(0, table); }
+
+    std::unique_ptr<sim::SimulatedBus> bus;
+    SerialChannel channel;
+};
+
+TEST_F(ParameterPagesSimTest, readShowsTheFactorySettingsAndWritingThemBackChangesNothing) {
+    Start();
+    std::map<int, std::vector<std::uint8_t>> before;
+    for (int table : {0, 1, 2, 4, 5, 6, 7, 17}) before[table] = Bytes(table);
+
+    pages->tl_cistClick();
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(bar.isHidden());
+    EXPECT_EQ(progress, (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
+    EXPECT_EQ(Text("ed_sp0"), QStringLiteral("60,00"));
+    EXPECT_EQ(Text("ed_sp20"), QStringLiteral("25,00"));
+    EXPECT_EQ(Text("ed_strs1"), QStringLiteral("-20,00"));
+    EXPECT_EQ(Text("ed_ti"), QStringLiteral("120,00"));
+    EXPECT_EQ(Text("ed_dser"), QStringLiteral("120"));
+    EXPECT_EQ(Text("ed_heslo"), QStringLiteral("1234"));
+    EXPECT_EQ(Combo("cb_type1")->currentText(), QStringLiteral("4-20mA"));
+    EXPECT_EQ(Combo("cb_rele1")->currentText(), QStringLiteral("Při poruše zapne (ON)"));
+    EXPECT_EQ(Combo("cb_rele2")->currentText(), QStringLiteral("Při poruše vypne (OFF)"));
+    EXPECT_EQ(Combo("cb_filtr")->currentText(), QStringLiteral("5"));
+
+    pages->tl_zapisClick();
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    for (const auto& [table, bytes] : before) EXPECT_EQ(Bytes(table), bytes) << "table " << table;
+}
+
+TEST_F(ParameterPagesSimTest, refusedErrorRelaysLeaveTheLaterTablesUnwritten) {
+    sim::Faults faults;
+    faults.refuseTable = 5;
+    Start(faults);
+    pages->tl_cistClick();
+    Enter("ed_sp0", QStringLiteral("70"));
+    Enter("ed_heslo", QStringLiteral("4321"));
+    Enter("ed_pb", QStringLiteral("7"));
+
+    pages->tl_zapisClick();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, kRangeError);
+    EXPECT_EQ(pages->Pages()->currentWidget()->objectName(), QStringLiteral("erro"));
+    EXPECT_EQ(sim::getFloat(Bytes(0).data()), 70.0f) << "written before the refusal";
+    EXPECT_EQ(sim::getInt16(Bytes(6).data() + 2), 1234);
+    EXPECT_EQ(sim::getFloat(Bytes(17).data()), 2.5f);
+}
+
+}  // namespace

@@ -1,0 +1,444 @@
+// The weekly programme editor: day tabs over a scripted line and over the simulated regulator.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTest>
+
+#include <cstring>
+
+#include "FakeDialogs.h"
+#include "Link.h"
+#include "NumberEntry.h"
+#include "ScriptedLine.h"
+#include "SerialChannel.h"
+#include "SimulatedBus.h"
+#include "WeekProgramme.h"
+#include "WireBytes.h"
+
+namespace {
+
+const QString kReadError = QStringLiteral("Chyba při čtení dat z regulátoru");
+const QString kRangeError = QStringLiteral("Chyba, špatně zadaný rozsah dat");
+const QString kWriteError = QStringLiteral("Chyba při zápisu");
+const QString kNotAFloat = QStringLiteral("Je nutné zadávat pouze čísla nebo desetinnou čárku");
+const QString kNotAWhole = QStringLiteral("Je nutné zadávat pouze čísla");
+constexpr int kMonday = 8;
+constexpr int kSunday = 14;
+
+class CzechLocale {
+public:
+    CzechLocale() { QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic)); }
+    ~CzechLocale() { QLocale::setDefault(QLocale::c()); }
+};
+
+// Notes what the progress bar showed whenever a message came up.
+class WatchingDialogs : public FakeDialogs {
+public:
+    QProgressBar* bar = nullptr;
+    QList<bool> barHiddenAtMessage;
+    MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) override {
+        if (bar) barHiddenAtMessage.append(bar->isHidden());
+        return FakeDialogs::MessageBox(text, caption, icon, buttons);
+    }
+};
+
+DayProgram Day(float shift, std::uint8_t hour, std::uint8_t minute) {
+    DayProgram day{};
+    for (int i = 0; i < 4; ++i) {
+        day.Shift[i] = shift + i;
+        day.Hour[i] = static_cast<std::uint8_t>(hour + i);
+        day.Minute[i] = static_cast<std::uint8_t>(minute + i);
+    }
+    return day;
+}
+
+// The day tables on the wire: four shifts, most significant byte first, four hours, four minutes.
+QByteArray DayPayload(const DayProgram& day) {
+    QByteArray bytes;
+    for (float shift : day.Shift) bytes += BigEndianBytes(shift);
+    for (std::uint8_t hour : day.Hour) bytes += char(hour);
+    for (std::uint8_t minute : day.Minute) bytes += char(minute);
+    return bytes;
+}
+
+DayProgram DayFromWire(const std::vector<std::uint8_t>& bytes) {
+    DayProgram day{};
+    for (int i = 0; i < 4; ++i) {
+        day.Shift[i] = BigEndianFloat(bytes, 4 * i);
+        day.Hour[i] = bytes.at(16 + i);
+        day.Minute[i] = bytes.at(20 + i);
+    }
+    return day;
+}
+
+bool SameDay(const DayProgram& a, const DayProgram& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+std::uint8_t Sum(const QByteArray& bytes) {
+    unsigned sum = 0;
+    for (char c : bytes) sum += std::uint8_t(c);
+    return std::uint8_t(sum);
+}
+
+// A station answering the day tables on a scripted line; each request is noted with the bar's
+// position at the moment it went out.
+struct Station {
+    struct Request {
+        int command;
+        int table;
+        QByteArray payload;
+        int bar;
+        bool barHidden;
+    };
+
+    DayProgram days[7]{};
+    QSet<int> silentTables;
+    int refusedTable = -1;
+    std::uint8_t refusalCode = 2;
+    QList<Request> requests;
+
+    QByteArray Answer(const QByteArray& frame, const QProgressBar& bar) {
+        if (frame.size() < 13 || std::uint8_t(frame[0]) != 0x68) return {};
+        const int command = frame[7];
+        const int table = frame[8];
+        requests.append({command, table, frame.mid(11, frame.size() - 13), bar.value(), bar.isHidden()});
+        if (silentTables.contains(table) || table < kMonday || table > kSunday) return {};
+        const QByteArray to = frame.mid(5, 1), from = frame.mid(4, 1);
+        if (command == 1) {
+            const QByteArray body = to + from + char(0x08) + DayPayload(days[table - kMonday]);
+            const char length = char(body.size());
+            return QByteArray("\x68") + length + length + char(0x68) + body + char(Sum(body)) + char(0x16);
+        }
+        const QByteArray body = to + from + char(table == refusedTable ? refusalCode : 0);
+        return char(0x10) + body + char(Sum(body)) + char(0x16);
+    }
+
+    QList<int> Tables(int command) const {
+        QList<int> tables;
+        for (const Request& r : requests)
+            if (r.command == command && (tables.isEmpty() || tables.last() != r.table)) tables << r.table;
+        return tables;
+    }
+};
+
+class WeekProgrammeTest : public ::testing::Test {
+protected:
+    WeekProgrammeTest() {
+        bar.setRange(0, 100);
+        bar.hide();
+        dialogs.bar = &bar;
+        line.respond = [this](const QByteArray& frame) {
+            // A new request purges an answer still waiting, as the serial channel does; without
+            // this the answer to a failed transaction's last resend would meet the next request.
+            line.arrivals.clear();
+            return station.Answer(frame, bar);
+        };
+    }
+
+    QLineEdit* Field(const QString& name) {
+        auto* field = week.findChild<QLineEdit*>(name);
+        EXPECT_NE(field, nullptr) << name.toStdString();
+        return field;
+    }
+    QPushButton* Button(const char* name) { return week.findChild<QPushButton*>(QLatin1String(name)); }
+
+    // The twelve fields in the order of collection.
+    QStringList FieldTexts() {
+        QStringList texts;
+        for (const char* prefix : {"ed_utlum", "ed_hod", "ed_min"})
+            for (int n = 1; n <= 4; ++n) texts << Field(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n))->text();
+        return texts;
+    }
+
+    CzechLocale czech;
+    QProgressBar bar;
+    WatchingDialogs dialogs;
+    Station station;
+    ScriptedLine line;
+    RegulatorImage image;
+    Link link{line, image, dialogs};
+    NumberEntry entry{dialogs};
+    WeekProgramme week{link, dialogs, entry, bar};
+};
+
+TEST_F(WeekProgrammeTest, startsOnMondayWithTheDesignedTexts) {
+    ASSERT_EQ(week.Tabs()->objectName(), QStringLiteral("TabControl1"));
+    QStringList captions;
+    for (int i = 0; i < week.Tabs()->count(); ++i) captions << week.Tabs()->tabText(i);
+    EXPECT_EQ(captions, (QStringList{"Pondělí", "Úterý", "Středa", "Čtvrtek", "Pátek", "Sobota", "Neděle"}));
+    EXPECT_EQ(week.Tabs()->currentIndex(), 0);
+    EXPECT_EQ(week.ShownDay(), 0);
+    EXPECT_EQ(FieldTexts(), (QStringList{"000", "000", "000", "000", "01", "02", "03", "04", "00", "00", "00", "00"}));
+    EXPECT_EQ(Button("tl_read")->text(), QStringLiteral("Čtení"));
+    EXPECT_EQ(Button("tl_read")->toolTip(), QStringLiteral("Přečte týdenní režim regulátoru"));
+    EXPECT_EQ(Button("tl_write")->text(), QStringLiteral("Zápis"));
+    EXPECT_EQ(Button("tl_write")->toolTip(), QStringLiteral("Zapíše týdenní režim regulátoru"));
+}
+
+// Our font is larger than the design's: the texts must still show whole and apart.
+TEST_F(WeekProgrammeTest, atItsSizeHintEveryTextShowsWholeAndApart) {
+    week.resize(week.sizeHint());
+    week.show();
+    EXPECT_LT(week.sizeHint().width(), 400);
+    for (int i = 0; i < week.Tabs()->count(); ++i) {
+        const QRect tab = week.Tabs()->tabRect(i);
+        EXPECT_LE(tab.right(), week.Tabs()->width()) << i;
+        EXPECT_GE(tab.width(), week.Tabs()->fontMetrics().horizontalAdvance(week.Tabs()->tabText(i))) << i;
+    }
+    QList<QWidget*> controls;
+    for (QLabel* label : week.findChildren<QLabel*>()) {
+        controls << label;
+        const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        EXPECT_GE(label->height(), needed) << label->text().toStdString();
+        if (!label->wordWrap()) {
+            EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        }
+    }
+    for (QLineEdit* field : week.findChildren<QLineEdit*>()) controls << field;
+    for (QPushButton* button : week.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) controls << button;
+    ASSERT_EQ(controls.size(), 16 + 12 + 2);
+    for (QWidget* control : controls) {
+        EXPECT_TRUE(week.rect().contains(control->geometry())) << control->objectName().toStdString();
+        EXPECT_GE(control->y(), week.Tabs()->height()) << control->objectName().toStdString();
+        for (QWidget* other : controls) {
+            if (other == control) continue;
+            EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                << control->objectName().toStdString() << " / " << other->objectName().toStdString();
+        }
+    }
+}
+
+TEST_F(WeekProgrammeTest, readFillsAllSevenDaysAndMovesTheBarInStepsOf17) {
+    for (int d = 0; d < 7; ++d) station.days[d] = Day(d * 1.5f - 4.0f, std::uint8_t(d + 5), std::uint8_t(10 * d));
+    station.days[0] = {{5.0f, -12.5f, 0.125f, 49.99f}, {7, 200, 0, 23}, {0, 30, 255, 59}};
+    QSignalSpy moves(&bar, &QProgressBar::valueChanged);
+
+    Button("tl_read")->click();
+
+    EXPECT_EQ(station.Tables(1), (QList<int>{8, 9, 10, 11, 12, 13, 14}));
+    QList<int> positions;
+    for (const auto& move : moves) positions << move.at(0).toInt();
+    EXPECT_EQ(positions, (QList<int>{0, 17, 34, 51, 68, 85, 100}));
+    for (const Station::Request& r : station.requests) EXPECT_FALSE(r.barHidden) << "table " << r.table;
+    EXPECT_EQ(station.requests.last().bar, 100) << "Sunday is read with the bar already full";
+    EXPECT_TRUE(bar.isHidden());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    for (int d = 0; d < 7; ++d) EXPECT_TRUE(SameDay(image.Week[d], station.days[d])) << "day " << d;
+    // Signed bytes without leading zeros; two decimals with the Czech comma, rounded to two.
+    EXPECT_EQ(FieldTexts(),
+              (QStringList{"5,00", "-12,50", "0,13", "49,99", "7", "-56", "0", "23", "0", "30", "-1", "59"}));
+}
+
+TEST_F(WeekProgrammeTest, readWhereOnlyWednesdayFailsKeepsItsEarlierValues) {
+    for (int d = 0; d < 7; ++d) station.days[d] = Day(d + 1.0f, std::uint8_t(d + 1), std::uint8_t(d + 2));
+    station.silentTables = {10};
+    const DayProgram earlier = Day(-3.25f, 6, 45);
+    image.Week[2] = earlier;
+    week.Tabs()->setCurrentIndex(2);
+    ASSERT_EQ(week.ShownDay(), 2);
+
+    week.tl_readClick();
+
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, kReadError);
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Komunikace"));
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
+    EXPECT_EQ(dialogs.barHiddenAtMessage, (QList<bool>{true}));
+    EXPECT_EQ(station.Tables(1), (QList<int>{8, 9, 10, 11, 12, 13, 14})) << "a failed day does not stop the read";
+    EXPECT_EQ(bar.value(), 100);
+    for (int d : {0, 1, 3, 4, 5, 6}) EXPECT_TRUE(SameDay(image.Week[d], station.days[d])) << "day " << d;
+    EXPECT_TRUE(SameDay(image.Week[2], earlier));
+    EXPECT_EQ(FieldTexts(), (QStringList{"-3,25", "-2,25", "-1,25", "-0,25", "6", "7", "8", "9", "45", "46", "47", "48"}));
+}
+
+TEST_F(WeekProgrammeTest, writeWithoutAnEarlierReadSendsTheOtherDaysAsZero) {
+    const QStringList typed{"-1,5", "2", "0,25", "80", "25", "6", "7", "8", "0", "15", "30", "300"};
+    QStringList names;
+    for (const char* prefix : {"ed_utlum", "ed_hod", "ed_min"})
+        for (int n = 1; n <= 4; ++n) names << QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n);
+    for (int i = 0; i < 12; ++i) Field(names[i])->setText(typed[i]);
+
+    Button("tl_write")->click();
+
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    ASSERT_EQ(station.Tables(2), (QList<int>{8, 9, 10, 11, 12, 13, 14}));
+    // No range test of our own: hour 25 and shift 80 go out; minute 300 is cut to its low byte.
+    const DayProgram monday{{-1.5f, 2.0f, 0.25f, 80.0f}, {25, 6, 7, 8}, {0, 15, 30, 44}};
+    EXPECT_EQ(station.requests[0].payload, DayPayload(monday));
+    for (int i = 1; i < 7; ++i) EXPECT_EQ(station.requests[i].payload, QByteArray(24, '\0')) << "table " << 8 + i;
+    EXPECT_EQ(station.requests.last().bar, 100);
+    EXPECT_TRUE(bar.isHidden());
+}
+
+struct WriteFailure {
+    const char* name;
+    bool silent;
+    std::uint8_t code;  // of the acknowledgement, when one comes
+    QString message;
+    friend void PrintTo(const WriteFailure& c, std::ostream* os) { *os << c.name; }
+};
+
+class WeekWriteFailure : public WeekProgrammeTest, public ::testing::WithParamInterface<WriteFailure> {};
+
+TEST_P(WeekWriteFailure, stopsAtWednesdayWithOneMessage) {
+    const WriteFailure& c = GetParam();
+    if (c.silent) station.silentTables = {10};
+    station.refusedTable = 10;
+    station.refusalCode = c.code;
+    week.Tabs()->setCurrentIndex(4);
+
+    week.tl_writeClick();
+
+    EXPECT_EQ(station.Tables(2), (QList<int>{8, 9, 10})) << "Thursday to Sunday are not sent";
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, c.message);
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Komunikace"));
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
+    EXPECT_EQ(dialogs.barHiddenAtMessage, (QList<bool>{true}));
+    EXPECT_EQ(bar.value(), 34);
+    EXPECT_EQ(week.Tabs()->currentIndex(), 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(WeekProgramme, WeekWriteFailure,
+                         ::testing::Values(WriteFailure{"refusedAsOutOfRange", false, 2, kRangeError},
+                                           WriteFailure{"refusedWithAnotherCode", false, 3, kWriteError},
+                                           WriteFailure{"noAnswer", true, 0, kWriteError}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WeekProgrammeTest, aRefusalIsNotReportedAgainForALaterWriteWithoutAnswer) {
+    station.refusedTable = 8;
+    week.tl_writeClick();
+    station.silentTables = {8};
+    week.tl_writeClick();
+
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.messages[0].text, kRangeError);
+    EXPECT_EQ(dialogs.messages[1].text, kWriteError);
+}
+
+TEST_F(WeekProgrammeTest, rejectedFieldsKeepThePreviousDayUntilTheTabIsChosenAgain) {
+    image.Week[4] = Day(3.25f, 20, 5);
+    week.show();
+    week.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&week));
+    Field("ed_hod1")->setText("9");
+    Field("ed_utlum2")->setText("abc");
+    Field("ed_min3")->setText("1.5");
+
+    week.Tabs()->setCurrentIndex(4);
+
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.messages[0].text, kNotAFloat);
+    EXPECT_EQ(dialogs.messages[1].text, kNotAWhole);
+    EXPECT_EQ(dialogs.messages[1].caption, QStringLiteral("CHYBA"));
+    EXPECT_EQ(week.Tabs()->currentIndex(), 0);
+    EXPECT_EQ(week.ShownDay(), 0);
+    // The fields keep their texts, the rejected ones now "0"; Monday is not shown again.
+    EXPECT_EQ(FieldTexts(), (QStringList{"000", "0", "000", "000", "9", "02", "03", "04", "00", "00", "0", "00"}));
+    EXPECT_EQ(QApplication::focusWidget(), Field("ed_min3"));
+
+    week.Tabs()->setCurrentIndex(4);
+
+    EXPECT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(week.Tabs()->currentIndex(), 4);
+    EXPECT_EQ(week.ShownDay(), 4);
+    EXPECT_TRUE(SameDay(image.Week[0], (DayProgram{{0, 0, 0, 0}, {9, 2, 3, 4}, {0, 0, 0, 0}})));
+    EXPECT_EQ(FieldTexts(), (QStringList{"3,25", "4,25", "5,25", "6,25", "20", "21", "22", "23", "5", "6", "7", "8"}));
+}
+
+TEST_F(WeekProgrammeTest, aWriteStoresTheShownDayWhateverItsFieldsHold) {
+    Field("ed_utlum4")->setText("x");
+    image.Week[0].Shift[3] = 9.0f;
+
+    week.tl_writeClick();
+
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, kNotAFloat);
+    EXPECT_EQ(station.Tables(2), (QList<int>{8, 9, 10, 11, 12, 13, 14})) << "a rejected field does not stop the write";
+    EXPECT_EQ(image.Week[0].Shift[3], 0.0f);
+}
+
+// Against the simulated regulator on its pseudo-terminal.
+class WeekProgrammeSimTest : public ::testing::Test {
+protected:
+    void Start(sim::Faults faults = {}) {
+        sim::Options options;
+        options.faults = faults;
+        bus = std::make_unique<sim::SimulatedBus>(options);
+        std::string problem;
+        ASSERT_TRUE(bus->start(&problem)) << problem;
+        channel.Devices().SetFixedPath(QString::fromStdString(bus->devicePath()));
+        channel.SetPortIndex(1);
+        channel.OpenPort(1);
+        bar.setRange(0, 100);
+    }
+
+    DayProgram Stored(int day) { return DayFromWire(bus->tableBytes(0, kMonday + day)); }
+    QLineEdit* Field(const char* name) { return week.findChild<QLineEdit*>(QLatin1String(name)); }
+
+    CzechLocale czech;
+    std::unique_ptr<sim::SimulatedBus> bus;
+    SerialChannel channel;
+    QProgressBar bar;
+    FakeDialogs dialogs;
+    RegulatorImage image;
+    Link link{channel, image, dialogs};
+    NumberEntry entry{dialogs};
+    WeekProgramme week{link, dialogs, entry, bar};
+};
+
+TEST_F(WeekProgrammeSimTest, editedDaysReachTheRegulator) {
+    Start();
+    week.tl_readClick();
+    ASSERT_TRUE(dialogs.messages.isEmpty());
+    for (int d = 0; d < 7; ++d) ASSERT_TRUE(SameDay(image.Week[d], Stored(d))) << "day " << d;
+
+    // Monday edited and left for Thursday, which is edited and still shown at the write.
+    Field("ed_utlum2")->setText("-7,25");
+    Field("ed_hod2")->setText("6");
+    Field("ed_min2")->setText("40");
+    week.Tabs()->setCurrentIndex(3);
+    Field("ed_utlum4")->setText("12,5");
+    Field("ed_min1")->setText("5");
+    DayProgram monday = image.Week[0];
+    DayProgram thursday = image.Week[3];
+    thursday.Shift[3] = 12.5f;
+    thursday.Minute[0] = 5;
+
+    week.tl_writeClick();
+
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(monday.Shift[1], -7.25f);
+    EXPECT_EQ(monday.Hour[1], 6);
+    EXPECT_EQ(monday.Minute[1], 40);
+    EXPECT_TRUE(SameDay(Stored(0), monday));
+    EXPECT_TRUE(SameDay(Stored(3), thursday));
+    for (int d = 0; d < 7; ++d) EXPECT_TRUE(SameDay(Stored(d), image.Week[d])) << "day " << d;
+    EXPECT_TRUE(bar.isHidden());
+}
+
+TEST_F(WeekProgrammeSimTest, refusedWednesdayLeavesTheLaterDaysUnsent) {
+    Start({.refuseTable = 10});
+    week.tl_readClick();
+    DayProgram factory[7];
+    for (int d = 0; d < 7; ++d) factory[d] = Stored(d);
+    for (int d = 0; d < 7; ++d) image.Week[d] = Day(d - 3.0f, std::uint8_t(d + 8), std::uint8_t(d + 20));
+    week.ShowDayProgram(0);
+
+    week.tl_writeClick();
+
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, kRangeError);
+    EXPECT_TRUE(SameDay(Stored(0), image.Week[0]));
+    EXPECT_TRUE(SameDay(Stored(1), image.Week[1]));
+    for (int d = 2; d < 7; ++d) EXPECT_TRUE(SameDay(Stored(d), factory[d])) << "day " << d;
+}
+
+}  // namespace
