@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -179,6 +181,72 @@ TEST(ExceptionDisplayTest, anExceptionEscapingAnEventHandlerIsShownAndTheProgram
     QTRY_VERIFY(after);
     app->SetDialogs(nullptr);
     EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("Na COM2 nelze nastavit Timeout")});
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingSettingsTest : public StartupTest {
+protected:
+    // What the user does while the dialog is open: types into the three boxes, then closes.
+    void OnDialog(const QString& capacity, const QString& graph, const QString& file, bool ok) {
+        dialogs.onModal = [=, this](QDialog& dialog) {
+            shownTexts = {dialog.findChild<QLineEdit*>("ed_pocet_mereni")->text(),
+                          dialog.findChild<QLineEdit*>("ed_zapis_graf")->text(),
+                          dialog.findChild<QLineEdit*>("ed_zapis_soubor")->text()};
+            dialog.findChild<QLineEdit*>("ed_pocet_mereni")->setText(capacity);
+            dialog.findChild<QLineEdit*>("ed_zapis_graf")->setText(graph);
+            dialog.findChild<QLineEdit*>("ed_zapis_soubor")->setText(file);
+            if (ok) QTest::mouseClick(dialog.findChild<QPushButton*>("tl_ok"), Qt::LeftButton);
+            else dialog.close();
+        };
+    }
+    QStringList shownTexts;
+};
+
+TEST_F(RecordingSettingsTest, fileIntervalIsShownInWholeMinutesAndStoredInSeconds) {
+    Edit("GRAF/DOSOUBORU", "150");
+    Edit("GRAF/POCET", "250");
+    Start();
+    Tzorvan& main = windows->zorvan();
+    OnDialog("250", "3", "2", true);
+    main.mn_grafClick();
+    EXPECT_EQ(shownTexts, (QStringList{"250", "1", "2"}));
+    EXPECT_EQ(main.GraphCapacity(), 250);
+    EXPECT_EQ(main.GraphInterval(), 3);
+    EXPECT_EQ(main.FileInterval(), 120);
+    main.close();
+    EXPECT_EQ(SettingsStore(IniPath()).ReadInteger("GRAF", "DOSOUBORU", -1), 120);
+}
+
+TEST_F(RecordingSettingsTest, closeBoxTakesTheValuesUpToTheFirstThatIsNoNumber) {
+    Start();
+    Tzorvan& main = windows->zorvan();
+    OnDialog("120", "x5", "7", false);  // the close box skips the check
+    main.findChild<QAction*>("mn_graf")->trigger();
+    EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("„x5“ není platné celé číslo")});
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << "no validation message on the close-box path";
+    EXPECT_EQ(main.GraphCapacity(), 120) << "taken before the failing box";
+    EXPECT_EQ(main.GraphInterval(), 1);
+    EXPECT_EQ(main.FileInterval(), 1) << "not converted, not multiplied";
+
+    dialogs.exceptions.clear();
+    OnDialog("120", "-5", "2", false);  // valid numbers through the close box apply as OK would
+    main.findChild<QAction*>("mn_graf")->trigger();
+    EXPECT_TRUE(dialogs.exceptions.isEmpty());
+    EXPECT_EQ(main.GraphInterval(), -5);
+    EXPECT_EQ(main.FileInterval(), 120);
+}
+
+TEST_F(RecordingSettingsTest, tickingAutomaticReadingStartsPollingEvenWhenTheNewLogIsCancelled) {
+    Start();
+    Tzorvan& main = windows->zorvan();
+    main.show();
+    QTest::mouseClick(main.findChild<QCheckBox*>("check_spust"), Qt::LeftButton);
+    EXPECT_EQ(dialogs.saveDialogOpenedWith.size(), 1) << "no log yet: the new-log dialog opens";
+    EXPECT_FALSE(main.Log().Started());
+    EXPECT_TRUE(main.PollingActive());
 }
 
 }  // namespace
