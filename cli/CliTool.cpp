@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QLocale>
 #include <QThread>
 
@@ -14,6 +17,11 @@
 
 namespace {
 constexpr std::uint8_t kRangeError = 2;  // FC of the regulator's refusal
+
+// The tables a backup holds, in the order a restore writes them. The clock is left out (a
+// restored time would be stale) and the bus address comes last, since writing it moves the
+// station away from the address the other writes go to.
+constexpr int kBackupTables[] = {0, 1, 2, 4, 5, 6, 17, 8, 9, 10, 11, 12, 13, 14, 7};
 
 QString Text(const std::array<std::uint8_t, Link::kTextSize>& bytes) {
     const auto* data = reinterpret_cast<const char*>(bytes.data());
@@ -96,8 +104,8 @@ int CliTool::Read(const QStringList& tables, bool json) {
             all.insert(QString::number(table), group);
             continue;
         }
-        if (numbers.size() > 1) out_ << "[table " << table << "]" << Qt::endl;
-        for (const FieldDesc& field : fields) out_ << field.name << '=' << FieldText(link_.Image(), field) << Qt::endl;
+        PrintTable(out_, table, numbers.size() > 1);
+        out_.flush();
     }
     if (json) out_ << QJsonDocument(all).toJson(QJsonDocument::Indented);
     return status;
@@ -114,7 +122,7 @@ int CliTool::Write(const QStringList& args) {
         err_ << "table " << table << " cannot be written" << Qt::endl;
         return Usage;
     }
-    QList<QPair<const FieldDesc*, QString>> changes;
+    Changes changes;
     for (const QString& arg : args.mid(1)) {
         const qsizetype eq = arg.indexOf(QLatin1Char('='));
         const FieldDesc* field = eq > 0 ? FindField(static_cast<unsigned>(table), arg.left(eq)) : nullptr;
@@ -134,6 +142,10 @@ int CliTool::Write(const QStringList& args) {
             return Usage;
         }
     }
+    return WriteFields(table, changes);
+}
+
+int CliTool::WriteFields(int table, const Changes& changes) {
     // Fields not named keep what the regulator holds now.
     if (!link_.ReadTable(table)) {
         err_ << "table " << table << ": no valid answer to the read before writing" << Qt::endl;
@@ -188,4 +200,84 @@ int CliTool::Monitor(double intervalSeconds, int count) {
         out_ << fields.join(QStringLiteral(";  ")) << Qt::endl;
     }
     return good > 0 ? Done : NoAnswer;
+}
+
+void CliTool::PrintTable(QTextStream& out, int table, bool header) {
+    if (header) out << "[table " << table << "]\n";
+    for (const FieldDesc& field : TableFields(static_cast<unsigned>(table)))
+        out << field.name << '=' << FieldText(link_.Image(), field) << '\n';
+}
+
+int CliTool::Backup(const QString& path) {
+    for (int table : kBackupTables) {
+        if (!link_.ReadTable(table)) {
+            err_ << "table " << table << ": no valid answer; nothing saved" << Qt::endl;
+            return NoAnswer;
+        }
+    }
+    // Written whole or not at all.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        err_ << "cannot write " << path << ": " << file.errorString() << Qt::endl;
+        return Usage;
+    }
+    QTextStream out(&file);
+    for (int table : kBackupTables) PrintTable(out, table, true);
+    out.flush();
+    if (!file.commit()) {
+        err_ << "cannot write " << path << ": " << file.errorString() << Qt::endl;
+        return Usage;
+    }
+    return Done;
+}
+
+int CliTool::Restore(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        err_ << "cannot read " << path << ": " << file.errorString() << Qt::endl;
+        return Usage;
+    }
+    // The whole file is checked before anything goes on the line.
+    QMap<int, Changes> changes;
+    int table = -1;
+    int lineNumber = 0;
+    RegulatorImage probe{};
+    const QList<int> allowed(std::begin(kBackupTables), std::end(kBackupTables));
+    while (!file.atEnd()) {
+        ++lineNumber;
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        const auto where = [&] { return QStringLiteral("%1:%2: ").arg(path).arg(lineNumber); };
+        if (line.startsWith(QStringLiteral("[table ")) && line.endsWith(QLatin1Char(']'))) {
+            bool ok = false;
+            table = line.mid(7, line.size() - 8).toInt(&ok);
+            if (!ok || !allowed.contains(table)) {
+                err_ << where() << "not a table a backup holds: " << line << Qt::endl;
+                return Usage;
+            }
+            changes[table];
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const FieldDesc* field = table >= 0 && eq > 0 ? FindField(static_cast<unsigned>(table), line.left(eq)) : nullptr;
+        if (!field) {
+            err_ << where() << (table < 0 ? "a field before any [table N]" : "no such field in table " + QString::number(table))
+                 << ": " << line << Qt::endl;
+            return Usage;
+        }
+        if (!SetField(probe, *field, line.mid(eq + 1))) {
+            err_ << where() << "not a value for " << field->name << ": " << line.mid(eq + 1) << Qt::endl;
+            return Usage;
+        }
+        changes[table].append({field, line.mid(eq + 1)});
+    }
+    if (changes.isEmpty()) {
+        err_ << path << ": no tables" << Qt::endl;
+        return Usage;
+    }
+    for (int t : kBackupTables) {
+        if (!changes.contains(t)) continue;
+        if (const int status = WriteFields(t, changes[t]); status != Done) return status;
+    }
+    return Done;
 }

@@ -26,6 +26,9 @@ const char* const kCommands =
     "  read TABLE...             read tables 0 to 19, print their fields (--json for JSON)\n"
     "  write TABLE NAME=VALUE... read the table, change the named fields, write it back\n"
     "  eeprom                    have the regulator store its RAM in EEPROM\n"
+    "  backup FILE               save the parameter and weekly programme tables\n"
+    "                            (not the clock) to FILE, in the form read prints\n"
+    "  restore FILE              write the tables of FILE back (the bus address last)\n"
     "  monitor                   read the live values (table 16) as log lines\n"
     "                            (--interval S, default 1; --count N, default endless)\n"
     "\n"
@@ -60,7 +63,8 @@ int main(int argc, char* argv[]) {
         {"interval", "monitor: seconds between reads.", "S", "1"},
         {"count", "monitor: number of reads (0 = endless).", "N", "0"},
     });
-    parser.addPositionalArgument("command", "probe, scan, ident, read, write, eeprom or monitor", "command [args...]");
+    parser.addPositionalArgument("command", "probe, scan, ident, read, write, eeprom, monitor, backup or restore",
+                                 "command [args...]");
     if (!parser.parse(QCoreApplication::arguments())) {
         err << parser.errorText() << Qt::endl;
         return CliTool::Usage;
@@ -71,7 +75,7 @@ int main(int argc, char* argv[]) {
     }
 
     const QStringList positional = parser.positionalArguments();
-    const QStringList commands{"probe", "scan", "ident", "read", "write", "eeprom", "monitor"};
+    const QStringList commands{"probe", "scan", "ident", "read", "write", "eeprom", "monitor", "backup", "restore"};
     if (positional.isEmpty() || !commands.contains(positional[0])) {
         err << (positional.isEmpty() ? QStringLiteral("no command given") : "unknown command: " + positional[0])
             << "\n\n" << kCommands;
@@ -79,8 +83,13 @@ int main(int argc, char* argv[]) {
     }
     const QString command = positional[0];
     const QStringList args = positional.mid(1);
-    if (!args.isEmpty() && command != "read" && command != "write" && command != "scan") {
+    const QStringList takesArguments{"read", "write", "scan", "backup", "restore"};
+    if (!args.isEmpty() && !takesArguments.contains(command)) {
         err << command << " takes no arguments" << Qt::endl;
+        return CliTool::Usage;
+    }
+    if ((command == "backup" || command == "restore") && args.size() != 1) {
+        err << command << " takes one file name" << Qt::endl;
         return CliTool::Usage;
     }
     int scanFirst = 0;
@@ -169,6 +178,8 @@ int main(int argc, char* argv[]) {
     else if (command == "write") status = tool.Write(args);
     else if (command == "eeprom") status = tool.Eeprom();
     else if (command == "monitor") status = tool.Monitor(interval, count);
+    else if (command == "backup") status = tool.Backup(args[0]);
+    else if (command == "restore") status = tool.Restore(args[0]);
     channel.ClosePort();
     return status;
 }

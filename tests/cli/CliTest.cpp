@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QRegularExpression>
@@ -152,6 +153,55 @@ TEST_F(CliTest, identMonitorAndTrace) {
     const CliRun traced = Cli({"--trace", "read", "0"});
     EXPECT_TRUE(traced.err.contains("-> 68 07 07 68 00 00 6C 01 00 08 00 75 16")) << traced.err.toStdString();
     EXPECT_TRUE(traced.err.contains("<- 68 0B 0B 68 00 00 08")) << traced.err.toStdString();
+}
+
+TEST_F(CliTest, restoreBringsBackWhatBackupSaved) {
+    StartSimulator();
+    const QString file = config.filePath("zaloha.txt");
+    ASSERT_EQ(Cli({"backup", file}).exitCode, 0);
+    std::vector<std::vector<std::uint8_t>> saved;
+    for (int table = 0; table < 18; ++table) saved.push_back(bus->tableBytes(0, table));
+
+    ASSERT_EQ(Cli({"write", "0", "WaterAt0=41.5"}).exitCode, 0);
+    ASSERT_EQ(Cli({"write", "10", "Shift[1]=-7.25", "Hour[3]=23"}).exitCode, 0);
+    ASSERT_NE(bus->tableBytes(0, 0), saved[0]);
+
+    const CliRun restore = Cli({"restore", file});
+    EXPECT_EQ(restore.exitCode, 0) << restore.err.toStdString();
+    for (int table : {0, 1, 2, 4, 5, 6, 7, 8, 10, 14, 17}) EXPECT_EQ(bus->tableBytes(0, table), saved[table]) << table;
+}
+
+TEST_F(CliTest, restoreChecksTheWholeFileBeforeSendingAnything) {
+    StartSimulator();
+    const QList<QPair<const char*, QByteArray>> files{
+        {"fieldBeforeTable", "WaterAt0=50\n"},
+        {"unknownField", "[table 0]\nWaterAt5=50\n"},
+        {"badValue", "[table 0]\nWaterAt0=50\n[table 4]\nServoRunTime=lots\n"},
+        {"clockNotHeld", "[table 15]\nHour=3\n"},
+        {"noTables", "# nothing\n"},
+    };
+    for (const auto& [name, text] : files) {
+        QFile file(config.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        const CliRun run = Cli({"restore", file.fileName()});
+        EXPECT_EQ(run.exitCode, 2) << name;
+        EXPECT_FALSE(run.err.isEmpty()) << name;
+    }
+    EXPECT_EQ(Cli({"restore", config.filePath("missing.txt")}).exitCode, 2);
+    EXPECT_EQ(bus->requestsSeen(), 0u);
+}
+
+TEST_F(CliTest, restoreStopsAtARefusedTable) {
+    sim::Faults faults;
+    faults.refuseTable = 5;
+    StartSimulator({0}, faults);
+    const QString file = config.filePath("zaloha.txt");
+    ASSERT_EQ(Cli({"backup", file}).exitCode, 0);
+    ASSERT_EQ(Cli({"write", "6", "Password=4321"}).exitCode, 0);
+    EXPECT_EQ(Cli({"restore", file}).exitCode, 3);
+    EXPECT_TRUE(Cli({"--json", "read", "6"}).out.contains("4321")) << "tables after the refused one are not written";
 }
 
 TEST_F(CliTest, simulatorOptionBringsItsOwnRegulator) {
