@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "CzechLocale.h"
 #include "FakeDialogs.h"
 #include "Link.h"
 #include "ScriptedLine.h"
@@ -32,12 +33,6 @@ QByteArray Table16Answer(float water, float outdoor, float setpoint, float atten
     for (char c : body) sum += std::uint8_t(c);
     return QByteArray::fromHex("68151568") + body + QByteArray(1, char(sum)) + QByteArray::fromHex("16");
 }
-
-class CzechLocale {
-public:
-    CzechLocale() { QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic)); }
-    ~CzechLocale() { QLocale::setDefault(QLocale::c()); }
-};
 
 class PollingTest : public ::testing::Test {
 protected:

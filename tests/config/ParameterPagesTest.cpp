@@ -19,6 +19,7 @@
 #include "NumberEntry.h"
 #include "ParameterPages.h"
 #include "ScriptedLine.h"
+#include "TestFrames.h"
 #include "SerialChannel.h"
 #include "SimulatedBus.h"
 #include "Tables.h"
@@ -30,28 +31,6 @@ const QString kRangeError = QStringLiteral("Chyba, špatně zadaný rozsah dat")
 const QString kWriteFailed = QStringLiteral("Chyba při zápisu");
 const QString kNotFloat = QStringLiteral("Je nutné zadávat pouze čísla nebo desetinnou čárku");
 const QString kNotWhole = QStringLiteral("Je nutné zadávat pouze čísla");
-
-std::uint8_t Sum(const QByteArray& bytes) {
-    unsigned sum = 0;
-    for (char c : bytes) sum += static_cast<std::uint8_t>(c);
-    return static_cast<std::uint8_t>(sum);
-}
-
-QByteArray Sd2(std::uint8_t da, std::uint8_t sa, std::uint8_t fc, const QByteArray& data) {
-    QByteArray body;
-    body.append(char(da)).append(char(sa)).append(char(fc)).append(data);
-    QByteArray frame;
-    frame.append(char(0x68)).append(char(body.size())).append(char(body.size())).append(char(0x68));
-    frame.append(body).append(char(Sum(body))).append(char(0x16));
-    return frame;
-}
-
-QByteArray Ack(std::uint8_t da, std::uint8_t sa, std::uint8_t fc) {
-    QByteArray frame;
-    frame.append(char(0x10)).append(char(da)).append(char(sa)).append(char(fc));
-    frame.append(char(std::uint8_t(da + sa + fc))).append(char(0x16));
-    return frame;
-}
 
 bool IsTableRequest(const QByteArray& frame, int command) {
     return frame.size() >= 13 && std::uint8_t(frame[0]) == 0x68 && std::uint8_t(frame[7]) == command;

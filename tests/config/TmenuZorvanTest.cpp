@@ -6,6 +6,7 @@
 #include <QTest>
 #include <cstring>
 
+#include "CzechLocale.h"
 #include "FakeDialogs.h"
 #include "Link.h"
 #include "NumberFormat.h"
@@ -20,12 +21,6 @@
 namespace {
 
 const QString kNoConnection = QStringLiteral("Nebylo navázáno spojení s regulátorem");
-
-class CzechLocale {
-public:
-    CzechLocale() { QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic)); }
-    ~CzechLocale() { QLocale::setDefault(QLocale::c()); }
-};
 
 TEST(AdvanceProgressTest, movesForwardAndStopsAtAHundred) {
     QProgressBar bar;

@@ -14,10 +14,12 @@
 
 #include <cstring>
 
+#include "CzechLocale.h"
 #include "FakeDialogs.h"
 #include "Link.h"
 #include "NumberEntry.h"
 #include "ScriptedLine.h"
+#include "TestFrames.h"
 #include "SerialChannel.h"
 #include "SimulatedBus.h"
 #include "WeekProgramme.h"
@@ -32,12 +34,6 @@ const QString kNotAFloat = QStringLiteral("Je nutné zadávat pouze čísla nebo
 const QString kNotAWhole = QStringLiteral("Je nutné zadávat pouze čísla");
 constexpr int kMonday = 8;
 constexpr int kSunday = 14;
-
-class CzechLocale {
-public:
-    CzechLocale() { QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic)); }
-    ~CzechLocale() { QLocale::setDefault(QLocale::c()); }
-};
 
 // Notes what the progress bar showed whenever a message came up.
 class WatchingDialogs : public FakeDialogs {
@@ -81,12 +77,6 @@ DayProgram DayFromWire(const std::vector<std::uint8_t>& bytes) {
 
 bool SameDay(const DayProgram& a, const DayProgram& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-std::uint8_t Sum(const QByteArray& bytes) {
-    unsigned sum = 0;
-    for (char c : bytes) sum += std::uint8_t(c);
-    return std::uint8_t(sum);
-}
-
 // A station answering the day tables on a scripted line; each request is noted with the bar's
 // position at the moment it went out.
 struct Station {
@@ -114,10 +104,10 @@ struct Station {
         if (command == 1) {
             const QByteArray body = to + from + char(0x08) + DayPayload(days[table - kMonday]);
             const char length = char(body.size());
-            return QByteArray("\x68") + length + length + char(0x68) + body + char(Sum(body)) + char(0x16);
+            return QByteArray("\x68") + length + length + char(0x68) + body + char(FrameSum(body)) + char(0x16);
         }
         const QByteArray body = to + from + char(table == refusedTable ? refusalCode : 0);
-        return char(0x10) + body + char(Sum(body)) + char(0x16);
+        return char(0x10) + body + char(FrameSum(body)) + char(0x16);
     }
 
     QList<int> Tables(int command) const {

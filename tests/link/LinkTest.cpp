@@ -5,32 +5,11 @@
 #include "FakeDialogs.h"
 #include "Link.h"
 #include "ScriptedLine.h"
+#include "TestFrames.h"
 
 namespace {
 
 QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
-
-std::uint8_t Sum(const QByteArray& bytes) {
-    unsigned sum = 0;
-    for (char c : bytes) sum += static_cast<std::uint8_t>(c);
-    return static_cast<std::uint8_t>(sum);
-}
-
-// A variable-length answer: 68 LE LE 68 DA SA FC data FCS 16.
-QByteArray Sd2(std::uint8_t da, std::uint8_t sa, std::uint8_t fc, const QByteArray& data) {
-    QByteArray body;
-    body.append(char(da)).append(char(sa)).append(char(fc)).append(data);
-    QByteArray frame;
-    frame.append(char(0x68)).append(char(body.size())).append(char(body.size())).append(char(0x68));
-    frame.append(body).append(char(Sum(body))).append(char(0x16));
-    return frame;
-}
-
-QByteArray Ack(std::uint8_t da, std::uint8_t sa, std::uint8_t fc) {
-    QByteArray frame = Hex("10");
-    frame.append(char(da)).append(char(sa)).append(char(fc)).append(char(std::uint8_t(da + sa + fc))).append(char(0x16));
-    return frame;
-}
 
 // Table 0: WaterAt0 = 80.0, WaterAt20 = 20.0.
 const QByteArray kTable0Payload = Hex("42A0000041A00000");

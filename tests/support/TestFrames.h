@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <cstdint>
+
+// Telegrams as a station sends them, built on the test side.
+
+inline std::uint8_t FrameSum(const QByteArray& bytes) {
+    unsigned sum = 0;
+    for (char c : bytes) sum += static_cast<std::uint8_t>(c);
+    return static_cast<std::uint8_t>(sum);
+}
+
+// A variable-length telegram: 68 LE LE 68 DA SA FC data FCS 16.
+inline QByteArray Sd2(std::uint8_t da, std::uint8_t sa, std::uint8_t fc, const QByteArray& data) {
+    QByteArray body;
+    body.append(char(da)).append(char(sa)).append(char(fc)).append(data);
+    QByteArray frame;
+    frame.append(char(0x68)).append(char(body.size())).append(char(body.size())).append(char(0x68));
+    frame.append(body).append(char(FrameSum(body))).append(char(0x16));
+    return frame;
+}
+
+// A short acknowledgement: 10 DA SA FC FCS 16.
+inline QByteArray Ack(std::uint8_t da, std::uint8_t sa, std::uint8_t fc) {
+    QByteArray frame;
+    frame.append(char(0x10)).append(char(da)).append(char(sa)).append(char(fc));
+    frame.append(char(std::uint8_t(da + sa + fc))).append(char(0x16));
+    return frame;
+}
