@@ -8,6 +8,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-bench"
+"$root/scripts/deps.sh"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DKALVETRA_BENCH=ON -DKALVETRA_TESTS=OFF -DKALVETRA_FUZZ=OFF -DKALVETRA_GUI=ON >/dev/null

@@ -9,6 +9,7 @@ seconds="${1:-60}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-fuzz"
 out="$root/fuzz-out"
+"$root/scripts/deps.sh"
 
 # The core is instrumented for coverage too (fuzzer-no-link), or the fuzzer would not see into
 # the checks it is meant to exercise.
