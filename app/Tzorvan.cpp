@@ -127,6 +127,7 @@ void Tzorvan::BuildChart(QWidget* central) {
     auto* chart = new QChart();
     chart->setTitle(QStringLiteral("Graf ZORVAN (odchylka)"));
     chart->legend()->hide();  // the value legend beside the chart lists the points
+    chart->setLocalizeNumbers(true);  // axis labels with the regional decimal separator
     Series1 = new QLineSeries(chart);
     Series1->setName(QStringLiteral("Series1"));
     chart->addSeries(Series1);
@@ -158,6 +159,7 @@ void Tzorvan::UpdateAxes() {
     const QList<QPointF> points = Series1->points();
     if (points.isEmpty()) {
         axisX_->setRange(0, 10);
+        axisX_->applyNiceNumbers();
         axisY_->setRange(-1, 1);
         return;
     }
@@ -169,7 +171,9 @@ void Tzorvan::UpdateAxes() {
     }
     const double pad = std::max(0.5, (high - low) * 0.1);
     axisX_->setRange(points.first().x(), std::max(points.last().x(), points.first().x() + 10));
+    axisX_->applyNiceNumbers();  // whole, evenly spaced point numbers
     axisY_->setRange(low - pad, high + pad);
+    axisY_->applyNiceNumbers();
 }
 
 QAction* Tzorvan::AddAction(QMenu* menu, const char* name, const QString& text, const QIcon& icon) {
