@@ -17,7 +17,7 @@
 #include "ScriptedLine.h"
 #include "SerialChannel.h"
 #include "SettingsStore.h"
-#include "SimulatedBus.h"
+#include "SimulatedLine.h"
 #include "WireBytes.h"
 #include "Tzorvan.h"
 #include "ValueLegend.h"
@@ -266,14 +266,12 @@ TEST_F(PollingTest, printingPutsTheChartOnOnePageWithinTheMargins) {
 // The whole road of a measurement over a real line: the simulator on a pseudo-terminal.
 TEST(PollingEndToEnd, tickingAutomaticReadingFillsPanelsChartAndLog) {
     CzechLocale czech;
-    sim::SimulatedBus bus(sim::Options{});
+    SimulatedLine simulated;
     std::string problem;
-    ASSERT_TRUE(bus.start(&problem)) << problem;
+    ASSERT_TRUE(simulated.Start({}, &problem)) << problem;
+    SerialChannel& channel = simulated.channel;
     QTemporaryDir dir;
     SettingsStore settings(dir.filePath("Velkast.ini"));
-    SerialChannel channel;
-    channel.Devices().SetFixedPath(QString::fromStdString(bus.devicePath()));
-    channel.OpenPort(1);
     FakeDialogs dialogs;
     RegulatorImage image;
     Link link(channel, image, dialogs);

@@ -21,7 +21,7 @@
 #include "ScriptedLine.h"
 #include "TestFrames.h"
 #include "SerialChannel.h"
-#include "SimulatedBus.h"
+#include "SimulatedLine.h"
 #include "Tables.h"
 
 namespace {
@@ -533,18 +533,14 @@ protected:
     void Start(sim::Faults faults = {}) {
         sim::Options options;
         options.faults = faults;
-        bus = std::make_unique<sim::SimulatedBus>(options);
         std::string problem;
-        ASSERT_TRUE(bus->start(&problem)) << problem;
-        channel.Devices().SetFixedPath(QString::fromStdString(bus->devicePath()));
-        channel.SetPortIndex(1);
-        channel.OpenPort(1);
+        ASSERT_TRUE(simulated.Start(options, &problem)) << problem;
         Create(channel);
     }
-    std::vector<std::uint8_t> Bytes(int table) const { return bus->tableBytes(0, table); }
+    std::vector<std::uint8_t> Bytes(int table) const { return simulated.Bus().tableBytes(0, table); }
 
-    std::unique_ptr<sim::SimulatedBus> bus;
-    SerialChannel channel;
+    SimulatedLine simulated;
+    SerialChannel& channel = simulated.channel;
 };
 
 TEST_F(ParameterPagesSimTest, readShowsTheFactorySettingsAndWritingThemBackChangesNothing) {

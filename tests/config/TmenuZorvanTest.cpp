@@ -14,7 +14,7 @@
 #include "Progress.h"
 #include "ScriptedLine.h"
 #include "SerialChannel.h"
-#include "SimulatedBus.h"
+#include "SimulatedLine.h"
 #include "WireBytes.h"
 #include "Tmenu_zorvan.h"
 
@@ -75,12 +75,11 @@ TEST(TmenuZorvanTest, checkRunsHiddenAtStartAndAgainAtEveryShowing) {
 // close, open again: the values read back are the new ones.
 TEST(TmenuZorvanTest, writtenHeatingCurveSurvivesEepromAndReopening) {
     CzechLocale czech;
-    sim::SimulatedBus bus(sim::Options{});
+    SimulatedLine simulated;
     std::string problem;
-    ASSERT_TRUE(bus.start(&problem)) << problem;
-    SerialChannel channel;
-    channel.Devices().SetFixedPath(QString::fromStdString(bus.devicePath()));
-    channel.OpenPort(1);
+    ASSERT_TRUE(simulated.Start({}, &problem)) << problem;
+    SerialChannel& channel = simulated.channel;
+    sim::SimulatedBus& bus = simulated.Bus();
     RegulatorImage image;
     FakeDialogs dialogs;
     Link link(channel, image, dialogs);

@@ -21,7 +21,7 @@
 #include "ScriptedLine.h"
 #include "TestFrames.h"
 #include "SerialChannel.h"
-#include "SimulatedBus.h"
+#include "SimulatedLine.h"
 #include "WeekProgramme.h"
 #include "WireBytes.h"
 
@@ -361,21 +361,17 @@ protected:
     void Start(sim::Faults faults = {}) {
         sim::Options options;
         options.faults = faults;
-        bus = std::make_unique<sim::SimulatedBus>(options);
         std::string problem;
-        ASSERT_TRUE(bus->start(&problem)) << problem;
-        channel.Devices().SetFixedPath(QString::fromStdString(bus->devicePath()));
-        channel.SetPortIndex(1);
-        channel.OpenPort(1);
+        ASSERT_TRUE(simulated.Start(options, &problem)) << problem;
         bar.setRange(0, 100);
     }
 
-    DayProgram Stored(int day) { return DayFromWire(bus->tableBytes(0, kMonday + day)); }
+    DayProgram Stored(int day) { return DayFromWire(simulated.Bus().tableBytes(0, kMonday + day)); }
     QLineEdit* Field(const char* name) { return week.findChild<QLineEdit*>(QLatin1String(name)); }
 
     CzechLocale czech;
-    std::unique_ptr<sim::SimulatedBus> bus;
-    SerialChannel channel;
+    SimulatedLine simulated;
+    SerialChannel& channel = simulated.channel;
     QProgressBar bar;
     FakeDialogs dialogs;
     RegulatorImage image;

@@ -14,7 +14,7 @@
 #include "Link.h"
 #include "ScriptedLine.h"
 #include "SerialChannel.h"
-#include "SimulatedBus.h"
+#include "SimulatedLine.h"
 #include "TAboutBox.h"
 #include "Tabout_ident.h"
 #include "Texts.h"
@@ -233,13 +233,10 @@ TEST(IdentDialogPicture, makersPictureFillsItsFrame) {
 
 // The dialog over a real serial device: the simulated regulator on a pseudo-terminal.
 TEST(IdentDialogSimulator, readsTheRegulatorsTextsAndKeepsThemWhenItFallsSilent) {
-    sim::SimulatedBus bus{sim::Options{}};
+    SimulatedLine simulated;
     std::string problem;
-    ASSERT_TRUE(bus.start(&problem)) << problem;
-    SerialChannel channel;
-    channel.Devices().SetFixedPath(QString::fromStdString(bus.devicePath()));
-    channel.SetPortIndex(1);
-    channel.OpenPort(1);
+    ASSERT_TRUE(simulated.Start({}, &problem)) << problem;
+    SerialChannel& channel = simulated.channel;
     RegulatorImage image;
     FakeDialogs dialogs;
     Link link{channel, image, dialogs};
@@ -256,11 +253,11 @@ TEST(IdentDialogSimulator, readsTheRegulatorsTextsAndKeepsThemWhenItFallsSilent)
     EXPECT_EQ(version->text(), versionText);
     ExpectNothingClipped(dialog);
 
-    bus.setFaults({.silent = true});
-    const std::uint64_t before = bus.requestsSeen();
+    simulated.Bus().setFaults({.silent = true});
+    const std::uint64_t before = simulated.Bus().requestsSeen();
     dialog.show();
     dialog.hide();
-    EXPECT_GT(bus.requestsSeen(), before);
+    EXPECT_GT(simulated.Bus().requestsSeen(), before);
     EXPECT_EQ(type->text(), typeText);
     EXPECT_EQ(version->text(), versionText);
     EXPECT_TRUE(dialogs.messages.isEmpty());

@@ -8,7 +8,7 @@
 #include "FakeDialogs.h"
 #include "Link.h"
 #include "SerialChannel.h"
-#include "SimulatedBus.h"
+#include "SimulatedLine.h"
 
 namespace {
 
@@ -16,12 +16,12 @@ class LinkSimTest : public ::testing::Test {
 protected:
     // The last resend of a failed transaction is still on its way when the call returns.
     std::uint64_t SettledRequests() {
-        std::uint64_t seen = bus->requestsSeen();
+        std::uint64_t seen = simulated.Bus().requestsSeen();
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 300) {
             QThread::msleep(20);
-            seen = bus->requestsSeen();
+            seen = simulated.Bus().requestsSeen();
         }
         return seen;
     }
@@ -30,16 +30,12 @@ protected:
         sim::Options options;
         options.addresses = std::move(addresses);
         options.faults = faults;
-        bus = std::make_unique<sim::SimulatedBus>(options);
         std::string problem;
-        ASSERT_TRUE(bus->start(&problem)) << problem;
-        channel.Devices().SetFixedPath(QString::fromStdString(bus->devicePath()));
-        channel.SetPortIndex(1);
-        channel.OpenPort(1);
+        ASSERT_TRUE(simulated.Start(options, &problem)) << problem;
     }
 
-    std::unique_ptr<sim::SimulatedBus> bus;
-    SerialChannel channel;
+    SimulatedLine simulated;
+    SerialChannel& channel = simulated.channel;
     RegulatorImage image;
     FakeDialogs dialogs;
     Link link{channel, image, dialogs};
@@ -90,7 +86,7 @@ TEST_F(LinkSimTest, refusedTableAndEepromStore) {
     ASSERT_EQ(link.ReadTable(6), 1);
     EXPECT_EQ(link.WriteTable(6), 1);
     EXPECT_EQ(link.StoreToEeprom(), 1);
-    EXPECT_EQ(bus->eepromBytes(0, 6), bus->tableBytes(0, 6));
+    EXPECT_EQ(simulated.Bus().eepromBytes(0, 6), simulated.Bus().tableBytes(0, 6));
 }
 
 struct FaultCase {
