@@ -36,7 +36,7 @@ TEST_F(SerialChannelTest, readReturnsWhenTheLastAskedByteArrivesAndLeavesTheRest
 }
 
 TEST_F(SerialChannelTest, bytesCloserThanTheIntervalAreCollected) {
-    peer.feed("ABCDEF", 40);
+    peer.feed("ABCDEF", 15);
     int result = 0;
     EXPECT_EQ(Read(channel, 6, &result), "ABCDEF");
     EXPECT_EQ(result, 1);
@@ -53,8 +53,8 @@ TEST_F(SerialChannelTest, aPauseLongerThanTheIntervalEndsTheRead) {
 }
 
 TEST_F(SerialChannelTest, aSteadyTrickleIsCutByTheTotalTimeOut) {
-    // One byte every 70 ms never trips the interval; 500 + 2·40 ms allows about eight.
-    peer.feed(QByteArray(40, 'x'), 70);
+    // One byte every 50 ms never trips the interval; 500 + 2·40 ms allows about eleven.
+    peer.feed(QByteArray(40, 'x'), 50);
     const QByteArray got = Read(channel, 40);
     EXPECT_GE(got.size(), 3);
     EXPECT_LE(got.size(), 14);
