@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QString>
 #include <algorithm>
 #include <chrono>
@@ -153,14 +152,3 @@ BENCHMARK(BM_ConfigurationRead_Paced9600)
     ->ReportAggregatesOnly(true)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    // The serial port's notifiers want the main thread's event dispatcher, which comes with the
-    // application object; without it every open warns.
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "FormFit.h"
-#include "Icons.h"
 
 namespace {
 
@@ -26,15 +25,9 @@ TAboutBox::TAboutBox(const VersionStrings& versions, QWidget* parent)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("O aplikaci"));
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);  // lowered outer, raised inner bevel
-    Panel1->setGeometry(QRect(QPoint(8, 8), kPanelSize));
+    Panel1 = MakeInfoPanel(this, kPanelSize);
 
-    ProgramIcon = new QLabel(Panel1);
-    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
-    ProgramIcon->resize(81, 73);
-    ProgramIcon->setPixmap(StretchedPicture(QStringLiteral(":/kalvetra.svg"), ProgramIcon->size(), devicePixelRatioF()));
+    ProgramIcon = MakePicture(Panel1, QStringLiteral(":/kalvetra.svg"), QSize(81, 73));
 
     QLabel* productName = MakeLabel(Panel1, "ProductName", QStringLiteral("Název produktu"));
     QLabel* label6 = MakeLabel(Panel1, "Label6", QStringLiteral("Kalvetra"), true);

@@ -11,7 +11,6 @@
 
 #include "Cp1250.h"
 #include "FormFit.h"
-#include "Icons.h"
 #include "Link.h"
 
 namespace {
@@ -38,15 +37,9 @@ Tabout_ident::Tabout_ident(Link& link, QWidget* parent)
     setObjectName(QStringLiteral("about_ident"));
     setWindowTitle(QStringLiteral("Identifikace"));
 
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);  // lowered outer, raised inner bevel
-    Panel1->setGeometry(QRect(QPoint(8, 8), kPanelSize));
+    Panel1 = MakeInfoPanel(this, kPanelSize);
 
-    ProgramIcon = new QLabel(Panel1);
-    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
-    ProgramIcon->resize(137, 97);
-    ProgramIcon->setPixmap(StretchedPicture(QStringLiteral(":/icons/ostrel.svg"), ProgramIcon->size(), devicePixelRatioF()));
+    ProgramIcon = MakePicture(Panel1, QStringLiteral(":/icons/ostrel.svg"), QSize(137, 97));
 
     QLabel* label1a = MakeLabel(Panel1, "Label1a", QStringLiteral("Výrobce:"));
     QLabel* label2a = MakeLabel(Panel1, "Label2a", QStringLiteral("OSTREL v.o.s."), true);

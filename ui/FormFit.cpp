@@ -1,11 +1,14 @@
 #include "FormFit.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QMap>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
+
+#include "Icons.h"
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, bool bold) {
     auto* label = new QLabel(text, parent);
@@ -17,6 +20,22 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, bool b
         label->setFont(font);
     }
     return label;
+}
+
+QFrame* MakeInfoPanel(QWidget* window, QSize size) {
+    auto* panel = new QFrame(window);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setFrameStyle(QFrame::Box | QFrame::Sunken);  // lowered outer, raised inner bevel
+    panel->setGeometry(QRect(QPoint(8, 8), size));
+    return panel;
+}
+
+QLabel* MakePicture(QWidget* parent, const QString& svgResource, QSize size) {
+    auto* picture = new QLabel(parent);
+    picture->setObjectName(QStringLiteral("ProgramIcon"));
+    picture->resize(size);
+    picture->setPixmap(StretchedPicture(svgResource, size, parent->devicePixelRatioF()));
+    return picture;
 }
 
 void CentreOnScreen(QWidget* window) {

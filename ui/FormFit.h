@@ -4,12 +4,19 @@
 #include <QPoint>
 #include <QSize>
 
+class QFrame;
 class QLabel;
 class QString;
 class QWidget;
 
 // A plain-text label named name (also its objectName); texts from the line are never markup.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, bool bold = false);
+
+// The bevelled panel an information box keeps its texts on, at 8, 8 of the window.
+QFrame* MakeInfoPanel(QWidget* window, QSize size);
+
+// A picture of ours stretched into its designed frame, named "ProgramIcon".
+QLabel* MakePicture(QWidget* parent, const QString& svgResource, QSize size);
 
 // Centres a top-level window on the screen it is shown on.
 void CentreOnScreen(QWidget* window);
