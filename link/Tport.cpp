@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableWidget>
 
 #include "Dialogs.h"
@@ -146,9 +147,10 @@ void Tport::FormCreate() {
     TakeSnapshot();
 }
 
+// Only the program's own showing opens the dialog; a restore from minimised keeps the snapshot.
 void Tport::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    if (!event->spontaneous()) FormShow();
 }
 
 void Tport::FormShow() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -29,6 +30,19 @@ QByteArray StationsAnswer(const QList<int>& stations, const QByteArray& frame) {
     return QByteArray::fromRawData("\x10", 1) + QByteArray(1, char(da)) + QByteArray(1, char(sa)) + QByteArray(1, 0) +
            QByteArray(1, char(da + sa)) + QByteArray("\x16", 1);
 }
+
+// Counts the showings the window system makes itself, such as a restore from minimised.
+class SpontaneousShows : public QObject {
+public:
+    explicit SpontaneousShows(QWidget* window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && event->spontaneous()) ++count;
+        return false;
+    }
+};
 
 class TportTest : public ::testing::Test {
 protected:
@@ -169,6 +183,29 @@ TEST_F(TportTest, stornoNoKeepsTheNewAddressAndStoresIt) {
     port->show();
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
     EXPECT_EQ(dialogs.messages.size(), 1);
+}
+
+// Minimising and restoring is the window system's showing, not the program's: the snapshot taken
+// when the dialog was opened still stands, so Storno can undo the changes made since.
+TEST_F(TportTest, restoringTheMinimisedDialogKeepsTheSnapshotOfItsOpening) {
+    Create();
+    port->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(port.get()));
+    Pick("cb_da", 12);
+    SpontaneousShows restored(port.get());
+    port->showMinimized();
+    port->showNormal();
+    QApplication::processEvents();
+    ASSERT_GE(restored.count, 1) << "the restore reached the dialog as the window system's showing";
+    ASSERT_TRUE(port->isVisible());
+
+    dialogs.answers = {MsgAnswer::Yes};
+    QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1) << "the change since the opening is still offered for undoing";
+    EXPECT_EQ(dialogs.messages[0].text, kQuestion);
+    EXPECT_EQ(link.GetDestAddress(), 0);
+    EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 0);
+    EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 0);
 }
 
 TEST_F(TportTest, stornoYesFromNoPortLeavesTheOpenedPortInUseAndStoresCom1) {
