@@ -12,6 +12,7 @@
 #include "Cp1250.h"
 #include "FormFit.h"
 #include "Link.h"
+#include "WrappedLabel.h"
 
 namespace {
 
@@ -46,8 +47,10 @@ Tabout_ident::Tabout_ident(Link& link, QWidget* parent)
     QLabel* internet = MakeLabel(Panel1, "lb_internet", QStringLiteral("http://"));
     QLabel* label4 = MakeLabel(Panel1, "Label4", QStringLiteral("www.ostrel.cz"), true);
     QLabel* label1 = MakeLabel(Panel1, "Label1", QStringLiteral("Načtené parametry z regulátoru:"), true);
-    lb_zarizeni = MakeLabel(Panel1, "lb_zarizeni", QStringLiteral("Typ zařízení - neidentifikováno"));
-    lb_verze = MakeLabel(Panel1, "lb_verze", QStringLiteral("Verze zařízení - neidentifikováno"));
+    lb_zarizeni = new WrappedLabel(QStringLiteral("Typ zařízení - neidentifikováno"), Panel1);
+    lb_zarizeni->setObjectName(QStringLiteral("lb_zarizeni"));
+    lb_verze = new WrappedLabel(QStringLiteral("Verze zařízení - neidentifikováno"), Panel1);
+    lb_verze->setObjectName(QStringLiteral("lb_verze"));
 
     // The values' column moves right only when a caption would run into it.
     const int captions = std::max(label1a->sizeHint().width(), internet->sizeHint().width());
@@ -65,41 +68,47 @@ Tabout_ident::Tabout_ident(Link& link, QWidget* parent)
             {lb_verze, {kCaptionColumn, 95}},
         },
         kPanelSize, kMargin);
-    // Room for a read text of about 40 characters, a little more than the design's 185 pixels
-    // held in its smaller font; a longer text is elided.
+    // Room for about 40 characters on a line, a little more than the design's 185 pixels held in
+    // its smaller font; a longer read text takes more lines.
     const int room = 40 * lb_zarizeni->fontMetrics().averageCharWidth();
     grow.rwidth() = std::max(grow.width(), kCaptionColumn + room + kMargin - kPanelSize.width());
-    Panel1->resize(kPanelSize + grow);
-    // The read texts may use all the room up to the panel's edge.
-    for (QLabel* label : {lb_zarizeni, lb_verze}) {
-        label->resize(Panel1->width() - kMargin - kCaptionColumn, label->height());
-    }
+    fittedPanel_ = kPanelSize + grow;
+    textGap_ = std::max(0, lb_verze->y() - (lb_zarizeni->geometry().bottom() + 1));
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
-    OKButton->setGeometry(143 + grow.width() / 2, 140 + grow.height(), 75, 25);
+    OKButton->resize(75, 25);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
+    Arrange();
+}
+
+// The read texts use all the room up to the panel's edge and as many lines as they need; the
+// panel, the button and the dialog grow below them, and give the height back for short texts.
+void Tabout_ident::Arrange() {
+    const int width = fittedPanel_.width() - kMargin - kCaptionColumn;
+    lb_zarizeni->resize(width, lb_zarizeni->heightForWidth(width));
+    lb_verze->setGeometry(kCaptionColumn, lb_zarizeni->geometry().bottom() + 1 + textGap_, width,
+                          lb_verze->heightForWidth(width));
+    const int panelHeight = std::max(fittedPanel_.height(), lb_verze->geometry().bottom() + 1 + kMargin);
+    Panel1->resize(fittedPanel_.width(), panelHeight);
+
+    const QSize grow(fittedPanel_.width() - kPanelSize.width(), panelHeight - kPanelSize.height());
+    OKButton->move(143 + grow.width() / 2, 140 + grow.height());
     setFixedSize(kClientSize + grow);
 }
 
 void Tabout_ident::FormShow() {
-    if (link_.ReadIdentText(kTypeCommand)) ShowText(lb_zarizeni, DecodeText(link_.TypeText()));
-    if (link_.ReadIdentText(kVersionCommand)) ShowText(lb_verze, DecodeText(link_.VersionText()));
-}
-
-// A text longer than the room is cut with an ellipsis; the whole of it is in the tool tip.
-void Tabout_ident::ShowText(QLabel* label, const QString& text) {
-    const QString shown = label->fontMetrics().elidedText(text, Qt::ElideRight, label->contentsRect().width());
-    label->setText(shown);
-    label->setToolTip(shown == text ? QString() : text);
+    if (link_.ReadIdentText(kTypeCommand)) lb_zarizeni->setText(DecodeText(link_.TypeText()));
+    if (link_.ReadIdentText(kVersionCommand)) lb_verze->setText(DecodeText(link_.VersionText()));
+    Arrange();
 }
 
 void Tabout_ident::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
-        CentreOnScreen(this);
         FormShow();
+        CentreOnScreen(this);  // at the size the texts read have given it
     }
     QDialog::showEvent(event);
 }

@@ -60,8 +60,11 @@ void ExpectNothingClipped(const QDialog& dialog) {
     for (const QLabel* label : labels) {
         SCOPED_TRACE(label->objectName().toStdString());
         if (label->pixmap().isNull()) {
-            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
-            EXPECT_GE(label->height(), label->fontMetrics().height());
+            // Broken into lines of the label's width, the text needs no more height than it has.
+            const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 100000),
+                                                                   Qt::TextWrapAnywhere, label->text());
+            EXPECT_GE(label->width(), needed.width());
+            EXPECT_GE(label->height(), std::max(needed.height(), label->fontMetrics().height()));
         }
         EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()));
         for (const QLabel* other : labels) {
@@ -203,21 +206,49 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"markupStaysText", QByteArray("<b>x</b>"), QStringLiteral("<b>x</b>")}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(IdentDialogTest, creationTextsAndReadTextsAreWholeAndALongestTextIsElided) {
+TEST_F(IdentDialogTest, creationTextsAreWhole) { ExpectNothingClipped(dialog); }
+
+struct LongTextCase {
+    const char* name;
+    QByteArray bytes;
+    QString shown;
+    friend void PrintTo(const LongTextCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class IdentLongText : public IdentDialogTest, public ::testing::WithParamInterface<LongTextCase> {};
+
+// A text longer than the line is wrapped, inside a word too when it must be, and the dialog grows
+// to hold it; a short text later gives the designed size back.
+TEST_P(IdentLongText, isShownWholeOnAsManyLinesAsItNeeds) {
+    const QSize designed = dialog.size();
+    line.arrivals = {TextAnswer(GetParam().bytes), TextAnswer(GetParam().bytes)};
+    ShowAndHide();
+    EXPECT_EQ(TypeLabel(), GetParam().shown);
+    EXPECT_EQ(VersionLabel(), GetParam().shown);
+    const auto* type = dialog.findChild<QLabel*>(QStringLiteral("lb_zarizeni"));
+    EXPECT_TRUE(type->toolTip().isEmpty());
+    EXPECT_GT(type->height(), 2 * type->fontMetrics().height()) << "on several lines";
+    EXPECT_GT(dialog.height(), designed.height());
     ExpectNothingClipped(dialog);
 
-    // The longest text an answer can carry: 124 bytes.
-    const QByteArray longest = QByteArray("Regul") + QByteArray(119, '\xe1');
-    line.arrivals = {TextAnswer(longest), TextAnswer("Verze 2.14, " + QByteArray::fromHex("f8ed") + "dic" +
-                                                     QByteArray::fromHex("ed") + " program")};
+    line.arrivals = {TextAnswer("ZV-1"), TextAnswer("v1")};
     ShowAndHide();
-    const auto* type = dialog.findChild<QLabel*>(QStringLiteral("lb_zarizeni"));
-    const QString whole = QStringLiteral("Regul") + QString(119, QChar(0xE1));
-    EXPECT_TRUE(type->text().endsWith(QChar(0x2026)));
-    EXPECT_EQ(type->toolTip(), whole);
-    EXPECT_EQ(VersionLabel(), QStringLiteral("Verze 2.14, řídicí program"));
+    EXPECT_EQ(dialog.size(), designed);
     ExpectNothingClipped(dialog);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Ident, IdentLongText,
+    ::testing::Values(
+        // The longest text an answer can carry, 124 bytes, with no blank to break at.
+        LongTextCase{"longestWithoutBlanks", QByteArray("Regul") + QByteArray(119, '\xe1'),
+                     QStringLiteral("Regul") + QString(119, QChar(0xE1))},
+        LongTextCase{"sentence",
+                     "ZORVAN VEDU ekvitermni regulator, verze programu 2.14 ze dne 12.3.2024, "
+                     "vystup trojstavovy, dva analogove vstupy",
+                     QStringLiteral("ZORVAN VEDU ekvitermni regulator, verze programu 2.14 ze dne 12.3.2024, "
+                                    "vystup trojstavovy, dva analogove vstupy")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(IdentDialogPicture, makersPictureFillsItsFrame) {
     ScriptedLine line;
