@@ -2,7 +2,9 @@
 
 #include <QLineEdit>
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "Dialogs.h"
 #include "WholeNumber.h"
@@ -15,11 +17,44 @@ int NumberEntry::Reject(QLineEdit* edit, const char* text) {
     return -1;
 }
 
+namespace {
+
+// The user's decimal separator and exponent; digit groups are no part of a number, as in the
+// whole-number entries.
+QLocale EntryLocale() {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
+// Qt calls a number too small for a double no number at all: a mantissa that parses, with a
+// negative whole exponent, is one.
+bool TooSmallForADouble(const QLocale& locale, const QString& text) {
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); })) return false;
+    const qsizetype e = text.indexOf(locale.exponential(), 0, Qt::CaseInsensitive);
+    if (e <= 0) return false;
+    bool mantissaOk = false;
+    bool exponentOk = false;
+    const double mantissa = locale.toDouble(text.left(e), &mantissaOk);
+    const qlonglong exponent = locale.toLongLong(text.mid(e + locale.exponential().size()), &exponentOk);
+    return mantissaOk && std::isfinite(mantissa) && exponentOk && exponent < 0;
+}
+
+}  // namespace
+
 int NumberEntry::ReadFloatEdit(float& target, QLineEdit* edit) {
+    const QLocale locale = EntryLocale();
+    const QString text = edit->text().trimmed();
     bool ok = false;
-    const float value = QLocale().toFloat(edit->text().trimmed(), &ok);
-    if (ok && std::isfinite(value)) {
-        target = value;
+    double value = locale.toDouble(text, &ok);
+    if (!ok && TooSmallForADouble(locale, text)) {
+        value = 0.0;
+        ok = true;
+    }
+    if (ok && std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max()) {
+        target = static_cast<float>(value);
+        // Too small for a float: 0, without the sign a tiny negative number would leave.
+        if (target == 0.0f && value != 0.0) target = 0.0f;
         return 0;
     }
     target = 0.0f;

@@ -13,7 +13,8 @@ public:
     explicit NumberEntry(Dialogs& dialogs) : dialogs_(dialogs) {}
 
     // A decimal number with the locale's decimal separator (a comma under Czech settings),
-    // an exponent allowed; beyond the range of a float it is no number.
+    // an exponent allowed, no digit groups; beyond the range of a float it is no number, too
+    // small for one it is 0.
     int ReadFloatEdit(float& target, QLineEdit* edit);
     // A whole number in the signed 32-bit range, cut to its low 8 or 16 bits without a range check.
     int ReadByteEdit(std::uint8_t& target, QLineEdit* edit);

@@ -479,6 +479,17 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"ed_sp20", "", 0, 4, "00000000", kNotFloat},
                       EntryCase{"ed_strs2", "-1,5", 2, 2, "bfc00000", {}},
                       EntryCase{"ed_ti", "1,5e2", 17, 4, "43160000", {}},
+                      // Too small for a float is still a number: it stores as 0.
+                      EntryCase{"ed_ti", "1e-50", 17, 4, "00000000", {}},
+                      EntryCase{"ed_di", "-1e-50", 17, 8, "00000000", {}},
+                      EntryCase{"ed_sp0", "1e-400", 0, 0, "00000000", {}},
+                      EntryCase{"ed_sp20", "1e39", 0, 4, "00000000", kNotFloat},
+                      // No digit groups, in either kind of entry.
+                      EntryCase{"ed_pb", "2 500", 17, 0, "00000000", kNotFloat},
+                      EntryCase{"ed_pb", QStringLiteral("2\u00a0500,5"), 17, 0, "00000000", kNotFloat},
+                      EntryCase{"ed_heslo", "2 500", 6, 2, "0000", kNotWhole},
+                      EntryCase{"ed_heslo", QStringLiteral("2\u00a0500"), 6, 2, "0000", kNotWhole},
+                      EntryCase{"ed_dser", "1,000", 4, 17, "0000", kNotWhole},
                       EntryCase{"ed_heslo", "12a", 6, 2, "0000", kNotWhole},
                       EntryCase{"ed_rok", "x", 15, 6, "00", kNotWhole},
                       EntryCase{"ed_adresa", "300", 7, 0, "2c", {}},
