@@ -233,18 +233,19 @@ void ParameterPages::BuildPages() {
     }
     {
         FieldColumn p(pgc, "pid", "PID");
-        ed_pb = p.Add("lb_pb", "Zesílení (±500)", MakeEdit(p.page(), "ed_pb", "ed_pb"));
-        ed_ti = p.Add("lb_ti", "Integrační konstanta (0,01-9999)", MakeEdit(p.page(), "ed_ti", "ed_ti"));
-        ed_di = p.Add("lb_di", "Derivační konstanta (0,01-9999)", MakeEdit(p.page(), "ed_di", "ed_di"));
+        ed_pb = p.Add("lb_pb", "Zesílení (±500)", MakeEdit(p.page(), "ed_pb", ""));
+        ed_ti = p.Add("lb_ti", "Integrační konstanta (0,01-9999)", MakeEdit(p.page(), "ed_ti", ""));
+        ed_di = p.Add("lb_di", "Derivační konstanta (0,01-9999)", MakeEdit(p.page(), "ed_di", ""));
     }
     {
         FieldColumn p(pgc, "rego", "REGO");
-        cb_rego = p.Add("lb_rego", "Volba typu regulace",
-                        MakeCombo(p.page(), "cb_rego",
-                                  {QStringLiteral("Dvoustavová regulace"), QStringLiteral("Třístavová regulce")}));
-        ed_dser = p.Add("lb_dser", "Doba předěhu servopohonu (5-1000s) ", MakeEdit(p.page(), "ed_dser", "ed_dser"));
-        ed_dead = p.Add("lb_dead", "Necitlivost (0-10%) ", MakeEdit(p.page(), "ed_dead", "ed_dead"));
-        ed_f2 = p.Add("lb_f2", "Filtr YOUT (0-16)", MakeEdit(p.page(), "ed_f2", "ed_f2"));
+        cb_rego =
+            p.Add("lb_rego", "Volba typu regulace",
+                  MakeCombo(p.page(), "cb_rego",
+                            {QStringLiteral("Dvoustavová regulace"), QStringLiteral("Třístavová regulace")}));
+        ed_dser = p.Add("lb_dser", "Doba přeběhu servopohonu (5-1000s)", MakeEdit(p.page(), "ed_dser", ""));
+        ed_dead = p.Add("lb_dead", "Necitlivost (0-10%)", MakeEdit(p.page(), "ed_dead", ""));
+        ed_f2 = p.Add("lb_f2", "Filtr YOUT (0-16)", MakeEdit(p.page(), "ed_f2", ""));
     }
     pgc->setCurrentIndex(6);
 

@@ -42,7 +42,7 @@ Tmenu_zorvan::Tmenu_zorvan(Link& link, Dialogs& dialogs, QWidget* parent)
 
     tl_eeprom = new QPushButton(QStringLiteral("Zápis do EEPROM"), this);
     tl_eeprom->setObjectName(QStringLiteral("tl_eeprom"));
-    tl_eeprom->setToolTip(QStringLiteral("Zápis RAM do EEPROM po nastavení regulátorutlačítko "));
+    tl_eeprom->setToolTip(QStringLiteral("Zápis RAM do EEPROM po nastavení regulátoru"));
     tl_eeprom->setGeometry(kMargin, bottom, std::max(137, tl_eeprom->sizeHint().width()), 25);
     tl_cancel = new QPushButton(QStringLiteral("Zpět"), this);
     tl_cancel->setObjectName(QStringLiteral("tl_cancel"));

@@ -5,10 +5,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 
@@ -189,8 +191,8 @@ TEST_F(ParameterPagesTest, pagesAndControlsAsCreated) {
         {"ed_druhy_low", "-3"}, {"ed_druhy_high", "1,5"}, {"ed_strs1", "0"},     {"ed_ends1", "100"},
         {"ed_strs2", "-50"},  {"ed_ends2", "50"},     {"ed_realhod", "0"},      {"ed_realmin", "0"},
         {"ed_den", "1"},      {"ed_rok", "02"},       {"ed_heslo", "0"},        {"ed_adresa", "0"},
-        {"ed_pb", "ed_pb"},   {"ed_ti", "ed_ti"},     {"ed_di", "ed_di"},       {"ed_dser", "ed_dser"},
-        {"ed_dead", "ed_dead"}, {"ed_f2", "ed_f2"}};
+        {"ed_pb", ""},        {"ed_ti", ""},          {"ed_di", ""},            {"ed_dser", ""},
+        {"ed_dead", ""},      {"ed_f2", ""}};
     for (const auto& [name, text] : texts) EXPECT_EQ(Text(name), text) << name;
 
     const QList<std::pair<const char*, QString>> selections{
@@ -205,8 +207,14 @@ TEST_F(ParameterPagesTest, pagesAndControlsAsCreated) {
     EXPECT_EQ(Combo("cb_filtr")->count(), 16);
     EXPECT_EQ(Combo("cb_mesic")->itemText(11), QStringLiteral("Prosinec"));
     EXPECT_EQ(Combo("cb_denty")->itemText(6), QStringLiteral("Neděle"));
-    EXPECT_EQ(Combo("cb_rego")->itemText(1), QStringLiteral("Třístavová regulce"));
+    EXPECT_EQ(Combo("cb_rego")->itemText(1), QStringLiteral("Třístavová regulace"));
     EXPECT_EQ(Combo("cb_rele2")->itemText(2), QStringLiteral("Při poruše vypne (OFF)"));
+
+    EXPECT_EQ(Child<QLabel>(QStringLiteral("lb_dser"))->text(),
+              QStringLiteral("Doba přeběhu servopohonu (5-1000s)"));
+    EXPECT_EQ(Child<QLabel>(QStringLiteral("lb_dead"))->text(), QStringLiteral("Necitlivost (0-10%)"));
+    for (const QLabel* label : pages->findChildren<QLabel*>())
+        EXPECT_EQ(label->text(), label->text().trimmed()) << label->objectName().toStdString();
 
     auto* check = Child<QCheckBox>(QStringLiteral("check_time"));
     EXPECT_EQ(check->text(), QStringLiteral("povolení zápisu nového času"));
@@ -279,7 +287,7 @@ TEST_F(ParameterPagesTest, readFillsEveryKindOfFieldInItsFormat) {
     EXPECT_EQ(Combo("cb_dp1")->currentText(), QStringLiteral("00.00"));
     EXPECT_EQ(Combo("cb_type2")->currentIndex(), -1);
     EXPECT_TRUE(Combo("cb_type2")->currentText().isEmpty());
-    EXPECT_EQ(Combo("cb_rego")->currentText(), QStringLiteral("Třístavová regulce"));
+    EXPECT_EQ(Combo("cb_rego")->currentText(), QStringLiteral("Třístavová regulace"));
     EXPECT_EQ(Text("ed_dser"), QStringLiteral("-300"));
     EXPECT_EQ(Combo("cb_filtr")->currentText(), QStringLiteral("15"));
     EXPECT_EQ(Text("ed_heslo"), QStringLiteral("-1"));
