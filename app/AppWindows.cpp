@@ -5,7 +5,7 @@
 AppWindows::AppWindows(SettingsStore& settings, SerialChannel& channel, Link& link, Dialogs& dialogs) {
     zorvan_ = std::make_unique<Tzorvan>(settings, channel, link, dialogs);
     RunGuarded(dialogs, [&] { zorvan_->FormCreate(); });
-    configuration_ = new Tmenu_zorvan(link, dialogs, zorvan_.get());
+    configuration_ = new Tmenu_zorvan(link, settings, dialogs, zorvan_.get());
     RunGuarded(dialogs, [&] { configuration_->FormCreate(); });
     port_ = new Tport(channel, link, settings, dialogs, zorvan_.get());
     RunGuarded(dialogs, [&] { port_->FormCreate(); });

@@ -424,18 +424,24 @@ void ParameterPages::tl_zapisClick() {
         clock.Month = IndexByte(ComboIndex(cb_mesic) + 1);
         entry_.ReadByteEdit(clock.Year, ed_rok);
         if (!Write(15)) return;
+        // The regulator's clock runs on from what it took: writing the same text again later
+        // would set it back.
+        check_time->setChecked(false);
         AdvanceProgress(bar_, 10);
     }
 
-    entry_.ReadByteEdit(im.BusAddress.Address, ed_adresa);
-    im.BusAddress.AuxWord = 60;
-    if (!Write(7)) return;
-
-    AdvanceProgress(bar_, 10);
     entry_.ReadFloatEdit(im.Pid.Gain, ed_pb);
     entry_.ReadFloatEdit(im.Pid.Integral, ed_ti);
     entry_.ReadFloatEdit(im.Pid.Derivative, ed_di);
     if (!Write(17)) return;
+
+    // Last: the regulator answers at its new address from the next request on.
+    AdvanceProgress(bar_, 10);
+    entry_.ReadByteEdit(im.BusAddress.Address, ed_adresa);
+    im.BusAddress.AuxWord = 60;
+    if (!Write(7)) return;
+    link_.SetDestAddress(im.BusAddress.Address);
+    emit BusAddressWritten(im.BusAddress.Address);
 
     AdvanceProgress(bar_, 10);
     EndProgress(bar_);

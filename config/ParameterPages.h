@@ -31,6 +31,10 @@ public:
 
     QTabWidget* Pages() const { return pgc; }
 
+signals:
+    // The regulator acknowledged a new bus address and answers there from now on.
+    void BusAddressWritten(int address);
+
 private:
     void BuildPages();
     void FillControls();

@@ -2,11 +2,17 @@
 
 #include <QProgressBar>
 
-void StartProgress(QProgressBar& bar) {
-    bar.setValue(0);
+void ShowProgress(QProgressBar& bar, int position) {
+    bar.setValue(position);
     bar.show();
+    bar.repaint();
 }
 
-void AdvanceProgress(QProgressBar& bar, int step) { bar.setValue(std::min(bar.value() + step, 100)); }
+void StartProgress(QProgressBar& bar) { ShowProgress(bar, 0); }
+
+void AdvanceProgress(QProgressBar& bar, int step) {
+    bar.setValue(std::min(bar.value() + step, 100));
+    bar.repaint();
+}
 
 void EndProgress(QProgressBar& bar) { bar.hide(); }

@@ -2,12 +2,14 @@
 
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
 #include "Link.h"
 #include "ParameterPages.h"
 #include "Progress.h"
+#include "SettingsStore.h"
 #include "WeekProgramme.h"
 
 namespace {
@@ -16,8 +18,8 @@ constexpr int kTop = 40;
 constexpr int kGap = 23;
 }  // namespace
 
-Tmenu_zorvan::Tmenu_zorvan(Link& link, Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent), link_(link), dialogs_(dialogs), entry_(dialogs) {
+Tmenu_zorvan::Tmenu_zorvan(Link& link, SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), link_(link), settings_(settings), dialogs_(dialogs), entry_(dialogs) {
     setObjectName(QStringLiteral("menu_zorvan"));
     setWindowTitle(QStringLiteral("ZORVAN VEDU"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -52,6 +54,11 @@ Tmenu_zorvan::Tmenu_zorvan(Link& link, Dialogs& dialogs, QWidget* parent)
     resize(rightX + right.width() + kMargin, bottom + 25 + 30);
     move(237, 111);
 
+    // Polling, the next check and the next start find the regulator where it moved to.
+    connect(pages_, &ParameterPages::BusAddressWritten, this, [this](int address) {
+        settings_.WriteInteger(QStringLiteral("ADRESA"), QStringLiteral("DA"), address);
+        settings_.Sync();
+    });
     connect(tl_eeprom, &QPushButton::clicked, this, [this] { Guarded([this] { tl_eepromClick(); }); });
     connect(tl_cancel, &QPushButton::clicked, this, [this] { Guarded([this] { tl_cancelClick(); }); });
 
@@ -70,9 +77,10 @@ void Tmenu_zorvan::Guarded(Handler&& handler) {
 
 void Tmenu_zorvan::FormCreate() { pages_->FormCreate(); }
 
+// A restore from minimised is no new opening: what the user typed stays.
 void Tmenu_zorvan::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    if (!event->spontaneous()) FormShow();
 }
 
 void Tmenu_zorvan::FormShow() { timer1_.start(); }
@@ -88,11 +96,15 @@ void Tmenu_zorvan::Timer1Timer() {
     week_->tl_readClick();
 }
 
+// A failed store would lose the settings at the next power cut: it is reported.
 void Tmenu_zorvan::tl_eepromClick() {
-    bar_load->setValue(100);
-    bar_load->show();
-    link_.StoreToEeprom();  // neither outcome is reported
+    ShowProgress(*bar_load, 100);
+    const int stored = link_.StoreToEeprom();
     EndProgress(*bar_load);
+    if (!stored) {
+        dialogs_.MessageBox(QStringLiteral("Zápis do EEPROM se nezdařil."), QStringLiteral("Komunikace"),
+                            MsgIcon::Error);
+    }
 }
 
 void Tmenu_zorvan::tl_cancelClick() { done(QDialog::Accepted); }

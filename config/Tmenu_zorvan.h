@@ -9,6 +9,7 @@ class QProgressBar;
 class QPushButton;
 class Dialogs;
 class Link;
+class SettingsStore;
 class ParameterPages;
 class WeekProgramme;
 
@@ -18,7 +19,7 @@ class WeekProgramme;
 class Tmenu_zorvan : public QDialog {
     Q_OBJECT
 public:
-    Tmenu_zorvan(Link& link, Dialogs& dialogs, QWidget* parent = nullptr);
+    Tmenu_zorvan(Link& link, SettingsStore& settings, Dialogs& dialogs, QWidget* parent = nullptr);
 
     void FormCreate();
     void FormShow();
@@ -39,6 +40,7 @@ private:
     void Guarded(Handler&& handler);
 
     Link& link_;
+    SettingsStore& settings_;
     Dialogs& dialogs_;
     NumberEntry entry_;
     QProgressBar* bar_load = nullptr;

@@ -381,8 +381,8 @@ TEST_P(WriteOrder, tablesGoOutInOrderWithTheUnshownFieldsFixed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Clock, WriteOrder,
-    ::testing::Values(OrderCase{false, {0, 1, 2, 4, 5, 6, 7, 17}, {0, 10, 20, 30, 40, 50, 60, 70, 80}},
-                      OrderCase{true, {0, 1, 2, 4, 5, 6, 15, 7, 17}, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90}}));
+    ::testing::Values(OrderCase{false, {0, 1, 2, 4, 5, 6, 17, 7}, {0, 10, 20, 30, 40, 50, 60, 70, 80}},
+                      OrderCase{true, {0, 1, 2, 4, 5, 6, 15, 17, 7}, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90}}));
 
 struct RefusalCase {
     int table;
@@ -419,8 +419,8 @@ INSTANTIATE_TEST_SUITE_P(Tables, Refusal,
                                            RefusalCase{5, {0, 1, 2, 4, 5}, "erro"},
                                            RefusalCase{6, {0, 1, 2, 4, 5, 6}, "ostat"},
                                            RefusalCase{15, {0, 1, 2, 4, 5, 6, 15}, "cas"},
-                                           RefusalCase{7, {0, 1, 2, 4, 5, 6, 15, 7}, "ostat"},
-                                           RefusalCase{17, {0, 1, 2, 4, 5, 6, 15, 7, 17}, "pid"}));
+                                           RefusalCase{17, {0, 1, 2, 4, 5, 6, 15, 17}, "pid"},
+                                           RefusalCase{7, {0, 1, 2, 4, 5, 6, 15, 17, 7}, "ostat"}));
 
 TEST_F(ParameterPagesTest, unansweredWriteStopsWithTheWriteErrorAndKeepsThePage) {
     CreateAnswering();
@@ -445,6 +445,75 @@ TEST_F(ParameterPagesTest, unansweredWriteStopsWithTheWriteErrorAndKeepsThePage)
     EXPECT_TRUE(bar.isHidden());
 }
 
+struct ClockWriteCase {
+    const char* name;
+    int refuse;        // table refused, -1 none
+    bool clockSilent;  // the clock write gets no answer
+    bool tickedAfter;
+    friend void PrintTo(const ClockWriteCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ClockWrite : public ParameterPagesTest, public ::testing::WithParamInterface<ClockWriteCase> {};
+
+// Once the regulator has taken the clock, a later write must not set it back to the time shown.
+TEST_P(ClockWrite, permissionIsWithdrawnOnceTheClockIsAcknowledged) {
+    const ClockWriteCase& c = GetParam();
+    CreateAnswering();
+    pages->tl_cistClick();
+    auto* check = Child<QCheckBox>(QStringLiteral("check_time"));
+    check->setChecked(true);
+    regulator.refuse = c.refuse;
+    if (c.clockSilent) {
+        line.respond = [this](const QByteArray& frame) {
+            return IsTableRequest(frame, 2) && std::uint8_t(frame[8]) == 15 ? QByteArray()
+                                                                            : regulator.Answer(frame);
+        };
+    }
+    pages->tl_zapisClick();
+    EXPECT_EQ(check->isChecked(), c.tickedAfter);
+
+    regulator.refuse = -1;
+    line.respond = [this](const QByteArray& frame) { return regulator.Answer(frame); };
+    line.writes.clear();
+    dialogs.messages.clear();
+    pages->tl_zapisClick();
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(Written().contains(15), c.tickedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ClockWrite,
+                         ::testing::Values(ClockWriteCase{"acknowledged", -1, false, false},
+                                           ClockWriteCase{"refused", 15, false, true},
+                                           ClockWriteCase{"unanswered", -1, true, true},
+                                           ClockWriteCase{"stoppedBeforeTheClock", 6, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The link follows the regulator to the address it has acknowledged; the PID table goes out
+// before, while the regulator still listens at the old one.
+TEST_F(ParameterPagesTest, busAddressGoesOutLastAndTheLinkFollowsIt) {
+    CreateAnswering();
+    pages->tl_cistClick();
+    link->SetDestAddress(3);
+    QSignalSpy moved(pages.get(), &ParameterPages::BusAddressWritten);
+    Enter("ed_adresa", QStringLiteral("12"));
+    line.writes.clear();
+    pages->tl_zapisClick();
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(Written(), (QList<int>{0, 1, 2, 4, 5, 6, 17, 7}));
+    for (const QByteArray& frame : line.writes)
+        EXPECT_EQ(std::uint8_t(frame[4]), 3) << "sent to the old address";
+    EXPECT_EQ(link->GetDestAddress(), 12);
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved[0][0].toInt(), 12);
+
+    // Refused: the link stays where it was.
+    regulator.refuse = 7;
+    Enter("ed_adresa", QStringLiteral("40"));
+    pages->tl_zapisClick();
+    EXPECT_EQ(link->GetDestAddress(), 12);
+    EXPECT_EQ(moved.size(), 1);
+}
+
 struct EntryCase {
     const char* control;
     QString text;
@@ -467,7 +536,7 @@ TEST_P(Entry, entryIsStoredAndWrittenAndTheSequenceGoesOn) {
     Enter(c.control, c.text);
 
     pages->tl_zapisClick();
-    EXPECT_EQ(Written(), (QList<int>{0, 1, 2, 4, 5, 6, 15, 7, 17}));
+    EXPECT_EQ(Written(), (QList<int>{0, 1, 2, 4, 5, 6, 15, 17, 7}));
     const QByteArray bytes = QByteArray::fromHex(c.bytes);
     EXPECT_EQ(Payload(c.table).mid(c.offset, bytes.size()).toHex(), bytes.toHex());
     if (c.message.isEmpty()) {

@@ -1,31 +1,139 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+#include <ctime>
+#include <functional>
+#include <optional>
 
 #include "CzechLocale.h"
 #include "FakeDialogs.h"
+#include "Frames.h"
 #include "Link.h"
 #include "NumberFormat.h"
 #include "ParameterPages.h"
 #include "Progress.h"
 #include "ScriptedLine.h"
 #include "SerialChannel.h"
+#include "SettingsStore.h"
 #include "SimulatedLine.h"
-#include "WireBytes.h"
+#include "Station.h"
+#include "TestFrames.h"
 #include "Tmenu_zorvan.h"
+#include "WeekProgramme.h"
+#include "WireBytes.h"
 
 namespace {
 
 const QString kNoConnection = QStringLiteral("Nebylo navázáno spojení s regulátorem");
+const QString kEepromFailed = QStringLiteral("Zápis do EEPROM se nezdařil.");
+
+// The simulated regulator's own logic answering on a scripted line, so that a test can look at
+// the window at the moment each request goes out.
+class StationLine {
+public:
+    ScriptedLine line;
+    sim::Station station{0, sim::Clock::now(), std::time(nullptr)};
+    bool silent = false;
+    int refuseTable = -1;
+    std::function<void(const QByteArray& request)> onRequest;
+
+    StationLine() {
+        line.respond = [this](const QByteArray& frame) { return Answer(frame); };
+    }
+
+private:
+    QByteArray Answer(const QByteArray& frame) {
+        if (onRequest) onRequest(frame);
+        // An answer to a request sent again after the transaction gave up is on the line by
+        // now: the write purges it.
+        line.arrivals.clear();
+        const auto now = sim::Clock::now();
+        sim::FrameReader reader;
+        reader.push(reinterpret_cast<const std::uint8_t*>(frame.constData()),
+                    static_cast<std::size_t>(frame.size()), now);
+        const std::optional<sim::Frame> request = reader.next();
+        if (silent || !request) return {};
+        const sim::Bytes answer = station.handle(*request, refuseTable, now);
+        return QByteArray(reinterpret_cast<const char*>(answer.data()),
+                          static_cast<qsizetype>(answer.size()));
+    }
+};
+
+// Counts the showings the window system makes itself, such as a restore from minimised.
+class SpontaneousShows : public QObject {
+public:
+    explicit SpontaneousShows(QWidget* window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show && event->spontaneous()) ++count;
+        return false;
+    }
+};
+
+// The position the bar last showed on the screen.
+class PaintedValue : public QObject {
+public:
+    explicit PaintedValue(QProgressBar& bar) : bar_(bar) { bar.installEventFilter(this); }
+    int value = -1;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) value = bar_.value();
+        return false;
+    }
+
+private:
+    QProgressBar& bar_;
+};
+
+class TmenuZorvanTest : public ::testing::Test {
+protected:
+    TmenuZorvanTest() : settings(dir.filePath("Velkast.ini")) {}
+
+    // Created as start-up does; the hidden first check is awaited.
+    void Create(Line& line) {
+        link = std::make_unique<Link>(line, image, dialogs);
+        window = std::make_unique<Tmenu_zorvan>(*link, settings, dialogs);
+        window->FormCreate();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->CheckPending(), 5000);
+    }
+
+    void ShowAndAwaitCheck() {
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(!window->CheckPending(), 5000);
+    }
+
+    template <typename T>
+    T* Child(const char* name) {
+        T* child = window->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    CzechLocale czech;
+    QTemporaryDir dir;
+    SettingsStore settings;
+    RegulatorImage image;
+    FakeDialogs dialogs;
+    std::unique_ptr<Link> link;
+    std::unique_ptr<Tmenu_zorvan> window;
+};
 
 TEST(AdvanceProgressTest, movesForwardAndStopsAtAHundred) {
     QProgressBar bar;
     bar.setRange(0, 100);
-    const QList<std::tuple<int, int, int>> cases{{95, 10, 100}, {100, 17, 100}, {90, 10, 100}, {0, 17, 17}, {83, 17, 100}};
+    const QList<std::tuple<int, int, int>> cases{
+        {95, 10, 100}, {100, 17, 100}, {90, 10, 100}, {0, 17, 17}, {83, 17, 100}};
     for (const auto& [from, step, to] : cases) {
         bar.setValue(from);
         AdvanceProgress(bar, step);
@@ -40,77 +148,274 @@ TEST(AdvanceProgressTest, movesForwardAndStopsAtAHundred) {
     EXPECT_EQ(seen, (QList<int>{17, 34, 51, 68, 85, 100, 100}));
 }
 
-TEST(TmenuZorvanTest, checkRunsHiddenAtStartAndAgainAtEveryShowing) {
-    CzechLocale czech;
+TEST_F(TmenuZorvanTest, checkRunsHiddenAtStartAndAgainAtEveryShowing) {
     ScriptedLine line;  // nobody answers
-    RegulatorImage image;
-    FakeDialogs dialogs;
-    Link link(line, image, dialogs);
-    Tmenu_zorvan window(link, dialogs);
-    window.FormCreate();
-    ASSERT_TRUE(window.CheckPending()) << "armed from creation";
-    QTRY_VERIFY(!window.CheckPending());
-    EXPECT_FALSE(window.isVisible());
+    link = std::make_unique<Link>(line, image, dialogs);
+    window = std::make_unique<Tmenu_zorvan>(*link, settings, dialogs);
+    window->FormCreate();
+    ASSERT_TRUE(window->CheckPending()) << "armed from creation";
+    QTRY_VERIFY(!window->CheckPending());
+    EXPECT_FALSE(window->isVisible());
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].text, kNoConnection);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Komunikace"));
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
     EXPECT_EQ(line.writes.size(), 1) << "only the probe: nothing is read after a failed check";
 
-    window.show();
-    QTRY_VERIFY(!window.CheckPending());
+    window->show();
+    QTRY_VERIFY(!window->CheckPending());
     EXPECT_EQ(dialogs.messages.size(), 2);
     EXPECT_EQ(dialogs.messages[1].text, kNoConnection);
 
-    // The EEPROM command reports nothing either way and hides its bar.
-    window.tl_eepromClick();
-    EXPECT_EQ(dialogs.messages.size(), 2);
-    EXPECT_FALSE(window.Bar().isVisible());
-    QTest::mouseClick(window.findChild<QPushButton*>("tl_cancel"), Qt::LeftButton);
-    EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(window.result(), QDialog::Accepted);
+    QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(window->result(), QDialog::Accepted);
 }
+
+TEST_F(TmenuZorvanTest, eepromButtonAsNamed) {
+    StationLine station;
+    Create(station.line);
+    auto* eeprom = Child<QPushButton>("tl_eeprom");
+    EXPECT_EQ(eeprom->text(), QStringLiteral("Zápis do EEPROM"));
+    EXPECT_EQ(eeprom->toolTip(), QStringLiteral("Zápis RAM do EEPROM po nastavení regulátoru"));
+}
+
+// Minimising and restoring is the window system's showing, not the program's: nothing is
+// checked or read again, and what the user typed stays.
+TEST_F(TmenuZorvanTest, restoringTheMinimisedWindowNeitherChecksNorReadsAgain) {
+    StationLine station;
+    Create(station.line);
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    ASSERT_TRUE(dialogs.messages.isEmpty());
+    const qsizetype requests = station.line.writes.size();
+    Child<QLineEdit>("ed_sp0")->setText(QStringLiteral("12,5"));
+
+    SpontaneousShows restored(window.get());
+    window->showMinimized();
+    window->showNormal();
+    QTest::qWait(50);  // well past the check's 10 ms
+    ASSERT_GE(restored.count, 1) << "the restore reached the window as the window system's showing";
+    EXPECT_FALSE(window->CheckPending());
+    EXPECT_EQ(station.line.writes.size(), requests);
+    EXPECT_EQ(Child<QLineEdit>("ed_sp0")->text(), QStringLiteral("12,5"));
+
+    // The program's own showing still checks and reads afresh.
+    window->hide();
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    EXPECT_GT(station.line.writes.size(), requests);
+    EXPECT_NE(Child<QLineEdit>("ed_sp0")->text(), QStringLiteral("12,5"));
+}
+
+struct AddressCase {
+    const char* name;
+    QString typed;
+    int refuse;       // table the regulator refuses, -1 none
+    int address;      // where the link and the regulator stand afterwards
+    int stored;       // "ADRESA"/"DA" afterwards, -1 not written
+    QString message;  // empty: none
+    friend void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BusAddress : public TmenuZorvanTest, public ::testing::WithParamInterface<AddressCase> {};
+
+// The regulator moves when it takes table 7: the link and the stored address follow it once it
+// has acknowledged, so the next read reaches it.
+TEST_P(BusAddress, linkAndStoredAddressFollowTheAcknowledgedAddress) {
+    const AddressCase& c = GetParam();
+    StationLine station;
+    Create(station.line);
+    station.refuseTable = c.refuse;
+    Child<QLineEdit>("ed_adresa")->setText(c.typed);
+    window->Pages().tl_zapisClick();
+
+    QStringList shown;
+    for (const auto& m : dialogs.messages) shown << m.text;
+    EXPECT_EQ(shown, c.message.isEmpty() ? QStringList{} : QStringList{c.message});
+    EXPECT_EQ(station.station.address(), c.address);
+    EXPECT_EQ(link->GetDestAddress(), c.address);
+    EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), c.stored);
+
+    dialogs.messages.clear();
+    station.refuseTable = -1;
+    window->Pages().tl_cistClick();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << "the next read reaches the regulator";
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, BusAddress,
+                         ::testing::Values(AddressCase{"moved", QStringLiteral("5"), -1, 5, 5, {}},
+                                           AddressCase{"unchanged", QStringLiteral("0"), -1, 0, 0, {}},
+                                           AddressCase{"addressRefused", QStringLiteral("5"), 7, 0, -1,
+                                                       QStringLiteral("Chyba, špatně zadaný rozsah dat")},
+                                           AddressCase{"pidRefusedAddressNotSent", QStringLiteral("5"), 17, 0,
+                                                       -1,
+                                                       QStringLiteral("Chyba, špatně zadaný rozsah dat")}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct EepromCase {
+    const char* name;
+    std::function<void(StationLine&)> regulator;
+    bool reported;
+    friend void PrintTo(const EepromCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Eeprom : public TmenuZorvanTest, public ::testing::WithParamInterface<EepromCase> {};
+
+TEST_P(Eeprom, failedStoreIsReportedAndSuccessIsSilent) {
+    StationLine station;
+    Create(station.line);
+    GetParam().regulator(station);
+    station.line.writes.clear();
+    window->tl_eepromClick();
+
+    ASSERT_FALSE(station.line.writes.isEmpty());
+    EXPECT_EQ(std::uint8_t(station.line.writes.first()[7]), 6) << "the EEPROM command";
+    EXPECT_FALSE(window->Bar().isVisible());
+    if (!GetParam().reported) {
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        return;
+    }
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, kEepromFailed);
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Komunikace"));
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
+    EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::Ok);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, Eeprom,
+                         ::testing::Values(EepromCase{"acknowledged", [](StationLine&) {}, false},
+                                           EepromCase{"silent", [](StationLine& s) { s.silent = true; },
+                                                      true},
+                                           EepromCase{"refused",
+                                                      [](StationLine& s) {
+                                                          s.line.respond = [](const QByteArray&) {
+                                                              return Ack(0, 0, 0x02);
+                                                          };
+                                                      },
+                                                      true},
+                                           EepromCase{"badChecksum",
+                                                      [](StationLine& s) {
+                                                          s.line.respond = [](const QByteArray&) {
+                                                              QByteArray ack = Ack(0, 0, 0x00);
+                                                              ack[4] = char(ack[4] + 1);
+                                                              return ack;
+                                                          };
+                                                      },
+                                                      true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ProgressCase {
+    const char* name;
+    std::function<void(Tmenu_zorvan&)> sequence;
+    QList<int> values;  // the bar's position as each request goes out
+    friend void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class Progress : public TmenuZorvanTest, public ::testing::WithParamInterface<ProgressCase> {};
+
+// The bar is on the screen, at the step's position, when each blocking transaction starts.
+TEST_P(Progress, barIsPaintedBeforeEveryTransaction) {
+    StationLine station;
+    Create(station.line);
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    QProgressBar& bar = window->Bar();
+    PaintedValue painted(bar);
+    QApplication::processEvents();
+    QList<int> values;
+    QList<int> paintedValues;
+    QList<bool> visible;
+    station.onRequest = [&](const QByteArray&) {
+        values << bar.value();
+        paintedValues << painted.value;
+        visible << bar.isVisible();
+    };
+    GetParam().sequence(*window);
+
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(values, GetParam().values);
+    EXPECT_EQ(paintedValues, GetParam().values) << "the screen shows the step the bar stands at";
+    EXPECT_EQ(visible, QList<bool>(GetParam().values.size(), true));
+    EXPECT_FALSE(bar.isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, Progress,
+    ::testing::Values(ProgressCase{"eeprom", [](Tmenu_zorvan& w) { w.tl_eepromClick(); }, {100}},
+                      ProgressCase{"parameterRead",
+                                   [](Tmenu_zorvan& w) { w.Pages().tl_cistClick(); },
+                                   {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
+                      ProgressCase{"parameterWrite",
+                                   [](Tmenu_zorvan& w) { w.Pages().tl_zapisClick(); },
+                                   {0, 10, 20, 30, 40, 50, 60, 70}},
+                      ProgressCase{"parameterWriteWithClock",
+                                   [](Tmenu_zorvan& w) {
+                                       w.findChild<QCheckBox*>("check_time")->setChecked(true);
+                                       w.Pages().tl_zapisClick();
+                                   },
+                                   {0, 10, 20, 30, 40, 50, 60, 70, 80}},
+                      ProgressCase{"weekRead",
+                                   [](Tmenu_zorvan& w) { w.Week().tl_readClick(); },
+                                   {0, 17, 34, 51, 68, 85, 100}},
+                      ProgressCase{"weekWrite",
+                                   [](Tmenu_zorvan& w) { w.Week().tl_writeClick(); },
+                                   {0, 17, 34, 51, 68, 85, 100}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // From the program's point of view: change the heating curve, write, commit to EEPROM,
 // close, open again: the values read back are the new ones.
-TEST(TmenuZorvanTest, writtenHeatingCurveSurvivesEepromAndReopening) {
-    CzechLocale czech;
+TEST_F(TmenuZorvanTest, writtenHeatingCurveSurvivesEepromAndReopening) {
     SimulatedLine simulated;
     std::string problem;
     ASSERT_TRUE(simulated.Start({}, &problem)) << problem;
-    SerialChannel& channel = simulated.channel;
     sim::SimulatedBus& bus = simulated.Bus();
-    RegulatorImage image;
-    FakeDialogs dialogs;
-    Link link(channel, image, dialogs);
-    Tmenu_zorvan window(link, dialogs);
-    window.FormCreate();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.CheckPending(), 5000);
+    Create(simulated.channel);
 
     // The hidden start-up check read the regulator's values into the pages.
-    auto* sp0 = window.findChild<QLineEdit*>("ed_sp0");
-    auto* sp20 = window.findChild<QLineEdit*>("ed_sp20");
+    auto* sp0 = Child<QLineEdit>("ed_sp0");
+    auto* sp20 = Child<QLineEdit>("ed_sp20");
     ASSERT_NE(sp0, nullptr);
     ASSERT_NE(sp20, nullptr);
     EXPECT_EQ(sp0->text(), FormatFixed(BigEndianFloat(bus.tableBytes(0, 0), 0), 2));
 
-    window.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.CheckPending(), 5000);
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
     sp0->setText(QStringLiteral("57,5"));
     sp20->setText(QStringLiteral("31,25"));
-    window.Pages().tl_zapisClick();
-    window.tl_eepromClick();
+    window->Pages().tl_zapisClick();
+    window->tl_eepromClick();
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
     EXPECT_EQ(BigEndianFloat(bus.eepromBytes(0, 0), 0), 57.5f);
     EXPECT_EQ(BigEndianFloat(bus.eepromBytes(0, 0), 4), 31.25f);
-    QTest::mouseClick(window.findChild<QPushButton*>("tl_cancel"), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
 
     sp0->setText(QStringLiteral("1"));  // whatever stood there, reopening reads afresh
-    window.show();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.CheckPending(), 5000);
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
     EXPECT_EQ(sp0->text(), QStringLiteral("57,50"));
     EXPECT_EQ(sp20->text(), QStringLiteral("31,25"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// A new bus address over a real serial device: the rest of the write still reaches the
+// regulator, and so does everything after it.
+TEST_F(TmenuZorvanTest, newBusAddressOnTheSimulatedRegulator) {
+    SimulatedLine simulated;
+    std::string problem;
+    ASSERT_TRUE(simulated.Start({}, &problem)) << problem;
+    sim::SimulatedBus& bus = simulated.Bus();
+    Create(simulated.channel);
+    ASSERT_TRUE(dialogs.messages.isEmpty());
+
+    Child<QLineEdit>("ed_adresa")->setText(QStringLiteral("9"));
+    Child<QLineEdit>("ed_pb")->setText(QStringLiteral("7,5"));
+    window->Pages().tl_zapisClick();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
+    EXPECT_EQ(bus.stationAddress(0), 9);
+    EXPECT_EQ(BigEndianFloat(bus.tableBytes(9, 17), 0), 7.5f) << "the PID table went out before the move";
+    EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 9);
+
+    window->tl_eepromClick();
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(bus.eepromBytes(9, 7).at(0), 9);
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << "the check and the reads reach the regulator at 9";
 }
 
 }  // namespace
