@@ -10,10 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 
 #include "Frames.h"
-#include "Station.h"
 #include "Texts.h"
 
 namespace sim {
@@ -64,11 +62,8 @@ std::string systemError(const char* what) { return std::string(what) + ": " + st
 
 }  // namespace
 
-SimulatedBus::SimulatedBus(Options options) : options_(std::move(options)), faults_(options_.faults) {
-    const auto now = Clock::now();
-    const std::time_t wall = std::time(nullptr);
-    for (int a : options_.addresses) stations_.push_back(std::make_unique<Station>(a, now, wall));
-}
+SimulatedBus::SimulatedBus(Options options)
+    : options_(std::move(options)), bus_(options_.addresses, options_.faults) {}
 
 SimulatedBus::~SimulatedBus() { stop(); }
 
@@ -134,36 +129,19 @@ std::string SimulatedBus::devicePath() const {
 
 std::string SimulatedBus::slavePath() const { return slavePath_; }
 
-void SimulatedBus::setFaults(const Faults& faults) {
-    std::lock_guard lock(mutex_);
-    faults_ = faults;
-}
-
-const Station* SimulatedBus::findStation(int address) const {
-    for (const auto& s : stations_)
-        if (s->address() == address) return s.get();
-    return nullptr;
-}
+void SimulatedBus::setFaults(const Faults& faults) { bus_.setFaults(faults); }
 
 std::vector<std::uint8_t> SimulatedBus::tableBytes(int address, int table) const {
-    std::lock_guard lock(mutex_);
-    const Station* s = findStation(address);
-    return s ? s->ramTable(table, Clock::now()) : std::vector<std::uint8_t>{};
+    return bus_.tableBytes(address, table);
 }
 
 std::vector<std::uint8_t> SimulatedBus::eepromBytes(int address, int table) const {
-    std::lock_guard lock(mutex_);
-    const Station* s = findStation(address);
-    return s ? s->eepromTable(table) : std::vector<std::uint8_t>{};
+    return bus_.eepromBytes(address, table);
 }
 
-int SimulatedBus::stationAddress(int index) const {
-    std::lock_guard lock(mutex_);
-    if (index < 0 || static_cast<std::size_t>(index) >= stations_.size()) return -1;
-    return stations_[static_cast<std::size_t>(index)]->address();
-}
+int SimulatedBus::stationAddress(int index) const { return bus_.stationAddress(index); }
 
-std::uint64_t SimulatedBus::requestsSeen() const { return requests_; }
+std::uint64_t SimulatedBus::requestsSeen() const { return bus_.requestsSeen(); }
 
 int SimulatedBus::baudRate() const {
     termios tio{};
@@ -201,21 +179,8 @@ bool SimulatedBus::writeAll(const std::uint8_t* bytes, std::size_t count) const 
 
 void SimulatedBus::answer(const Frame& request) {
     const auto now = Clock::now();
-    std::vector<Bytes> answers;
-    Faults faults;
-    {
-        std::lock_guard lock(mutex_);
-        faults = faults_;
-        // Decide first who is addressed: a station that moves on this request must not be asked twice.
-        std::vector<Station*> addressed;
-        for (auto& s : stations_)
-            if (s->listensTo(request.da)) addressed.push_back(s.get());
-        for (Station* s : addressed) {
-            Bytes a = s->handle(request, faults.refuseTable, now);
-            if (!a.empty()) answers.push_back(std::move(a));
-        }
-    }
-    if (faults.silent || answers.empty()) return;
+    Bus::Reply reply = bus_.respond(request, now);
+    if (reply.answers.empty()) return;
 
     const int baud = options_.pace ? baudRate() : 0;
     auto byteTime = [baud](std::size_t bytes) {
@@ -224,12 +189,10 @@ void SimulatedBus::answer(const Frame& request) {
     };
     Clock::time_point due = now;
     if (options_.pace) due = std::max(now, request.firstByteAt + byteTime(request.wireLength));
-    due += std::chrono::milliseconds(faults.lateMs);
+    due += reply.late;
     if (!sleepUntil(due)) return;
 
-    for (Bytes& a : answers) {
-        if (faults.badChecksum) a[a.size() - 2] = static_cast<std::uint8_t>(a[a.size() - 2] + 1);
-        if (faults.wrongLength) a.erase(a.end() - 2);
+    for (const Bytes& a : reply.answers) {
         if (!options_.pace) {
             writeAll(a.data(), a.size());
             continue;
@@ -257,10 +220,7 @@ void SimulatedBus::run() {
             std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
         }
         reader.expire(now);
-        while (auto frame = reader.next()) {
-            ++requests_;
-            answer(*frame);
-        }
+        while (auto frame = reader.next()) answer(*frame);
     }
 }
 

@@ -3,21 +3,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-namespace sim {
+#include "Bus.h"
 
-struct Faults {
-    bool silent = false;       // never answer (requests are still acted on, as if the answers were lost)
-    bool badChecksum = false;  // answers carry a wrong FCS
-    bool wrongLength = false;  // answers one byte short (drop the byte before ED)
-    int lateMs = 0;            // wait this long before answering
-    int refuseTable = -1;      // writes to this table get a short acknowledgement with FC 0x02
-};
+namespace sim {
 
 struct Options {
     std::vector<int> addresses{0};  // one station per address, all on the same line
@@ -25,9 +17,6 @@ struct Options {
     Faults faults;
     std::string linkPath;  // if not empty: a symlink to the pty slave is made here (and removed on stop)
 };
-
-class Station;
-struct Frame;
 
 // Regulators on a pseudo-terminal: a client opens devicePath() as its serial port.
 class SimulatedBus {
@@ -55,19 +44,15 @@ private:
     bool sleepUntil(std::chrono::steady_clock::time_point deadline) const;
     bool writeAll(const std::uint8_t* bytes, std::size_t count) const;
     int baudRate() const;
-    const Station* findStation(int address) const;
 
     Options options_;
-    mutable std::mutex mutex_;  // guards stations_ and faults_
-    std::vector<std::unique_ptr<Station>> stations_;
-    Faults faults_;
+    Bus bus_;
 
     int master_ = -1;
     int slave_ = -1;
     std::string slavePath_;
     std::thread worker_;
     std::atomic<bool> stopping_{false};
-    std::atomic<std::uint64_t> requests_{0};
 };
 
 }  // namespace sim

@@ -1,0 +1,71 @@
+#include "Bus.h"
+
+#include <ctime>
+
+#include "Station.h"
+
+namespace sim {
+
+Bus::Bus(const std::vector<int>& addresses, Faults faults) : faults_(faults) {
+    const auto now = Clock::now();
+    const std::time_t wall = std::time(nullptr);
+    for (int a : addresses) stations_.push_back(std::make_unique<Station>(a, now, wall));
+}
+
+Bus::~Bus() = default;
+
+Bus::Reply Bus::respond(const Frame& request, Clock::time_point now) {
+    ++requests_;
+    Reply reply;
+    Faults faults;
+    {
+        std::lock_guard lock(mutex_);
+        faults = faults_;
+        // Decide first who is addressed: a station that moves on this request must not be asked twice.
+        std::vector<Station*> addressed;
+        for (auto& s : stations_)
+            if (s->listensTo(request.da)) addressed.push_back(s.get());
+        for (Station* s : addressed) {
+            Bytes a = s->handle(request, faults.refuseTable, now);
+            if (!a.empty()) reply.answers.push_back(std::move(a));
+        }
+    }
+    if (faults.silent) reply.answers.clear();
+    for (Bytes& a : reply.answers) {
+        if (faults.badChecksum) a[a.size() - 2] = static_cast<std::uint8_t>(a[a.size() - 2] + 1);
+        if (faults.wrongLength) a.erase(a.end() - 2);
+    }
+    reply.late = std::chrono::milliseconds(faults.lateMs);
+    return reply;
+}
+
+void Bus::setFaults(const Faults& faults) {
+    std::lock_guard lock(mutex_);
+    faults_ = faults;
+}
+
+const Station* Bus::findStation(int address) const {
+    for (const auto& s : stations_)
+        if (s->address() == address) return s.get();
+    return nullptr;
+}
+
+std::vector<std::uint8_t> Bus::tableBytes(int address, int table) const {
+    std::lock_guard lock(mutex_);
+    const Station* s = findStation(address);
+    return s ? s->ramTable(table, Clock::now()) : std::vector<std::uint8_t>{};
+}
+
+std::vector<std::uint8_t> Bus::eepromBytes(int address, int table) const {
+    std::lock_guard lock(mutex_);
+    const Station* s = findStation(address);
+    return s ? s->eepromTable(table) : std::vector<std::uint8_t>{};
+}
+
+int Bus::stationAddress(int index) const {
+    std::lock_guard lock(mutex_);
+    if (index < 0 || static_cast<std::size_t>(index) >= stations_.size()) return -1;
+    return stations_[static_cast<std::size_t>(index)]->address();
+}
+
+}  // namespace sim
