@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -119,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         CounterCase{"negativeMeansEverySecond", -5, 1, {5, 6, 7}, -1, {0, 1, 2}, {0, 1, 2}},
         CounterCase{"sevenAndSixty", 7, 60, Seconds(130), -1, Every(7, 130), Every(60, 130)},
         CounterCase{"lateTickCountsOnce", 2, 1, {1, 2, 4, 5, 9}, -1, {0, 2, 4}, {0, 1, 2, 3, 4}},
-        CounterCase{"loweredIntervalFiresAtTheNextChange", 10, 1, {1, 2, 3, 4, 5}, 4, {0, 4}, {0, 1, 2, 3, 4}}),
+        CounterCase{"loweredIntervalFiresAtTheNextChange", 10, 1, {1, 2, 3, 4, 5}, 4, {0, 4}, {0, 1, 2, 3, 4}},
+        // A stored interval the primed counter could not step past reads as its default.
+        CounterCase{"storedBeyondWhatFitsReadsAsOne", INT_MAX, INT_MAX, {1, 2, 3}, -1, {0, 1, 2}, {0, 1, 2}},
+        CounterCase{"largestStoredStillFiresFirst", INT_MAX - 1, INT_MIN, {1, 2, 3}, -1, {0}, {0, 1, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PollingTest, panelsShowOneDecimalAndTheDeviationOfTheShownTexts) {
