@@ -3,12 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
+#include <QSaveFile>
 
 #include <algorithm>
 
 #include "Cp1250.h"
 #include "Dialogs.h"
+#include "NumberFormat.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ constexpr qint64 kTailCheck = 256;
 MeasurementLog::MeasurementLog(Dialogs& dialogs, DateSource today) : dialogs_(dialogs), today_(std::move(today)) {}
 
 void MeasurementLog::AppendLine(const QStringList& panelTexts, const QString& timeText) {
-    Add((QStringList(panelTexts) << timeText).join(kFieldSeparator));
+    QStringList fields;
+    for (const QString& text : panelTexts) fields << WithAsciiSigns(text);
+    Add((fields << timeText).join(kFieldSeparator));
     if (started_) Write(Trigger::Line);
 }
 
@@ -37,7 +40,7 @@ void MeasurementLog::New() {
     bytes_.clear();
     writtenBytes_ = -1;
     Add(QDir::toNativeSeparators(name));
-    Add(QStringLiteral("Datum: ") + QLocale().toString(today_(), QLocale::ShortFormat));
+    Add(QStringLiteral("Datum: ") + FormatShortDate(today_()));
     Add(kHyphens);
     Add(kColumns);
     Add(kHyphens);
@@ -77,8 +80,6 @@ bool MeasurementLog::Write(Trigger trigger) {
         failureReported_ = false;
         return true;
     }
-    // Whatever reached the file is unknown now: the next save rewrites it whole.
-    writtenBytes_ = -1;
     ReportFailure(trigger);
     return false;
 }
@@ -97,9 +98,11 @@ bool MeasurementLog::FileUnchanged() const {
     return now.size == writtenBytes_ && now == written_;
 }
 
+// A failed append is cut back to the bytes that were there, so the file keeps its last good
+// contents and the next save can still append.
 bool MeasurementLog::AppendUnwritten() {
     QFile file(fileName_);
-    if (!file.open(QIODevice::ReadWrite)) return false;
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return Lost();
     // The size again, from the open file itself, in case the name changed hands since the look.
     if (file.size() != writtenBytes_) {
         file.close();
@@ -111,25 +114,47 @@ bool MeasurementLog::AppendUnwritten() {
         return RewriteWhole();
     }
     const QByteArrayView unwritten = QByteArrayView(bytes_).sliced(writtenBytes_);
-    if (!file.seek(writtenBytes_)) return false;
-    if (file.write(unwritten.data(), unwritten.size()) != unwritten.size() || !file.flush()) return false;
-    file.close();
-    return file.error() == QFileDevice::NoError;
+    if (file.seek(writtenBytes_) && file.write(unwritten.data(), unwritten.size()) == unwritten.size())
+        return true;
+    if (!file.resize(writtenBytes_)) return Lost();
+    written_ = Take(fileName_);
+    return false;
 }
 
+// The new bytes go into a file beside the log, which replaces it only once they are all there:
+// a full disk leaves the log as it was. Anything there that is not a plain file is left alone.
 bool MeasurementLog::RewriteWhole() {
-    QFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    if (file.write(bytes_) != bytes_.size() || !file.flush()) return false;
-    file.close();
-    return file.error() == QFileDevice::NoError;
+    const QFileInfo existing(fileName_);
+    if (existing.exists() && !existing.isFile()) return Lost();
+    QSaveFile file(fileName_);
+    if (!file.open(QIODevice::WriteOnly)) return Lost();
+    // commit() does not see a failed final flush, so the flush is checked first.
+    if (file.write(bytes_) != bytes_.size() || !file.flush()) {
+        file.cancelWriting();
+        return Lost();
+    }
+    if (!file.commit()) return Lost();
+    return true;
 }
 
-// A command the user just gave is answered every time; failures of the lines the polling timer
-// adds are reported once until a save succeeds again.
+// What the file holds is unknown now: the next save rewrites it whole.
+bool MeasurementLog::Lost() {
+    writtenBytes_ = -1;
+    return false;
+}
+
+// A command the user just gave is answered at once; failures of the lines the polling timer adds
+// are reported once until a save succeeds again, and only after the timer's handler has returned:
+// a timer does not fire inside its own handler, so a report shown there would hold polling up
+// for as long as it stands open.
 void MeasurementLog::ReportFailure(Trigger trigger) {
     if (trigger == Trigger::Line && failureReported_) return;
     // Set before showing: the display is modal, and the timer's next line arrives while it is open.
     failureReported_ = true;
-    dialogs_.ShowException(QStringLiteral("Soubor %1 nelze zapsat").arg(QDir::toNativeSeparators(fileName_)));
+    const QString message = QStringLiteral("Soubor %1 nelze zapsat").arg(QDir::toNativeSeparators(fileName_));
+    if (trigger == Trigger::Command)
+        dialogs_.ShowException(message);
+    else
+        QMetaObject::invokeMethod(
+            &reports_, [this, message] { dialogs_.ShowException(message); }, Qt::QueuedConnection);
 }

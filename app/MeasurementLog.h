@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -14,15 +15,17 @@ class Dialogs;
 //
 // The file is always the whole list, each line in code page 1250 ended by CR LF. When the file
 // still holds exactly what was last written, a save appends only the new lines' bytes, which
-// gives the same bytes as a rewrite; otherwise it rewrites the file whole.
+// gives the same bytes as a rewrite; otherwise it rewrites the file whole. A failed save never
+// costs the file what it held before.
 class MeasurementLog {
 public:
     using DateSource = std::function<QDate()>;
 
     explicit MeasurementLog(Dialogs& dialogs, DateSource today = &QDate::currentDate);
 
-    // Adds the data line: the five panel texts and the time text joined by ";  ". Added whether
-    // or not the log is started; saved when it is.
+    // Adds the data line: the five panel texts, with ASCII signs, and the time text joined by
+    // ";  ". Added whether or not the log is started; saved when it is, and a failure of that
+    // save is reported once the caller has returned.
     void AppendLine(const QStringList& panelTexts, const QString& timeText);
 
     // "Nový...": asks for a file, starts the log there with a fresh header. Cancelled: nothing
@@ -59,6 +62,7 @@ private:
     bool FileUnchanged() const;
     bool AppendUnwritten();
     bool RewriteWhole();
+    bool Lost();
     void ReportFailure(Trigger trigger);
 
     Dialogs& dialogs_;
@@ -74,4 +78,5 @@ private:
     // A failure of a save that came with a data line has been reported and no save succeeded
     // since: the polling timer would otherwise stack a new report every interval.
     bool failureReported_ = false;
+    QObject reports_;  // a report still waiting to be shown goes with the log
 };

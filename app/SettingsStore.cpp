@@ -48,3 +48,8 @@ QMap<QString, QString> SettingsStore::ReadSection(const QString& section) const 
     settings_.endGroup();
     return result;
 }
+
+bool SettingsStore::Sync() {
+    settings_.sync();
+    return settings_.status() != QSettings::AccessError;
+}

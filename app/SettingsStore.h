@@ -19,7 +19,8 @@ public:
     QMap<QString, QString> ReadSection(const QString& section) const;
 
     QString FileName() const { return settings_.fileName(); }
-    void Sync() { settings_.sync(); }
+    // Writes what was set; false when the store could not be written.
+    bool Sync();
 
 private:
     mutable QSettings settings_;

@@ -87,9 +87,9 @@ void Tform_nastaveni::BuildControls() {
     connect(tl_ok, &QPushButton::clicked, this, [this] { RunGuarded(dialogs_, [this] { tl_okClick(); }); });
 }
 
-int Tform_nastaveni::ReadIntEdit(QLineEdit* edit) {
+int Tform_nastaveni::ReadIntEdit(QLineEdit* edit, int min, int max) {
     int value = 0;
-    if (ParseWholeNumber(edit->text(), value)) return 0;
+    if (ParseWholeNumber(edit->text(), value) && value >= min && value <= max) return 0;
     dialogs_.MessageBox(QStringLiteral("Je nutné zadávat pouze čísla"), QStringLiteral("CHYBA"), MsgIcon::Warning,
                         MsgButtons::Ok);
     edit->setText(QStringLiteral("0"));
@@ -100,8 +100,8 @@ int Tform_nastaveni::ReadIntEdit(QLineEdit* edit) {
 void Tform_nastaveni::tl_okClick() {
     // Every box is checked, so each bad one gets its own message.
     int result = ReadIntEdit(ed_pocet_mereni);
-    result |= ReadIntEdit(ed_zapis_graf);
-    result |= ReadIntEdit(ed_zapis_soubor);
+    result |= ReadIntEdit(ed_zapis_graf, std::numeric_limits<int>::min(), kMaxIntervalSeconds);
+    result |= ReadIntEdit(ed_zapis_soubor, kMinFileMinutes, kMaxFileMinutes);
     if (result == 0) accept();
 }
 

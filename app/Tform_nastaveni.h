@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <limits>
 
 class QLabel;
 class QLineEdit;
@@ -14,11 +15,18 @@ class Dialogs;
 class Tform_nastaveni : public QDialog {
     Q_OBJECT
 public:
+    // The intervals are counted in seconds by a signed 32-bit counter that must be able to step
+    // past them; the file interval is typed in minutes and kept in seconds.
+    static constexpr int kMaxIntervalSeconds = std::numeric_limits<int>::max() - 1;
+    static constexpr int kMaxFileMinutes = kMaxIntervalSeconds / 60;
+    static constexpr int kMinFileMinutes = std::numeric_limits<int>::min() / 60;
+
     explicit Tform_nastaveni(Dialogs& dialogs, QWidget* parent = nullptr);
 
-    // 0 when the box holds a whole number; otherwise reports it, resets the box to "0",
-    // focuses it and returns -1.
-    int ReadIntEdit(QLineEdit* edit);
+    // 0 when the box holds a whole number from min to max; otherwise reports it, resets the box
+    // to "0", focuses it and returns -1.
+    int ReadIntEdit(QLineEdit* edit, int min = std::numeric_limits<int>::min(),
+                    int max = std::numeric_limits<int>::max());
 
     // Checks all three boxes, each failing one with its own message, and closes with the OK
     // result only when all pass.

@@ -4,15 +4,19 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
-#include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QValueAxis>
 #include <cmath>
+#include <limits>
 
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
@@ -44,6 +48,16 @@ QLabel* ValuePanel(QWidget* parent, const char* name, QRect place, const QString
     panel->setFont(font);
     if (!tip.isEmpty()) panel->setToolTip(tip);
     return panel;
+}
+
+// A window fits on a screen whose free area holds its size and its top-left corner: it is not
+// larger than the screen, and its title bar can be reached.
+bool FitsOnAScreen(int left, int top, int width, int height) {
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        if (area.contains(left, top) && width <= area.width() && height <= area.height()) return true;
+    }
+    return false;
 }
 
 QLabel* Caption(QWidget* parent, const char* name, const QString& text, int x, int y) {
@@ -228,11 +242,21 @@ void Tzorvan::Guarded(Handler&& handler) {
 }
 
 void Tzorvan::FormCreate() {
-    // Each coordinate falls back to the designed one on its own.
-    move(settings_.ReadInteger(kDesktop, QStringLiteral("Left"), x()), y());
-    move(x(), settings_.ReadInteger(kDesktop, QStringLiteral("Top"), y()));
-    resize(width(), settings_.ReadInteger(kDesktop, QStringLiteral("Height"), height()));
-    resize(settings_.ReadInteger(kDesktop, QStringLiteral("Width"), width()), height());
+    // Each coordinate falls back to the designed one on its own; the stored geometry is taken
+    // only when it fits on a screen, before a size beyond every screen is ever applied.
+    const int left = settings_.ReadInteger(kDesktop, QStringLiteral("Left"), x());
+    const int top = settings_.ReadInteger(kDesktop, QStringLiteral("Top"), y());
+    const int storedHeight = settings_.ReadInteger(kDesktop, QStringLiteral("Height"), height());
+    const int storedWidth = settings_.ReadInteger(kDesktop, QStringLiteral("Width"), width());
+    if (FitsOnAScreen(left, top, storedWidth, storedHeight)) {
+        move(left, top);
+        resize(storedWidth, storedHeight);
+    } else {
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        const QPoint origin = primary ? primary->availableGeometry().topLeft() : QPoint();
+        move(origin + QPoint(kDesignedLeft, kDesignedTop));
+        resize(kDesignedWidth, kDesignedHeight);
+    }
 
     graphCapacity_ = settings_.ReadInteger(kGraf, QStringLiteral("POCET"), 400);
     penColor_ = settings_.ReadInteger(kGraf, QStringLiteral("PERO"), 255);
@@ -240,8 +264,8 @@ void Tzorvan::FormCreate() {
     swatch.setColor(QPalette::Window, FromWindowsColor(penColor_));
     pa_barva_pera->setPalette(swatch);
 
-    graphInterval_ = settings_.ReadInteger(kGraf, QStringLiteral("DOGRAFU"), 1);
-    fileInterval_ = settings_.ReadInteger(kGraf, QStringLiteral("DOSOUBORU"), 1);
+    graphInterval_ = ReadInterval(QStringLiteral("DOGRAFU"));
+    fileInterval_ = ReadInterval(QStringLiteral("DOSOUBORU"));
 
     pointX_ = 0.0;
     graphCounter_ = graphInterval_;
@@ -250,6 +274,12 @@ void Tzorvan::FormCreate() {
     QPen pen(FromWindowsColor(penColor_));
     pen.setWidth(2);
     Series1->setPen(pen);
+}
+
+// An interval the counter primed with it could not step past reads as the default.
+int Tzorvan::ReadInterval(const QString& key) const {
+    const int seconds = settings_.ReadInteger(kGraf, key, 1);
+    return seconds <= Tform_nastaveni::kMaxIntervalSeconds ? seconds : 1;
 }
 
 void Tzorvan::FormClose() {
@@ -261,7 +291,9 @@ void Tzorvan::FormClose() {
     settings_.WriteInteger(kGraf, QStringLiteral("PERO"), penColor_);
     settings_.WriteInteger(kGraf, QStringLiteral("DOGRAFU"), graphInterval_);
     settings_.WriteInteger(kGraf, QStringLiteral("DOSOUBORU"), fileInterval_);
-    settings_.Sync();
+    if (!settings_.Sync())
+        dialogs_.ShowException(QStringLiteral("Nastavení nelze uložit do %1")
+                                   .arg(QDir::toNativeSeparators(settings_.FileName())));
 }
 
 void Tzorvan::closeEvent(QCloseEvent* event) {
@@ -412,18 +444,23 @@ void Tzorvan::mn_grafClick() {
     dialog->SetTexts(QString::number(graphCapacity_), QString::number(graphInterval_),
                      QString::number(fileInterval_ / 60));
     dialogs_.ShowModal(*dialog);
-    // Each value is taken on its own: one that holds no whole number stops here, those before
-    // it keep their new values.
-    const auto take = [](const QString& text, int& field) {
+    // Each value is taken on its own: one that holds no whole number, or one beyond what its
+    // field can count, stops here; those before it keep their new values.
+    const auto take = [](const QString& text, int min, int max) {
         int value = 0;
         if (!ParseWholeNumber(text, value))
             throw std::runtime_error(QStringLiteral("„%1“ není platné celé číslo").arg(text).toStdString());
-        field = value;
+        if (value < min || value > max)
+            throw std::runtime_error(
+                QStringLiteral("„%1“ je mimo povolený rozsah").arg(text).toStdString());
+        return value;
     };
-    take(dialog->CapacityText(), graphCapacity_);
-    take(dialog->GraphText(), graphInterval_);
-    take(dialog->FileText(), fileInterval_);
-    fileInterval_ *= 60;
+    graphCapacity_ =
+        take(dialog->CapacityText(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    graphInterval_ =
+        take(dialog->GraphText(), std::numeric_limits<int>::min(), Tform_nastaveni::kMaxIntervalSeconds);
+    fileInterval_ =
+        take(dialog->FileText(), Tform_nastaveni::kMinFileMinutes, Tform_nastaveni::kMaxFileMinutes) * 60;
 }
 
 void Tzorvan::SetRecordingSettings(int capacity, int graphInterval, int fileInterval) {

@@ -96,6 +96,7 @@ private:
     void ShowPausingPolling(QDialog* dialog);
     void ResumePolling();
     void UpdateAxes();
+    int ReadInterval(const QString& key) const;
 
     SettingsStore& settings_;
     SerialChannel& channel_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
 #include <QTime>
@@ -16,3 +17,14 @@ inline QString FormatPanelValue(double value, const QLocale& locale = QLocale())
 
 // The time in the locale's long format, without a time zone.
 QString FormatLongTime(const QTime& time, const QLocale& locale = QLocale());
+
+// The locale's time format with its time-zone part taken out, with the brackets or separator
+// that only set it apart ("HH:mm:ss (t)" gives "HH:mm:ss").
+QString TimeFormatWithoutZone(const QString& format);
+
+// The date in the locale's short format, with the year in four digits.
+QString FormatShortDate(const QDate& date, const QLocale& locale = QLocale());
+
+// A number as the locale shows it, with the ASCII minus and plus in place of the locale's own
+// signs, for 8-bit text that has no other minus.
+QString WithAsciiSigns(const QString& number, const QLocale& locale = QLocale());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -9,25 +10,24 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Cp1250.h"
 #include "FakeDialogs.h"
+#include "FileSizeLimit.h"
 #include "MeasurementLog.h"
+#include "NumberFormat.h"
 
 namespace {
 
 const QStringList kBeforeAnyRead{"0", "0", "0", "0", "0"};
 const QStringList kValues{"45,3", "-2,5", "40,0", "0,0", "5,3"};
 
+// A full disk some tests set up; always lifted when a test ends.
+std::optional<FileSizeLimit> fullDisk;
+
 class LogDialogs : public FakeDialogs {
 public:
-    // The exception display is modal: the polling timer goes on adding lines while it is open.
-    std::function<void()> whileExceptionShown;
-    void ShowException(const QString& text) override {
-        FakeDialogs::ShowException(text);
-        if (whileExceptionShown) whileExceptionShown();
-    }
-
     // Answers of the save dialog in order, an empty text cancelling; then those of saveNames.
     QList<QString> saveAnswers;
     bool SaveFileName(QString& fileName) override {
@@ -47,9 +47,18 @@ protected:
         savedLocale = QLocale();
         QLocale::setDefault(QLocale(QLocale::Czech, QLocale::CzechRepublic));
     }
-    void TearDown() override { QLocale::setDefault(savedLocale); }
+    void TearDown() override {
+        fullDisk.reset();
+        QLocale::setDefault(savedLocale);
+    }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
+
+    // The failure reports shown so far: a data line's report comes once its caller has returned.
+    const QList<QString>& Reports() {
+        QCoreApplication::sendPostedEvents();
+        return dialogs.exceptions;
+    }
 
     static QByteArray Read(const QString& path) {
         QFile file(path);
@@ -94,7 +103,7 @@ TEST_F(MeasurementLogTest, HeaderAndDataLinesAreWrittenByteExactInCodePage1250) 
 
     const QByteArray hyphens(61, '-');
     const QByteArray expected = QFile::encodeName(dir.path()) + "/m\xEC\xF8" "en\xED.txt\r\n"
-                                "Datum: 05.03.24\r\n" + hyphens + "\r\n"
+                                "Datum: 05.03.2024\r\n" + hyphens + "\r\n"
                                 "Teplota vody; venkovn\xED teplota; \x9E\xE1" "dan\xE1; \xFAtlum; odchylka; \xE8" "as\r\n" +
                                 hyphens + "\r\n"
                                 "0;  0;  0;  0;  0;  12:00:01\r\n"
@@ -206,7 +215,7 @@ TEST_F(MeasurementLogTest, EveryLineLeavesTheFileEqualToTheWholeList) {
         log->AppendLine(i % 2 ? kValues : kBeforeAnyRead, QStringLiteral("9:%1:00").arg(i));
         ASSERT_EQ(Read(Path("a.txt")), Whole(log->Lines())) << "after line " << i;
     }
-    EXPECT_TRUE(dialogs.exceptions.isEmpty());
+    EXPECT_TRUE(Reports().isEmpty());
 
     // A new log in the same file starts it again from its header.
     dialogs.saveNames << Path("a.txt");
@@ -263,11 +272,12 @@ TEST_F(MeasurementLogTest, AFileChangedByAnotherProgramIsRewrittenWhole) {
         AddLines(1);
         EXPECT_EQ(Read(Path("a.txt")), Whole(log->Lines()));
     }
-    EXPECT_TRUE(dialogs.exceptions.isEmpty());
+    EXPECT_TRUE(Reports().isEmpty());
 }
 
-// Ways a log file cannot be written, even for root: a path under a regular file, and a file
-// whose writes fail after it opened (the full device).
+// Ways a log file cannot be written, even for root: a path under a regular file, and a full
+// disk, where the file opens but no byte can be written.
+
 struct Blocker {
     const char* what;
     const char* name;
@@ -286,18 +296,13 @@ const Blocker kBlockers[] = {
          ASSERT_TRUE(QFile::remove(dir + "/d"));
          ASSERT_TRUE(QDir(dir).mkdir("d"));
      }},
-    {"writes fail after the open", "full.txt",
-     [](const QString& dir) {
-         QFile::remove(dir + "/full.txt");
-         ASSERT_TRUE(QFile::link("/dev/full", dir + "/full.txt"));
-     },
-     [](const QString& dir) { ASSERT_TRUE(QFile::remove(dir + "/full.txt")); }},
+    {"disk full", "full.txt", [](const QString&) { fullDisk.emplace(0); },
+     [](const QString&) { fullDisk.reset(); }},
 };
 
 TEST_F(MeasurementLogTest, AnUnwritableFileIsReportedOncePerRunOfFailuresAndItsLinesKept) {
     for (const Blocker& blocker : kBlockers) {
         SCOPED_TRACE(blocker.what);
-        if (QByteArray(blocker.name) == "full.txt" && !QFile::exists("/dev/full")) continue;
         dialogs.exceptions.clear();
         const QString path = Path(blocker.name);
         const QString message = QStringLiteral("Soubor %1 nelze zapsat").arg(QDir::toNativeSeparators(path));
@@ -307,20 +312,20 @@ TEST_F(MeasurementLogTest, AnUnwritableFileIsReportedOncePerRunOfFailuresAndItsL
         blocker.block(dir.path());
         dialogs.saveNames << path;
         log->SaveAs();
-        EXPECT_EQ(dialogs.exceptions, QList<QString>{message});
+        EXPECT_EQ(Reports(), QList<QString>{message});
         AddLines(3);
-        EXPECT_EQ(dialogs.exceptions.size(), 1);
+        EXPECT_EQ(Reports().size(), 1);
         EXPECT_EQ(log->Lines().size(), 10);
 
         blocker.unblock(dir.path());
         AddLines(1);
         EXPECT_EQ(Read(path), Whole(log->Lines()));
-        EXPECT_EQ(dialogs.exceptions.size(), 1);
+        EXPECT_EQ(Reports().size(), 1);
 
         // A new run of failures after a success is reported again, the lines still kept.
         blocker.block(dir.path());
         AddLines(2);
-        EXPECT_EQ(dialogs.exceptions, (QList<QString>{message, message}));
+        EXPECT_EQ(Reports(), (QList<QString>{message, message}));
         EXPECT_EQ(log->Lines().size(), 13);
 
         blocker.unblock(dir.path());
@@ -341,12 +346,12 @@ TEST_F(MeasurementLogTest, EveryFailedCommandIsReportedButNotTheLinesAddedWhileI
     };
     dialogs.saveNames << path;
     log->SaveAs();
-    EXPECT_EQ(dialogs.exceptions.size(), 1);
+    EXPECT_EQ(Reports().size(), 1);
     EXPECT_EQ(log->Lines().size(), 7);
 
     log->Save();
     log->Save();
-    EXPECT_EQ(dialogs.exceptions.size(), 3);
+    EXPECT_EQ(Reports().size(), 3);
 }
 
 TEST_F(MeasurementLogTest, AFailedNewLeavesTheLogUnstartedWithTheNewHeader) {
@@ -359,11 +364,11 @@ TEST_F(MeasurementLogTest, AFailedNewLeavesTheLogUnstartedWithTheNewHeader) {
     EXPECT_EQ(log->FileName(), path);
     ASSERT_EQ(log->Lines().size(), 5);
     EXPECT_EQ(log->Lines().first(), path);
-    EXPECT_EQ(dialogs.exceptions.size(), 1);
+    EXPECT_EQ(Reports().size(), 1);
 
     // Still unstarted: lines are only kept, and "Uložit" asks again, on the chosen name.
     AddLines(1);
-    EXPECT_EQ(dialogs.exceptions.size(), 1);
+    EXPECT_EQ(Reports().size(), 1);
     log->Save();
     EXPECT_EQ(dialogs.saveDialogOpenedWith.last(), path);
 
@@ -377,6 +382,93 @@ TEST_F(MeasurementLogTest, AFailedNewLeavesTheLogUnstartedWithTheNewHeader) {
     AddLines(1);
     EXPECT_EQ(log->Lines().size(), 6);
     EXPECT_EQ(Read(path), Whole(log->Lines()));
+}
+
+TEST_F(MeasurementLogTest, ADataLineFailureIsReportedOnlyOnceItsCallerHasReturned) {
+    Start("a.txt");
+    kBlockers[0].block(dir.path());
+    dialogs.saveNames << Path("d/log.txt");
+    log->SaveAs();  // a command: reported at once
+    ASSERT_EQ(dialogs.exceptions.size(), 1);
+    kBlockers[0].unblock(dir.path());
+    AddLines(1);
+    kBlockers[0].block(dir.path());
+
+    // The polling timer's handler returns before the report opens, so polling never waits on it.
+    AddLines(1);
+    EXPECT_EQ(dialogs.exceptions.size(), 1);
+    EXPECT_EQ(Reports().size(), 2);
+    EXPECT_EQ(log->Lines().size(), 7);
+}
+
+// A full disk: the file keeps its last good contents whatever the failed save was doing, and
+// the lines kept in memory reach it once there is room again.
+TEST_F(MeasurementLogTest, AFullDiskNeverCostsTheFileItsLastGoodContents) {
+    struct Case {
+        const char* what;
+        qint64 room;   // bytes the file may still grow by; negative: it is already past the limit
+        bool touched;  // another program wrote to the file, so the next save rewrites it whole
+    };
+    const Case cases[] = {
+        {"a line torn at the limit", 10, false},
+        {"the file already past the limit", -100, false},
+        {"a whole rewrite stopped at the limit", 10, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dialogs.exceptions.clear();
+        const QString path = Path("a.txt");
+        Start("a.txt");
+        AddLines(5);
+        if (c.touched) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("pozn\xE1mka\r\n");
+        }
+        const QByteArray before = Read(path);
+
+        fullDisk.emplace(before.size() + c.room);
+        AddLines(3);
+        log->Save();
+        fullDisk.reset();
+        EXPECT_EQ(Read(path), before);
+        EXPECT_EQ(log->Lines().size(), 13);
+        EXPECT_EQ(Reports().size(), 2) << "the first failed line, then the command";
+
+        AddLines(1);
+        EXPECT_EQ(Read(path), Whole(log->Lines()));
+    }
+}
+
+// Numbers in the file carry the ASCII minus, which code page 1250 holds, whatever sign the
+// regional settings show; a character code page 1250 lacks becomes one "?".
+TEST_F(MeasurementLogTest, NumbersGoIntoTheFileWithTheAsciiMinusInEveryLocale) {
+    struct Case {
+        const char* locale;
+        double value;
+        QByteArray inFile;
+    };
+    const Case cases[] = {
+        {"cs_CZ", -3.5, "-3,5"},       {"cs_CZ", 3.5, "3,5"},
+        {"sl_SI", -3.5, "-3,5"},       {"hr_HR", -3.5, "-3,5"},
+        {"sv_SE", -3.5, "-3,5"},       {"fi_FI", -3.5, "-3,5"},
+        {"fi_FI", 12.26, "12,3"},      {"sl_SI", -0.04, "0,0"},
+        {"en_US", -3.5, "-3.5"},       {"hr_HR", -123456.7, "-1,2346E+05"},
+        {"sv_SE", -123456.7, "-1,2346\xD7" "10^+05"},
+        {"fa_IR", -3.5, "-???"},  // Persian digits and separator have no code page 1250 byte
+    };
+    Start("a.txt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.locale << " " << c.value);
+        const QLocale locale(QString::fromLatin1(c.locale));
+        QLocale::setDefault(locale);
+        const QString panel = FormatPanelValue(c.value, locale);
+        log->AppendLine({panel, panel, panel, panel, panel}, QStringLiteral("12:00:00"));
+        const QByteArray field = c.inFile + ";  ";
+        EXPECT_TRUE(Read(Path("a.txt")).endsWith(field + field + field + field + field + "12:00:00\r\n"))
+            << Read(Path("a.txt")).right(80).toHex(' ').constData();
+        EXPECT_EQ(Read(Path("a.txt")), Whole(log->Lines()));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineSeries>
@@ -8,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -117,7 +120,10 @@ INSTANTIATE_TEST_SUITE_P(
         CounterCase{"negativeMeansEverySecond", -5, 1, {5, 6, 7}, -1, {0, 1, 2}, {0, 1, 2}},
         CounterCase{"sevenAndSixty", 7, 60, Seconds(130), -1, Every(7, 130), Every(60, 130)},
         CounterCase{"lateTickCountsOnce", 2, 1, {1, 2, 4, 5, 9}, -1, {0, 2, 4}, {0, 1, 2, 3, 4}},
-        CounterCase{"loweredIntervalFiresAtTheNextChange", 10, 1, {1, 2, 3, 4, 5}, 4, {0, 4}, {0, 1, 2, 3, 4}}),
+        CounterCase{"loweredIntervalFiresAtTheNextChange", 10, 1, {1, 2, 3, 4, 5}, 4, {0, 4}, {0, 1, 2, 3, 4}},
+        // A stored interval the primed counter could not step past reads as its default.
+        CounterCase{"storedBeyondWhatFitsReadsAsOne", INT_MAX, INT_MAX, {1, 2, 3}, -1, {0, 1, 2}, {0, 1, 2}},
+        CounterCase{"largestStoredStillFiresFirst", INT_MAX - 1, INT_MIN, {1, 2, 3}, -1, {0}, {0, 1, 2}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PollingTest, panelsShowOneDecimalAndTheDeviationOfTheShownTexts) {
@@ -261,6 +267,50 @@ TEST_F(PollingTest, printingPutsTheChartOnOnePageWithinTheMargins) {
     EXPECT_LE(ink.bottom(), page.height() * 85 / 100 + 1);
     const QSize shown = main.ChartArea()->size();
     EXPECT_NEAR(double(ink.width()) / ink.height(), double(shown.width()) / shown.height(), 0.08);
+}
+
+// The "nelze zapsat" report stands open while the polling timer goes on: measurements are still
+// read, and their lines taken and kept in memory.
+TEST_F(PollingTest, anUnwritableLogIsReportedWhilePollingGoesOn) {
+    main.show();
+    main.SetClock([this] { return QTime(12, 0, 0).addSecs(++clockSeconds); });  // a new second every tick
+    ASSERT_TRUE(QDir(dir.path()).mkdir("d"));
+    const QString path = dir.filePath("d/mereni.txt");
+    dialogs.saveNames = {path};
+    QTest::mouseClick(main.findChild<QCheckBox*>("check_spust"), Qt::LeftButton);
+    ASSERT_TRUE(main.Log().Started());
+    ASSERT_TRUE(main.PollingActive());
+
+    // The log's folder turns into a file: every later save fails.
+    ASSERT_TRUE(QDir(dir.filePath("d")).removeRecursively());
+    QFile blocker(dir.filePath("d"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+
+    int linesWhileShown = 0;
+    int readsWhileShown = 0;
+    dialogs.whileExceptionShown = [&] {
+        const int lines = LogLines();
+        const int reads = Reads();
+        const QDeadlineTimer deadline(5000);
+        while (LogLines() < lines + 3 && !deadline.hasExpired()) QTest::qWait(20);
+        linesWhileShown = LogLines() - lines;
+        readsWhileShown = Reads() - reads;
+    };
+    const QDeadlineTimer deadline(10000);
+    while (dialogs.exceptions.isEmpty() && !deadline.hasExpired()) QTest::qWait(20);
+    ASSERT_EQ(dialogs.exceptions.size(), 1);
+    EXPECT_EQ(dialogs.exceptions.first(),
+              QStringLiteral("Soubor %1 nelze zapsat").arg(QDir::toNativeSeparators(path)));
+    EXPECT_GE(linesWhileShown, 3);
+    EXPECT_GE(readsWhileShown, 3);
+
+    // Still polling and still keeping lines after the report closed; no second report.
+    const int lines = LogLines();
+    QTest::qWait(700);
+    EXPECT_GT(LogLines(), lines);
+    EXPECT_TRUE(main.Log().Lines().last().startsWith(QStringLiteral("45,3;  -3,0;  40,0;  -5,0;  5,3;  ")));
+    EXPECT_EQ(dialogs.exceptions.size(), 1);
+    EXPECT_TRUE(main.PollingActive());
 }
 
 // The whole road of a measurement over a real line: the simulator on a pseudo-terminal.

@@ -210,4 +210,40 @@ TEST_F(TformNastaveniTest, everyTextIsWhollyVisibleAndNothingOverlaps) {
     }
 }
 
+// The intervals are counted in seconds by a signed 32-bit counter that must step past them, and
+// the file interval's minutes become seconds: a number beyond that is refused like a non-number.
+TEST_F(TformNastaveniTest, okRefusesIntervalsBeyondWhatFits) {
+    struct Case {
+        const char* box;
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"ed_zapis_soubor", "35791394", true},    {"ed_zapis_soubor", "35791395", false},
+        {"ed_zapis_soubor", "-35791394", true},   {"ed_zapis_soubor", "-35791395", false},
+        {"ed_zapis_soubor", "2147483647", false}, {"ed_zapis_graf", "2147483646", true},
+        {"ed_zapis_graf", "2147483647", false},   {"ed_zapis_graf", "-2147483648", true},
+        {"ed_pocet_mereni", "2147483647", true},  {"ed_pocet_mereni", "-2147483648", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.box << " " << c.text);
+        Tform_nastaveni dialog(dialogs);
+        dialogs.messages.clear();
+        dialog.SetTexts(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"));
+        ASSERT_NO_FATAL_FAILURE(ShowActive(dialog));
+        auto* box = dialog.findChild<QLineEdit*>(QLatin1String(c.box));
+        box->setText(QString::fromLatin1(c.text));
+        QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("tl_ok")), Qt::LeftButton);
+        EXPECT_EQ(dialog.isVisible(), !c.accepted);
+        if (c.accepted) {
+            EXPECT_TRUE(dialogs.messages.isEmpty());
+            EXPECT_EQ(box->text(), QString::fromLatin1(c.text));
+        } else {
+            ASSERT_EQ(dialogs.messages.size(), 1);
+            ExpectNumberMessage(0);
+            EXPECT_EQ(box->text(), QStringLiteral("0"));
+        }
+    }
+}
+
 }  // namespace

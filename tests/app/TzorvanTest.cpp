@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "AppWindows.h"
 #include "ExceptionDisplay.h"
@@ -114,6 +119,90 @@ TEST_F(StartupTest, closeBoxAndKonecBothStoreTheSettingsButOnlyKonecClosesThePor
     EXPECT_FALSE(channel.IsOpen());
     EXPECT_FALSE(main.isVisible());
     EXPECT_EQ(SettingsStore(IniPath()).ReadInteger("DESKTOP", "Width", -1), 720);
+}
+
+// A stored geometry is kept when it fits on a screen; otherwise the window opens at its designed
+// size on the primary screen, and that is what the close stores.
+TEST_F(StartupTest, storedGeometryIsKeptOnlyWhenItFitsOnAScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GE(screen.width(), 760);
+    ASSERT_GE(screen.height(), 560);
+    const QRect designed(screen.topLeft() + QPoint(188, 106), QSize(651, 477));
+    struct Case {
+        const char* what;
+        qint64 left, top, width, height;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"fits", 40, 50, 700, 500, true},
+        {"the designed place", 188, 106, 651, 477, true},
+        {"absurd size", 188, 106, 2147483647, 2147483647, false},
+        {"wider than every screen", 0, 0, screen.width() + 1, 400, false},
+        {"off every screen to the right", 30000, 106, 651, 477, false},
+        {"above and left of every screen", -2000, -1500, 651, 477, false},
+        {"corner just off the screen", screen.right() + 1, 10, 300, 300, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Edit("DESKTOP/Left", QString::number(c.left));
+        Edit("DESKTOP/Top", QString::number(c.top));
+        Edit("DESKTOP/Width", QString::number(c.width));
+        Edit("DESKTOP/Height", QString::number(c.height));
+        SettingsStore store(IniPath());
+        Tzorvan main(store, channel, link, dialogs);
+        main.FormCreate();
+        const QRect expected =
+            c.kept ? QRect(int(c.left), int(c.top), int(c.width), int(c.height)) : designed;
+        EXPECT_EQ(main.geometry(), expected);
+        main.close();
+        SettingsStore reread(IniPath());
+        EXPECT_EQ(reread.ReadInteger("DESKTOP", "Left", -1), expected.x());
+        EXPECT_EQ(reread.ReadInteger("DESKTOP", "Top", -1), expected.y());
+        EXPECT_EQ(reread.ReadInteger("DESKTOP", "Width", -1), expected.width());
+        EXPECT_EQ(reread.ReadInteger("DESKTOP", "Height", -1), expected.height());
+    }
+}
+
+// A settings file that cannot be written is reported once, at close, with its path.
+TEST_F(StartupTest, anUnwritableSettingsFileIsReportedAtCloseWithItsPath) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString& folder)> block;  // folder: where the file lives
+        bool reported;
+    };
+    const Case cases[] = {
+        {"writable", [](const QString&) {}, false},
+        {"a directory in its place",
+         [](const QString& folder) { ASSERT_TRUE(QDir().mkpath(folder + "/Velkast.ini")); }, true},
+        {"its folder is a file",
+         [](const QString& folder) {
+             QFile file(folder);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         true},
+        {"a read-only folder",
+         [](const QString& folder) {
+             ASSERT_TRUE(QDir().mkpath(folder));
+             ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (QByteArray(c.what) == "a read-only folder" && geteuid() == 0) continue;  // root writes anyway
+        const QString folder = dir.filePath(QStringLiteral("cfg-%1").arg(&c - cases));
+        ASSERT_NO_FATAL_FAILURE(c.block(folder));
+        FakeDialogs dialogs;
+        SettingsStore store(folder + "/Velkast.ini");
+        Tzorvan main(store, channel, link, dialogs);
+        main.FormCreate();
+        main.show();
+        main.close();
+        const QString message = QStringLiteral("Nastavení nelze uložit do %1")
+                                    .arg(QDir::toNativeSeparators(folder + "/Velkast.ini"));
+        EXPECT_EQ(dialogs.exceptions, c.reported ? QStringList{message} : QStringList{});
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
 }
 
 TEST_F(StartupTest, portAndConfigurationWindowsPausePollingAboutDoesNot) {
@@ -247,6 +336,30 @@ TEST_F(RecordingSettingsTest, tickingAutomaticReadingStartsPollingEvenWhenTheNew
     EXPECT_EQ(dialogs.saveDialogOpenedWith.size(), 1) << "no log yet: the new-log dialog opens";
     EXPECT_FALSE(main.Log().Started());
     EXPECT_TRUE(main.PollingActive());
+}
+
+TEST_F(RecordingSettingsTest, anIntervalBeyondWhatFitsIsRefusedThroughTheCloseBoxToo) {
+    Start();
+    Tzorvan& main = windows->zorvan();
+    OnDialog("120", "2147483647", "2", false);
+    main.findChild<QAction*>("mn_graf")->trigger();
+    EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("„2147483647“ je mimo povolený rozsah")});
+    EXPECT_EQ(main.GraphCapacity(), 120);
+    EXPECT_EQ(main.GraphInterval(), 1);
+    EXPECT_EQ(main.FileInterval(), 1);
+
+    dialogs.exceptions.clear();
+    OnDialog("120", "3", "35791395", false);  // minutes whose seconds do not fit
+    main.findChild<QAction*>("mn_graf")->trigger();
+    EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("„35791395“ je mimo povolený rozsah")});
+    EXPECT_EQ(main.GraphInterval(), 3);
+    EXPECT_EQ(main.FileInterval(), 1);
+
+    dialogs.exceptions.clear();
+    OnDialog("120", "3", "-35791394", false);
+    main.findChild<QAction*>("mn_graf")->trigger();
+    EXPECT_TRUE(dialogs.exceptions.isEmpty());
+    EXPECT_EQ(main.FileInterval(), -35791394 * 60);
 }
 
 }  // namespace

@@ -26,7 +26,12 @@ public:
         return answers.isEmpty() ? MsgAnswer::Ok : answers.takeFirst();
     }
 
-    void ShowException(const QString& text) override { exceptions.append(text); }
+    // Runs while the exception display stands open: the display is modal, and timers go on.
+    std::function<void()> whileExceptionShown;
+    void ShowException(const QString& text) override {
+        exceptions.append(text);
+        if (whileExceptionShown) whileExceptionShown();
+    }
 
     // Stands in for the modal loop: the window is shown, onModal runs while it is open (the
     // test acts there as the user would), then the window is closed.
