@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -51,6 +52,8 @@ void Run(benchmark::State& state, bool touchEachLine) {
     MeasurementLog log(dialogs);
     log.New();
     for (int i = 0; log.Lines().size() < kLines; ++i) log.AppendLine(kValues, TimeText(i));
+    // A data line's failure is reported once the caller has returned to the event loop.
+    QCoreApplication::sendPostedEvents();
     if (!log.Started() || !dialogs.failure.isEmpty()) {
         state.SkipWithError("the log could not be started");
         return;
@@ -65,6 +68,7 @@ void Run(benchmark::State& state, bool touchEachLine) {
         }
         log.AppendLine(kValues, TimeText(++i));
     }
+    QCoreApplication::sendPostedEvents();
     state.counters["lines_at_end"] = static_cast<double>(log.Lines().size());
     state.counters["file_equals_rewrite"] = FileIsWholeList(path, log.Lines()) ? 1 : 0;
     state.counters["failures"] = dialogs.failure.isEmpty() ? 0 : 1;
