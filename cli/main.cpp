@@ -13,6 +13,7 @@
 #include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "SimulatedBus.h"
+#include "StoredAddresses.h"
 #include "TracingLine.h"
 
 namespace {
@@ -104,8 +105,8 @@ int main(int argc, char* argv[]) {
     const SettingsStore settings;
     int portIndex = settings.ReadInteger("PORT", "COM", 1);
     int baud = settings.ReadInteger("PORT", "BAUDRATE", 9600);
-    int da = settings.ReadInteger("ADRESA", "DA", 0);
-    int sa = settings.ReadInteger("ADRESA", "SA", 0);
+    int da = StoredDeviceAddress(settings);
+    int sa = StoredComputerAddress(settings);
     QString path;
     if (parser.isSet("port")) {
         const QString port = parser.value("port");

@@ -124,6 +124,17 @@ TEST_F(CliTest, noAnswerExitsWithOne) {
     EXPECT_TRUE(missing.err.contains(QStringLiteral("Sériový port COM1 nelze otevřít"))) << missing.err.toStdString();
 }
 
+TEST_F(CliTest, storedAddressesOutOfRangeReadAsTheDefaults) {
+    StartSimulator();
+    QFile ini(config.filePath("Velkast.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[ADRESA]\nDA=999\nSA=-5\n");
+    ini.close();
+    const CliRun run = Cli({"--trace", "probe"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("-> 10 00 00 69 69 16")) << run.err.toStdString();
+}
+
 TEST_F(CliTest, scanFindsEveryStationOnTheBusAndProbeUsesDa) {
     StartSimulator({5, 17});
     const CliRun scan = Cli({"scan", "3", "18"});
