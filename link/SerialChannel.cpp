@@ -34,6 +34,7 @@ void SerialChannel::OpenPort(int index) {
     port_.close();
     port_.setPortName(devicePath_);
     if (!port_.open(QIODevice::ReadWrite)) {
+        failureReason_ = port_.errorString();
         port_.clearError();
         portIndex_ = 0;
         throw PortError(QStringLiteral("Sériový port %1 nelze otevřít").arg(name));
@@ -56,6 +57,7 @@ void SerialChannel::ReinitPort() {
                          (port_.setParity(portState_.Parity) || IsPseudoTerminal(devicePath_)) &&
                          port_.setStopBits(portState_.StopBits);
     if (!applied) {
+        failureReason_ = port_.isOpen() ? port_.errorString() : QStringLiteral("no port is open");
         port_.clearError();
         FailOpen(QStringLiteral("Nepodařila se reinicializace portu %1").arg(name));
     }

@@ -37,6 +37,8 @@ public:
     void SetPortBaudRate(int rate) { portBaudRate_ = rate; }
     bool IsOpen() const;
     QString DevicePath() const { return devicePath_; }
+    // The system's reason for the last failure to open or re-initialise.
+    QString FailureReason() const { return failureReason_; }
 
     void OpenPort(int index);
     void ReinitPort();
@@ -58,6 +60,7 @@ private:
     DeviceNames devices_;
     PortState portState_;
     QString devicePath_;
+    QString failureReason_;
     int portIndex_ = 1;
     int portBaudRate_ = 9600;
 };
