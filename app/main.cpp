@@ -12,6 +12,7 @@
 #include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "SimulatedBus.h"
+#include "StoredAddresses.h"
 
 int main(int argc, char* argv[]) {
     KalvetraApplication app(argc, argv);
@@ -45,8 +46,8 @@ int main(int argc, char* argv[]) {
         if (parser.isSet(QStringLiteral("simulator"))) {
             // The simulated station answers at the stored regulator address.
             sim::Options options;
-            const int da = settings.ReadInteger(QStringLiteral("ADRESA"), QStringLiteral("DA"), 0);
-            options.addresses = {da >= 0 && da <= 126 ? da : 0};
+            const int da = StoredDeviceAddress(settings);
+            options.addresses = {da == Link::kBroadcast ? 0 : da};
             simulator = std::make_unique<sim::SimulatedBus>(options);
             std::string problem;
             if (!simulator->start(&problem))

@@ -3,12 +3,13 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMap>
 #include <QLocale>
+#include <QSaveFile>
 #include <QThread>
+#include <cmath>
 
 #include "Cp1250.h"
 #include "FieldValues.h"
@@ -16,20 +17,31 @@
 #include "NumberFormat.h"
 
 namespace {
-constexpr std::uint8_t kRangeError = 2;  // FC of the regulator's refusal
-
-// The tables a backup holds, in the order a restore writes them. The clock is left out (a
-// restored time would be stale) and the bus address comes last, since writing it moves the
-// station away from the address the other writes go to.
-constexpr int kBackupTables[] = {0, 1, 2, 4, 5, 6, 17, 8, 9, 10, 11, 12, 13, 14, 7};
+constexpr std::uint8_t kRangeError = 2;       // FC of the regulator's refusal
+constexpr qint64 kLargestBackup = 1 << 20;   // a backup is a few kilobytes
+constexpr int kProgressWidth = 50;
 
 QString Text(const std::array<std::uint8_t, Link::kTextSize>& bytes) {
     const auto* data = reinterpret_cast<const char*>(bytes.data());
     return FromCp1250(QByteArray(data, static_cast<qsizetype>(qstrnlen(data, bytes.size()))));
 }
+
+QString TableList(const QList<int>& tables) {
+    if (tables.isEmpty()) return QStringLiteral("none");
+    QStringList numbers;
+    for (int table : tables) numbers << QString::number(table);
+    return numbers.join(QLatin1Char(' '));
+}
+
+// ISO 8601 with the local zone's offset, for scripts that read the time back.
+QString IsoTime(const QDateTime& local) {
+    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
+}
 }  // namespace
 
 CliTool::CliTool(Link& link, QTextStream& out, QTextStream& err) : link_(link), out_(out), err_(err) {}
+
+CliTool::~CliTool() = default;
 
 bool CliTool::ParseTable(const QString& text, int& table) {
     bool ok = false;
@@ -39,6 +51,110 @@ bool CliTool::ParseTable(const QString& text, int& table) {
         return false;
     }
     return true;
+}
+
+int CliTool::PrepareRead(const QStringList& tables) {
+    if (tables.isEmpty()) {
+        err_ << "read: name at least one table" << Qt::endl;
+        return Usage;
+    }
+    for (const QString& text : tables) {
+        int table = 0;
+        if (!ParseTable(text, table)) return Usage;
+        if (TableFields(static_cast<unsigned>(table)).empty()) {
+            err_ << "table " << table << " has no known layout and cannot be read" << Qt::endl;
+            return Usage;
+        }
+        readTables_ << table;
+    }
+    return Done;
+}
+
+int CliTool::PrepareWrite(const QStringList& args) {
+    if (args.size() < 2) {
+        err_ << "write: give a table and at least one NAME=VALUE" << Qt::endl;
+        return Usage;
+    }
+    int table = 0;
+    if (!ParseTable(args[0], table)) return Usage;
+    if (table == 16 || table == 18) {
+        err_ << "table " << table << " cannot be written" << Qt::endl;
+        return Usage;
+    }
+    RegulatorImage probe{};
+    for (const QString& arg : args.mid(1)) {
+        const qsizetype eq = arg.indexOf(QLatin1Char('='));
+        const QString name = eq < 0 ? arg : arg.left(eq);
+        const FieldDesc* field = name.isEmpty() ? nullptr : FindField(static_cast<unsigned>(table), name);
+        if (!field) {
+            err_ << "table " << table << " has no field " << name << "; its fields:";
+            for (const FieldDesc& f : TableFields(static_cast<unsigned>(table))) err_ << ' ' << f.name;
+            err_ << Qt::endl;
+            return Usage;
+        }
+        const QString value = eq < 0 ? QString() : arg.mid(eq + 1);
+        if (value.isEmpty()) {
+            err_ << "no value for " << name << ": give " << name << "=VALUE" << Qt::endl;
+            return Usage;
+        }
+        for (const auto& change : writeChanges_) {
+            if (change.first == field) {
+                err_ << name << " given twice" << Qt::endl;
+                return Usage;
+            }
+        }
+        // Every value is checked before anything goes on the line.
+        if (!SetField(probe, *field, value)) {
+            err_ << "not a value for " << name << ": " << value << Qt::endl;
+            return Usage;
+        }
+        writeChanges_.append({field, value});
+    }
+    writeTable_ = table;
+    return Done;
+}
+
+int CliTool::PrepareBackup(const QString& path) {
+    // The target is checked before any table is read. A device, a pipe or a folder is never
+    // replaced by the file.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile()) {
+        err_ << "cannot write " << path << ": it exists and is not a regular file" << Qt::endl;
+        return Usage;
+    }
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::Text)) {
+        err_ << "cannot write " << path << ": " << file->errorString() << Qt::endl;
+        return Usage;
+    }
+    backupPath_ = path;
+    backupFile_ = std::move(file);
+    return Done;
+}
+
+int CliTool::PrepareRestore(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err_ << "cannot read " << path << ": " << file.errorString() << Qt::endl;
+        return Usage;
+    }
+    const QByteArray bytes = file.read(kLargestBackup + 1);
+    if (file.error() != QFileDevice::NoError) {
+        err_ << "cannot read " << path << ": " << file.errorString() << Qt::endl;
+        return Usage;
+    }
+    if (bytes.size() > kLargestBackup) {
+        err_ << path << ": too large for a backup; nothing sent" << Qt::endl;
+        return Usage;
+    }
+    // The whole file is checked before anything goes on the line.
+    QString error;
+    if (!restoreFile_.Parse(bytes, error)) {
+        err_ << path << ": " << error << "; nothing sent" << Qt::endl;
+        return Usage;
+    }
+    restorePath_ = path;
+    return Done;
 }
 
 int CliTool::Probe() {
@@ -51,16 +167,27 @@ int CliTool::Probe() {
     return NoAnswer;
 }
 
-int CliTool::Scan(int first, int last) {
+int CliTool::Scan(int first, int last, bool progress) {
+    const auto clearProgress = [&] {
+        if (progress) err_ << '\r' << QString(kProgressWidth, QLatin1Char(' ')) << '\r' << Qt::flush;
+    };
     const std::uint8_t chosen = link_.GetDestAddress();
     int found = 0;
     for (int address = first; address <= last; ++address) {
+        if (progress) {
+            err_ << '\r'
+                 << QStringLiteral("probing %1 (%2 to %3), %4 found").arg(address).arg(first).arg(last).arg(found)
+                        .leftJustified(kProgressWidth)
+                 << Qt::flush;
+        }
         link_.SetDestAddress(address);
         if (link_.ProbeStation()) {
+            clearProgress();
             out_ << address << Qt::endl;
             ++found;
         }
     }
+    clearProgress();
     link_.SetDestAddress(chosen);
     if (found == 0) err_ << "no station answered" << Qt::endl;
     return found ? Done : NoAnswer;
@@ -78,74 +205,34 @@ int CliTool::Ident() {
     return Done;
 }
 
-int CliTool::Read(const QStringList& tables, bool json) {
-    if (tables.isEmpty()) {
-        err_ << "read: name at least one table" << Qt::endl;
-        return Usage;
-    }
-    QList<int> numbers;
-    for (const QString& text : tables) {
-        int table = 0;
-        if (!ParseTable(text, table)) return Usage;
-        numbers << table;
-    }
+int CliTool::Read(bool json) {
     QJsonObject all;
     int status = Done;
-    for (int table : numbers) {
+    for (int table : readTables_) {
         if (!link_.ReadTable(table)) {
             err_ << "table " << table << ": no valid answer" << Qt::endl;
             status = NoAnswer;
             continue;
         }
-        const auto fields = TableFields(static_cast<unsigned>(table));
         if (json) {
             QJsonObject group;
-            for (const FieldDesc& field : fields) group.insert(QLatin1String(field.name), FieldJson(link_.Image(), field));
+            for (const FieldDesc& field : TableFields(static_cast<unsigned>(table)))
+                group.insert(QLatin1String(field.name), FieldJson(link_.Image(), field));
             all.insert(QString::number(table), group);
             continue;
         }
-        PrintTable(out_, table, numbers.size() > 1);
+        if (readTables_.size() > 1) out_ << "[table " << table << "]\n";
+        out_ << TableText(link_.Image(), static_cast<unsigned>(table));
         out_.flush();
     }
     if (json) out_ << QJsonDocument(all).toJson(QJsonDocument::Indented);
     return status;
 }
 
-int CliTool::Write(const QStringList& args) {
-    if (args.size() < 2) {
-        err_ << "write: give a table and at least one NAME=VALUE" << Qt::endl;
-        return Usage;
-    }
-    int table = 0;
-    if (!ParseTable(args[0], table)) return Usage;
-    if (table == 16 || table == 18) {
-        err_ << "table " << table << " cannot be written" << Qt::endl;
-        return Usage;
-    }
-    Changes changes;
-    for (const QString& arg : args.mid(1)) {
-        const qsizetype eq = arg.indexOf(QLatin1Char('='));
-        const FieldDesc* field = eq > 0 ? FindField(static_cast<unsigned>(table), arg.left(eq)) : nullptr;
-        if (!field) {
-            err_ << "table " << table << " has no field " << (eq > 0 ? arg.left(eq) : arg) << "; its fields:";
-            for (const FieldDesc& f : TableFields(static_cast<unsigned>(table))) err_ << ' ' << f.name;
-            err_ << Qt::endl;
-            return Usage;
-        }
-        changes.append({field, arg.mid(eq + 1)});
-    }
-    // Check every value before anything goes on the line.
-    RegulatorImage probe{};
-    for (const auto& [field, value] : changes) {
-        if (!SetField(probe, *field, value)) {
-            err_ << "not a value for " << field->name << ": " << value << Qt::endl;
-            return Usage;
-        }
-    }
-    return WriteFields(table, changes);
-}
+int CliTool::Write() { return WriteFields(writeTable_, writeChanges_); }
 
-int CliTool::WriteFields(int table, const Changes& changes) {
+int CliTool::WriteFields(int table, const Changes& changes, bool* unconfirmed) {
+    if (unconfirmed) *unconfirmed = false;
     // Fields not named keep what the regulator holds now.
     if (!link_.ReadTable(table)) {
         err_ << "table " << table << ": no valid answer to the read before writing" << Qt::endl;
@@ -154,6 +241,7 @@ int CliTool::WriteFields(int table, const Changes& changes) {
     for (const auto& [field, value] : changes) SetField(link_.Image(), *field, value);
     link_.ClearAckStatus();
     if (link_.WriteTable(table)) return Done;
+    if (unconfirmed) *unconfirmed = link_.AckStatus() == 0;
     return WriteResult(QStringLiteral("table %1").arg(table));
 }
 
@@ -175,109 +263,87 @@ int CliTool::Eeprom() {
     return WriteResult(QStringLiteral("EEPROM store"));
 }
 
-int CliTool::Monitor(double intervalSeconds, int count) {
-    const QLocale locale;
-    int good = 0;
+int CliTool::Monitor(double intervalSeconds, int count, bool json) {
+    // JSON numbers always take a point; the text lines follow the user's locale.
+    const QLocale locale = json ? QLocale::c() : QLocale();
+    const auto number = [&locale](const QString& text) {
+        bool ok = false;
+        const double value = locale.toDouble(text, &ok);
+        return ok && std::isfinite(value) ? QJsonValue(value) : QJsonValue();
+    };
+    int failed = 0;
     for (int i = 0; count <= 0 || i < count; ++i) {
         if (i > 0) QThread::msleep(static_cast<unsigned long>(intervalSeconds * 1000));
-        if (!link_.ReadTable(16)) {
-            err_ << QTime::currentTime().toString(locale.timeFormat(QLocale::LongFormat)) << "  no valid answer"
-                 << Qt::endl;
+        const bool read = link_.ReadTable(16);
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString time = json ? IsoTime(now) : now.time().toString(locale.timeFormat(QLocale::LongFormat));
+        if (!read) {
+            ++failed;
+            err_ << time << "  no valid answer" << Qt::endl;
+            if (json) {
+                const QJsonObject line{{"time", time}, {"error", "no valid answer"}};
+                out_ << QJsonDocument(line).toJson(QJsonDocument::Compact) << Qt::endl;
+            }
             continue;
         }
-        ++good;
         const MeasurementsData& m = link_.Image().Measurements;
         const QString water = FormatPanelValue(m.WaterTemp, locale);
+        const QString outdoor = FormatPanelValue(m.OutdoorTemp, locale);
         const QString setpoint = FormatPanelValue(m.SetpointTemp, locale);
+        const QString attenuation = FormatPanelValue(m.Attenuation, locale);
         // The deviation is taken from the texts shown, as the main window does.
         const QString deviation = FormatPanelValue(locale.toDouble(water) - locale.toDouble(setpoint), locale);
-        const QStringList fields{water,
-                                 FormatPanelValue(m.OutdoorTemp, locale),
-                                 setpoint,
-                                 FormatPanelValue(m.Attenuation, locale),
-                                 deviation,
-                                 QTime::currentTime().toString(locale.timeFormat(QLocale::LongFormat))};
+        if (json) {
+            const QJsonObject line{{"time", time},
+                                   {"WaterTemp", number(water)},
+                                   {"OutdoorTemp", number(outdoor)},
+                                   {"SetpointTemp", number(setpoint)},
+                                   {"Attenuation", number(attenuation)},
+                                   {"Deviation", number(deviation)}};
+            out_ << QJsonDocument(line).toJson(QJsonDocument::Compact) << Qt::endl;
+            continue;
+        }
+        const QStringList fields{water, outdoor, setpoint, attenuation, deviation, time};
         out_ << fields.join(QStringLiteral(";  ")) << Qt::endl;
     }
-    return good > 0 ? Done : NoAnswer;
+    return failed ? NoAnswer : Done;
 }
 
-void CliTool::PrintTable(QTextStream& out, int table, bool header) {
-    if (header) out << "[table " << table << "]\n";
-    for (const FieldDesc& field : TableFields(static_cast<unsigned>(table)))
-        out << field.name << '=' << FieldText(link_.Image(), field) << '\n';
-}
-
-int CliTool::Backup(const QString& path) {
-    for (int table : kBackupTables) {
+int CliTool::Backup() {
+    for (int table : BackupFile::Tables()) {
         if (!link_.ReadTable(table)) {
+            backupFile_->cancelWriting();
             err_ << "table " << table << ": no valid answer; nothing saved" << Qt::endl;
             return NoAnswer;
         }
     }
-    // Written whole or not at all.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        err_ << "cannot write " << path << ": " << file.errorString() << Qt::endl;
-        return Usage;
-    }
-    QTextStream out(&file);
-    for (int table : kBackupTables) PrintTable(out, table, true);
-    out.flush();
-    if (!file.commit()) {
-        err_ << "cannot write " << path << ": " << file.errorString() << Qt::endl;
+    // The new file replaces the old one only once all of it is safely written: commit() alone
+    // does not report a failing final flush, so the flush is checked first.
+    const QByteArray text = BackupFile::Text(link_.Image());
+    const bool written = backupFile_->write(text) == text.size() && backupFile_->flush() &&
+                         backupFile_->error() == QFileDevice::NoError;
+    if (!written || !backupFile_->commit()) {
+        err_ << "cannot write " << backupPath_ << ": " << backupFile_->errorString() << "; nothing saved"
+             << Qt::endl;
+        if (backupFile_->isOpen()) backupFile_->cancelWriting();
         return Usage;
     }
     return Done;
 }
 
-int CliTool::Restore(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        err_ << "cannot read " << path << ": " << file.errorString() << Qt::endl;
-        return Usage;
-    }
-    // The whole file is checked before anything goes on the line.
-    QMap<int, Changes> changes;
-    int table = -1;
-    int lineNumber = 0;
-    RegulatorImage probe{};
-    const QList<int> allowed(std::begin(kBackupTables), std::end(kBackupTables));
-    while (!file.atEnd()) {
-        ++lineNumber;
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
-        const auto where = [&] { return QStringLiteral("%1:%2: ").arg(path).arg(lineNumber); };
-        if (line.startsWith(QStringLiteral("[table ")) && line.endsWith(QLatin1Char(']'))) {
-            bool ok = false;
-            table = line.mid(7, line.size() - 8).toInt(&ok);
-            if (!ok || !allowed.contains(table)) {
-                err_ << where() << "not a table a backup holds: " << line << Qt::endl;
-                return Usage;
-            }
-            changes[table];
-            continue;
-        }
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        const FieldDesc* field = table >= 0 && eq > 0 ? FindField(static_cast<unsigned>(table), line.left(eq)) : nullptr;
-        if (!field) {
-            err_ << where() << (table < 0 ? "a field before any [table N]" : "no such field in table " + QString::number(table))
-                 << ": " << line << Qt::endl;
-            return Usage;
-        }
-        if (!SetField(probe, *field, line.mid(eq + 1))) {
-            err_ << where() << "not a value for " << field->name << ": " << line.mid(eq + 1) << Qt::endl;
-            return Usage;
-        }
-        changes[table].append({field, line.mid(eq + 1)});
-    }
-    if (changes.isEmpty()) {
-        err_ << path << ": no tables" << Qt::endl;
-        return Usage;
-    }
-    for (int t : kBackupTables) {
-        if (!changes.contains(t)) continue;
-        if (const int status = WriteFields(t, changes[t]); status != Done) return status;
+int CliTool::Restore() {
+    const QList<int>& tables = restoreFile_.tables();
+    for (qsizetype i = 0; i < tables.size(); ++i) {
+        bool unconfirmed = false;
+        const int status = WriteFields(tables[i], restoreFile_.fields(tables[i]), &unconfirmed);
+        if (status == Done) continue;
+        // Earlier tables stay written: say exactly where the regulator stands.
+        err_ << "restore of " << restorePath_ << " stopped at table " << tables[i] << Qt::endl;
+        err_ << "written: " << TableList(tables.mid(0, i)) << Qt::endl;
+        if (unconfirmed)
+            err_ << "unconfirmed (no acknowledgement, the regulator may have taken it): " << tables[i] << Qt::endl;
+        err_ << "not written: " << TableList(tables.mid(unconfirmed ? i + 1 : i)) << Qt::endl;
+        return status;
     }
     return Done;
 }

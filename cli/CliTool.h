@@ -1,44 +1,63 @@
 #pragma once
 
-#include <QStringList>
-#include <QTextStream>
-
 #include <QList>
 #include <QPair>
+#include <QStringList>
+#include <QTextStream>
+#include <memory>
+
+#include "BackupFile.h"
 
 class Link;
+class QSaveFile;
 struct FieldDesc;
 
-// The commands of kalvetra-cli over an open link. Each returns the exit status: 0 done, 1 no
-// valid answer, 2 usage, 3 refused by the regulator.
+// The commands of kalvetra-cli over a link. A command's arguments, and the files it reads or
+// writes, are checked by its Prepare step before the port is opened; the run then uses what was
+// prepared. Each step returns the exit status: 0 done, 1 no valid answer, 2 usage, 3 refused by
+// the regulator.
 class CliTool {
 public:
     enum Exit { Done = 0, NoAnswer = 1, Usage = 2, Refused = 3 };
 
     CliTool(Link& link, QTextStream& out, QTextStream& err);
+    ~CliTool();
+
+    int PrepareRead(const QStringList& tables);
+    int PrepareWrite(const QStringList& args);
+    int PrepareBackup(const QString& path);
+    int PrepareRestore(const QString& path);
 
     int Probe();
-    int Scan(int first, int last);
+    // With progress, a line on err tells which address is being probed.
+    int Scan(int first, int last, bool progress);
     int Ident();
-    int Read(const QStringList& tables, bool json);
-    int Write(const QStringList& args);
+    int Read(bool json);
+    int Write();
     int Eeprom();
-    int Monitor(double intervalSeconds, int count);
-    int Backup(const QString& path);
-    int Restore(const QString& path);
-
-    // Parses a table number 0 to 19; false with a message when it is none.
-    bool ParseTable(const QString& text, int& table);
+    // With json, one JSON object a line; every failed read also gets a line on err.
+    int Monitor(double intervalSeconds, int count, bool json);
+    int Backup();
+    int Restore();
 
 private:
+    using Changes = BackupFile::Fields;
+    // Parses a table number 0 to 19; false with a message when it is none.
+    bool ParseTable(const QString& text, int& table);
     int WriteResult(const QString& what);
-    using Changes = QList<QPair<const FieldDesc*, QString>>;
-    // One table's fields as NAME=VALUE lines, under "[table N]" when asked.
-    void PrintTable(QTextStream& out, int table, bool header);
-    // Reads the table, changes the named fields on top of it and writes it back.
-    int WriteFields(int table, const Changes& changes);
+    // Reads the table, changes the named fields on top of it and writes it back. sent tells
+    // whether the write request went out.
+    int WriteFields(int table, const Changes& changes, bool* sent = nullptr);
 
     Link& link_;
     QTextStream& out_;
     QTextStream& err_;
+
+    QList<int> readTables_;
+    int writeTable_ = -1;
+    Changes writeChanges_;
+    QString backupPath_;
+    std::unique_ptr<QSaveFile> backupFile_;
+    QString restorePath_;
+    BackupFile restoreFile_;
 };

@@ -40,6 +40,13 @@ QString FieldText(const RegulatorImage& image, const FieldDesc& field) {
     return {};
 }
 
+QString TableText(const RegulatorImage& image, unsigned table) {
+    QString text;
+    for (const FieldDesc& field : TableFields(table))
+        text += QLatin1String(field.name) + QLatin1Char('=') + FieldText(image, field) + QLatin1Char('\n');
+    return text;
+}
+
 QJsonValue FieldJson(const RegulatorImage& image, const FieldDesc& field) {
     switch (field.type) {
         case FieldType::Byte:

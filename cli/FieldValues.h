@@ -14,6 +14,9 @@ const FieldDesc* FindField(unsigned table, const QString& name);
 QString FieldText(const RegulatorImage& image, const FieldDesc& field);
 QJsonValue FieldJson(const RegulatorImage& image, const FieldDesc& field);
 
+// All fields of a table as NAME=VALUE lines, in wire order.
+QString TableText(const RegulatorImage& image, unsigned table);
+
 // False, changing nothing, when the text is no value of the field's type: a finite float, a
 // whole number from -32768 to 32767, or a byte from -128 to 255.
 bool SetField(RegulatorImage& image, const FieldDesc& field, const QString& text);

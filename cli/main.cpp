@@ -1,8 +1,10 @@
 // kalvetra-cli: the regulator link on the command line.
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -13,6 +15,8 @@
 #include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "SimulatedBus.h"
+#include "StoredAddresses.h"
+#include "Terminal.h"
 #include "TracingLine.h"
 
 namespace {
@@ -27,10 +31,13 @@ const char* const kCommands =
     "  write TABLE NAME=VALUE... read the table, change the named fields, write it back\n"
     "  eeprom                    have the regulator store its RAM in EEPROM\n"
     "  backup FILE               save the parameter and weekly programme tables\n"
-    "                            (not the clock) to FILE, in the form read prints\n"
-    "  restore FILE              write the tables of FILE back (the bus address last)\n"
-    "  monitor                   read the live values (table 16) as log lines\n"
-    "                            (--interval S, default 1; --count N, default endless)\n"
+    "                            (not the clock) to FILE, in the form read prints,\n"
+    "                            under a header naming them and with a closing [end]\n"
+    "  restore FILE              write the tables of FILE back (the bus address last);\n"
+    "                            a file cut short or with a field twice is refused\n"
+    "  monitor                   read the live values (table 16) as log lines, or\n"
+    "                            with --json one JSON object a line (--interval S,\n"
+    "                            default 1; --count N, default endless)\n"
     "\n"
     "Exit status: 0 done, 1 no valid answer, 2 usage, 3 refused by the regulator.\n";
 
@@ -45,6 +52,7 @@ bool ParseInt(const QString& text, int low, int high, int& value) {
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kalvetra-cli"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KALVETRA_VERSION));
     QTextStream out(stdout);
     QTextStream err(stderr);
 
@@ -52,6 +60,7 @@ int main(int argc, char* argv[]) {
     parser.setApplicationDescription(QStringLiteral("Talks to a ZORVAN VEDU regulator over the serial line.\n\n") +
                                      QString::fromLatin1(kCommands));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOptions({
         {"port", "Port name (COM1 ...) or device path. Default: the program's stored port.", "COMn|PATH"},
         {"baud", "Baud rate. Default: the program's stored rate, else 9600.", "N"},
@@ -59,7 +68,7 @@ int main(int argc, char* argv[]) {
         {"sa", "This PC's bus address (0 to 126). Default: stored, else 0.", "N"},
         {"simulator", "Talk to a simulated regulator started for this run."},
         {"trace", "Print every frame in hex with a timestamp on stderr."},
-        {"json", "read: print JSON."},
+        {"json", "read, monitor: print JSON."},
         {"interval", "monitor: seconds between reads.", "S", "1"},
         {"count", "monitor: number of reads (0 = endless).", "N", "0"},
     });
@@ -71,6 +80,10 @@ int main(int argc, char* argv[]) {
     }
     if (parser.isSet("help")) {
         out << parser.helpText();
+        return CliTool::Done;
+    }
+    if (parser.isSet("version")) {
+        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << Qt::endl;
         return CliTool::Done;
     }
 
@@ -104,8 +117,8 @@ int main(int argc, char* argv[]) {
     const SettingsStore settings;
     int portIndex = settings.ReadInteger("PORT", "COM", 1);
     int baud = settings.ReadInteger("PORT", "BAUDRATE", 9600);
-    int da = settings.ReadInteger("ADRESA", "DA", 0);
-    int sa = settings.ReadInteger("ADRESA", "SA", 0);
+    int da = StoredDeviceAddress(settings);
+    int sa = StoredComputerAddress(settings);
     QString path;
     if (parser.isSet("port")) {
         const QString port = parser.value("port");
@@ -113,7 +126,10 @@ int main(int argc, char* argv[]) {
         if (match.hasMatch()) {
             portIndex = match.captured(1).toInt();
         } else {
-            path = port;
+            // A relative path names a file from here; a bare name that is no file here is left
+            // to the system's port names.
+            const QFileInfo file(port);
+            path = file.isRelative() && file.exists() ? file.absoluteFilePath() : port;
         }
     }
     if ((parser.isSet("baud") && !ParseInt(parser.value("baud"), 1, 4000000, baud)) ||
@@ -126,7 +142,7 @@ int main(int argc, char* argv[]) {
     int count = 0;
     bool ok = false;
     interval = parser.value("interval").toDouble(&ok);
-    if (!ok || interval < 0 || interval > 86400) {
+    if (!ok || !std::isfinite(interval) || interval < 0 || interval > 86400) {
         err << "--interval takes seconds from 0 to 86400" << Qt::endl;
         return CliTool::Usage;
     }
@@ -134,6 +150,22 @@ int main(int argc, char* argv[]) {
         err << "--count takes a whole number, 0 for endless" << Qt::endl;
         return CliTool::Usage;
     }
+
+    SerialChannel channel;
+    ConsoleDialogs dialogs;
+    RegulatorImage image;
+    TracingLine tracer(channel);
+    Line& line = parser.isSet("trace") ? static_cast<Line&>(tracer) : channel;
+    Link link(line, image, dialogs);
+    CliTool tool(link, out, err);
+
+    // The command's arguments and files are checked before the port is opened.
+    int prepared = CliTool::Done;
+    if (command == "read") prepared = tool.PrepareRead(args);
+    else if (command == "write") prepared = tool.PrepareWrite(args);
+    else if (command == "backup") prepared = tool.PrepareBackup(args[0]);
+    else if (command == "restore") prepared = tool.PrepareRestore(args[0]);
+    if (prepared != CliTool::Done) return prepared;
 
     std::unique_ptr<sim::SimulatedBus> simulator;
     if (parser.isSet("simulator")) {
@@ -149,7 +181,6 @@ int main(int argc, char* argv[]) {
         path = QString::fromStdString(simulator->devicePath());
     }
 
-    SerialChannel channel;
     channel.Devices().SetOverrides(settings.ReadSection("ZARIZENI"));
     if (!path.isEmpty()) channel.Devices().SetFixedPath(path);
     channel.SetPortBaudRate(baud);
@@ -157,29 +188,25 @@ int main(int argc, char* argv[]) {
     try {
         channel.OpenPort(portIndex);
     } catch (const PortError& e) {
-        err << e.text() << " (" << channel.DevicePath() << ")" << Qt::endl;
+        if (!path.isEmpty())
+            err << "cannot open " << path << ": " << channel.FailureReason() << Qt::endl;
+        else
+            err << e.text() << " (" << channel.DevicePath() << ": " << channel.FailureReason() << ")" << Qt::endl;
         return CliTool::NoAnswer;
     }
-
-    ConsoleDialogs dialogs;
-    RegulatorImage image;
-    TracingLine tracer(channel);
-    Line& line = parser.isSet("trace") ? static_cast<Line&>(tracer) : channel;
-    Link link(line, image, dialogs);
     link.SetSourceAddress(sa);
     link.SetDestAddress(da);
 
-    CliTool tool(link, out, err);
     int status = CliTool::Usage;
     if (command == "probe") status = tool.Probe();
-    else if (command == "scan") status = tool.Scan(scanFirst, scanLast);
+    else if (command == "scan") status = tool.Scan(scanFirst, scanLast, StderrIsTerminal());
     else if (command == "ident") status = tool.Ident();
-    else if (command == "read") status = tool.Read(args, parser.isSet("json"));
-    else if (command == "write") status = tool.Write(args);
+    else if (command == "read") status = tool.Read(parser.isSet("json"));
+    else if (command == "write") status = tool.Write();
     else if (command == "eeprom") status = tool.Eeprom();
-    else if (command == "monitor") status = tool.Monitor(interval, count);
-    else if (command == "backup") status = tool.Backup(args[0]);
-    else if (command == "restore") status = tool.Restore(args[0]);
+    else if (command == "monitor") status = tool.Monitor(interval, count, parser.isSet("json"));
+    else if (command == "backup") status = tool.Backup();
+    else if (command == "restore") status = tool.Restore();
     channel.ClosePort();
     return status;
 }

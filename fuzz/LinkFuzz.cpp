@@ -73,9 +73,11 @@ std::vector<std::uint8_t> Received(const FuzzLine::Read& read) {
     return read.result ? read.bytes : std::vector<std::uint8_t>{};
 }
 
+// Besides the byte count, the LE must be the table's: a late answer to another table can have
+// the right count.
 bool TableAnswerAccepted(const FuzzLine::Read& read, int size) {
     const auto b = Received(read);
-    return static_cast<int>(b.size()) == size + 9 && GoodDataAnswer(b);
+    return static_cast<int>(b.size()) == size + 9 && GoodDataAnswer(b) && b[1] == size + 3;
 }
 
 bool TextAnswerAccepted(const FuzzLine::Read& read) {

@@ -63,7 +63,8 @@ bool Link::CheckAcknowledge() {
 }
 
 // A short read means the request was lost: send it again. A complete but bad answer may be
-// followed by a good one already on its way: read again without sending.
+// followed by a good one already on its way: read again without sending. An answer must say it
+// carries this table's size: a late answer to an earlier request can have the right byte count.
 int Link::AwaitTableAnswer(int size) {
     const int expected = size + 9;
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -72,7 +73,7 @@ int Link::AwaitTableAnswer(int size) {
             SendFrame();
             continue;
         }
-        if (CheckDataAnswer(got)) return 1;
+        if (CheckDataAnswer(got) && rx_[1] == size + 3) return 1;
     }
     return 0;
 }
@@ -92,7 +93,8 @@ int Link::AwaitAcknowledge() {
 int Link::AwaitTextAnswer() {
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int got = Receive(255);
-        if (got < 3 || got != rx_[1] + 6) {
+        // No answer can claim an LE above 127: such a count never matches, as for a short read.
+        if (got < 3 || rx_[1] > 127 || got != rx_[1] + 6) {
             SendFrame();
             continue;
         }

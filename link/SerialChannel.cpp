@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "PortDrain.h"
 #include "PortError.h"
 
 namespace {
@@ -33,6 +34,7 @@ void SerialChannel::OpenPort(int index) {
     port_.close();
     port_.setPortName(devicePath_);
     if (!port_.open(QIODevice::ReadWrite)) {
+        failureReason_ = port_.errorString();
         port_.clearError();
         portIndex_ = 0;
         throw PortError(QStringLiteral("Sériový port %1 nelze otevřít").arg(name));
@@ -55,6 +57,7 @@ void SerialChannel::ReinitPort() {
                          (port_.setParity(portState_.Parity) || IsPseudoTerminal(devicePath_)) &&
                          port_.setStopBits(portState_.StopBits);
     if (!applied) {
+        failureReason_ = port_.isOpen() ? port_.errorString() : QStringLiteral("no port is open");
         port_.clearError();
         FailOpen(QStringLiteral("Nepodařila se reinicializace portu %1").arg(name));
     }
@@ -127,13 +130,22 @@ int SerialChannel::ReadPort(std::uint8_t* buffer, int count, std::uint32_t& byte
 int SerialChannel::WritePort(const std::uint8_t* buffer, int count, std::uint32_t& bytesWritten) {
     bytesWritten = 0;
     PurgeReceive();
-    PurgeTransmit();
     if (!port_.isOpen() || count < 0) return 0;
-    const qint64 n = port_.write(reinterpret_cast<const char*>(buffer), count);
-    if (n != count) {
-        port_.clearError();
+    // The transmit side is not purged here: every write before this one has either left the
+    // port or been dropped when it failed, so a purge could only catch a frame still on its way
+    // to the peer (a pseudo-terminal hands it over a little later).
+    if (port_.write(reinterpret_cast<const char*>(buffer), count) != count || !AwaitWritten(count) ||
+        !DrainPort(port_.handle())) {
+        // Nothing of a failed frame may stay queued: the event loop would retry it endlessly,
+        // or send it late, in the middle of another exchange.
+        PurgeTransmit();
         return 0;
     }
+    bytesWritten = static_cast<std::uint32_t>(count);
+    return 1;
+}
+
+bool SerialChannel::AwaitWritten(int count) {
     // Writes have no time-out of their own; the bound here is only a guard against a dead
     // driver: many times the wire time of the frame.
     const int wireMs = static_cast<int>(qint64(count) * 11 * 1000 / std::max(portState_.BaudRate, 1));
@@ -142,10 +154,9 @@ int SerialChannel::WritePort(const std::uint8_t* buffer, int count, std::uint32_
     while (port_.bytesToWrite() > 0) {
         const qint64 left = 2000 + 4LL * wireMs - clock.elapsed();
         if (left <= 0 || !port_.waitForBytesWritten(static_cast<int>(left))) {
+            if (port_.bytesToWrite() > 0) return false;
             port_.clearError();
-            if (port_.bytesToWrite() > 0) return 0;
         }
     }
-    bytesWritten = static_cast<std::uint32_t>(count);
-    return 1;
+    return true;
 }

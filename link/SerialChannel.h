@@ -8,8 +8,9 @@
 
 // The one serial port of the program: 8 data bits, even parity, one stop bit, 256-byte queues.
 // A read of n bytes returns when the n-th byte arrives, when more than 100 ms pass between two
-// bytes, or after 500 + 2·n ms at the latest. Open and re-initialise failures throw PortError
-// with the Czech text and leave no port chosen (PortIndex 0).
+// bytes, or after 500 + 2·n ms at the latest. A write returns when the frame has left the port;
+// a failed one leaves nothing queued. Open and re-initialise failures throw PortError with the
+// Czech text and leave no port chosen (PortIndex 0).
 class SerialChannel : public Line {
 public:
     static constexpr int kQueueSize = 256;
@@ -36,6 +37,8 @@ public:
     void SetPortBaudRate(int rate) { portBaudRate_ = rate; }
     bool IsOpen() const;
     QString DevicePath() const { return devicePath_; }
+    // The system's reason for the last failure to open or re-initialise.
+    QString FailureReason() const { return failureReason_; }
 
     void OpenPort(int index);
     void ReinitPort();
@@ -50,11 +53,14 @@ public:
 
 private:
     [[noreturn]] void FailOpen(const QString& text);
+    // Until the port object has handed all count bytes to the system, within a guard time.
+    bool AwaitWritten(int count);
 
     QSerialPort port_;
     DeviceNames devices_;
     PortState portState_;
     QString devicePath_;
+    QString failureReason_;
     int portIndex_ = 1;
     int portBaudRate_ = 9600;
 };

@@ -13,6 +13,7 @@
 #include "Link.h"
 #include "SerialChannel.h"
 #include "SettingsStore.h"
+#include "StoredAddresses.h"
 
 namespace {
 const QString kSectionAddress = QStringLiteral("ADRESA");
@@ -128,8 +129,8 @@ void Tport::Guarded(Handler&& handler) {
 }
 
 void Tport::FormCreate() {
-    computerAddress_ = settings_.ReadInteger(kSectionAddress, QStringLiteral("SA"), 0);
-    deviceAddress_ = settings_.ReadInteger(kSectionAddress, QStringLiteral("DA"), 0);
+    computerAddress_ = StoredComputerAddress(settings_);
+    deviceAddress_ = StoredDeviceAddress(settings_);
     channel_.SetPortIndex(settings_.ReadInteger(kSectionPort, QStringLiteral("COM"), 1));
     channel_.SetPortBaudRate(settings_.ReadInteger(kSectionPort, QStringLiteral("BAUDRATE"), 9600));
 

@@ -1,50 +1,16 @@
-#include <gtest/gtest.h>
-
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <cstring>
 
-#include "SimulatedBus.h"
+#include "CliFixture.h"
+#include "PtyPeer.h"
 #include "WireBytes.h"
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-class CliTest : public ::testing::Test {
-protected:
-    void StartSimulator(std::vector<int> addresses = {0}, sim::Faults faults = {}) {
-        sim::Options options;
-        options.addresses = std::move(addresses);
-        options.faults = faults;
-        bus = std::make_unique<sim::SimulatedBus>(options);
-        std::string problem;
-        ASSERT_TRUE(bus->start(&problem)) << problem;
-    }
-
-    CliRun Cli(QStringList args, bool withPort = true) {
-        if (withPort) args = QStringList{"--port", QString::fromStdString(bus->devicePath())} + args;
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_CONFIG_HOME", config.path());  // no stored settings
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(KALVETRA_CLI), args);
-        EXPECT_TRUE(process.waitForFinished(120000)) << args.join(' ').toStdString();
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-                QString::fromUtf8(process.readAllStandardError())};
-    }
-
-    QTemporaryDir config;
-    std::unique_ptr<sim::SimulatedBus> bus;
-};
 
 TEST_F(CliTest, readPrintsTheRegulatorsValuesAsTextAndJson) {
     StartSimulator();
@@ -83,32 +49,56 @@ TEST_F(CliTest, writeChangesOnlyTheNamedFieldsAndRefusalExitsWithThree) {
     EXPECT_EQ(bus->eepromBytes(0, 0), after);
 }
 
-TEST_F(CliTest, usageErrorsExitWithTwoAndSendNothing) {
-    StartSimulator();
-    const QList<QStringList> cases{
-        {},
-        {"frobnicate"},
-        {"read"},
-        {"read", "20"},
-        {"read", "x"},
-        {"write", "0"},
-        {"write", "0", "Foo=1"},
-        {"write", "0", "WaterAt0=abc"},
-        {"write", "0", "WaterAt0=1,5"},
-        {"write", "6", "Password=40000"},
-        {"write", "7", "Address=300"},
-        {"write", "16", "WaterTemp=1"},
-        {"probe", "1"},
-        {"scan", "9", "3"},
-        {"--da", "200", "probe"},
-        {"--baud", "fast", "probe"},
-        {"--count", "-1", "monitor"},
-    };
-    for (const QStringList& args : cases) {
-        const CliRun run = Cli(args);
-        EXPECT_EQ(run.exitCode, 2) << args.join(' ').toStdString();
-        EXPECT_FALSE(run.err.isEmpty()) << args.join(' ').toStdString();
+struct UsageCase {
+    QStringList args;
+    const char* says;  // a part of the message
+};
+
+// Usage errors, each with the port given as a path that does not exist: arguments are checked
+// before the port is opened.
+const QList<UsageCase> kUsageCases{
+    {{}, "no command"},
+    {{"frobnicate"}, "unknown command"},
+    {{"read"}, "at least one table"},
+    {{"read", "20"}, "not a table number"},
+    {{"read", "x"}, "not a table number"},
+    {{"read", "18"}, "table 18 has no known layout"},
+    {{"read", "0", "18"}, "table 18 has no known layout"},
+    {{"write", "0"}, "at least one NAME=VALUE"},
+    {{"write", "99", "x=1"}, "not a table number"},
+    {{"write", "0", "Foo=1"}, "has no field Foo"},
+    {{"write", "0", "WaterAt0"}, "no value for WaterAt0"},
+    {{"write", "0", "WaterAt0="}, "no value for WaterAt0"},
+    {{"write", "0", "WaterAt0=1", "WaterAt0=2"}, "WaterAt0 given twice"},
+    {{"write", "0", "WaterAt0=abc"}, "not a value for WaterAt0"},
+    {{"write", "0", "WaterAt0=1,5"}, "not a value for WaterAt0"},
+    {{"write", "6", "Password=40000"}, "not a value for Password"},
+    {{"write", "7", "Address=300"}, "not a value for Address"},
+    {{"write", "16", "WaterTemp=1"}, "cannot be written"},
+    {{"probe", "1"}, "takes no arguments"},
+    {{"scan", "9", "3"}, "FIRST LAST"},
+    {{"--da", "200", "probe"}, "--da 0 to 127"},
+    {{"--baud", "fast", "probe"}, "positive rate"},
+    {{"--count", "-1", "monitor"}, "--count"},
+    {{"--interval", "nan", "monitor"}, "--interval"},
+    {{"--interval", "inf", "monitor"}, "--interval"},
+    {{"--interval", "-inf", "monitor"}, "--interval"},
+    {{"restore", "/nonexistent/zaloha.txt"}, "cannot read /nonexistent/zaloha.txt"},
+    {{"backup", "/nonexistent/dir/zaloha.txt"}, "cannot write /nonexistent/dir/zaloha.txt"},
+};
+
+TEST_F(CliTest, usageErrorsExitWithTwoBeforeThePortIsOpened) {
+    for (const UsageCase& c : kUsageCases) {
+        const CliRun run = Cli(QStringList{"--port", "/nonexistent/ttyKALVETRA"} + c.args, false);
+        EXPECT_EQ(run.exitCode, 2) << c.args.join(' ').toStdString() << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << c.args.join(' ').toStdString() << ": "
+                                                            << run.err.toStdString();
     }
+}
+
+TEST_F(CliTest, usageErrorsSendNothing) {
+    StartSimulator();
+    for (const UsageCase& c : kUsageCases) EXPECT_EQ(Cli(c.args).exitCode, 2) << c.args.join(' ').toStdString();
     EXPECT_EQ(bus->requestsSeen(), 0u);
 }
 
@@ -119,9 +109,49 @@ TEST_F(CliTest, noAnswerExitsWithOne) {
     for (const QStringList& args : {QStringList{"probe"}, QStringList{"read", "16"}, QStringList{"ident"}}) {
         EXPECT_EQ(Cli(args).exitCode, 1) << args.join(' ').toStdString();
     }
-    const CliRun missing = Cli({"--port", "/nonexistent/ttyKALVETRA", "probe"}, false);
-    EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("Sériový port COM1 nelze otevřít"))) << missing.err.toStdString();
+}
+
+TEST_F(CliTest, aPortThatCannotBeOpenedIsNamedWithTheSystemsReason) {
+    const CliRun path = Cli({"--port", "/nonexistent/ttyKALVETRA", "probe"}, false);
+    EXPECT_EQ(path.exitCode, 1);
+    EXPECT_TRUE(path.err.contains("/nonexistent/ttyKALVETRA: No such file or directory")) << path.err.toStdString();
+
+    QFile ini(config.filePath("Velkast.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[ZARIZENI]\nCOM3=/nonexistent/ttyUSB7\n");
+    ini.close();
+    const CliRun named = Cli({"--port", "COM3", "probe"}, false);
+    EXPECT_EQ(named.exitCode, 1);
+    EXPECT_TRUE(named.err.contains(QStringLiteral("Sériový port COM3 nelze otevřít"))) << named.err.toStdString();
+    EXPECT_TRUE(named.err.contains("/nonexistent/ttyUSB7: No such file or directory")) << named.err.toStdString();
+}
+
+TEST_F(CliTest, portTakesAPathRelativeToTheWorkingFolder) {
+    QTemporaryDir work;
+    ASSERT_TRUE(QDir(work.path()).mkdir("sub"));
+    StartSimulator({0}, {}, work.filePath("regulator").toStdString());
+    for (const char* relative : {"regulator", "./regulator", "sub/../regulator"}) {
+        const CliRun run = Cli({"--port", relative, "probe"}, false,
+                               [&](QProcess& process) { process.setWorkingDirectory(work.path()); });
+        EXPECT_EQ(run.exitCode, 0) << relative << ": " << run.err.toStdString();
+    }
+}
+
+TEST_F(CliTest, versionIsPrinted) {
+    const CliRun run = Cli({"--version"}, false);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, QStringLiteral("kalvetra-cli %1\n").arg(KALVETRA_VERSION));
+}
+
+TEST_F(CliTest, storedAddressesOutOfRangeReadAsTheDefaults) {
+    StartSimulator();
+    QFile ini(config.filePath("Velkast.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[ADRESA]\nDA=999\nSA=-5\n");
+    ini.close();
+    const CliRun run = Cli({"--trace", "probe"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("-> 10 00 00 69 69 16")) << run.err.toStdString();
 }
 
 TEST_F(CliTest, scanFindsEveryStationOnTheBusAndProbeUsesDa) {
@@ -129,8 +159,69 @@ TEST_F(CliTest, scanFindsEveryStationOnTheBusAndProbeUsesDa) {
     const CliRun scan = Cli({"scan", "3", "18"});
     EXPECT_EQ(scan.exitCode, 0);
     EXPECT_EQ(scan.out, "5\n17\n");
+    EXPECT_TRUE(scan.err.isEmpty()) << "no progress line into a pipe";
     EXPECT_EQ(Cli({"--da", "17", "probe"}).exitCode, 0);
     EXPECT_EQ(Cli({"--da", "6", "probe"}).exitCode, 1);
+}
+
+TEST_F(CliTest, scanPrintsEachStationAsItAnswersWithProgressOnATerminal) {
+    StartSimulator({1});
+    PtyPeer terminal;
+    QProcess process;
+    Start(process, {"--port", Port(), "scan", "0", "8"},
+          [&](QProcess& p) { p.setStandardErrorFile(terminal.path()); });
+    ASSERT_TRUE(process.waitForReadyRead(10000));
+    EXPECT_EQ(process.state(), QProcess::Running) << "the station is printed while the scan goes on";
+    EXPECT_EQ(process.readAllStandardOutput(), "1\n");
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QByteArray progress = terminal.read(300);
+    EXPECT_TRUE(progress.contains("\rprobing 0 (0 to 8), 0 found")) << progress.toStdString();
+    EXPECT_TRUE(progress.contains("\rprobing 8 (0 to 8), 1 found")) << progress.toStdString();
+    EXPECT_TRUE(progress.endsWith('\r')) << "the progress line is cleared at the end";
+}
+
+TEST_F(CliTest, monitorReportsEveryFailedReadAndExitsWithOne) {
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json ? "json" : "text");
+        StartSimulator();
+        QProcess process;
+        QStringList args{"--port", Port(), "monitor", "--interval", "1", "--count", "2"};
+        if (json) args << "--json";
+        Start(process, args);
+        // The first reading arrives; the regulator falls silent for the second.
+        ASSERT_TRUE(process.waitForReadyRead(10000));
+        sim::Faults silent;
+        silent.silent = true;
+        bus->setFaults(silent);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 1);
+        const QStringList out = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const QStringList err = QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(err.size(), 1) << err.join('\n').toStdString();
+        EXPECT_TRUE(err[0].endsWith("  no valid answer")) << err[0].toStdString();
+        if (!json) {
+            ASSERT_EQ(out.size(), 1);
+            EXPECT_EQ(out[0].split(";  ").size(), 6);
+            EXPECT_TRUE(err[0].contains(QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d"))) << err[0].toStdString();
+            continue;
+        }
+        ASSERT_EQ(out.size(), 2) << "one JSON object a line, the failed read included";
+        const QRegularExpression iso("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(Z|[+-]\\d\\d:\\d\\d)$");
+        const QJsonObject reading = QJsonDocument::fromJson(out[0].toUtf8()).object();
+        EXPECT_EQ(reading.keys(), (QStringList{"Attenuation", "Deviation", "OutdoorTemp", "SetpointTemp", "WaterTemp",
+                                               "time"}));
+        for (const char* key : {"WaterTemp", "OutdoorTemp", "SetpointTemp", "Attenuation", "Deviation"})
+            EXPECT_TRUE(reading[key].isDouble()) << key;
+        EXPECT_NEAR(reading["Deviation"].toDouble(),
+                    reading["WaterTemp"].toDouble() - reading["SetpointTemp"].toDouble(), 0.051);
+        EXPECT_TRUE(iso.match(reading["time"].toString()).hasMatch()) << reading["time"].toString().toStdString();
+        EXPECT_TRUE(QDateTime::fromString(reading["time"].toString(), Qt::ISODate).isValid());
+        const QJsonObject failed = QJsonDocument::fromJson(out[1].toUtf8()).object();
+        EXPECT_EQ(failed["error"].toString(), "no valid answer");
+        EXPECT_TRUE(iso.match(failed["time"].toString()).hasMatch());
+        EXPECT_TRUE(err[0].startsWith(failed["time"].toString()));
+    }
 }
 
 TEST_F(CliTest, identMonitorAndTrace) {
@@ -153,55 +244,6 @@ TEST_F(CliTest, identMonitorAndTrace) {
     const CliRun traced = Cli({"--trace", "read", "0"});
     EXPECT_TRUE(traced.err.contains("-> 68 07 07 68 00 00 6C 01 00 08 00 75 16")) << traced.err.toStdString();
     EXPECT_TRUE(traced.err.contains("<- 68 0B 0B 68 00 00 08")) << traced.err.toStdString();
-}
-
-TEST_F(CliTest, restoreBringsBackWhatBackupSaved) {
-    StartSimulator();
-    const QString file = config.filePath("zaloha.txt");
-    ASSERT_EQ(Cli({"backup", file}).exitCode, 0);
-    std::vector<std::vector<std::uint8_t>> saved;
-    for (int table = 0; table < 18; ++table) saved.push_back(bus->tableBytes(0, table));
-
-    ASSERT_EQ(Cli({"write", "0", "WaterAt0=41.5"}).exitCode, 0);
-    ASSERT_EQ(Cli({"write", "10", "Shift[1]=-7.25", "Hour[3]=23"}).exitCode, 0);
-    ASSERT_NE(bus->tableBytes(0, 0), saved[0]);
-
-    const CliRun restore = Cli({"restore", file});
-    EXPECT_EQ(restore.exitCode, 0) << restore.err.toStdString();
-    for (int table : {0, 1, 2, 4, 5, 6, 7, 8, 10, 14, 17}) EXPECT_EQ(bus->tableBytes(0, table), saved[table]) << table;
-}
-
-TEST_F(CliTest, restoreChecksTheWholeFileBeforeSendingAnything) {
-    StartSimulator();
-    const QList<QPair<const char*, QByteArray>> files{
-        {"fieldBeforeTable", "WaterAt0=50\n"},
-        {"unknownField", "[table 0]\nWaterAt5=50\n"},
-        {"badValue", "[table 0]\nWaterAt0=50\n[table 4]\nServoRunTime=lots\n"},
-        {"clockNotHeld", "[table 15]\nHour=3\n"},
-        {"noTables", "# nothing\n"},
-    };
-    for (const auto& [name, text] : files) {
-        QFile file(config.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-        file.close();
-        const CliRun run = Cli({"restore", file.fileName()});
-        EXPECT_EQ(run.exitCode, 2) << name;
-        EXPECT_FALSE(run.err.isEmpty()) << name;
-    }
-    EXPECT_EQ(Cli({"restore", config.filePath("missing.txt")}).exitCode, 2);
-    EXPECT_EQ(bus->requestsSeen(), 0u);
-}
-
-TEST_F(CliTest, restoreStopsAtARefusedTable) {
-    sim::Faults faults;
-    faults.refuseTable = 5;
-    StartSimulator({0}, faults);
-    const QString file = config.filePath("zaloha.txt");
-    ASSERT_EQ(Cli({"backup", file}).exitCode, 0);
-    ASSERT_EQ(Cli({"write", "6", "Password=4321"}).exitCode, 0);
-    EXPECT_EQ(Cli({"restore", file}).exitCode, 3);
-    EXPECT_TRUE(Cli({"--json", "read", "6"}).out.contains("4321")) << "tables after the refused one are not written";
 }
 
 TEST_F(CliTest, simulatorOptionBringsItsOwnRegulator) {

@@ -90,6 +90,9 @@ const QByteArray kBadLeRepeat = With(kGoodTable0, 2, 0x0C);
 const QByteArray kLongFrame = Sd2(0x00, 0x01, 0x08, kTable0Payload + Hex("00"));
 // LE above 127 with the right byte count.
 const QByteArray kHugeLe = With(With(kGoodTable0, 1, char(0x80)), 2, char(0x80));
+// A late, valid answer for table 7 (LE 6) running into the start of table 0's answer: the byte
+// count of a table 0 answer, but not its LE.
+const QByteArray kLateTable7 = Sd2(0x00, 0x01, 0x08, Hex("05003C"));
 
 INSTANTIATE_TEST_SUITE_P(
     Link, ReadTableAnswers,
@@ -105,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"lengthNotRepeated", {kBadLeRepeat, kBadLeRepeat}, 0, 1},
         ReadCase{"leAbove127", {kHugeLe, kHugeLe}, 0, 1},
         ReadCase{"lePastTheBytesRead", {kLongFrame}, 0, 2},
+        ReadCase{"lateAnswerOfAnotherTable", {kLateTable7 + kGoodTable0.left(5), kGoodTable0.mid(5)}, 0, 2},
         ReadCase{"shortThenGood", {kGoodTable0.left(16), kGoodTable0}, 1, 2},
         ReadCase{"splitAcrossReads", {kGoodTable0.left(10), kGoodTable0.mid(10)}, 0, 3},
         ReadCase{"twoShortReads", {kGoodTable0.left(3), kGoodTable0.left(16)}, 0, 3},
@@ -262,6 +266,34 @@ TEST_F(LinkTest, textAnswerWhoseLengthDisagreesWithItsLeIsResent) {
     line.arrivals = {With(With(good, 1, char(0xF9)), 2, char(0xF9))};  // LE 249 never matches
     EXPECT_EQ(link.ReadIdentText(0), 0);
 }
+
+struct TextCase {
+    const char* name;
+    QList<QByteArray> arrivals;
+    int result;
+    int writes;  // the request and its resends
+    friend void PrintTo(const TextCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TextAnswers : public LinkTest, public ::testing::WithParamInterface<TextCase> {};
+
+TEST_P(TextAnswers, resendWheneverTheCountCannotMatch) {
+    const TextCase& c = GetParam();
+    line.arrivals = c.arrivals;
+    EXPECT_EQ(link.ReadIdentText(0), c.result);
+    EXPECT_EQ(line.writes.size(), c.writes);
+}
+
+// LE 200, exactly LE + 6 bytes long, with a valid check sum.
+QByteArray ClaimsLe200() { return Sd2(0, 1, 0x08, QByteArray(197, 't')); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, TextAnswers,
+    ::testing::Values(TextCase{"longestText", {Sd2(0, 1, 0x08, QByteArray(124, 'v'))}, 1, 1},
+                      TextCase{"le128WithMatchingCount", {Sd2(0, 1, 0x08, QByteArray(125, 'v')), {}}, 0, 3},
+                      TextCase{"le200WithMatchingCount", {ClaimsLe200(), ClaimsLe200()}, 0, 3},
+                      TextCase{"le200ThenGood", {ClaimsLe200(), Sd2(0, 1, 0x08, "ABC")}, 1, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinkTest, probeAcceptsAnyAddressesButOnlyOneAttempt) {
     link.SetDestAddress(5);

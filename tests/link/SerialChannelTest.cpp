@@ -1,13 +1,39 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include "PortError.h"
 #include "PtyPeer.h"
 #include "SerialChannel.h"
 
 namespace {
+
+int Write(SerialChannel& channel, const QByteArray& bytes) {
+    std::uint32_t written = 0;
+    return channel.WritePort(reinterpret_cast<const std::uint8_t*>(bytes.constData()), int(bytes.size()),
+                             written);
+}
+
+// Counts the socket notifier activations the event loop delivers while it runs for ms.
+int NotifierWakeUps(int ms) {
+    struct Counter : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::SockAct) ++count;
+            return false;
+        }
+    } counter;
+    QCoreApplication::instance()->installEventFilter(&counter);
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    QCoreApplication::instance()->removeEventFilter(&counter);
+    return counter.count;
+}
 
 QByteArray Read(SerialChannel& channel, int count, int* result = nullptr) {
     QByteArray buffer(256, '\0');
@@ -76,6 +102,27 @@ TEST_F(SerialChannelTest, writePurgesWhatArrivedUnread) {
     EXPECT_EQ(peer.read(200), request);
     peer.write("fresh");
     EXPECT_EQ(Read(channel, 5), "fresh");
+}
+
+TEST_F(SerialChannelTest, framesWrittenBackToBackBothReachTheLineWhole) {
+    // A broadcast request and the next request go out with nothing read in between.
+    const QByteArray broadcast = QByteArray::fromHex("680707687F006C011012000E16");
+    const QByteArray probe = QByteArray::fromHex("100500696E16");
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_EQ(Write(channel, broadcast), 1);
+        ASSERT_EQ(Write(channel, probe), 1);
+        ASSERT_EQ(peer.read(100).toHex(' '), (broadcast + probe).toHex(' ')) << "round " << round;
+    }
+}
+
+TEST_F(SerialChannelTest, aFailedWriteLeavesNothingQueued) {
+    peer.hangUp();
+    EXPECT_EQ(Write(channel, QByteArray::fromHex("100500696E16")), 0);
+    // A frame left behind would be retried by the event loop as fast as it can spin.
+    EXPECT_LT(NotifierWakeUps(300), 20);
+    EXPECT_EQ(Write(channel, QByteArray::fromHex("100600696F16")), 0)
+        << "and the next one fails the same way";
+    EXPECT_LT(NotifierWakeUps(300), 20);
 }
 
 TEST_F(SerialChannelTest, everyOfferedRateAndAStoredOddOneApply) {

@@ -21,8 +21,13 @@ PtyPeer::PtyPeer() {
 
 PtyPeer::~PtyPeer() {
     waitFed();
-    close(master_);
+    hangUp();
     close(slave_);
+}
+
+void PtyPeer::hangUp() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
 }
 
 int PtyPeer::baudRate() const {

@@ -22,6 +22,9 @@ public:
     void waitFed();
     // Everything that arrives within waitMs.
     QByteArray read(int waitMs);
+    // Closes the far end, as when the device is unplugged: the code under test's reads and
+    // writes fail from now on.
+    void hangUp();
 
 private:
     int master_ = -1;

@@ -1,0 +1,175 @@
+#include "BackupFile.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+
+#include "FieldValues.h"
+#include "TableCodec.h"
+
+namespace {
+const QString kHeader = QStringLiteral("[backup]");
+const QString kTablesKey = QStringLiteral("tables=");
+const QString kEnd = QStringLiteral("[end]");
+constexpr int kShownLength = 60;
+
+// A line from the file as it may be shown on a terminal: control characters, and bytes that are
+// no UTF-8, as \xNN escapes; a long line cut.
+QString Printable(const QByteArray& raw) {
+    const QString text = QString::fromUtf8(raw);
+    const bool utf8 = text.toUtf8() == raw;
+    QString shown;
+    const auto escape = [&shown](std::uint8_t byte) {
+        shown += QStringLiteral("\\x") + QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0')).toUpper();
+    };
+    if (utf8) {
+        for (char32_t c : text.toUcs4()) {
+            if (QChar::isPrint(c)) {
+                shown += QString::fromUcs4(&c, 1);
+            } else {
+                for (char byte : QString::fromUcs4(&c, 1).toUtf8()) escape(static_cast<std::uint8_t>(byte));
+            }
+        }
+    } else {
+        for (char byte : raw) {
+            const auto b = static_cast<std::uint8_t>(byte);
+            if (b >= 0x20 && b < 0x7F)
+                shown += QLatin1Char(byte);
+            else
+                escape(b);
+        }
+    }
+    if (shown.size() > kShownLength) shown = shown.left(kShownLength) + QStringLiteral("…");
+    return shown;
+}
+
+QString TableList(const QList<int>& tables) {
+    QStringList numbers;
+    for (int table : tables) numbers << QString::number(table);
+    return numbers.join(QLatin1Char(' '));
+}
+}  // namespace
+
+const QList<int>& BackupFile::Tables() {
+    static const QList<int> tables{0, 1, 2, 4, 5, 6, 17, 8, 9, 10, 11, 12, 13, 14, 7};
+    return tables;
+}
+
+QByteArray BackupFile::Text(const RegulatorImage& image) {
+    QString text =
+        QStringLiteral("# Regulator parameters and weekly programme, written by kalvetra-cli backup.\n");
+    text += kHeader + QLatin1Char('\n') + kTablesKey + TableList(Tables()) + QLatin1Char('\n');
+    for (int table : Tables()) {
+        text += QStringLiteral("[table %1]\n").arg(table);
+        text += TableText(image, static_cast<unsigned>(table));
+    }
+    text += kEnd + QLatin1Char('\n');
+    return text.toUtf8();
+}
+
+bool BackupFile::Parse(const QByteArray& bytes, QString& error) {
+    tables_.clear();
+    fields_.clear();
+    const QRegularExpression section(QStringLiteral("^\\[table (\\d+)\\]$"));
+    enum class Form { Unknown, Headed, Plain } form = Form::Unknown;
+    bool tablesNamed = false;
+    bool ended = false;
+    QList<int> expected;  // the tables the file must hold
+    int table = -1;
+    QSet<QString> named;  // fields given in the current table
+    RegulatorImage probe{};
+
+    const QList<QByteArray> lines = bytes.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray raw = lines[i].trimmed();
+        if (raw.isEmpty() || raw.startsWith('#')) continue;
+        const auto fail = [&](const QString& why) {
+            error = QStringLiteral("line %1: %2").arg(i + 1).arg(why);
+            return false;
+        };
+        const QString line = QString::fromUtf8(raw);
+        if (ended) return fail(QStringLiteral("text after the closing %1: %2").arg(kEnd, Printable(raw)));
+        if (form == Form::Unknown) {
+            form = line == kHeader ? Form::Headed : Form::Plain;
+            if (form == Form::Headed) continue;
+            expected = Tables();
+        }
+        if (form == Form::Headed && !tablesNamed) {
+            if (!line.startsWith(kTablesKey))
+                return fail(
+                    QStringLiteral("the header needs the line %1N N …: %2").arg(kTablesKey, Printable(raw)));
+            for (const QString& word :
+                 line.mid(kTablesKey.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                bool ok = false;
+                const int number = word.toInt(&ok, 10);
+                if (!ok || !Tables().contains(number))
+                    return fail(
+                        QStringLiteral("not a table a backup holds: %1").arg(Printable(word.toUtf8())));
+                if (expected.contains(number))
+                    return fail(QStringLiteral("table %1 named twice").arg(number));
+                expected << number;
+            }
+            if (expected.isEmpty()) return fail(QStringLiteral("the header names no table"));
+            tablesNamed = true;
+            continue;
+        }
+        if (line == kEnd) {
+            if (form != Form::Headed)
+                return fail(kEnd + QStringLiteral(" without the ") + kHeader + " header");
+            ended = true;
+            continue;
+        }
+        if (line == kHeader) return fail(kHeader + QStringLiteral(" belongs at the start of the file"));
+        if (const auto match = section.match(line); match.hasMatch()) {
+            bool ok = false;
+            table = match.captured(1).toInt(&ok, 10);
+            if (!ok || !Tables().contains(table))
+                return fail(QStringLiteral("not a table a backup holds: %1").arg(Printable(raw)));
+            if (!expected.contains(table))
+                return fail(QStringLiteral("table %1 is not named in the header").arg(table));
+            if (fields_.contains(table)) return fail(QStringLiteral("table %1 given twice").arg(table));
+            fields_[table];
+            named.clear();
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        const QString name = line.left(std::max<qsizetype>(eq, 0));
+        const FieldDesc* field =
+            table >= 0 && eq > 0 ? FindField(static_cast<unsigned>(table), name) : nullptr;
+        if (!field) {
+            return fail((table < 0 ? QStringLiteral("a line before any [table N]")
+                                   : QStringLiteral("no such field in table %1").arg(table)) +
+                        QStringLiteral(": ") + Printable(raw));
+        }
+        if (named.contains(name))
+            return fail(QStringLiteral("%1 given twice in table %2").arg(name).arg(table));
+        const QString value = line.mid(eq + 1);
+        if (!SetField(probe, *field, value))
+            return fail(
+                QStringLiteral("not a value for %1: %2").arg(name, Printable(raw.mid(raw.indexOf('=') + 1))));
+        named.insert(name);
+        fields_[table].append({field, value});
+    }
+
+    const auto failWhole = [&](const QString& why) {
+        error = why;
+        fields_.clear();
+        return false;
+    };
+    if (form == Form::Unknown) return failWhole(QStringLiteral("no tables"));
+    if (form == Form::Headed && !tablesNamed) return failWhole(QStringLiteral("the header names no tables"));
+    if (form == Form::Headed && !ended)
+        return failWhole(QStringLiteral("the closing %1 line is missing: the file is cut short").arg(kEnd));
+    for (int t : expected) {
+        if (!fields_.contains(t)) return failWhole(QStringLiteral("table %1 is missing").arg(t));
+        for (const FieldDesc& field : TableFields(static_cast<unsigned>(t))) {
+            const bool given = std::any_of(fields_[t].begin(), fields_[t].end(),
+                                           [&field](const auto& change) { return change.first == &field; });
+            if (!given)
+                return failWhole(QStringLiteral("table %1 lacks %2").arg(t).arg(QLatin1String(field.name)));
+        }
+    }
+    for (int t : Tables())
+        if (fields_.contains(t)) tables_ << t;
+    return true;
+}

@@ -1,0 +1,277 @@
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "CliFixture.h"
+#include "WireBytes.h"
+
+namespace {
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Put(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// The lines of a backup between its header and its closing line: the form written before
+// backups had either.
+QByteArray WithoutHeaderAndEnd(const QByteArray& backup) {
+    QByteArray plain;
+    for (const QByteArray& line : backup.split('\n')) {
+        if (line.isEmpty() || line.startsWith('#') || line == "[backup]" || line.startsWith("tables=") ||
+            line == "[end]")
+            continue;
+        plain += line + '\n';
+    }
+    return plain;
+}
+
+QByteArray Edited(const QByteArray& text, const char* pattern, const char* with) {
+    return QString::fromUtf8(text).replace(QRegularExpression(pattern), with).toUtf8();
+}
+
+// The backup up to (not including) the line that starts with from.
+QByteArray CutBefore(const QByteArray& backup, const QByteArray& from) {
+    return backup.left(backup.indexOf(from));
+}
+
+class BackupTest : public CliTest {
+protected:
+    // A backup of the simulator's tables, as written now.
+    QByteArray TakeBackup() {
+        const QString file = dir.filePath("taken.txt");
+        const CliRun run = Cli({"backup", file});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        return Contents(file);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(BackupTest, restoreBringsBackWhatBackupSaved) {
+    StartSimulator();
+    const QString file = dir.filePath("zaloha.txt");
+    ASSERT_EQ(Cli({"backup", file}).exitCode, 0);
+    std::vector<std::vector<std::uint8_t>> saved;
+    for (int table = 0; table < 18; ++table) saved.push_back(bus->tableBytes(0, table));
+    const QByteArray text = Contents(file);
+    EXPECT_TRUE(text.contains("\n[backup]\ntables=0 1 2 4 5 6 17 8 9 10 11 12 13 14 7\n[table 0]\n"));
+    EXPECT_TRUE(text.endsWith("\n[end]\n"));
+
+    ASSERT_EQ(Cli({"write", "0", "WaterAt0=41.5"}).exitCode, 0);
+    ASSERT_EQ(Cli({"write", "10", "Shift[1]=-7.25", "Hour[3]=23"}).exitCode, 0);
+    ASSERT_NE(bus->tableBytes(0, 0), saved[0]);
+
+    const CliRun restore = Cli({"restore", file});
+    EXPECT_EQ(restore.exitCode, 0) << restore.err.toStdString();
+    for (int table : {0, 1, 2, 4, 5, 6, 7, 8, 10, 14, 17})
+        EXPECT_EQ(bus->tableBytes(0, table), saved[table]) << table;
+}
+
+struct GoodFile {
+    const char* name;
+    QByteArray text;
+    float waterAt0;          // what table 0 holds after the restore
+    std::uint64_t requests;  // a read and a write for each table
+};
+
+TEST_F(BackupTest, restoreReadsACompleteFileWithoutHeaderAndAHandEditedOne) {
+    StartSimulator();
+    const QByteArray backup = TakeBackup();
+    const float saved = BigEndianFloat(bus->tableBytes(0, 0), 0);
+    const QList<GoodFile> files{
+        {"writtenBeforeTheHeader", WithoutHeaderAndEnd(backup), saved, 30},
+        {"handEditedWithWindowsLineEnds",
+         "# only the curve and the address\r\n[backup]\r\ntables=0 7\r\n\r\n[table 0]\r\nWaterAt0=55.5\r\n"
+         "WaterAt20=21\r\n[table 7]\r\nAddress=0\r\nAuxWord=60\r\n[end]\r\n",
+         55.5f, 4},
+    };
+    for (const GoodFile& good : files) {
+        SCOPED_TRACE(good.name);
+        ASSERT_EQ(Cli({"write", "0", "WaterAt0=41.5"}).exitCode, 0);
+        const QString file = dir.filePath(good.name);
+        Put(file, good.text);
+        const std::uint64_t before = bus->requestsSeen();
+        const CliRun run = Cli({"restore", file});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(BigEndianFloat(bus->tableBytes(0, 0), 0), good.waterAt0);
+        EXPECT_EQ(bus->requestsSeen() - before, good.requests);
+    }
+}
+
+struct BadFile {
+    const char* name;
+    QByteArray text;
+    const char* says;  // a part of the message
+};
+
+TEST_F(BackupTest, restoreRefusesAFileThatIsNotACompleteBackupBeforeSendingAnything) {
+    StartSimulator();
+    const QByteArray backup = TakeBackup();
+    const QByteArray plain = WithoutHeaderAndEnd(backup);
+    const QByteArray twiceField = Edited(backup, "\\[table 0\\]\n", "[table 0]\nWaterAt0=50\n");
+    const QByteArray noServoRunTime = Edited(backup, "ServoRunTime=[^\n]*\n", "");
+    const QByteArray headerNamesTwo = Edited(backup, "tables=[^\n]*\n", "tables=0 7\n");
+    const QByteArray headerNamesTable3 = Edited(backup, "tables=0 ", "tables=3 0 ");
+
+    const QList<BadFile> files{
+        {"cutAtALineBoundary", CutBefore(backup, "[table 8]"), "cut short"},
+        {"cutAtTheLastLine", CutBefore(backup, "[end]"), "cut short"},
+        {"cutWithoutHeader", CutBefore(plain, "[table 8]"), "table 8 is missing"},
+        {"fieldGivenTwice", twiceField, "WaterAt0 given twice in table 0"},
+        {"tableGivenTwice", CutBefore(backup, "[end]") + "[table 0]\nWaterAt0=1\nWaterAt20=2\n[end]\n",
+         "table 0 given twice"},
+        {"fieldMissing", noServoRunTime, "table 4 lacks ServoRunTime"},
+        {"tableNotNamedInTheHeader", headerNamesTwo, "table 1 is not named in the header"},
+        {"headerNamesATableABackupDoesNotHold", headerNamesTable3, "not a table a backup holds: 3"},
+        {"tableNamedButMissing", "[backup]\ntables=0 7\n[table 0]\nWaterAt0=50\nWaterAt20=20\n[end]\n",
+         "table 7 is missing"},
+        {"textAfterTheEnd", backup + "[table 0]\n", "text after the closing [end]"},
+        {"noTablesLine", "[backup]\n[table 0]\nWaterAt0=50\nWaterAt20=20\n[end]\n", "tables="},
+        {"fieldBeforeTable", "WaterAt0=50\n", "before any [table N]"},
+        {"unknownField", "[table 0]\nWaterAt5=50\n", "no such field in table 0"},
+        {"badValue", "[table 0]\nWaterAt0=50\n[table 4]\nServoRunTime=lots\n",
+         "not a value for ServoRunTime"},
+        {"clockNotHeld", "[table 15]\nHour=3\n", "not a table a backup holds"},
+        {"noTables", "# nothing\n", "no tables"},
+    };
+    for (const BadFile& bad : files) {
+        const QString file = dir.filePath(bad.name);
+        Put(file, bad.text);
+        const CliRun run = Cli({"restore", file});
+        EXPECT_EQ(run.exitCode, 2) << bad.name;
+        EXPECT_TRUE(run.err.contains(QLatin1String(bad.says))) << bad.name << ": " << run.err.toStdString();
+    }
+    EXPECT_EQ(bus->requestsSeen(), 15u) << "only the backup's own reads";
+}
+
+TEST_F(BackupTest, bytesFromTheFileAreEscapedInMessages) {
+    StartSimulator();
+    const QList<QPair<QByteArray, const char*>> lines{
+        {"[table 0]\nWater\x1b[2J\x07"
+         "At0=1\n",
+         "Water\\x1B[2J\\x07At0=1"},
+        {"[table 0]\nWaterAt0=\xff\xfe\x01\n", "WaterAt0: \\xFF\\xFE\\x01"},
+        {"[table 0]\n\xc3\xa1\xe2\x80\xae"
+         "x=1\n",
+         "á\\xE2\\x80\\xAEx=1"},
+        {"\x1b]0;title\x07\n", "\\x1B]0;title\\x07"},
+    };
+    for (const auto& [text, shown] : lines) {
+        const QString file = dir.filePath("binary.txt");
+        Put(file, text);
+        QProcess process;
+        Start(process, {"--port", Port(), "restore", file});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), 2);
+        const QByteArray err = process.readAllStandardError();
+        EXPECT_TRUE(QString::fromUtf8(err).contains(QString::fromUtf8(shown))) << err.toStdString();
+        const bool raw = std::any_of(err.begin(), err.end(), [](char c) {
+            const auto b = static_cast<std::uint8_t>(c);
+            return (b < 0x20 && b != '\n') || b == 0x7F;
+        });
+        EXPECT_FALSE(raw) << err.toHex(' ').toStdString();
+        EXPECT_EQ(QString::fromUtf8(err).toUtf8(), err) << "only whole UTF-8 characters";
+    }
+    EXPECT_EQ(bus->requestsSeen(), 0u);
+}
+
+struct StopCase {
+    int refused;
+    const char* written;
+    const char* notWritten;
+};
+
+TEST_F(BackupTest, aRestoreStoppedPartWaySaysWhichTablesWereWritten) {
+    for (const StopCase& c :
+         {StopCase{5, "written: 0 1 2 4\n", "not written: 5 6 17 8 9 10 11 12 13 14 7\n"},
+          StopCase{0, "written: none\n", "not written: 0 1 2 4 5 6 17 8 9 10 11 12 13 14 7\n"}}) {
+        SCOPED_TRACE(c.refused);
+        sim::Faults faults;
+        faults.refuseTable = c.refused;
+        StartSimulator({0}, faults);
+        const QString file = dir.filePath("zaloha.txt");
+        ASSERT_EQ(Cli({"backup", file}).exitCode, 0);
+        ASSERT_EQ(Cli({"write", "6", "Password=4321"}).exitCode, 0);
+        const CliRun run = Cli({"restore", file});
+        EXPECT_EQ(run.exitCode, 3) << "the refusal's own exit status";
+        EXPECT_TRUE(run.err.contains(QStringLiteral("stopped at table %1\n").arg(c.refused)))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("\n" + QString::fromLatin1(c.written))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.notWritten))) << run.err.toStdString();
+        EXPECT_TRUE(Cli({"--json", "read", "6"}).out.contains("4321"))
+            << "tables after the refused one are not written";
+    }
+}
+
+struct FailedBackup {
+    const char* name;
+    rlim_t fileSizeLimit;  // RLIM_INFINITY: none
+    bool silent;
+    int exitCode;
+};
+
+TEST_F(BackupTest, aFailedBackupLeavesThePreviousFileWhole) {
+    StartSimulator();
+    const QString file = dir.filePath("zaloha.txt");
+    ASSERT_EQ(Cli({"backup", file}).exitCode, 0);
+    const QByteArray good = Contents(file);
+    ASSERT_GT(good.size(), 1600);
+    for (const FailedBackup& c :
+         {FailedBackup{"diskFullEarly", 200, false, 2}, FailedBackup{"diskFullNearTheEnd", 1600, false, 2},
+          FailedBackup{"noAnswer", RLIM_INFINITY, true, 1}}) {
+        sim::Faults faults;
+        faults.silent = c.silent;
+        bus->setFaults(faults);
+        const rlim_t limit = c.fileSizeLimit;
+        // The disk is full for the tool alone: no file of its own may grow past the limit.
+        const CliRun run = Cli({"backup", file}, true, [limit](QProcess& process) {
+            process.setChildProcessModifier([limit] {
+                const rlimit fileSize{limit, limit};
+                setrlimit(RLIMIT_FSIZE, &fileSize);
+                signal(SIGXFSZ, SIG_IGN);
+            });
+        });
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.name << ": " << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("nothing saved")) << c.name << ": " << run.err.toStdString();
+        EXPECT_EQ(Contents(file), good) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                  QStringList{"zaloha.txt"})
+            << c.name << ": nothing left beside it";
+    }
+}
+
+TEST_F(BackupTest, aTargetThatIsNoRegularFileIsRefusedBeforeAnythingIsRead) {
+    StartSimulator();
+    const QString folder = dir.filePath("folder");
+    const QString fifo = dir.filePath("fifo");
+    const QString link = dir.filePath("link-to-fifo");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, link));
+    for (const QString& target : {folder, fifo, link}) {
+        const CliRun run = Cli({"backup", target});
+        EXPECT_EQ(run.exitCode, 2) << target.toStdString();
+        EXPECT_TRUE(run.err.contains("cannot write " + target + ": it exists and is not a regular file"))
+            << run.err.toStdString();
+    }
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(bus->requestsSeen(), 0u);
+}
+
+}  // namespace
