@@ -133,6 +133,12 @@ int CliTool::PrepareBackup(const QString& path) {
 }
 
 int CliTool::PrepareRestore(const QString& path) {
+    // A pipe or a device would hold the tool until someone writes to it.
+    const QFileInfo source(path);
+    if (source.exists() && !source.isFile()) {
+        err_ << "cannot read " << path << ": it is not a regular file" << Qt::endl;
+        return Usage;
+    }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         err_ << "cannot read " << path << ": " << file.errorString() << Qt::endl;

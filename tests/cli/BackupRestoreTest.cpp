@@ -274,4 +274,19 @@ TEST_F(BackupTest, aTargetThatIsNoRegularFileIsRefusedBeforeAnythingIsRead) {
     EXPECT_EQ(bus->requestsSeen(), 0u);
 }
 
+TEST_F(BackupTest, aRestoreSourceThatIsNoRegularFileIsRefusedAtOnce) {
+    StartSimulator();
+    const QString folder = dir.filePath("folder");
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& source : {folder, fifo}) {
+        const CliRun run = Cli({"restore", source});
+        EXPECT_EQ(run.exitCode, 2) << source.toStdString();
+        EXPECT_TRUE(run.err.contains("cannot read " + source + ": it is not a regular file"))
+            << run.err.toStdString();
+    }
+    EXPECT_EQ(bus->requestsSeen(), 0u);
+}
+
 }  // namespace
