@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "TAboutBox.h"
-#include "Tmenu_zorvan.h"
-#include "Tabout_ident.h"
-#include "Tform_nastaveni.h"
-#include "Tport.h"
-#include "Tzorvan.h"
+#include "AboutBox.h"
+#include "RegulatorWindow.h"
+#include "IdentDialog.h"
+#include "RecordingDialog.h"
+#include "PortDialog.h"
+#include "MainWindow.h"
 
 class Dialogs;
 class Link;
@@ -21,19 +21,19 @@ public:
     AppWindows(SettingsStore& settings, SerialChannel& channel, Link& link, Dialogs& dialogs);
     ~AppWindows();
 
-    Tzorvan& zorvan() { return *zorvan_; }
-    Tmenu_zorvan& configuration() { return *configuration_; }
-    Tport& port() { return *port_; }
-    Tabout_ident& ident() { return *ident_; }
-    TAboutBox& about() { return *about_; }
-    Tform_nastaveni& recording() { return *recording_; }
+    MainWindow& mainWindow() { return *mainWindow_; }
+    RegulatorWindow& configuration() { return *configuration_; }
+    PortDialog& port() { return *port_; }
+    IdentDialog& ident() { return *ident_; }
+    AboutBox& about() { return *about_; }
+    RecordingDialog& recording() { return *recording_; }
 
 private:
-    std::unique_ptr<Tzorvan> zorvan_;
+    std::unique_ptr<MainWindow> mainWindow_;
     // Owned by the main window, which deletes its children.
-    Tmenu_zorvan* configuration_ = nullptr;
-    Tport* port_ = nullptr;
-    Tabout_ident* ident_ = nullptr;
-    TAboutBox* about_ = nullptr;
-    Tform_nastaveni* recording_ = nullptr;
+    RegulatorWindow* configuration_ = nullptr;
+    PortDialog* port_ = nullptr;
+    IdentDialog* ident_ = nullptr;
+    AboutBox* about_ = nullptr;
+    RecordingDialog* recording_ = nullptr;
 };

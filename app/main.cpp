@@ -60,7 +60,7 @@ int main(int argc, char* argv[]) {
         Link link(channel, image, dialogs);
 
         AppWindows windows(settings, channel, link, dialogs);
-        windows.zorvan().show();
+        windows.mainWindow().show();
         return app.exec();
     } catch (const std::exception& e) {
         dialogs.ShowException(QString::fromLocal8Bit(e.what()));

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "../ui/Dialogs.h"
+#include "Dialogs.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "ScriptedLine.h"
 #include "SerialChannel.h"
 #include "SimulatedLine.h"
-#include "TAboutBox.h"
-#include "Tabout_ident.h"
+#include "AboutBox.h"
+#include "IdentDialog.h"
 #include "Texts.h"
 #include "VersionInfo.h"
 
@@ -94,7 +94,7 @@ protected:
     RegulatorImage image;
     FakeDialogs dialogs;
     Link link{line, image, dialogs};
-    Tabout_ident dialog{link};
+    IdentDialog dialog{link};
 };
 
 TEST_F(IdentDialogTest, showingReadsTypeThenVersionAndDecodesCodePage1250) {
@@ -255,7 +255,7 @@ TEST(IdentDialogPicture, makersPictureFillsItsFrame) {
     RegulatorImage image;
     FakeDialogs dialogs;
     Link link{line, image, dialogs};
-    Tabout_ident dialog{link};
+    IdentDialog dialog{link};
     const auto* icon = dialog.findChild<QLabel*>(QStringLiteral("ProgramIcon"));
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->size(), QSize(137, 97));
@@ -271,7 +271,7 @@ TEST(IdentDialogSimulator, readsTheRegulatorsTextsAndKeepsThemWhenItFallsSilent)
     RegulatorImage image;
     FakeDialogs dialogs;
     Link link{channel, image, dialogs};
-    Tabout_ident dialog{link};
+    IdentDialog dialog{link};
     const auto* type = dialog.findChild<QLabel*>(QStringLiteral("lb_zarizeni"));
     const auto* version = dialog.findChild<QLabel*>(QStringLiteral("lb_verze"));
     const QString typeText = QString::fromUtf8(sim::kTypeText.data(), static_cast<qsizetype>(sim::kTypeText.size()));
@@ -294,10 +294,10 @@ TEST(IdentDialogSimulator, readsTheRegulatorsTextsAndKeepsThemWhenItFallsSilent)
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
-QString Label5Of(const TAboutBox& box) { return box.findChild<QLabel*>(QStringLiteral("Label5"))->text(); }
+QString Label5Of(const AboutBox& box) { return box.findChild<QLabel*>(QStringLiteral("Label5"))->text(); }
 
 TEST(AboutBox, showsTheProgramsFileVersionFromTheCompiledInTable) {
-    TAboutBox box;
+    AboutBox box;
     EXPECT_EQ(Label5Of(box), QString()) << "the version appears only with FormCreate";
     box.FormCreate();
     EXPECT_EQ(Label5Of(box), QStringLiteral("Verze " KALVETRA_PROJECT_VERSION));
@@ -317,7 +317,7 @@ struct VersionCase {
 class AboutVersion : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(AboutVersion, label5ShowsVersionOnlyFromTheCzechTable) {
-    TAboutBox box(GetParam().strings);
+    AboutBox box(GetParam().strings);
     box.FormCreate();
     EXPECT_EQ(Label5Of(box), GetParam().shown);
     box.FormCreate();  // set afresh, never appended
@@ -364,8 +364,8 @@ TEST(InfoDialogs, okClosesEachDialogWithAccepted) {
     RegulatorImage image;
     FakeDialogs dialogs;
     Link link{line, image, dialogs};
-    Tabout_ident ident{link};
-    TAboutBox about;
+    IdentDialog ident{link};
+    AboutBox about;
     for (QDialog* dialog : std::initializer_list<QDialog*>{&ident, &about}) {
         SCOPED_TRACE(dialog->objectName().toStdString());
         dialog->show();

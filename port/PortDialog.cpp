@@ -1,4 +1,4 @@
-#include "Tport.h"
+#include "PortDialog.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -36,12 +36,12 @@ W* Place(W* widget, const char* name, int x, int y, int w, int h, const QString&
 }
 }  // namespace
 
-const QList<int>& Tport::OfferedBaudRates() {
+const QList<int>& PortDialog::OfferedBaudRates() {
     static const QList<int> rates{110, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
     return rates;
 }
 
-Tport::Tport(SerialChannel& channel, Link& link, SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
+PortDialog::PortDialog(SerialChannel& channel, Link& link, SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), channel_(channel), link_(link), settings_(settings), dialogs_(dialogs) {
     setObjectName(QStringLiteral("port"));
     setWindowTitle(QStringLiteral("Komunikační port"));
@@ -51,7 +51,7 @@ Tport::Tport(SerialChannel& channel, Link& link, SettingsStore& settings, Dialog
     connect(&timer1_, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
 }
 
-void Tport::BuildControls() {
+void PortDialog::BuildControls() {
     setFixedSize(475, 285);
     AddLabel(this, "Label1", QStringLiteral("Sériová linka:"), 12, 6);
     AddLabel(this, "Label5", QStringLiteral("Přenosová rychlost"), 128, 6);
@@ -124,11 +124,11 @@ void Tport::BuildControls() {
 }
 
 template <typename Handler>
-void Tport::Guarded(Handler&& handler) {
+void PortDialog::Guarded(Handler&& handler) {
     RunGuarded(dialogs_, std::forward<Handler>(handler));
 }
 
-void Tport::FormCreate() {
+void PortDialog::FormCreate() {
     computerAddress_ = StoredComputerAddress(settings_);
     deviceAddress_ = StoredDeviceAddress(settings_);
     channel_.SetPortIndex(settings_.ReadInteger(kSectionPort, QStringLiteral("COM"), 1));
@@ -149,18 +149,18 @@ void Tport::FormCreate() {
 }
 
 // Only the program's own showing opens the dialog; a restore from minimised keeps the snapshot.
-void Tport::showEvent(QShowEvent* event) {
+void PortDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) FormShow();
 }
 
-void Tport::FormShow() {
+void PortDialog::FormShow() {
     deviceAddress_ = link_.GetDestAddress();
     cb_da->setCurrentIndex(deviceAddress_);
     TakeSnapshot();
 }
 
-void Tport::FormClose() {
+void PortDialog::FormClose() {
     settings_.WriteInteger(kSectionAddress, QStringLiteral("SA"), computerAddress_);
     settings_.WriteInteger(kSectionAddress, QStringLiteral("DA"), deviceAddress_);
     settings_.WriteInteger(kSectionPort, QStringLiteral("BAUDRATE"), channel_.PortBaudRate());
@@ -170,14 +170,14 @@ void Tport::FormClose() {
     settings_.Sync();
 }
 
-void Tport::done(int result) {
+void PortDialog::done(int result) {
     // A search left running behind a closed dialog would keep talking on the bus.
     if (timer1_.isActive()) tl_prerusitClick();
     FormClose();
     QDialog::done(result);
 }
 
-void Tport::keyPressEvent(QKeyEvent* event) {
+void PortDialog::keyPressEvent(QKeyEvent* event) {
     // Esc is Storno, with its question; while Storno is disabled Esc does nothing.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         if (tl_cancel->isEnabled()) tl_cancel->click();
@@ -186,7 +186,7 @@ void Tport::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void Tport::OpenChannel(int index) {
+void PortDialog::OpenChannel(int index) {
     try {
         channel_.OpenPort(index);
     } catch (const PortError&) {
@@ -195,7 +195,7 @@ void Tport::OpenChannel(int index) {
     }
 }
 
-void Tport::ApplyBaudRate(int rate) {
+void PortDialog::ApplyBaudRate(int rate) {
     try {
         channel_.ChangeBaudRate(rate);
     } catch (const PortError&) {
@@ -204,9 +204,9 @@ void Tport::ApplyBaudRate(int rate) {
     }
 }
 
-void Tport::SelectBaudRate(int rate) { cb_baudrate->setCurrentIndex(cb_baudrate->findText(QString::number(rate))); }
+void PortDialog::SelectBaudRate(int rate) { cb_baudrate->setCurrentIndex(cb_baudrate->findText(QString::number(rate))); }
 
-void Tport::cb_comChange() {
+void PortDialog::cb_comChange() {
     channel_.SetPortIndex(cb_com->currentIndex());
     if (channel_.PortIndex() != 0) {
         channel_.ClosePort();
@@ -214,31 +214,31 @@ void Tport::cb_comChange() {
     }
 }
 
-void Tport::cb_baudrateChange() { ApplyBaudRate(cb_baudrate->currentText().toInt()); }
+void PortDialog::cb_baudrateChange() { ApplyBaudRate(cb_baudrate->currentText().toInt()); }
 
-void Tport::cb_daChange() {
+void PortDialog::cb_daChange() {
     deviceAddress_ = cb_da->currentIndex();
     link_.SetDestAddress(deviceAddress_);
 }
 
-void Tport::cb_saChange() {
+void PortDialog::cb_saChange() {
     computerAddress_ = cb_sa->currentIndex();
     link_.SetSourceAddress(computerAddress_);
 }
 
-void Tport::TakeSnapshot() {
+void PortDialog::TakeSnapshot() {
     snapshotBaudRate_ = channel_.PortBaudRate();
     snapshotDeviceAddress_ = deviceAddress_;
     snapshotComputerAddress_ = computerAddress_;
     snapshotPortIndex_ = channel_.PortIndex();
 }
 
-bool Tport::SettingsChanged() const {
+bool PortDialog::SettingsChanged() const {
     return channel_.PortIndex() != snapshotPortIndex_ || channel_.PortBaudRate() != snapshotBaudRate_ ||
            deviceAddress_ != snapshotDeviceAddress_ || computerAddress_ != snapshotComputerAddress_;
 }
 
-void Tport::tl_cancelClick() {
+void PortDialog::tl_cancelClick() {
     if (!SettingsChanged()) return;
     const MsgAnswer answer = dialogs_.MessageBox(
         QStringLiteral("Byly provedeny změny v nastavení.\nOpravdu se chceš vrátit k původnímu nastavení?"),
@@ -266,20 +266,20 @@ void Tport::tl_cancelClick() {
     }
 }
 
-void Tport::SetIdle(bool idle) {
+void PortDialog::SetIdle(bool idle) {
     tl_prerusit->setEnabled(!idle);
     for (QWidget* w : std::initializer_list<QWidget*>{tl_ok, tl_cancel, cb_sa, cb_da, cb_com, cb_baudrate})
         w->setEnabled(idle);
 }
 
-void Tport::tl_najitClick() {
+void PortDialog::tl_najitClick() {
     SetIdle(false);
     for (int a = 0; a < kSearchEnd; ++a) str_tab->item(a / kGridColumns, a % kGridColumns)->setText(QStringLiteral(" "));
     searchAddress_ = 0;
     timer1_.start();
 }
 
-void Tport::Timer1Timer() {
+void PortDialog::Timer1Timer() {
     const std::uint8_t saved = link_.GetDestAddress();
     const int column = searchAddress_ % kGridColumns;
     const int row = searchAddress_ / kGridColumns;
@@ -294,7 +294,7 @@ void Tport::Timer1Timer() {
     }
 }
 
-void Tport::tl_prerusitClick() {
+void PortDialog::tl_prerusitClick() {
     timer1_.stop();
     SetIdle(true);
 }

@@ -1,4 +1,4 @@
-#include "Tmenu_zorvan.h"
+#include "RegulatorWindow.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,7 +18,7 @@ constexpr int kTop = 40;
 constexpr int kGap = 23;
 }  // namespace
 
-Tmenu_zorvan::Tmenu_zorvan(Link& link, SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
+RegulatorWindow::RegulatorWindow(Link& link, SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), link_(link), settings_(settings), dialogs_(dialogs), entry_(dialogs) {
     setObjectName(QStringLiteral("menu_zorvan"));
     setWindowTitle(QStringLiteral("ZORVAN VEDU"));
@@ -71,21 +71,21 @@ Tmenu_zorvan::Tmenu_zorvan(Link& link, SettingsStore& settings, Dialogs& dialogs
 }
 
 template <typename Handler>
-void Tmenu_zorvan::Guarded(Handler&& handler) {
+void RegulatorWindow::Guarded(Handler&& handler) {
     RunGuarded(dialogs_, std::forward<Handler>(handler));
 }
 
-void Tmenu_zorvan::FormCreate() { pages_->FormCreate(); }
+void RegulatorWindow::FormCreate() { pages_->FormCreate(); }
 
 // A restore from minimised is no new opening: what the user typed stays.
-void Tmenu_zorvan::showEvent(QShowEvent* event) {
+void RegulatorWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (!event->spontaneous()) FormShow();
 }
 
-void Tmenu_zorvan::FormShow() { timer1_.start(); }
+void RegulatorWindow::FormShow() { timer1_.start(); }
 
-void Tmenu_zorvan::Timer1Timer() {
+void RegulatorWindow::Timer1Timer() {
     timer1_.stop();
     if (!link_.ProbeStation()) {
         dialogs_.MessageBox(QStringLiteral("Nebylo navázáno spojení s regulátorem"), QStringLiteral("Komunikace"),
@@ -97,7 +97,7 @@ void Tmenu_zorvan::Timer1Timer() {
 }
 
 // A failed store would lose the settings at the next power cut: it is reported.
-void Tmenu_zorvan::tl_eepromClick() {
+void RegulatorWindow::tl_eepromClick() {
     ShowProgress(*bar_load, 100);
     const int stored = link_.StoreToEeprom();
     EndProgress(*bar_load);
@@ -107,4 +107,4 @@ void Tmenu_zorvan::tl_eepromClick() {
     }
 }
 
-void Tmenu_zorvan::tl_cancelClick() { done(QDialog::Accepted); }
+void RegulatorWindow::tl_cancelClick() { done(QDialog::Accepted); }

@@ -1,4 +1,4 @@
-#include "Tform_nastaveni.h"
+#include "RecordingDialog.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,7 +34,7 @@ QLabel* MakeUnitLabel(QWidget* parent, const char* name, const QString& text) {
 }
 }  // namespace
 
-Tform_nastaveni::Tform_nastaveni(Dialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
+RecordingDialog::RecordingDialog(Dialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("form_nastaveni"));
     setWindowTitle(QStringLiteral("Nastavení"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -42,7 +42,7 @@ Tform_nastaveni::Tform_nastaveni(Dialogs& dialogs, QWidget* parent) : QDialog(pa
     move(kDesignedPlace);
 }
 
-void Tform_nastaveni::BuildControls() {
+void RecordingDialog::BuildControls() {
     QLabel* label1 = MakeLabel(this, "Label1", QStringLiteral("počet zobrazených"));
     QLabel* label6 = MakeLabel(this, "Label6", QStringLiteral("měření v grafu"));
     QLabel* label2 = MakeLabel(this, "Label2", QStringLiteral("zápis do grafu"));
@@ -87,7 +87,7 @@ void Tform_nastaveni::BuildControls() {
     connect(tl_ok, &QPushButton::clicked, this, [this] { RunGuarded(dialogs_, [this] { tl_okClick(); }); });
 }
 
-int Tform_nastaveni::ReadIntEdit(QLineEdit* edit, int min, int max) {
+int RecordingDialog::ReadIntEdit(QLineEdit* edit, int min, int max) {
     int value = 0;
     if (ParseWholeNumber(edit->text(), value) && value >= min && value <= max) return 0;
     dialogs_.MessageBox(QStringLiteral("Je nutné zadávat pouze čísla"), QStringLiteral("CHYBA"), MsgIcon::Warning,
@@ -97,7 +97,7 @@ int Tform_nastaveni::ReadIntEdit(QLineEdit* edit, int min, int max) {
     return -1;
 }
 
-void Tform_nastaveni::tl_okClick() {
+void RecordingDialog::tl_okClick() {
     // Every box is checked, so each bad one gets its own message.
     int result = ReadIntEdit(ed_pocet_mereni);
     result |= ReadIntEdit(ed_zapis_graf, std::numeric_limits<int>::min(), kMaxIntervalSeconds);
@@ -105,17 +105,17 @@ void Tform_nastaveni::tl_okClick() {
     if (result == 0) accept();
 }
 
-void Tform_nastaveni::SetTexts(const QString& capacity, const QString& graph, const QString& file) {
+void RecordingDialog::SetTexts(const QString& capacity, const QString& graph, const QString& file) {
     ed_pocet_mereni->setText(capacity);
     ed_zapis_graf->setText(graph);
     ed_zapis_soubor->setText(file);
 }
 
-QString Tform_nastaveni::CapacityText() const { return ed_pocet_mereni->text(); }
-QString Tform_nastaveni::GraphText() const { return ed_zapis_graf->text(); }
-QString Tform_nastaveni::FileText() const { return ed_zapis_soubor->text(); }
+QString RecordingDialog::CapacityText() const { return ed_pocet_mereni->text(); }
+QString RecordingDialog::GraphText() const { return ed_zapis_graf->text(); }
+QString RecordingDialog::FileText() const { return ed_zapis_soubor->text(); }
 
-void Tform_nastaveni::keyPressEvent(QKeyEvent* event) {
+void RecordingDialog::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     // Enter presses the button only when the button itself has the focus.
     if (enter && focusWidget() == tl_ok) {

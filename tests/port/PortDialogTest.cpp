@@ -16,7 +16,7 @@
 #include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "SimulatedBus.h"
-#include "Tport.h"
+#include "PortDialog.h"
 
 namespace {
 
@@ -44,15 +44,15 @@ protected:
     }
 };
 
-class TportTest : public ::testing::Test {
+class PortDialogTest : public ::testing::Test {
 protected:
-    TportTest() : settings(dir.filePath("Velkast.ini")) {
+    PortDialogTest() : settings(dir.filePath("Velkast.ini")) {
         channel.Devices().SetOverrides({{"COM1", com1.path()}, {"COM2", com2.path()}, {"COM3", "/nonexistent/tty3"}});
     }
 
     // Creates the window as start-up does; a port failure is shown, and creation goes on.
     void Create() {
-        port = std::make_unique<Tport>(channel, link, settings, dialogs);
+        port = std::make_unique<PortDialog>(channel, link, settings, dialogs);
         try {
             port->FormCreate();
         } catch (const PortError& e) {
@@ -87,10 +87,10 @@ protected:
     RegulatorImage image;
     FakeDialogs dialogs;
     Link link{line, image, dialogs};
-    std::unique_ptr<Tport> port;
+    std::unique_ptr<PortDialog> port;
 };
 
-TEST_F(TportTest, firstRunOpensCom1At9600WithAddressesZero) {
+TEST_F(PortDialogTest, firstRunOpensCom1At9600WithAddressesZero) {
     Create();
     EXPECT_TRUE(dialogs.exceptions.isEmpty());
     EXPECT_TRUE(channel.IsOpen());
@@ -104,7 +104,7 @@ TEST_F(TportTest, firstRunOpensCom1At9600WithAddressesZero) {
     EXPECT_EQ(link.GetSourceAddress(), 0);
 }
 
-TEST_F(TportTest, storedPortThatDoesNotExistIsNamedAndEveryTransactionFails) {
+TEST_F(PortDialogTest, storedPortThatDoesNotExistIsNamedAndEveryTransactionFails) {
     settings.WriteInteger("PORT", "COM", 3);
     settings.WriteInteger("ADRESA", "DA", 7);
     Create();
@@ -126,7 +126,7 @@ TEST_F(TportTest, storedPortThatDoesNotExistIsNamedAndEveryTransactionFails) {
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 7);
 }
 
-TEST_F(TportTest, oddStoredBaudRateIsAppliedWithNoSelection) {
+TEST_F(PortDialogTest, oddStoredBaudRateIsAppliedWithNoSelection) {
     settings.WriteInteger("PORT", "BAUDRATE", 14400);
     Create();
     EXPECT_TRUE(channel.IsOpen());
@@ -134,7 +134,7 @@ TEST_F(TportTest, oddStoredBaudRateIsAppliedWithNoSelection) {
     EXPECT_EQ(Child<QComboBox>("cb_baudrate")->currentIndex(), -1);
 }
 
-TEST_F(TportTest, stornoWithoutChangesAsksNothing) {
+TEST_F(PortDialogTest, stornoWithoutChangesAsksNothing) {
     Create();
     port->show();
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
@@ -143,7 +143,7 @@ TEST_F(TportTest, stornoWithoutChangesAsksNothing) {
     EXPECT_EQ(settings.ReadInteger("PORT", "BAUDRATE", -1), 9600);
 }
 
-TEST_F(TportTest, stornoYesRevertsBaudRateAndPort) {
+TEST_F(PortDialogTest, stornoYesRevertsBaudRateAndPort) {
     Create();
     port->show();
     Pick("cb_baudrate", Child<QComboBox>("cb_baudrate")->findText("19200"));
@@ -168,7 +168,7 @@ TEST_F(TportTest, stornoYesRevertsBaudRateAndPort) {
     EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
 }
 
-TEST_F(TportTest, stornoNoKeepsTheNewAddressAndStoresIt) {
+TEST_F(PortDialogTest, stornoNoKeepsTheNewAddressAndStoresIt) {
     Create();
     port->show();
     Pick("cb_da", 12);
@@ -187,7 +187,7 @@ TEST_F(TportTest, stornoNoKeepsTheNewAddressAndStoresIt) {
 
 // Minimising and restoring is the window system's showing, not the program's: the snapshot taken
 // when the dialog was opened still stands, so Storno can undo the changes made since.
-TEST_F(TportTest, restoringTheMinimisedDialogKeepsTheSnapshotOfItsOpening) {
+TEST_F(PortDialogTest, restoringTheMinimisedDialogKeepsTheSnapshotOfItsOpening) {
     Create();
     port->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(port.get()));
@@ -208,7 +208,7 @@ TEST_F(TportTest, restoringTheMinimisedDialogKeepsTheSnapshotOfItsOpening) {
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 0);
 }
 
-TEST_F(TportTest, stornoYesFromNoPortLeavesTheOpenedPortInUseAndStoresCom1) {
+TEST_F(PortDialogTest, stornoYesFromNoPortLeavesTheOpenedPortInUseAndStoresCom1) {
     settings.WriteInteger("PORT", "COM", 3);  // fails: no port chosen
     Create();
     port->show();
@@ -225,7 +225,7 @@ TEST_F(TportTest, stornoYesFromNoPortLeavesTheOpenedPortInUseAndStoresCom1) {
     EXPECT_EQ(settings.ReadInteger("ADRESA", "SA", -1), 0);
 }
 
-TEST_F(TportTest, portFailureInAHandlerIsShownAndLeavesNoPortChosen) {
+TEST_F(PortDialogTest, portFailureInAHandlerIsShownAndLeavesNoPortChosen) {
     Create();
     port->show();
     Pick("cb_com", 3);
@@ -239,7 +239,7 @@ TEST_F(TportTest, portFailureInAHandlerIsShownAndLeavesNoPortChosen) {
     EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
 }
 
-TEST_F(TportTest, searchStoppedAfterAddress40KeepsWhatItFoundAndTheChosenAddress) {
+TEST_F(PortDialogTest, searchStoppedAfterAddress40KeepsWhatItFoundAndTheChosenAddress) {
     Create();
     line.respond = [](const QByteArray& frame) { return StationsAnswer({5, 17, 60}, frame); };
     Pick("cb_da", 33);
@@ -269,7 +269,7 @@ TEST_F(TportTest, searchStoppedAfterAddress40KeepsWhatItFoundAndTheChosenAddress
     EXPECT_EQ(line.writes.last(), QByteArray::fromHex("100000696916")) << "address 0 is probed first";
 }
 
-TEST_F(TportTest, closingTheDialogDuringASearchStopsIt) {
+TEST_F(PortDialogTest, closingTheDialogDuringASearchStopsIt) {
     Create();
     line.respond = [](const QByteArray& frame) { return StationsAnswer({}, frame); };
     port->show();
@@ -283,7 +283,7 @@ TEST_F(TportTest, closingTheDialogDuringASearchStopsIt) {
 
 // The whole search over a real line: one probe per tick, about half a second for every
 // address where nobody answers.
-TEST(TportSearch, fullSearchFindsTheSimulatedStations) {
+TEST(PortDialogSearch, fullSearchFindsTheSimulatedStations) {
     sim::Options options;
     options.addresses = {5, 17};
     sim::SimulatedBus bus(options);
@@ -298,7 +298,7 @@ TEST(TportSearch, fullSearchFindsTheSimulatedStations) {
     FakeDialogs dialogs;
     RegulatorImage image;
     Link link(channel, image, dialogs);
-    Tport port(channel, link, settings, dialogs);
+    PortDialog port(channel, link, settings, dialogs);
     port.FormCreate();
     port.show();
     QTest::mouseClick(port.findChild<QPushButton*>("tl_najit"), Qt::LeftButton);

@@ -25,7 +25,7 @@
 #include "SimulatedLine.h"
 #include "Station.h"
 #include "TestFrames.h"
-#include "Tmenu_zorvan.h"
+#include "RegulatorWindow.h"
 #include "WeekProgramme.h"
 #include "WireBytes.h"
 
@@ -95,14 +95,14 @@ private:
     QProgressBar& bar_;
 };
 
-class TmenuZorvanTest : public ::testing::Test {
+class RegulatorWindowTest : public ::testing::Test {
 protected:
-    TmenuZorvanTest() : settings(dir.filePath("Velkast.ini")) {}
+    RegulatorWindowTest() : settings(dir.filePath("Velkast.ini")) {}
 
     // Created as start-up does; the hidden first check is awaited.
     void Create(Line& line) {
         link = std::make_unique<Link>(line, image, dialogs);
-        window = std::make_unique<Tmenu_zorvan>(*link, settings, dialogs);
+        window = std::make_unique<RegulatorWindow>(*link, settings, dialogs);
         window->FormCreate();
         QTRY_VERIFY_WITH_TIMEOUT(!window->CheckPending(), 5000);
     }
@@ -126,7 +126,7 @@ protected:
     RegulatorImage image;
     FakeDialogs dialogs;
     std::unique_ptr<Link> link;
-    std::unique_ptr<Tmenu_zorvan> window;
+    std::unique_ptr<RegulatorWindow> window;
 };
 
 TEST(AdvanceProgressTest, movesForwardAndStopsAtAHundred) {
@@ -148,10 +148,10 @@ TEST(AdvanceProgressTest, movesForwardAndStopsAtAHundred) {
     EXPECT_EQ(seen, (QList<int>{17, 34, 51, 68, 85, 100, 100}));
 }
 
-TEST_F(TmenuZorvanTest, checkRunsHiddenAtStartAndAgainAtEveryShowing) {
+TEST_F(RegulatorWindowTest, checkRunsHiddenAtStartAndAgainAtEveryShowing) {
     ScriptedLine line;  // nobody answers
     link = std::make_unique<Link>(line, image, dialogs);
-    window = std::make_unique<Tmenu_zorvan>(*link, settings, dialogs);
+    window = std::make_unique<RegulatorWindow>(*link, settings, dialogs);
     window->FormCreate();
     ASSERT_TRUE(window->CheckPending()) << "armed from creation";
     QTRY_VERIFY(!window->CheckPending());
@@ -172,7 +172,7 @@ TEST_F(TmenuZorvanTest, checkRunsHiddenAtStartAndAgainAtEveryShowing) {
     EXPECT_EQ(window->result(), QDialog::Accepted);
 }
 
-TEST_F(TmenuZorvanTest, eepromButtonAsNamed) {
+TEST_F(RegulatorWindowTest, eepromButtonAsNamed) {
     StationLine station;
     Create(station.line);
     auto* eeprom = Child<QPushButton>("tl_eeprom");
@@ -182,7 +182,7 @@ TEST_F(TmenuZorvanTest, eepromButtonAsNamed) {
 
 // Minimising and restoring is the window system's showing, not the program's: nothing is
 // checked or read again, and what the user typed stays.
-TEST_F(TmenuZorvanTest, restoringTheMinimisedWindowNeitherChecksNorReadsAgain) {
+TEST_F(RegulatorWindowTest, restoringTheMinimisedWindowNeitherChecksNorReadsAgain) {
     StationLine station;
     Create(station.line);
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
@@ -216,7 +216,7 @@ struct AddressCase {
     friend void PrintTo(const AddressCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class BusAddress : public TmenuZorvanTest, public ::testing::WithParamInterface<AddressCase> {};
+class BusAddress : public RegulatorWindowTest, public ::testing::WithParamInterface<AddressCase> {};
 
 // The regulator moves when it takes table 7: the link and the stored address follow it once it
 // has acknowledged, so the next read reaches it.
@@ -258,7 +258,7 @@ struct EepromCase {
     friend void PrintTo(const EepromCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class Eeprom : public TmenuZorvanTest, public ::testing::WithParamInterface<EepromCase> {};
+class Eeprom : public RegulatorWindowTest, public ::testing::WithParamInterface<EepromCase> {};
 
 TEST_P(Eeprom, failedStoreIsReportedAndSuccessIsSilent) {
     StationLine station;
@@ -305,12 +305,12 @@ INSTANTIATE_TEST_SUITE_P(Answers, Eeprom,
 
 struct ProgressCase {
     const char* name;
-    std::function<void(Tmenu_zorvan&)> sequence;
+    std::function<void(RegulatorWindow&)> sequence;
     QList<int> values;  // the bar's position as each request goes out
     friend void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class Progress : public TmenuZorvanTest, public ::testing::WithParamInterface<ProgressCase> {};
+class Progress : public RegulatorWindowTest, public ::testing::WithParamInterface<ProgressCase> {};
 
 // The bar is on the screen, at the step's position, when each blocking transaction starts.
 TEST_P(Progress, barIsPaintedBeforeEveryTransaction) {
@@ -339,30 +339,30 @@ TEST_P(Progress, barIsPaintedBeforeEveryTransaction) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, Progress,
-    ::testing::Values(ProgressCase{"eeprom", [](Tmenu_zorvan& w) { w.tl_eepromClick(); }, {100}},
+    ::testing::Values(ProgressCase{"eeprom", [](RegulatorWindow& w) { w.tl_eepromClick(); }, {100}},
                       ProgressCase{"parameterRead",
-                                   [](Tmenu_zorvan& w) { w.Pages().tl_cistClick(); },
+                                   [](RegulatorWindow& w) { w.Pages().tl_cistClick(); },
                                    {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
                       ProgressCase{"parameterWrite",
-                                   [](Tmenu_zorvan& w) { w.Pages().tl_zapisClick(); },
+                                   [](RegulatorWindow& w) { w.Pages().tl_zapisClick(); },
                                    {0, 10, 20, 30, 40, 50, 60, 70}},
                       ProgressCase{"parameterWriteWithClock",
-                                   [](Tmenu_zorvan& w) {
+                                   [](RegulatorWindow& w) {
                                        w.findChild<QCheckBox*>("check_time")->setChecked(true);
                                        w.Pages().tl_zapisClick();
                                    },
                                    {0, 10, 20, 30, 40, 50, 60, 70, 80}},
                       ProgressCase{"weekRead",
-                                   [](Tmenu_zorvan& w) { w.Week().tl_readClick(); },
+                                   [](RegulatorWindow& w) { w.Week().tl_readClick(); },
                                    {0, 17, 34, 51, 68, 85, 100}},
                       ProgressCase{"weekWrite",
-                                   [](Tmenu_zorvan& w) { w.Week().tl_writeClick(); },
+                                   [](RegulatorWindow& w) { w.Week().tl_writeClick(); },
                                    {0, 17, 34, 51, 68, 85, 100}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // From the program's point of view: change the heating curve, write, commit to EEPROM,
 // close, open again: the values read back are the new ones.
-TEST_F(TmenuZorvanTest, writtenHeatingCurveSurvivesEepromAndReopening) {
+TEST_F(RegulatorWindowTest, writtenHeatingCurveSurvivesEepromAndReopening) {
     SimulatedLine simulated;
     std::string problem;
     ASSERT_TRUE(simulated.Start({}, &problem)) << problem;
@@ -395,7 +395,7 @@ TEST_F(TmenuZorvanTest, writtenHeatingCurveSurvivesEepromAndReopening) {
 
 // A new bus address over a real serial device: the rest of the write still reaches the
 // regulator, and so does everything after it.
-TEST_F(TmenuZorvanTest, newBusAddressOnTheSimulatedRegulator) {
+TEST_F(RegulatorWindowTest, newBusAddressOnTheSimulatedRegulator) {
     SimulatedLine simulated;
     std::string problem;
     ASSERT_TRUE(simulated.Start({}, &problem)) << problem;

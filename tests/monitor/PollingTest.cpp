@@ -22,7 +22,7 @@
 #include "SettingsStore.h"
 #include "SimulatedLine.h"
 #include "WireBytes.h"
-#include "Tzorvan.h"
+#include "MainWindow.h"
 #include "ValueLegend.h"
 
 namespace {
@@ -63,7 +63,7 @@ protected:
     RegulatorImage image;
     FakeDialogs dialogs;
     Link link{line, image, dialogs};
-    Tzorvan main{settings, channel, link, dialogs};
+    MainWindow main{settings, channel, link, dialogs};
     QByteArray answer = Table16Answer(45.26f, -3.0f, 40.04f, -5.0f);
     int clockSeconds = 0;
 };
@@ -192,7 +192,7 @@ TEST_F(PollingTest, capacityZeroKeepsOnePointAndANegativeOneStaysSound) {
     EXPECT_EQ(Series()->count(), 1);
     EXPECT_EQ(Series()->at(0).y(), 4.0);
 
-    Tzorvan other(settings, channel, link, dialogs);
+    MainWindow other(settings, channel, link, dialogs);
     other.SetRecordingSettings(-3, 1, 1);
     other.AppendChartPoint(2.0f);
     other.AppendChartPoint(3.0f);
@@ -325,7 +325,7 @@ TEST(PollingEndToEnd, tickingAutomaticReadingFillsPanelsChartAndLog) {
     FakeDialogs dialogs;
     RegulatorImage image;
     Link link(channel, image, dialogs);
-    Tzorvan main(settings, channel, link, dialogs);
+    MainWindow main(settings, channel, link, dialogs);
     main.FormCreate();
     main.show();
 

@@ -16,10 +16,10 @@ class WeekProgramme;
 // The configuration window: the parameter pages on the left, the weekly programme on the
 // right, the EEPROM command and the shared progress bar below. Each showing first checks
 // that the regulator answers, then reads everything.
-class Tmenu_zorvan : public QDialog {
+class RegulatorWindow : public QDialog {
     Q_OBJECT
 public:
-    Tmenu_zorvan(Link& link, SettingsStore& settings, Dialogs& dialogs, QWidget* parent = nullptr);
+    RegulatorWindow(Link& link, SettingsStore& settings, Dialogs& dialogs, QWidget* parent = nullptr);
 
     void FormCreate();
     void FormShow();

@@ -1,4 +1,4 @@
-#include "Tzorvan.h"
+#include "MainWindow.h"
 
 #include <QChart>
 #include <QChartView>
@@ -25,7 +25,7 @@
 #include "NumberFormat.h"
 #include "SerialChannel.h"
 #include "SettingsStore.h"
-#include "Tform_nastaveni.h"
+#include "RecordingDialog.h"
 #include "ValueLegend.h"
 #include "WholeNumber.h"
 #include "WindowsColor.h"
@@ -69,7 +69,7 @@ QLabel* Caption(QWidget* parent, const char* name, const QString& text, int x, i
 }
 }  // namespace
 
-Tzorvan::Tzorvan(SettingsStore& settings, SerialChannel& channel, Link& link, Dialogs& dialogs, QWidget* parent)
+MainWindow::MainWindow(SettingsStore& settings, SerialChannel& channel, Link& link, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent),
       settings_(settings),
       channel_(channel),
@@ -95,7 +95,7 @@ Tzorvan::Tzorvan(SettingsStore& settings, SerialChannel& channel, Link& link, Di
     connect(&timer2_, &QTimer::timeout, this, [this] { Guarded([this] { Timer2Timer(); }); });
 }
 
-void Tzorvan::BuildStrip(QWidget* central) {
+void MainWindow::BuildStrip(QWidget* central) {
     auto* strip = new QFrame(central);
     strip->setObjectName(QStringLiteral("Panel1"));
     strip->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -137,7 +137,7 @@ void Tzorvan::BuildStrip(QWidget* central) {
     pa_prijem->hide();
 }
 
-void Tzorvan::BuildChart(QWidget* central) {
+void MainWindow::BuildChart(QWidget* central) {
     auto* chart = new QChart();
     chart->setTitle(QStringLiteral("Graf ZORVAN (odchylka)"));
     chart->legend()->hide();  // the value legend beside the chart lists the points
@@ -169,7 +169,7 @@ void Tzorvan::BuildChart(QWidget* central) {
     anchors_.Add(chartArea_, QRect(0, 128, 643, 303), Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
 }
 
-void Tzorvan::UpdateAxes() {
+void MainWindow::UpdateAxes() {
     const QList<QPointF> points = Series1->points();
     if (points.isEmpty()) {
         axisX_->setRange(0, 10);
@@ -190,13 +190,13 @@ void Tzorvan::UpdateAxes() {
     axisY_->applyNiceNumbers();
 }
 
-QAction* Tzorvan::AddAction(QMenu* menu, const char* name, const QString& text, const QIcon& icon) {
+QAction* MainWindow::AddAction(QMenu* menu, const char* name, const QString& text, const QIcon& icon) {
     QAction* action = menu->addAction(icon, text);
     action->setObjectName(QLatin1String(name));
     return action;
 }
 
-void Tzorvan::BuildMenus() {
+void MainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* soubor = bar->addMenu(QStringLiteral("&Soubor"));
@@ -237,11 +237,11 @@ void Tzorvan::BuildMenus() {
 }
 
 template <typename Handler>
-void Tzorvan::Guarded(Handler&& handler) {
+void MainWindow::Guarded(Handler&& handler) {
     RunGuarded(dialogs_, std::forward<Handler>(handler));
 }
 
-void Tzorvan::FormCreate() {
+void MainWindow::FormCreate() {
     // Each coordinate falls back to the designed one on its own; the stored geometry is taken
     // only when it fits on a screen, before a size beyond every screen is ever applied.
     const int left = settings_.ReadInteger(kDesktop, QStringLiteral("Left"), x());
@@ -277,12 +277,12 @@ void Tzorvan::FormCreate() {
 }
 
 // An interval the counter primed with it could not step past reads as the default.
-int Tzorvan::ReadInterval(const QString& key) const {
+int MainWindow::ReadInterval(const QString& key) const {
     const int seconds = settings_.ReadInteger(kGraf, key, 1);
-    return seconds <= Tform_nastaveni::kMaxIntervalSeconds ? seconds : 1;
+    return seconds <= RecordingDialog::kMaxIntervalSeconds ? seconds : 1;
 }
 
-void Tzorvan::FormClose() {
+void MainWindow::FormClose() {
     settings_.WriteInteger(kDesktop, QStringLiteral("Top"), y());
     settings_.WriteInteger(kDesktop, QStringLiteral("Left"), x());
     settings_.WriteInteger(kDesktop, QStringLiteral("Height"), height());
@@ -296,53 +296,53 @@ void Tzorvan::FormClose() {
                                    .arg(QDir::toNativeSeparators(settings_.FileName())));
 }
 
-void Tzorvan::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
 }
 
-void Tzorvan::resizeEvent(QResizeEvent* event) {
+void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     anchors_.Apply(central_->size());
 }
 
-void Tzorvan::mn_konecClick() {
+void MainWindow::mn_konecClick() {
     channel_.ClosePort();
     close();
 }
 
-void Tzorvan::ShowPausingPolling(QDialog* dialog) {
+void MainWindow::ShowPausingPolling(QDialog* dialog) {
     if (!dialog) return;
     timer1_.stop();
     dialogs_.ShowModal(*dialog);
     ResumePolling();
 }
 
-void Tzorvan::ResumePolling() {
+void MainWindow::ResumePolling() {
     if (check_spust->isChecked()) timer1_.start();
     else timer1_.stop();
 }
 
-void Tzorvan::mn_portClick() { ShowPausingPolling(windows_.port); }
+void MainWindow::mn_portClick() { ShowPausingPolling(windows_.port); }
 
-void Tzorvan::mn_regulClick() { ShowPausingPolling(windows_.configuration); }
+void MainWindow::mn_regulClick() { ShowPausingPolling(windows_.configuration); }
 
-void Tzorvan::mn_aboutClick() {
+void MainWindow::mn_aboutClick() {
     if (windows_.about) dialogs_.ShowModal(*windows_.about);
 }
 
-void Tzorvan::mn_identClick() {
+void MainWindow::mn_identClick() {
     if (windows_.ident) dialogs_.ShowModal(*windows_.ident);
 }
 
-void Tzorvan::check_spustClick() {
+void MainWindow::check_spustClick() {
     if (check_spust->isChecked()) log_.Save();  // as "Uložit": save, or start a new log
     ResumePolling();
 }
 
 // Counts observed changes of the clock's seconds, not elapsed seconds: a late tick that finds
 // the clock two seconds on counts once.
-void Tzorvan::Timer1Timer() {
+void MainWindow::Timer1Timer() {
     const int second = clock_().second();
     if (second == lastSecond_) return;
     lastSecond_ = second;
@@ -356,12 +356,12 @@ void Tzorvan::Timer1Timer() {
     }
 }
 
-void Tzorvan::Timer2Timer() {
+void MainWindow::Timer2Timer() {
     timer2_.stop();
     pa_prijem->hide();
 }
 
-void Tzorvan::RefreshMeasurements() {
+void MainWindow::RefreshMeasurements() {
     if (!link_.ReadTable(16)) return;
     timer2_.start();
     pa_prijem->show();
@@ -386,7 +386,7 @@ void Tzorvan::RefreshMeasurements() {
     AppendChartPoint(deviation);
 }
 
-void Tzorvan::AppendChartPoint(float y) {
+void MainWindow::AppendChartPoint(float y) {
     // At most one point goes per call, so a lowered capacity shrinks nothing; a negative one
     // still never removes a point that is not there.
     if (Series1->count() > graphCapacity_ && Series1->count() > 0) {
@@ -401,13 +401,13 @@ void Tzorvan::AppendChartPoint(float y) {
     UpdateAxes();
 }
 
-void Tzorvan::AppendLogLine() {
+void MainWindow::AppendLogLine() {
     const QStringList panels{pa_voda->text(), pa_venkovni->text(), pa_sp->text(), pa_utlum->text(),
                              pa_odchylka->text()};
     log_.AppendLine(panels, FormatLongTime(clock_()));
 }
 
-void Tzorvan::tl_barva_peraClick() {
+void MainWindow::tl_barva_peraClick() {
     QColor color;
     if (!dialogs_.ChooseColor(color)) return;
     penColor_ = ToWindowsColor(color);
@@ -420,7 +420,7 @@ void Tzorvan::tl_barva_peraClick() {
 }
 
 // One page: the chart as shown, scaled with its proportions kept into the page less 15 % margins.
-void Tzorvan::mn_printClick() {
+void MainWindow::mn_printClick() {
     QPrinter printer(QPrinter::HighResolution);
     if (!dialogs_.PrinterSetup(printer)) return;
     QPainter painter;
@@ -438,8 +438,8 @@ void Tzorvan::mn_printClick() {
     painter.end();
 }
 
-void Tzorvan::mn_grafClick() {
-    auto* dialog = qobject_cast<Tform_nastaveni*>(windows_.recording);
+void MainWindow::mn_grafClick() {
+    auto* dialog = qobject_cast<RecordingDialog*>(windows_.recording);
     if (!dialog) return;
     dialog->SetTexts(QString::number(graphCapacity_), QString::number(graphInterval_),
                      QString::number(fileInterval_ / 60));
@@ -458,12 +458,12 @@ void Tzorvan::mn_grafClick() {
     graphCapacity_ =
         take(dialog->CapacityText(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     graphInterval_ =
-        take(dialog->GraphText(), std::numeric_limits<int>::min(), Tform_nastaveni::kMaxIntervalSeconds);
+        take(dialog->GraphText(), std::numeric_limits<int>::min(), RecordingDialog::kMaxIntervalSeconds);
     fileInterval_ =
-        take(dialog->FileText(), Tform_nastaveni::kMinFileMinutes, Tform_nastaveni::kMaxFileMinutes) * 60;
+        take(dialog->FileText(), RecordingDialog::kMinFileMinutes, RecordingDialog::kMaxFileMinutes) * 60;
 }
 
-void Tzorvan::SetRecordingSettings(int capacity, int graphInterval, int fileInterval) {
+void MainWindow::SetRecordingSettings(int capacity, int graphInterval, int fileInterval) {
     graphCapacity_ = capacity;
     graphInterval_ = graphInterval;
     fileInterval_ = fileInterval;

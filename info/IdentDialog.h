@@ -11,10 +11,10 @@ class WrappedLabel;
 
 // Names the maker and shows the type and version texts the regulator gives about itself, read
 // afresh each time the dialog is shown. A failed read leaves its label as it was.
-class Tabout_ident : public QDialog {
+class IdentDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit Tabout_ident(Link& link, QWidget* parent = nullptr);
+    explicit IdentDialog(Link& link, QWidget* parent = nullptr);
 
     // Reads both texts (type, then version, both always) into the labels.
     void FormShow();

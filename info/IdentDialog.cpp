@@ -1,4 +1,4 @@
-#include "Tabout_ident.h"
+#include "IdentDialog.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -32,7 +32,7 @@ QString DecodeText(const std::array<std::uint8_t, Link::kTextSize>& bytes) {
 
 }  // namespace
 
-Tabout_ident::Tabout_ident(Link& link, QWidget* parent)
+IdentDialog::IdentDialog(Link& link, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       link_(link) {
     setObjectName(QStringLiteral("about_ident"));
@@ -86,7 +86,7 @@ Tabout_ident::Tabout_ident(Link& link, QWidget* parent)
 
 // The read texts use all the room up to the panel's edge and as many lines as they need; the
 // panel, the button and the dialog grow below them, and give the height back for short texts.
-void Tabout_ident::Arrange() {
+void IdentDialog::Arrange() {
     const int width = fittedPanel_.width() - kMargin - kCaptionColumn;
     lb_zarizeni->resize(width, lb_zarizeni->heightForWidth(width));
     lb_verze->setGeometry(kCaptionColumn, lb_zarizeni->geometry().bottom() + 1 + textGap_, width,
@@ -99,13 +99,13 @@ void Tabout_ident::Arrange() {
     setFixedSize(kClientSize + grow);
 }
 
-void Tabout_ident::FormShow() {
+void IdentDialog::FormShow() {
     if (link_.ReadIdentText(kTypeCommand)) lb_zarizeni->setText(DecodeText(link_.TypeText()));
     if (link_.ReadIdentText(kVersionCommand)) lb_verze->setText(DecodeText(link_.VersionText()));
     Arrange();
 }
 
-void Tabout_ident::showEvent(QShowEvent* event) {
+void IdentDialog::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         FormShow();
         CentreOnScreen(this);  // at the size the texts read have given it

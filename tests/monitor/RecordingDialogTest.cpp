@@ -7,15 +7,15 @@
 #include <QTest>
 
 #include "FakeDialogs.h"
-#include "Tform_nastaveni.h"
+#include "RecordingDialog.h"
 
 namespace {
 
 const QString kNotANumber = QStringLiteral("Je nutné zadávat pouze čísla");
 
-class TformNastaveniTest : public ::testing::Test {
+class RecordingDialogTest : public ::testing::Test {
 protected:
-    TformNastaveniTest() : form(dialogs) {}
+    RecordingDialogTest() : form(dialogs) {}
 
     QLineEdit* Edit(const char* name) {
         auto* edit = form.findChild<QLineEdit*>(QLatin1String(name));
@@ -42,10 +42,10 @@ protected:
     }
 
     FakeDialogs dialogs;
-    Tform_nastaveni form;
+    RecordingDialog form;
 };
 
-TEST_F(TformNastaveniTest, okReportsEachBadBoxInOrderAndStaysOpenUntilAllAreNumbers) {
+TEST_F(RecordingDialogTest, okReportsEachBadBoxInOrderAndStaysOpenUntilAllAreNumbers) {
     form.SetTexts(QStringLiteral("abc"), QStringLiteral("-5"), QStringLiteral("q"));
     ASSERT_NO_FATAL_FAILURE(ShowActive());
     Edit("ed_pocet_mereni")->setFocus();
@@ -67,7 +67,7 @@ TEST_F(TformNastaveniTest, okReportsEachBadBoxInOrderAndStaysOpenUntilAllAreNumb
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
-TEST_F(TformNastaveniTest, readIntEditTakesOnlyWholeNumbersInTheIntRange) {
+TEST_F(RecordingDialogTest, readIntEditTakesOnlyWholeNumbersInTheIntRange) {
     struct Case {
         const char* text;
         bool accepted;
@@ -104,7 +104,7 @@ TEST_F(TformNastaveniTest, readIntEditTakesOnlyWholeNumbersInTheIntRange) {
     }
 }
 
-TEST_F(TformNastaveniTest, closeBoxChecksNothingAndKeepsTheTexts) {
+TEST_F(RecordingDialogTest, closeBoxChecksNothingAndKeepsTheTexts) {
     form.SetTexts(QStringLiteral("abc"), QStringLiteral(""), QStringLiteral("1.5"));
     ASSERT_NO_FATAL_FAILURE(ShowActive());
     EXPECT_TRUE(form.close());
@@ -116,7 +116,7 @@ TEST_F(TformNastaveniTest, closeBoxChecksNothingAndKeepsTheTexts) {
     EXPECT_EQ(form.FileText(), QStringLiteral("1.5"));
 }
 
-TEST_F(TformNastaveniTest, shownThroughTheSeamTheTypedTextsComeBack) {
+TEST_F(RecordingDialogTest, shownThroughTheSeamTheTypedTextsComeBack) {
     form.SetTexts(QStringLiteral("300"), QStringLiteral("1"), QStringLiteral("2"));
     dialogs.onModal = [this](QDialog&) {
         QLineEdit* graph = Edit("ed_zapis_graf");
@@ -133,7 +133,7 @@ TEST_F(TformNastaveniTest, shownThroughTheSeamTheTypedTextsComeBack) {
     EXPECT_EQ(form.FileText(), QStringLiteral("2"));
 }
 
-TEST_F(TformNastaveniTest, onlyTheButtonClosesFromTheKeyboard) {
+TEST_F(RecordingDialogTest, onlyTheButtonClosesFromTheKeyboard) {
     struct Case {
         const char* focus;
         Qt::Key key;
@@ -149,7 +149,7 @@ TEST_F(TformNastaveniTest, onlyTheButtonClosesFromTheKeyboard) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.focus << " key " << c.key);
-        Tform_nastaveni dialog(dialogs);
+        RecordingDialog dialog(dialogs);
         dialog.SetTexts(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"));
         ASSERT_NO_FATAL_FAILURE(ShowActive(dialog));
         auto* target = dialog.findChild<QWidget*>(QLatin1String(c.focus));
@@ -167,7 +167,7 @@ TEST_F(TformNastaveniTest, onlyTheButtonClosesFromTheKeyboard) {
     }
 }
 
-TEST_F(TformNastaveniTest, tabGoesThroughTheBoxesThenTheButton) {
+TEST_F(RecordingDialogTest, tabGoesThroughTheBoxesThenTheButton) {
     ASSERT_NO_FATAL_FAILURE(ShowActive());
     QWidget* first = Edit("ed_pocet_mereni");
     first->setFocus();
@@ -179,7 +179,7 @@ TEST_F(TformNastaveniTest, tabGoesThroughTheBoxesThenTheButton) {
     }
 }
 
-TEST_F(TformNastaveniTest, everyTextIsWhollyVisibleAndNothingOverlaps) {
+TEST_F(RecordingDialogTest, everyTextIsWhollyVisibleAndNothingOverlaps) {
     ASSERT_NO_FATAL_FAILURE(ShowActive());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Nastavení"));
     EXPECT_GE(form.width(), 186);
@@ -212,7 +212,7 @@ TEST_F(TformNastaveniTest, everyTextIsWhollyVisibleAndNothingOverlaps) {
 
 // The intervals are counted in seconds by a signed 32-bit counter that must step past them, and
 // the file interval's minutes become seconds: a number beyond that is refused like a non-number.
-TEST_F(TformNastaveniTest, okRefusesIntervalsBeyondWhatFits) {
+TEST_F(RecordingDialogTest, okRefusesIntervalsBeyondWhatFits) {
     struct Case {
         const char* box;
         const char* text;
@@ -227,7 +227,7 @@ TEST_F(TformNastaveniTest, okRefusesIntervalsBeyondWhatFits) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.box << " " << c.text);
-        Tform_nastaveni dialog(dialogs);
+        RecordingDialog dialog(dialogs);
         dialogs.messages.clear();
         dialog.SetTexts(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"));
         ASSERT_NO_FATAL_FAILURE(ShowActive(dialog));

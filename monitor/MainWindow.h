@@ -24,7 +24,7 @@ class SettingsStore;
 
 // The main window: the measurement strip, the trend chart and the menus that open the other
 // windows. Its recording settings live here and reach the settings store when it closes.
-class Tzorvan : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     // The windows the menus show; each exists for the whole run.
@@ -41,7 +41,7 @@ public:
     static constexpr int kDesignedWidth = 651;
     static constexpr int kDesignedHeight = 477;
 
-    Tzorvan(SettingsStore& settings, SerialChannel& channel, Link& link, Dialogs& dialogs, QWidget* parent = nullptr);
+    MainWindow(SettingsStore& settings, SerialChannel& channel, Link& link, Dialogs& dialogs, QWidget* parent = nullptr);
 
     void SetWindows(const Windows& windows) { windows_ = windows; }
 

@@ -12,7 +12,7 @@ class Dialogs;
 // The recording settings dialog: chart capacity, graph interval (seconds) and file interval
 // (minutes) as texts. It only checks that each box holds a whole number; the main window fills
 // the boxes before showing it and converts the texts afterwards, however it was closed.
-class Tform_nastaveni : public QDialog {
+class RecordingDialog : public QDialog {
     Q_OBJECT
 public:
     // The intervals are counted in seconds by a signed 32-bit counter that must be able to step
@@ -21,7 +21,7 @@ public:
     static constexpr int kMaxFileMinutes = kMaxIntervalSeconds / 60;
     static constexpr int kMinFileMinutes = std::numeric_limits<int>::min() / 60;
 
-    explicit Tform_nastaveni(Dialogs& dialogs, QWidget* parent = nullptr);
+    explicit RecordingDialog(Dialogs& dialogs, QWidget* parent = nullptr);
 
     // 0 when the box holds a whole number from min to max; otherwise reports it, resets the box
     // to "0", focuses it and returns -1.

@@ -58,7 +58,7 @@ protected:
 TEST_F(StartupTest, firstRunUsesTheDesignedValuesAndCreatesTheSettingsFile) {
     Start();
     EXPECT_TRUE(QFile::exists(IniPath()));
-    Tzorvan& main = windows->zorvan();
+    MainWindow& main = windows->mainWindow();
     EXPECT_EQ(main.geometry(), QRect(188, 106, 651, 477));
     EXPECT_EQ(main.GraphCapacity(), 400);
     EXPECT_EQ(main.PenColor(), 255);
@@ -80,7 +80,7 @@ TEST_F(StartupTest, aValueThatHoldsNoIntegerFallsBackAlone) {
     Edit("GRAF/PERO", "65280");
     Edit("GRAF/DOGRAFU", " 5 ");
     Start();
-    const Tzorvan& main = windows->zorvan();
+    const MainWindow& main = windows->mainWindow();
     EXPECT_EQ(main.x(), 188);
     EXPECT_EQ(main.y(), 300);
     EXPECT_EQ(main.width(), 651);
@@ -95,13 +95,13 @@ TEST_F(StartupTest, missingPortIsShownOnceAndStartUpGoesOn) {
     settings = std::make_unique<SettingsStore>(IniPath());
     windows = std::make_unique<AppWindows>(*settings, channel, link, dialogs);
     EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("Sériový port COM4 nelze otevřít")});
-    EXPECT_EQ(windows->zorvan().GraphCapacity(), 400);
+    EXPECT_EQ(windows->mainWindow().GraphCapacity(), 400);
     EXPECT_FALSE(windows->about().findChild<QLabel*>("Label5")->text().isEmpty()) << "later windows still created";
 }
 
 TEST_F(StartupTest, closeBoxAndKonecBothStoreTheSettingsButOnlyKonecClosesThePort) {
     Start();
-    Tzorvan& main = windows->zorvan();
+    MainWindow& main = windows->mainWindow();
     main.show();
     main.setGeometry(40, 50, 700, 500);
     main.close();
@@ -149,7 +149,7 @@ TEST_F(StartupTest, storedGeometryIsKeptOnlyWhenItFitsOnAScreen) {
         Edit("DESKTOP/Width", QString::number(c.width));
         Edit("DESKTOP/Height", QString::number(c.height));
         SettingsStore store(IniPath());
-        Tzorvan main(store, channel, link, dialogs);
+        MainWindow main(store, channel, link, dialogs);
         main.FormCreate();
         const QRect expected =
             c.kept ? QRect(int(c.left), int(c.top), int(c.width), int(c.height)) : designed;
@@ -194,7 +194,7 @@ TEST_F(StartupTest, anUnwritableSettingsFileIsReportedAtCloseWithItsPath) {
         ASSERT_NO_FATAL_FAILURE(c.block(folder));
         FakeDialogs dialogs;
         SettingsStore store(folder + "/Velkast.ini");
-        Tzorvan main(store, channel, link, dialogs);
+        MainWindow main(store, channel, link, dialogs);
         main.FormCreate();
         main.show();
         main.close();
@@ -207,7 +207,7 @@ TEST_F(StartupTest, anUnwritableSettingsFileIsReportedAtCloseWithItsPath) {
 
 TEST_F(StartupTest, portAndConfigurationWindowsPausePollingAboutDoesNot) {
     Start();
-    Tzorvan& main = windows->zorvan();
+    MainWindow& main = windows->mainWindow();
     main.show();
     auto* check = main.findChild<QCheckBox*>("check_spust");
     QTest::mouseClick(check, Qt::LeftButton);
@@ -232,7 +232,7 @@ TEST_F(StartupTest, portAndConfigurationWindowsPausePollingAboutDoesNot) {
 
 TEST_F(StartupTest, menusCarryTheirCaptionsAndPictures) {
     Start();
-    const Tzorvan& main = windows->zorvan();
+    const MainWindow& main = windows->mainWindow();
     const QList<std::tuple<const char*, const char*, bool>> items{
         {"mn_novy", "Nový...", true},          {"mn_uloz", "Uložit", true},
         {"mn_uloz_jako", "Uložit jako...", false}, {"mn_print", "Tisk...", true},
@@ -298,7 +298,7 @@ TEST_F(RecordingSettingsTest, fileIntervalIsShownInWholeMinutesAndStoredInSecond
     Edit("GRAF/DOSOUBORU", "150");
     Edit("GRAF/POCET", "250");
     Start();
-    Tzorvan& main = windows->zorvan();
+    MainWindow& main = windows->mainWindow();
     OnDialog("250", "3", "2", true);
     main.mn_grafClick();
     EXPECT_EQ(shownTexts, (QStringList{"250", "1", "2"}));
@@ -311,7 +311,7 @@ TEST_F(RecordingSettingsTest, fileIntervalIsShownInWholeMinutesAndStoredInSecond
 
 TEST_F(RecordingSettingsTest, closeBoxTakesTheValuesUpToTheFirstThatIsNoNumber) {
     Start();
-    Tzorvan& main = windows->zorvan();
+    MainWindow& main = windows->mainWindow();
     OnDialog("120", "x5", "7", false);  // the close box skips the check
     main.findChild<QAction*>("mn_graf")->trigger();
     EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("„x5“ není platné celé číslo")});
@@ -330,7 +330,7 @@ TEST_F(RecordingSettingsTest, closeBoxTakesTheValuesUpToTheFirstThatIsNoNumber) 
 
 TEST_F(RecordingSettingsTest, tickingAutomaticReadingStartsPollingEvenWhenTheNewLogIsCancelled) {
     Start();
-    Tzorvan& main = windows->zorvan();
+    MainWindow& main = windows->mainWindow();
     main.show();
     QTest::mouseClick(main.findChild<QCheckBox*>("check_spust"), Qt::LeftButton);
     EXPECT_EQ(dialogs.saveDialogOpenedWith.size(), 1) << "no log yet: the new-log dialog opens";
@@ -340,7 +340,7 @@ TEST_F(RecordingSettingsTest, tickingAutomaticReadingStartsPollingEvenWhenTheNew
 
 TEST_F(RecordingSettingsTest, anIntervalBeyondWhatFitsIsRefusedThroughTheCloseBoxToo) {
     Start();
-    Tzorvan& main = windows->zorvan();
+    MainWindow& main = windows->mainWindow();
     OnDialog("120", "2147483647", "2", false);
     main.findChild<QAction*>("mn_graf")->trigger();
     EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("„2147483647“ je mimo povolený rozsah")});

@@ -1,4 +1,4 @@
-#include "TAboutBox.h"
+#include "AboutBox.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -19,7 +19,7 @@ const QString kVersionTable = QStringLiteral("040504E2");
 
 }  // namespace
 
-TAboutBox::TAboutBox(const VersionStrings& versions, QWidget* parent)
+AboutBox::AboutBox(const VersionStrings& versions, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       versions_(versions) {
     setObjectName(QStringLiteral("AboutBox"));
@@ -89,13 +89,13 @@ TAboutBox::TAboutBox(const VersionStrings& versions, QWidget* parent)
     setFixedSize(kClientSize + grow);
 }
 
-void TAboutBox::FormCreate() {
+void AboutBox::FormCreate() {
     Label5->setText(VersionText());
 }
 
 // Empty when the Czech table or its file version is missing; a table of another language
 // does not count.
-QString TAboutBox::VersionText() const {
+QString AboutBox::VersionText() const {
     const auto table = versions_.constFind(kVersionTable);
     if (table == versions_.constEnd()) return {};
     const auto version = table->constFind(QStringLiteral("FileVersion"));
@@ -103,7 +103,7 @@ QString TAboutBox::VersionText() const {
     return QStringLiteral("Verze ") + *version;
 }
 
-void TAboutBox::showEvent(QShowEvent* event) {
+void AboutBox::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         CentreOnScreen(this);
     }

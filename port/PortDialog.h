@@ -14,14 +14,14 @@ class SettingsStore;
 // The port window: owns the program's serial channel for the whole run and is the dialog in
 // which the user picks the port, the baud rate and both bus addresses (each takes effect at
 // once) and searches the bus for stations.
-class Tport : public QDialog {
+class PortDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kGridColumns = 16;
     static constexpr int kGridRows = 8;
     static constexpr int kSearchEnd = 127;  // the broadcast address is never probed
 
-    Tport(SerialChannel& channel, Link& link, SettingsStore& settings, Dialogs& dialogs, QWidget* parent = nullptr);
+    PortDialog(SerialChannel& channel, Link& link, SettingsStore& settings, Dialogs& dialogs, QWidget* parent = nullptr);
 
     // Reads the stored port and addresses, sets the link and opens the port; throws PortError.
     void FormCreate();

@@ -9,10 +9,10 @@ class QLabel;
 class QPushButton;
 
 // The About box: product, maker, the program's file version and the author notice.
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(const VersionStrings& versions = ProgramVersionStrings(), QWidget* parent = nullptr);
+    explicit AboutBox(const VersionStrings& versions = ProgramVersionStrings(), QWidget* parent = nullptr);
 
     // Fills the version text; called once after construction.
     void FormCreate();
