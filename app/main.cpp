@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "AppWindows.h"
+#include "ChannelSimulator.h"
 #include "ExceptionDisplay.h"
 #include "KalvetraApplication.h"
 #include "Link.h"
 #include "QtDialogs.h"
 #include "SerialChannel.h"
 #include "SettingsStore.h"
-#include "SimulatedBus.h"
 #include "StoredAddresses.h"
 
 int main(int argc, char* argv[]) {
@@ -42,18 +42,13 @@ int main(int argc, char* argv[]) {
         SerialChannel channel;
         channel.Devices().SetOverrides(settings.ReadSection(QStringLiteral("ZARIZENI")));
 
-        std::unique_ptr<sim::SimulatedBus> simulator;
+        sim::ChannelSimulator simulator;
         if (parser.isSet(QStringLiteral("simulator"))) {
             // The simulated station answers at the stored regulator address.
-            sim::Options options;
             const int da = StoredDeviceAddress(settings);
-            options.addresses = {da == Link::kBroadcast ? 0 : da};
-            simulator = std::make_unique<sim::SimulatedBus>(options);
             std::string problem;
-            if (!simulator->start(&problem))
+            if (!simulator.Start(channel, da == Link::kBroadcast ? 0 : da, &problem))
                 dialogs.ShowException(QStringLiteral("Simulovaný regulátor nelze spustit: ") + QString::fromStdString(problem));
-            else
-                channel.Devices().SetFixedPath(QString::fromStdString(simulator->devicePath()));
         }
 
         RegulatorImage image;

@@ -14,7 +14,7 @@
 #include "PortError.h"
 #include "SerialChannel.h"
 #include "SettingsStore.h"
-#include "SimulatedBus.h"
+#include "ChannelSimulator.h"
 #include "StoredAddresses.h"
 #include "Terminal.h"
 #include "TracingLine.h"
@@ -167,18 +167,15 @@ int main(int argc, char* argv[]) {
     else if (command == "restore") prepared = tool.PrepareRestore(args[0]);
     if (prepared != CliTool::Done) return prepared;
 
-    std::unique_ptr<sim::SimulatedBus> simulator;
+    sim::ChannelSimulator simulator;
     if (parser.isSet("simulator")) {
         // The simulated station stands at the address we talk to.
-        sim::Options options;
-        options.addresses = {da == 127 ? 0 : da};
-        simulator = std::make_unique<sim::SimulatedBus>(options);
         std::string problem;
-        if (!simulator->start(&problem)) {
+        if (!simulator.Start(channel, da == 127 ? 0 : da, &problem)) {
             err << "the simulated regulator did not start: " << QString::fromStdString(problem) << Qt::endl;
             return CliTool::NoAnswer;
         }
-        path = QString::fromStdString(simulator->devicePath());
+        path.clear();
     }
 
     channel.Devices().SetOverrides(settings.ReadSection("ZARIZENI"));

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 #include "PortDrain.h"
 #include "PortError.h"
@@ -20,7 +21,7 @@ SerialChannel::SerialChannel() = default;
 
 SerialChannel::~SerialChannel() = default;
 
-bool SerialChannel::IsOpen() const { return port_.isOpen(); }
+bool SerialChannel::IsOpen() const { return inProcess_ ? inProcessOpen_ : port_.isOpen(); }
 
 void SerialChannel::FailOpen(const QString& text) {
     port_.close();
@@ -30,6 +31,12 @@ void SerialChannel::FailOpen(const QString& text) {
 
 void SerialChannel::OpenPort(int index) {
     const QString name = DeviceNames::PortName(index);
+    if (inProcess_) {
+        devicePath_ = name;
+        portState_.BaudRate = portBaudRate_;
+        inProcessOpen_ = true;
+        return;
+    }
     devicePath_ = devices_.Resolve(name);
     port_.close();
     port_.setPortName(devicePath_);
@@ -52,6 +59,7 @@ void SerialChannel::OpenPort(int index) {
 
 void SerialChannel::ReinitPort() {
     const QString name = DeviceNames::PortName(portIndex_);
+    if (inProcess_ && inProcessOpen_) return;
     const bool applied = port_.isOpen() && port_.setBaudRate(portState_.BaudRate) &&
                          port_.setDataBits(portState_.ByteSize) &&
                          (port_.setParity(portState_.Parity) || IsPseudoTerminal(devicePath_)) &&
@@ -70,12 +78,14 @@ void SerialChannel::ChangeBaudRate(int rate) {
 }
 
 bool SerialChannel::ClosePort() {
+    if (inProcess_) return std::exchange(inProcessOpen_, false);
     const bool wasOpen = port_.isOpen();
     port_.close();
     return wasOpen;
 }
 
 bool SerialChannel::PurgeReceive() {
+    if (inProcess_) return inProcessOpen_;  // the line drops unread bytes with every write
     if (!port_.isOpen()) return false;
     const bool ok = port_.clear(QSerialPort::Input);
     port_.clearError();
@@ -83,6 +93,7 @@ bool SerialChannel::PurgeReceive() {
 }
 
 bool SerialChannel::PurgeTransmit() {
+    if (inProcess_) return inProcessOpen_;
     if (!port_.isOpen()) return false;
     const bool ok = port_.clear(QSerialPort::Output);
     port_.clearError();
@@ -91,6 +102,7 @@ bool SerialChannel::PurgeTransmit() {
 
 int SerialChannel::ReadPort(std::uint8_t* buffer, int count, std::uint32_t& bytesRead) {
     bytesRead = 0;
+    if (inProcess_) return inProcessOpen_ ? inProcess_->ReadPort(buffer, count, bytesRead) : 0;
     if (!port_.isOpen() || count < 0) return 0;
     QElapsedTimer clock;
     clock.start();
@@ -129,6 +141,7 @@ int SerialChannel::ReadPort(std::uint8_t* buffer, int count, std::uint32_t& byte
 
 int SerialChannel::WritePort(const std::uint8_t* buffer, int count, std::uint32_t& bytesWritten) {
     bytesWritten = 0;
+    if (inProcess_) return inProcessOpen_ ? inProcess_->WritePort(buffer, count, bytesWritten) : 0;
     PurgeReceive();
     if (!port_.isOpen() || count < 0) return 0;
     // The transmit side is not purged here: every write before this one has either left the

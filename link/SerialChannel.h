@@ -30,6 +30,9 @@ public:
     ~SerialChannel() override;
 
     DeviceNames& Devices() { return devices_; }
+    // Every port leads to this line instead of a device: the simulated regulator where the system
+    // has no pseudo-terminals. Opening and closing then only mark the port open or closed.
+    void SetInProcessLine(Line* line) { inProcess_ = line; }
 
     int PortIndex() const { return portIndex_; }
     void SetPortIndex(int index) { portIndex_ = index; }
@@ -57,6 +60,8 @@ private:
     bool AwaitWritten(int count);
 
     QSerialPort port_;
+    Line* inProcess_ = nullptr;
+    bool inProcessOpen_ = false;
     DeviceNames devices_;
     PortState portState_;
     QString devicePath_;
