@@ -15,6 +15,7 @@
 #include "ScriptedLine.h"
 #include "SerialChannel.h"
 #include "SettingsStore.h"
+#include "SpontaneousShows.h"
 #include "SimulatedBus.h"
 #include "PortDialog.h"
 
@@ -30,19 +31,6 @@ QByteArray StationsAnswer(const QList<int>& stations, const QByteArray& frame) {
     return QByteArray::fromRawData("\x10", 1) + QByteArray(1, char(da)) + QByteArray(1, char(sa)) + QByteArray(1, 0) +
            QByteArray(1, char(da + sa)) + QByteArray("\x16", 1);
 }
-
-// Counts the showings the window system makes itself, such as a restore from minimised.
-class SpontaneousShows : public QObject {
-public:
-    explicit SpontaneousShows(QWidget* window) { window->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show && event->spontaneous()) ++count;
-        return false;
-    }
-};
 
 class PortDialogTest : public ::testing::Test {
 protected:

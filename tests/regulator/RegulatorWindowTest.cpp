@@ -22,6 +22,7 @@
 #include "ScriptedLine.h"
 #include "SerialChannel.h"
 #include "SettingsStore.h"
+#include "SpontaneousShows.h"
 #include "SimulatedLine.h"
 #include "Station.h"
 #include "TestFrames.h"
@@ -63,19 +64,6 @@ private:
         const sim::Bytes answer = station.handle(*request, refuseTable, now);
         return QByteArray(reinterpret_cast<const char*>(answer.data()),
                           static_cast<qsizetype>(answer.size()));
-    }
-};
-
-// Counts the showings the window system makes itself, such as a restore from minimised.
-class SpontaneousShows : public QObject {
-public:
-    explicit SpontaneousShows(QWidget* window) { window->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Show && event->spontaneous()) ++count;
-        return false;
     }
 };
 
