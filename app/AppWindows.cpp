@@ -2,14 +2,14 @@
 
 #include "ExceptionDisplay.h"
 
-AppWindows::AppWindows(SettingsStore& settings, SerialChannel& channel, Link& link, Dialogs& dialogs) {
-    mainWindow_ = std::make_unique<MainWindow>(settings, channel, link, dialogs);
+AppWindows::AppWindows(SettingsStore& settings, BusThread& bus, Dialogs& dialogs) {
+    mainWindow_ = std::make_unique<MainWindow>(settings, bus, dialogs);
     RunGuarded(dialogs, [&] { mainWindow_->FormCreate(); });
-    configuration_ = new RegulatorWindow(link, settings, dialogs, mainWindow_.get());
+    configuration_ = new RegulatorWindow(bus, settings, dialogs, mainWindow_.get());
     RunGuarded(dialogs, [&] { configuration_->FormCreate(); });
-    port_ = new PortDialog(channel, link, settings, dialogs, mainWindow_.get());
+    port_ = new PortDialog(bus, settings, dialogs, mainWindow_.get());
     RunGuarded(dialogs, [&] { port_->FormCreate(); });
-    ident_ = new IdentDialog(link, mainWindow_.get());
+    ident_ = new IdentDialog(bus, mainWindow_.get());
     about_ = new AboutBox(ProgramVersionStrings(), mainWindow_.get());
     RunGuarded(dialogs, [&] { about_->FormCreate(); });
     recording_ = new RecordingDialog(dialogs, mainWindow_.get());

@@ -9,16 +9,15 @@
 #include "PortDialog.h"
 #include "MainWindow.h"
 
+class BusThread;
 class Dialogs;
-class Link;
-class SerialChannel;
 class SettingsStore;
 
 // The program's windows, each created once, in the order start-up needs: the main window
 // first, the port window after it. A creation step that fails is shown and start-up goes on.
 class AppWindows {
 public:
-    AppWindows(SettingsStore& settings, SerialChannel& channel, Link& link, Dialogs& dialogs);
+    AppWindows(SettingsStore& settings, BusThread& bus, Dialogs& dialogs);
     ~AppWindows();
 
     MainWindow& mainWindow() { return *mainWindow_; }

@@ -8,9 +8,9 @@
 #include "ChannelSimulator.h"
 #include "ExceptionDisplay.h"
 #include "KalvetraApplication.h"
+#include "BusThread.h"
 #include "Link.h"
 #include "QtDialogs.h"
-#include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "StoredAddresses.h"
 
@@ -39,10 +39,12 @@ int main(int argc, char* argv[]) {
     app.SetDialogs(&dialogs);
     try {
         SettingsStore settings;
-        SerialChannel channel;
+        // The simulator outlives the bus thread, and the bus thread every window's job.
+        sim::ChannelSimulator simulator;
+        BusThread bus;
+        SerialChannel& channel = bus.Channel();
         channel.Devices().SetOverrides(settings.ReadSection(QStringLiteral("ZARIZENI")));
 
-        sim::ChannelSimulator simulator;
         if (parser.isSet(QStringLiteral("simulator"))) {
             // The simulated station answers at the stored regulator address.
             const int da = StoredDeviceAddress(settings);
@@ -51,10 +53,9 @@ int main(int argc, char* argv[]) {
                 dialogs.ShowException(QStringLiteral("Simulovaný regulátor nelze spustit: ") + QString::fromStdString(problem));
         }
 
-        RegulatorImage image;
-        Link link(channel, image, dialogs);
+        bus.Start();
 
-        AppWindows windows(settings, channel, link, dialogs);
+        AppWindows windows(settings, bus, dialogs);
         windows.mainWindow().show();
         return app.exec();
     } catch (const std::exception& e) {

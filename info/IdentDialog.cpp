@@ -11,7 +11,7 @@
 
 #include "Cp1250.h"
 #include "FormFit.h"
-#include "Link.h"
+#include "BusThread.h"
 #include "WrappedLabel.h"
 
 namespace {
@@ -21,8 +21,6 @@ constexpr QSize kPanelSize{345, 121};
 constexpr int kMargin = 8;
 constexpr int kCaptionColumn = 160;
 constexpr int kValueColumn = 208;
-constexpr int kTypeCommand = 0;
-constexpr int kVersionCommand = 4;
 
 // The regulator's texts are zero-terminated within their buffer.
 QString DecodeText(const std::array<std::uint8_t, Link::kTextSize>& bytes) {
@@ -32,9 +30,9 @@ QString DecodeText(const std::array<std::uint8_t, Link::kTextSize>& bytes) {
 
 }  // namespace
 
-IdentDialog::IdentDialog(Link& link, QWidget* parent)
+IdentDialog::IdentDialog(BusThread& bus, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      link_(link) {
+      bus_(bus) {
     setObjectName(QStringLiteral("about_ident"));
     setWindowTitle(QStringLiteral("Identifikace"));
 
@@ -82,6 +80,7 @@ IdentDialog::IdentDialog(Link& link, QWidget* parent)
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
     Arrange();
+    connect(&bus_, &BusThread::finished, this, &IdentDialog::JobFinished);
 }
 
 // The read texts use all the room up to the panel's edge and as many lines as they need; the
@@ -99,16 +98,22 @@ void IdentDialog::Arrange() {
     setFixedSize(kClientSize + grow);
 }
 
-void IdentDialog::FormShow() {
-    if (link_.ReadIdentText(kTypeCommand)) lb_zarizeni->setText(DecodeText(link_.TypeText()));
-    if (link_.ReadIdentText(kVersionCommand)) lb_verze->setText(DecodeText(link_.VersionText()));
+void IdentDialog::FormShow() { readJob_ = bus_.ReadIdent(); }
+
+void IdentDialog::JobFinished(const BusResult& result) {
+    if (result.job != readJob_) return;
+    readJob_ = 0;
+    if (result.typeRead) lb_zarizeni->setText(DecodeText(result.typeText));
+    if (result.versionRead) lb_verze->setText(DecodeText(result.versionText));
+    const QSize before = size();
     Arrange();
+    if (isVisible() && size() != before) CentreOnScreen(this);  // at the size the texts have given it
 }
 
 void IdentDialog::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         FormShow();
-        CentreOnScreen(this);  // at the size the texts read have given it
+        CentreOnScreen(this);
     }
     QDialog::showEvent(event);
 }

@@ -3,29 +3,34 @@
 #include <QDialog>
 #include <QSize>
 
-class Link;
+class BusThread;
 class QFrame;
 class QLabel;
 class QPushButton;
 class WrappedLabel;
+struct BusResult;
 
 // Names the maker and shows the type and version texts the regulator gives about itself, read
-// afresh each time the dialog is shown. A failed read leaves its label as it was.
+// afresh each time the dialog is shown: it shows at once and fills in when the bus thread has
+// read them. A failed read leaves its label as it was.
 class IdentDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit IdentDialog(Link& link, QWidget* parent = nullptr);
+    explicit IdentDialog(BusThread& bus, QWidget* parent = nullptr);
 
-    // Reads both texts (type, then version, both always) into the labels.
+    // Asks for both texts (type, then version, both always), for the labels.
     void FormShow();
+    bool Reading() const { return readJob_ != 0; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void Arrange();
+    void JobFinished(const BusResult& result);
 
-    Link& link_;
+    BusThread& bus_;
+    int readJob_ = 0;
     QFrame* Panel1 = nullptr;
     QLabel* ProgramIcon = nullptr;
     WrappedLabel* lb_zarizeni = nullptr;

@@ -35,6 +35,8 @@ public:
     static constexpr std::uint8_t kFcAckPositive = 0x00;
     static constexpr std::uint8_t kBroadcast = 127;
     static constexpr int kTextSize = 250;
+    static constexpr int kTypeTextCommand = 0;
+    static constexpr int kVersionTextCommand = 4;
 
     Link(Line& line, RegulatorImage& image, Dialogs& dialogs);
 

@@ -30,6 +30,8 @@ public:
     ~SerialChannel() override;
 
     DeviceNames& Devices() { return devices_; }
+    // Hands the port to the thread that will use it; only while it is closed.
+    void MoveToThread(QThread* thread) { port_.moveToThread(thread); }
     // Every port leads to this line instead of a device: the simulated regulator where the system
     // has no pseudo-terminals. Opening and closing then only mark the port open or closed.
     void SetInProcessLine(Line* line) { inProcess_ = line; }

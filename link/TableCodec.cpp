@@ -140,3 +140,9 @@ int EncodeTable(unsigned table, const RegulatorImage& image, std::uint8_t* out, 
     for (const FieldDesc& f : TableFields(table)) pos = CopyField(f.type, out + pos, base + f.offset, pos);
     return pos;
 }
+
+void CopyTableGroup(unsigned table, const RegulatorImage& from, RegulatorImage& to) {
+    for (const FieldDesc& field : TableFields(table))
+        std::memcpy(reinterpret_cast<std::uint8_t*>(&to) + field.offset,
+                    reinterpret_cast<const std::uint8_t*>(&from) + field.offset, FieldWidth(field.type));
+}

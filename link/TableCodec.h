@@ -43,3 +43,7 @@ void DecodeTable(unsigned table, const std::uint8_t* payload, RegulatorImage& im
 // Writes the table's group in wire form to out and returns the number of bytes written. Tables
 // that are never written (16, 18, above 19) write nothing, report the error and return 0.
 int EncodeTable(unsigned table, const RegulatorImage& image, std::uint8_t* out, Dialogs& dialogs);
+
+// Copies the group a table fills from one image to the other; nothing for table 18 and numbers
+// above 19.
+void CopyTableGroup(unsigned table, const RegulatorImage& from, RegulatorImage& to);

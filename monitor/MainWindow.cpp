@@ -17,13 +17,13 @@
 #include <QValueAxis>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
 #include "Icons.h"
-#include "Link.h"
+#include "BusThread.h"
 #include "NumberFormat.h"
-#include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "RecordingDialog.h"
 #include "ValueLegend.h"
@@ -69,11 +69,10 @@ QLabel* Caption(QWidget* parent, const char* name, const QString& text, int x, i
 }
 }  // namespace
 
-MainWindow::MainWindow(SettingsStore& settings, SerialChannel& channel, Link& link, Dialogs& dialogs, QWidget* parent)
+MainWindow::MainWindow(SettingsStore& settings, BusThread& bus, Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent),
       settings_(settings),
-      channel_(channel),
-      link_(link),
+      bus_(bus),
       dialogs_(dialogs),
       anchors_(kDesignedClient),
       log_(dialogs) {
@@ -93,6 +92,7 @@ MainWindow::MainWindow(SettingsStore& settings, SerialChannel& channel, Link& li
     timer2_.setSingleShot(true);
     connect(&timer1_, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
     connect(&timer2_, &QTimer::timeout, this, [this] { Guarded([this] { Timer2Timer(); }); });
+    connect(&bus_, &BusThread::finished, this, [this](const BusResult& r) { Guarded([&] { JobFinished(r); }); });
 }
 
 void MainWindow::BuildStrip(QWidget* central) {
@@ -307,7 +307,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::mn_konecClick() {
-    channel_.ClosePort();
+    bus_.ClosePort();
     close();
 }
 
@@ -352,7 +352,9 @@ void MainWindow::Timer1Timer() {
     }
     if (++fileCounter_ >= fileInterval_) {
         fileCounter_ = 0;
-        AppendLogLine();
+        // The line carries the values of the read under way, once it has ended.
+        if (readJob_) logAfterRead_ = true;
+        else AppendLogLine();
     }
 }
 
@@ -362,10 +364,20 @@ void MainWindow::Timer2Timer() {
 }
 
 void MainWindow::RefreshMeasurements() {
-    if (!link_.ReadTable(16)) return;
+    if (!readJob_) readJob_ = bus_.ReadTables({16});
+}
+
+void MainWindow::JobFinished(const BusResult& result) {
+    if (result.job != readJob_) return;
+    readJob_ = 0;
+    if (result.ok) ShowMeasurements(result);
+    if (std::exchange(logAfterRead_, false)) AppendLogLine();
+}
+
+void MainWindow::ShowMeasurements(const BusResult& result) {
     timer2_.start();
     pa_prijem->show();
-    const MeasurementsData& m = link_.Image().Measurements;
+    const MeasurementsData& m = result.image.Measurements;
     pa_voda->setText(FormatPanelValue(m.WaterTemp));
     pa_venkovni->setText(FormatPanelValue(m.OutdoorTemp));
     pa_sp->setText(FormatPanelValue(m.SetpointTemp));

@@ -17,10 +17,10 @@ class QChartView;
 class QLineSeries;
 class QValueAxis;
 class ValueLegend;
+class BusThread;
 class Dialogs;
-class Link;
-class SerialChannel;
 class SettingsStore;
+struct BusResult;
 
 // The main window: the measurement strip, the trend chart and the menus that open the other
 // windows. Its recording settings live here and reach the settings store when it closes.
@@ -41,7 +41,7 @@ public:
     static constexpr int kDesignedWidth = 651;
     static constexpr int kDesignedHeight = 477;
 
-    MainWindow(SettingsStore& settings, SerialChannel& channel, Link& link, Dialogs& dialogs, QWidget* parent = nullptr);
+    MainWindow(SettingsStore& settings, BusThread& bus, Dialogs& dialogs, QWidget* parent = nullptr);
 
     void SetWindows(const Windows& windows) { windows_ = windows; }
 
@@ -54,6 +54,7 @@ public:
     void check_spustClick();
     void Timer1Timer();
     void Timer2Timer();
+    // Asks for a read of the live values, unless one is outstanding.
     void RefreshMeasurements();
     void AppendChartPoint(float y);
     void AppendLogLine();
@@ -72,6 +73,7 @@ public:
     int FileInterval() const { return fileInterval_; }
     int PenColor() const { return penColor_; }
     bool PollingActive() const { return timer1_.isActive(); }
+    bool ReadOutstanding() const { return readJob_ != 0; }
     double PointX() const { return pointX_; }
     int GraphCounter() const { return graphCounter_; }
     int FileCounter() const { return fileCounter_; }
@@ -96,11 +98,12 @@ private:
     void ShowPausingPolling(QDialog* dialog);
     void ResumePolling();
     void UpdateAxes();
+    void JobFinished(const BusResult& result);
+    void ShowMeasurements(const BusResult& result);
     int ReadInterval(const QString& key) const;
 
     SettingsStore& settings_;
-    SerialChannel& channel_;
-    Link& link_;
+    BusThread& bus_;
     Dialogs& dialogs_;
     Windows windows_;
 
@@ -133,5 +136,7 @@ private:
     int graphCounter_ = 1;
     int fileCounter_ = 1;
     int lastSecond_ = 0;
+    int readJob_ = 0;          // the read asked and not yet answered
+    bool logAfterRead_ = false;  // a log line due when that read ends
     int penColor_ = 255;
 };

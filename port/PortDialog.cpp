@@ -7,11 +7,12 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
+#include <utility>
 
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
-#include "Link.h"
-#include "SerialChannel.h"
+#include "BusThread.h"
+#include "PortError.h"
 #include "SettingsStore.h"
 #include "StoredAddresses.h"
 
@@ -41,14 +42,15 @@ const QList<int>& PortDialog::OfferedBaudRates() {
     return rates;
 }
 
-PortDialog::PortDialog(SerialChannel& channel, Link& link, SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent), channel_(channel), link_(link), settings_(settings), dialogs_(dialogs) {
+PortDialog::PortDialog(BusThread& bus, SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), bus_(bus), settings_(settings), dialogs_(dialogs) {
     setObjectName(QStringLiteral("port"));
     setWindowTitle(QStringLiteral("Komunikační port"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     BuildControls();
     timer1_.setInterval(100);
     connect(&timer1_, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
+    connect(&bus_, &BusThread::finished, this, [this](const BusResult& r) { Guarded([&] { JobFinished(r); }); });
 }
 
 void PortDialog::BuildControls() {
@@ -131,20 +133,21 @@ void PortDialog::Guarded(Handler&& handler) {
 void PortDialog::FormCreate() {
     computerAddress_ = StoredComputerAddress(settings_);
     deviceAddress_ = StoredDeviceAddress(settings_);
-    channel_.SetPortIndex(settings_.ReadInteger(kSectionPort, QStringLiteral("COM"), 1));
-    channel_.SetPortBaudRate(settings_.ReadInteger(kSectionPort, QStringLiteral("BAUDRATE"), 9600));
+    const int index = settings_.ReadInteger(kSectionPort, QStringLiteral("COM"), 1);
+    bus_.SetPortIndex(index);
+    bus_.SetPortBaudRate(settings_.ReadInteger(kSectionPort, QStringLiteral("BAUDRATE"), 9600));
 
     cb_sa->setCurrentIndex(computerAddress_);
-    link_.SetSourceAddress(computerAddress_);
+    bus_.SetSourceAddress(computerAddress_);
     cb_da->setCurrentIndex(deviceAddress_);
-    link_.SetDestAddress(deviceAddress_);
+    bus_.SetDestAddress(deviceAddress_);
 
     cb_baudrate->clear();
     for (int rate : OfferedBaudRates()) cb_baudrate->addItem(QString::number(rate));
-    SelectBaudRate(channel_.PortBaudRate());
+    SelectBaudRate(bus_.PortBaudRate());
 
-    cb_com->setCurrentIndex(channel_.PortIndex());
-    OpenChannel(channel_.PortIndex());
+    cb_com->setCurrentIndex(index);
+    OpenChannel(index);
     TakeSnapshot();
 }
 
@@ -155,7 +158,7 @@ void PortDialog::showEvent(QShowEvent* event) {
 }
 
 void PortDialog::FormShow() {
-    deviceAddress_ = link_.GetDestAddress();
+    deviceAddress_ = bus_.DestAddress();
     cb_da->setCurrentIndex(deviceAddress_);
     TakeSnapshot();
 }
@@ -163,16 +166,16 @@ void PortDialog::FormShow() {
 void PortDialog::FormClose() {
     settings_.WriteInteger(kSectionAddress, QStringLiteral("SA"), computerAddress_);
     settings_.WriteInteger(kSectionAddress, QStringLiteral("DA"), deviceAddress_);
-    settings_.WriteInteger(kSectionPort, QStringLiteral("BAUDRATE"), channel_.PortBaudRate());
+    settings_.WriteInteger(kSectionPort, QStringLiteral("BAUDRATE"), bus_.PortBaudRate());
     // "žádný port" is never stored: the next start opens COM1 instead.
-    if (channel_.PortIndex() == 0) channel_.SetPortIndex(1);
-    settings_.WriteInteger(kSectionPort, QStringLiteral("COM"), channel_.PortIndex());
+    if (bus_.PortIndex() == 0) bus_.SetPortIndex(1);
+    settings_.WriteInteger(kSectionPort, QStringLiteral("COM"), bus_.PortIndex());
     settings_.Sync();
 }
 
 void PortDialog::done(int result) {
     // A search left running behind a closed dialog would keep talking on the bus.
-    if (timer1_.isActive()) tl_prerusitClick();
+    if (Searching()) tl_prerusitClick();
     FormClose();
     QDialog::done(result);
 }
@@ -186,55 +189,52 @@ void PortDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void PortDialog::OpenChannel(int index) {
-    try {
-        channel_.OpenPort(index);
-    } catch (const PortError&) {
-        cb_com->setCurrentIndex(0);
-        throw;
-    }
-}
+void PortDialog::OpenChannel(int index) { portJobs_.append(bus_.OpenPort(index)); }
 
-void PortDialog::ApplyBaudRate(int rate) {
-    try {
-        channel_.ChangeBaudRate(rate);
-    } catch (const PortError&) {
+void PortDialog::ApplyBaudRate(int rate) { portJobs_.append(bus_.ChangeBaudRate(rate)); }
+
+void PortDialog::JobFinished(const BusResult& result) {
+    if (portJobs_.removeOne(result.job)) {
+        if (result.portError.isEmpty()) return;
         cb_com->setCurrentIndex(0);
-        throw;
+        throw PortError(result.portError);
     }
+    if (result.job != probeJob_) return;
+    probeJob_ = 0;
+    if (result.ok)
+        str_tab->item(probeAddress_ / kGridColumns, probeAddress_ % kGridColumns)->setText(QString::number(probeAddress_));
+    if (!timer1_.isActive()) SetIdle(true);
 }
 
 void PortDialog::SelectBaudRate(int rate) { cb_baudrate->setCurrentIndex(cb_baudrate->findText(QString::number(rate))); }
 
 void PortDialog::cb_comChange() {
-    channel_.SetPortIndex(cb_com->currentIndex());
-    if (channel_.PortIndex() != 0) {
-        channel_.ClosePort();
-        OpenChannel(channel_.PortIndex());
-    }
+    const int index = cb_com->currentIndex();
+    if (index != 0) OpenChannel(index);
+    else bus_.SetPortIndex(0);
 }
 
 void PortDialog::cb_baudrateChange() { ApplyBaudRate(cb_baudrate->currentText().toInt()); }
 
 void PortDialog::cb_daChange() {
     deviceAddress_ = cb_da->currentIndex();
-    link_.SetDestAddress(deviceAddress_);
+    bus_.SetDestAddress(deviceAddress_);
 }
 
 void PortDialog::cb_saChange() {
     computerAddress_ = cb_sa->currentIndex();
-    link_.SetSourceAddress(computerAddress_);
+    bus_.SetSourceAddress(computerAddress_);
 }
 
 void PortDialog::TakeSnapshot() {
-    snapshotBaudRate_ = channel_.PortBaudRate();
+    snapshotBaudRate_ = bus_.PortBaudRate();
     snapshotDeviceAddress_ = deviceAddress_;
     snapshotComputerAddress_ = computerAddress_;
-    snapshotPortIndex_ = channel_.PortIndex();
+    snapshotPortIndex_ = bus_.PortIndex();
 }
 
 bool PortDialog::SettingsChanged() const {
-    return channel_.PortIndex() != snapshotPortIndex_ || channel_.PortBaudRate() != snapshotBaudRate_ ||
+    return bus_.PortIndex() != snapshotPortIndex_ || bus_.PortBaudRate() != snapshotBaudRate_ ||
            deviceAddress_ != snapshotDeviceAddress_ || computerAddress_ != snapshotComputerAddress_;
 }
 
@@ -247,11 +247,11 @@ void PortDialog::tl_cancelClick() {
         TakeSnapshot();
         return;
     }
-    if (channel_.PortIndex() != snapshotPortIndex_) {
+    if (bus_.PortIndex() != snapshotPortIndex_) {
         cb_com->setCurrentIndex(snapshotPortIndex_);
         cb_comChange();
     }
-    if (channel_.PortBaudRate() != snapshotBaudRate_) {
+    if (bus_.PortBaudRate() != snapshotBaudRate_) {
         // A rate stored by hand outside the list is still put back; the list then shows none.
         SelectBaudRate(snapshotBaudRate_);
         ApplyBaudRate(snapshotBaudRate_);
@@ -279,22 +279,19 @@ void PortDialog::tl_najitClick() {
     timer1_.start();
 }
 
+// A tick asks for the next probe once the one before it has ended.
 void PortDialog::Timer1Timer() {
-    const std::uint8_t saved = link_.GetDestAddress();
-    const int column = searchAddress_ % kGridColumns;
-    const int row = searchAddress_ / kGridColumns;
-    str_tab->setCurrentCell(row, column);
-    link_.SetDestAddress(searchAddress_);
-    if (link_.ProbeStation()) str_tab->item(row, column)->setText(QString::number(searchAddress_));
+    if (probeJob_) return;
+    str_tab->setCurrentCell(searchAddress_ / kGridColumns, searchAddress_ % kGridColumns);
+    probeAddress_ = searchAddress_;
+    probeJob_ = bus_.Probe(searchAddress_);
     ++searchAddress_;
-    link_.SetDestAddress(saved);
-    if (searchAddress_ >= kSearchEnd) {
-        timer1_.stop();
-        SetIdle(true);
-    }
+    if (searchAddress_ >= kSearchEnd) timer1_.stop();  // idle when the last probe ends
 }
 
+// At once: a probe under way ends on the bus thread, and its answer is not shown.
 void PortDialog::tl_prerusitClick() {
     timer1_.stop();
+    if (probeJob_) bus_.Cancel(std::exchange(probeJob_, 0));
     SetIdle(true);
 }

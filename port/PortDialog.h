@@ -6,14 +6,14 @@
 class QComboBox;
 class QPushButton;
 class QTableWidget;
+class BusThread;
 class Dialogs;
-class Link;
-class SerialChannel;
 class SettingsStore;
+struct BusResult;
 
-// The port window: owns the program's serial channel for the whole run and is the dialog in
-// which the user picks the port, the baud rate and both bus addresses (each takes effect at
-// once) and searches the bus for stations.
+// The port window: the dialog in which the user picks the port, the baud rate and both bus
+// addresses (each goes to the bus thread at once, in order with the probes) and searches the
+// bus for stations, one probe per tick.
 class PortDialog : public QDialog {
     Q_OBJECT
 public:
@@ -21,9 +21,10 @@ public:
     static constexpr int kGridRows = 8;
     static constexpr int kSearchEnd = 127;  // the broadcast address is never probed
 
-    PortDialog(SerialChannel& channel, Link& link, SettingsStore& settings, Dialogs& dialogs, QWidget* parent = nullptr);
+    PortDialog(BusThread& bus, SettingsStore& settings, Dialogs& dialogs, QWidget* parent = nullptr);
 
-    // Reads the stored port and addresses, sets the link and opens the port; throws PortError.
+    // Reads the stored port and addresses, sets the link and asks for the port to be opened; a
+    // failure is shown when the bus thread reports it.
     void FormCreate();
     void FormShow();
     void FormClose();
@@ -42,7 +43,7 @@ public:
 
     int DeviceAddress() const { return deviceAddress_; }
     int ComputerAddress() const { return computerAddress_; }
-    bool Searching() const { return timer1_.isActive(); }
+    bool Searching() const { return timer1_.isActive() || probeJob_ != 0; }
 
     static const QList<int>& OfferedBaudRates();
 
@@ -55,6 +56,7 @@ public slots:
 
 private:
     void BuildControls();
+    void JobFinished(const BusResult& result);
     // Opening and re-initialising show "žádný port" in the list when they fail.
     void OpenChannel(int index);
     void ApplyBaudRate(int rate);
@@ -63,8 +65,7 @@ private:
     template <typename Handler>
     void Guarded(Handler&& handler);
 
-    SerialChannel& channel_;
-    Link& link_;
+    BusThread& bus_;
     SettingsStore& settings_;
     Dialogs& dialogs_;
 
@@ -86,4 +87,7 @@ private:
     int snapshotComputerAddress_ = 0;
     int snapshotPortIndex_ = 0;
     int searchAddress_ = 0;
+    int probeJob_ = 0;  // the probe under way
+    int probeAddress_ = 0;
+    QList<int> portJobs_;  // port changes asked and not yet done
 };

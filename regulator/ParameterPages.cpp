@@ -16,10 +16,11 @@
 
 #include "Dialogs.h"
 #include "FormFit.h"
-#include "Link.h"
+#include "BusThread.h"
 #include "NumberEntry.h"
 #include "NumberFormat.h"
 #include "Progress.h"
+#include "WindowJob.h"
 
 namespace {
 
@@ -129,8 +130,9 @@ private:
 
 }  // namespace
 
-ParameterPages::ParameterPages(Link& link, Dialogs& dialogs, NumberEntry& entry, QProgressBar& bar, QWidget* parent)
-    : QWidget(parent), link_(link), dialogs_(dialogs), entry_(entry), bar_(bar) {
+ParameterPages::ParameterPages(RegulatorImage& image, WindowJob& job, Dialogs& dialogs, NumberEntry& entry,
+                               QProgressBar& bar, QWidget* parent)
+    : QWidget(parent), image_(image), job_(job), dialogs_(dialogs), entry_(entry), bar_(bar) {
     setObjectName(QStringLiteral("ParameterPages"));
     BuildPages();
 }
@@ -267,6 +269,8 @@ void ParameterPages::BuildPages() {
     buttons->addStretch(2);
     outer->addLayout(buttons);
 
+    job_.AddButton(tl_cist);
+    job_.AddButton(tl_zapis);
     connect(tl_cist, &QPushButton::clicked, this, [this] { tl_cistClick(); });
     connect(tl_zapis, &QPushButton::clicked, this, [this] { tl_zapisClick(); });
     // Only the user's own changes: a fill from the image must not write back into it.
@@ -288,25 +292,23 @@ void ParameterPages::FormCreate() {
     cb_rego->setCurrentIndex(0);
 }
 
-void ParameterPages::cb_type1Change() { link_.Image().Sensor1.Type = IndexByte(ComboIndex(cb_type1)); }
+void ParameterPages::cb_type1Change() { image_.Sensor1.Type = IndexByte(ComboIndex(cb_type1)); }
 
-void ParameterPages::tl_cistClick() {
+void ParameterPages::tl_cistClick(std::function<void()> then) {
     StartProgress(bar_);
-    int result = 1;
-    for (int table : kReadOrder) {
-        AdvanceProgress(bar_, 10);
-        result &= link_.ReadTable(table);
-    }
-    if (result == 0) {
-        dialogs_.MessageBox(QStringLiteral("Chyba při čtení dat z regulátoru"), kCaption, MsgIcon::Error);
-    }
-    EndProgress(bar_);
-    // Whatever failed: the pages show the image, old values included.
-    FillControls();
+    const QList<int> tables(std::begin(kReadOrder), std::end(kReadOrder));
+    job_.Start(job_.Bus().ReadTables(tables), 10, [this, then](const BusResult& r) {
+        for (int table : r.tablesRead) CopyTableGroup(static_cast<unsigned>(table), r.image, image_);
+        if (!r.ok) dialogs_.MessageBox(QStringLiteral("Chyba při čtení dat z regulátoru"), kCaption, MsgIcon::Error);
+        EndProgress(bar_);
+        // Whatever failed: the pages show the image, old values included.
+        FillControls();
+        if (then) then();
+    });
 }
 
 void ParameterPages::FillControls() {
-    const RegulatorImage& im = link_.Image();
+    const RegulatorImage& im = image_;
     ed_sp0->setText(Float(im.Equitherm.WaterAt0));
     ed_sp20->setText(Float(im.Equitherm.WaterAt20));
 
@@ -350,99 +352,118 @@ void ParameterPages::FillControls() {
     ed_di->setText(Float(im.Pid.Derivative));
 }
 
-// A code left by an earlier transaction must not pass for this write's refusal.
-bool ParameterPages::Write(int table) {
-    link_.ClearAckStatus();
-    if (link_.WriteTable(table)) return true;
-    EndProgress(bar_);
-    if (link_.AckStatus() == 2) {
-        dialogs_.MessageBox(QStringLiteral("Chyba, špatně zadaný rozsah dat"), kCaption, MsgIcon::Error);
-        pgc->setCurrentIndex(PageOfTable(table));
-    } else {
-        dialogs_.MessageBox(QStringLiteral("Chyba při zápisu"), kCaption, MsgIcon::Error);
-    }
-    return false;
-}
-
 // A validator's failure is reported by the validator itself; the 0 it stores goes out.
 void ParameterPages::tl_zapisClick() {
-    RegulatorImage& im = link_.Image();
     StartProgress(bar_);
+    WriteFrom(0);
+}
 
-    entry_.ReadFloatEdit(im.Equitherm.WaterAt0, ed_sp0);
-    entry_.ReadFloatEdit(im.Equitherm.WaterAt20, ed_sp20);
-    if (!Write(0)) return;
-
-    AdvanceProgress(bar_, 10);
-    im.Sensor1.Type = IndexByte(ComboIndex(cb_type1));
-    im.Sensor1.DecimalPoint = IndexByte(ComboIndex(cb_dp1));
-    entry_.ReadFloatEdit(im.Sensor1.RangeStart, ed_strs1);
-    entry_.ReadFloatEdit(im.Sensor1.RangeEnd, ed_ends1);
-    if (!Write(1)) return;
-
-    AdvanceProgress(bar_, 10);
-    im.Sensor2.Type = IndexByte(ComboIndex(cb_type2));
-    im.Sensor2.DecimalPoint = IndexByte(ComboIndex(cb_dp2));
-    entry_.ReadFloatEdit(im.Sensor2.RangeStart, ed_strs2);
-    entry_.ReadFloatEdit(im.Sensor2.RangeEnd, ed_ends2);
-    if (!Write(2)) return;
-
-    AdvanceProgress(bar_, 10);
-    RegulationData& reg = im.Regulation;
-    entry_.ReadFloatEdit(reg.BaseHeaterDrop, ed_prvni_low);
-    entry_.ReadFloatEdit(reg.BaseHeaterRise, ed_prvni_high);
-    entry_.ReadFloatEdit(reg.PeakHeaterDrop, ed_druhy_low);
-    entry_.ReadFloatEdit(reg.PeakHeaterRise, ed_druhy_high);
-    reg.RegulationType = IndexByte(ComboIndex(cb_rego));
-    entry_.ReadShortEdit(reg.ServoRunTime, ed_dser);
-    entry_.ReadShortEdit(reg.DeadBand, ed_dead);
-    entry_.ReadShortEdit(reg.YoutFilter, ed_f2);
-    reg.AuxWord = 5;
-    if (!Write(4)) return;
-
-    AdvanceProgress(bar_, 10);
-    im.ErrorRelays.Relay1Mode = IndexByte(ComboIndex(cb_rele1));
-    im.ErrorRelays.Relay2Mode = IndexByte(ComboIndex(cb_rele2));
-    for (std::uint8_t& b : im.ErrorRelays.AuxBytes) b = 0;
-    if (!Write(5)) return;
-
-    AdvanceProgress(bar_, 10);
-    im.OtherSettings.Filter = static_cast<std::int16_t>(ComboIndex(cb_filtr));
-    entry_.ReadShortEdit(im.OtherSettings.Password, ed_heslo);
-    im.OtherSettings.KeypadLock = IndexByte(ComboIndex(cb_lock));
-    im.OtherSettings.AuxByte = 0;
-    if (!Write(6)) return;
-
-    AdvanceProgress(bar_, 10);
-    if (check_time->isChecked()) {
-        ClockData& clock = im.Clock;
-        clock.Second = 0;
-        entry_.ReadByteEdit(clock.Minute, ed_realmin);
-        entry_.ReadByteEdit(clock.Hour, ed_realhod);
-        entry_.ReadByteEdit(clock.Day, ed_den);
-        clock.Weekday = IndexByte(ComboIndex(cb_denty) + 1);
-        clock.Month = IndexByte(ComboIndex(cb_mesic) + 1);
-        entry_.ReadByteEdit(clock.Year, ed_rok);
-        if (!Write(15)) return;
-        // The regulator's clock runs on from what it took: writing the same text again later
-        // would set it back.
-        check_time->setChecked(false);
-        AdvanceProgress(bar_, 10);
+int ParameterPages::NextTable(int table) const {
+    switch (table) {
+        case 0: return 1;
+        case 1: return 2;
+        case 2: return 4;
+        case 4: return 5;
+        case 5: return 6;
+        case 6: return check_time->isChecked() ? 15 : 17;
+        case 15: return 17;
+        // Last: the regulator answers at its new address from the next request on.
+        case 17: return 7;
+        default: return -1;
     }
+}
 
-    entry_.ReadFloatEdit(im.Pid.Gain, ed_pb);
-    entry_.ReadFloatEdit(im.Pid.Integral, ed_ti);
-    entry_.ReadFloatEdit(im.Pid.Derivative, ed_di);
-    if (!Write(17)) return;
+void ParameterPages::WriteFrom(int table) {
+    Collect(table);
+    job_.Start(job_.Bus().WriteTables({table}, image_), 10, [this, table](const BusResult& r) {
+        if (!r.ok) {
+            EndProgress(bar_);
+            if (r.ackStatus == 2) {
+                dialogs_.MessageBox(QStringLiteral("Chyba, špatně zadaný rozsah dat"), kCaption, MsgIcon::Error);
+                pgc->setCurrentIndex(PageOfTable(table));
+            } else {
+                dialogs_.MessageBox(QStringLiteral("Chyba při zápisu"), kCaption, MsgIcon::Error);
+            }
+            return;
+        }
+        if (table == 15) {
+            // The regulator's clock runs on from what it took: writing the same text again
+            // later would set it back.
+            check_time->setChecked(false);
+        } else if (table == 7) {
+            job_.Bus().SetDestAddress(image_.BusAddress.Address);
+            emit BusAddressWritten(image_.BusAddress.Address);
+        }
+        const int next = NextTable(table);
+        if (next < 0) EndProgress(bar_);
+        else WriteFrom(next);
+    });
+}
 
-    // Last: the regulator answers at its new address from the next request on.
-    AdvanceProgress(bar_, 10);
-    entry_.ReadByteEdit(im.BusAddress.Address, ed_adresa);
-    im.BusAddress.AuxWord = 60;
-    if (!Write(7)) return;
-    link_.SetDestAddress(im.BusAddress.Address);
-    emit BusAddressWritten(im.BusAddress.Address);
-
-    AdvanceProgress(bar_, 10);
-    EndProgress(bar_);
+void ParameterPages::Collect(int table) {
+    RegulatorImage& im = image_;
+    switch (table) {
+        case 0:
+            entry_.ReadFloatEdit(im.Equitherm.WaterAt0, ed_sp0);
+            entry_.ReadFloatEdit(im.Equitherm.WaterAt20, ed_sp20);
+            break;
+        case 1:
+            im.Sensor1.Type = IndexByte(ComboIndex(cb_type1));
+            im.Sensor1.DecimalPoint = IndexByte(ComboIndex(cb_dp1));
+            entry_.ReadFloatEdit(im.Sensor1.RangeStart, ed_strs1);
+            entry_.ReadFloatEdit(im.Sensor1.RangeEnd, ed_ends1);
+            break;
+        case 2:
+            im.Sensor2.Type = IndexByte(ComboIndex(cb_type2));
+            im.Sensor2.DecimalPoint = IndexByte(ComboIndex(cb_dp2));
+            entry_.ReadFloatEdit(im.Sensor2.RangeStart, ed_strs2);
+            entry_.ReadFloatEdit(im.Sensor2.RangeEnd, ed_ends2);
+            break;
+        case 4: {
+            RegulationData& reg = im.Regulation;
+            entry_.ReadFloatEdit(reg.BaseHeaterDrop, ed_prvni_low);
+            entry_.ReadFloatEdit(reg.BaseHeaterRise, ed_prvni_high);
+            entry_.ReadFloatEdit(reg.PeakHeaterDrop, ed_druhy_low);
+            entry_.ReadFloatEdit(reg.PeakHeaterRise, ed_druhy_high);
+            reg.RegulationType = IndexByte(ComboIndex(cb_rego));
+            entry_.ReadShortEdit(reg.ServoRunTime, ed_dser);
+            entry_.ReadShortEdit(reg.DeadBand, ed_dead);
+            entry_.ReadShortEdit(reg.YoutFilter, ed_f2);
+            reg.AuxWord = 5;
+            break;
+        }
+        case 5:
+            im.ErrorRelays.Relay1Mode = IndexByte(ComboIndex(cb_rele1));
+            im.ErrorRelays.Relay2Mode = IndexByte(ComboIndex(cb_rele2));
+            for (std::uint8_t& b : im.ErrorRelays.AuxBytes) b = 0;
+            break;
+        case 6:
+            im.OtherSettings.Filter = static_cast<std::int16_t>(ComboIndex(cb_filtr));
+            entry_.ReadShortEdit(im.OtherSettings.Password, ed_heslo);
+            im.OtherSettings.KeypadLock = IndexByte(ComboIndex(cb_lock));
+            im.OtherSettings.AuxByte = 0;
+            break;
+        case 15: {
+            ClockData& clock = im.Clock;
+            clock.Second = 0;
+            entry_.ReadByteEdit(clock.Minute, ed_realmin);
+            entry_.ReadByteEdit(clock.Hour, ed_realhod);
+            entry_.ReadByteEdit(clock.Day, ed_den);
+            clock.Weekday = IndexByte(ComboIndex(cb_denty) + 1);
+            clock.Month = IndexByte(ComboIndex(cb_mesic) + 1);
+            entry_.ReadByteEdit(clock.Year, ed_rok);
+            break;
+        }
+        case 17:
+            entry_.ReadFloatEdit(im.Pid.Gain, ed_pb);
+            entry_.ReadFloatEdit(im.Pid.Integral, ed_ti);
+            entry_.ReadFloatEdit(im.Pid.Derivative, ed_di);
+            break;
+        case 7:
+            entry_.ReadByteEdit(im.BusAddress.Address, ed_adresa);
+            im.BusAddress.AuxWord = 60;
+            break;
+        default:
+            break;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -9,21 +10,25 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class Dialogs;
-class Link;
 class NumberEntry;
+class WindowJob;
+struct RegulatorImage;
 
 // The left half of the configuration window: the nine parameter pages with their read and write
-// buttons. The controls are only views of the regulator image: a read fills every one of them,
-// a write stores them table by table just before each table goes out.
+// buttons. The controls are only views of the window's regulator image: a read fills every one
+// of them, a write stores them table by table just before each table goes out, each table a job
+// of its own on the bus thread.
 class ParameterPages : public QWidget {
     Q_OBJECT
 public:
-    ParameterPages(Link& link, Dialogs& dialogs, NumberEntry& entry, QProgressBar& bar, QWidget* parent = nullptr);
+    ParameterPages(RegulatorImage& image, WindowJob& job, Dialogs& dialogs, NumberEntry& entry, QProgressBar& bar,
+                   QWidget* parent = nullptr);
 
     // The first selections of the combo boxes; a successful read replaces them.
     void FormCreate();
-    // Reads the ten parameter tables, reports a failure once, then fills every control.
-    void tl_cistClick();
+    // Reads the ten parameter tables, reports a failure once, then fills every control and goes
+    // on with then.
+    void tl_cistClick(std::function<void()> then = {});
     // Stores and writes the tables in turn; the first refused or unanswered write ends it.
     void tl_zapisClick();
     // The sensor 1 type takes effect in the image at once, without being sent.
@@ -38,9 +43,15 @@ signals:
 private:
     void BuildPages();
     void FillControls();
-    bool Write(int table);
+    // Takes the table's fields into the image; their checks report what they reject.
+    void Collect(int table);
+    // Writes the table, then the one after it, until the first failure.
+    void WriteFrom(int table);
+    // The table written after table; -1 after the last.
+    int NextTable(int table) const;
 
-    Link& link_;
+    RegulatorImage& image_;
+    WindowJob& job_;
     Dialogs& dialogs_;
     NumberEntry& entry_;
     QProgressBar& bar_;

@@ -5,14 +5,12 @@
 void ShowProgress(QProgressBar& bar, int position) {
     bar.setValue(position);
     bar.show();
-    bar.repaint();
 }
 
 void StartProgress(QProgressBar& bar) { ShowProgress(bar, 0); }
 
 void AdvanceProgress(QProgressBar& bar, int step) {
     bar.setValue(std::min(bar.value() + step, 100));
-    bar.repaint();
 }
 
 void EndProgress(QProgressBar& bar) { bar.hide(); }

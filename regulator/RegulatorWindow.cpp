@@ -6,7 +6,7 @@
 
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
-#include "Link.h"
+#include "BusThread.h"
 #include "ParameterPages.h"
 #include "Progress.h"
 #include "SettingsStore.h"
@@ -18,8 +18,8 @@ constexpr int kTop = 40;
 constexpr int kGap = 23;
 }  // namespace
 
-RegulatorWindow::RegulatorWindow(Link& link, SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent), link_(link), settings_(settings), dialogs_(dialogs), entry_(dialogs) {
+RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), settings_(settings), dialogs_(dialogs), entry_(dialogs) {
     setObjectName(QStringLiteral("menu_zorvan"));
     setWindowTitle(QStringLiteral("ZORVAN VEDU"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -30,8 +30,9 @@ RegulatorWindow::RegulatorWindow(Link& link, SettingsStore& settings, Dialogs& d
     bar_load->setTextVisible(false);
     bar_load->hide();
 
-    pages_ = new ParameterPages(link, dialogs, entry_, *bar_load, this);
-    week_ = new WeekProgramme(link, dialogs, entry_, *bar_load, this);
+    job_ = new WindowJob(bus, *bar_load, this);
+    pages_ = new ParameterPages(image_, *job_, dialogs, entry_, *bar_load, this);
+    week_ = new WeekProgramme(image_, *job_, dialogs, entry_, *bar_load, this);
 
     // The two editors keep their designed places side by side, as wide as their texts need.
     const QSize left = pages_->sizeHint().expandedTo(QSize(241, 345));
@@ -51,6 +52,7 @@ RegulatorWindow::RegulatorWindow(Link& link, SettingsStore& settings, Dialogs& d
     tl_cancel->setGeometry(kMargin + left.width() - 89, bottom, 89, 25);
     bar_load->setGeometry(rightX, bottom + 8, right.width(), 9);
     for (QPushButton* b : {tl_eeprom, tl_cancel}) b->setAutoDefault(false);
+    job_->AddButton(tl_eeprom);
     resize(rightX + right.width() + kMargin, bottom + 25 + 30);
     move(237, 111);
 
@@ -85,26 +87,37 @@ void RegulatorWindow::showEvent(QShowEvent* event) {
 
 void RegulatorWindow::FormShow() { timer1_.start(); }
 
+// A new showing starts afresh: a check still under way from the last one gives way.
 void RegulatorWindow::Timer1Timer() {
     timer1_.stop();
-    if (!link_.ProbeStation()) {
-        dialogs_.MessageBox(QStringLiteral("Nebylo navázáno spojení s regulátorem"), QStringLiteral("Komunikace"),
-                            MsgIcon::Error);
-        return;
-    }
-    pages_->tl_cistClick();
-    week_->tl_readClick();
+    job_->Stop();
+    job_->Start(job_->Bus().ProbeDevice(), 0, [this](const BusResult& r) {
+        if (!r.ok) {
+            dialogs_.MessageBox(QStringLiteral("Nebylo navázáno spojení s regulátorem"), QStringLiteral("Komunikace"),
+                                MsgIcon::Error);
+            return;
+        }
+        pages_->tl_cistClick([this] { week_->tl_readClick(); });
+    });
 }
 
 // A failed store would lose the settings at the next power cut: it is reported.
 void RegulatorWindow::tl_eepromClick() {
     ShowProgress(*bar_load, 100);
-    const int stored = link_.StoreToEeprom();
-    EndProgress(*bar_load);
-    if (!stored) {
-        dialogs_.MessageBox(QStringLiteral("Zápis do EEPROM se nezdařil."), QStringLiteral("Komunikace"),
-                            MsgIcon::Error);
-    }
+    job_->Start(job_->Bus().StoreEeprom(), 0, [this](const BusResult& r) {
+        EndProgress(*bar_load);
+        if (!r.ok) {
+            dialogs_.MessageBox(QStringLiteral("Zápis do EEPROM se nezdařil."), QStringLiteral("Komunikace"),
+                                MsgIcon::Error);
+        }
+    });
 }
 
 void RegulatorWindow::tl_cancelClick() { done(QDialog::Accepted); }
+
+// "Zpět", the close box and Esc alike: the job under way stops between two transactions.
+void RegulatorWindow::done(int result) {
+    timer1_.stop();
+    job_->Stop();
+    QDialog::done(result);
+}

@@ -4,22 +4,25 @@
 #include <QTimer>
 
 #include "NumberEntry.h"
+#include "RegulatorImage.h"
+#include "WindowJob.h"
 
 class QProgressBar;
 class QPushButton;
+class BusThread;
 class Dialogs;
-class Link;
 class SettingsStore;
 class ParameterPages;
 class WeekProgramme;
 
 // The configuration window: the parameter pages on the left, the weekly programme on the
 // right, the EEPROM command and the shared progress bar below. Each showing first checks
-// that the regulator answers, then reads everything.
+// that the regulator answers, then reads everything. Its work on the line runs as jobs on the
+// bus thread, one at a time; closing the window stops the one under way.
 class RegulatorWindow : public QDialog {
     Q_OBJECT
 public:
-    RegulatorWindow(Link& link, SettingsStore& settings, Dialogs& dialogs, QWidget* parent = nullptr);
+    RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialogs& dialogs, QWidget* parent = nullptr);
 
     void FormCreate();
     void FormShow();
@@ -31,6 +34,12 @@ public:
     WeekProgramme& Week() { return *week_; }
     QProgressBar& Bar() { return *bar_load; }
     bool CheckPending() const { return timer1_.isActive(); }
+    // A job of the window is under way on the bus thread.
+    bool Busy() const { return job_->Running(); }
+    WindowJob& Job() { return *job_; }
+
+public slots:
+    void done(int result) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -39,11 +48,12 @@ private:
     template <typename Handler>
     void Guarded(Handler&& handler);
 
-    Link& link_;
     SettingsStore& settings_;
     Dialogs& dialogs_;
     NumberEntry entry_;
+    RegulatorImage image_{};  // what the pages and the week show and write
     QProgressBar* bar_load = nullptr;
+    WindowJob* job_ = nullptr;
     ParameterPages* pages_ = nullptr;
     WeekProgramme* week_ = nullptr;
     QPushButton* tl_eeprom = nullptr;

@@ -16,10 +16,11 @@
 
 #include "Dialogs.h"
 #include "FormFit.h"
-#include "Link.h"
+#include "BusThread.h"
 #include "NumberEntry.h"
 #include "NumberFormat.h"
 #include "Progress.h"
+#include "WindowJob.h"
 
 namespace {
 constexpr int kDays = 7;
@@ -78,11 +79,14 @@ int TwoLineWidth(const QFontMetrics& metrics, const QString& text) {
 }
 }  // namespace
 
-WeekProgramme::WeekProgramme(Link& link, Dialogs& dialogs, NumberEntry& entry, QProgressBar& bar, QWidget* parent)
-    : QWidget(parent), link_(link), dialogs_(dialogs), entry_(entry), bar_(bar) {
+WeekProgramme::WeekProgramme(RegulatorImage& image, WindowJob& job, Dialogs& dialogs, NumberEntry& entry,
+                             QProgressBar& bar, QWidget* parent)
+    : QWidget(parent), image_(image), job_(job), dialogs_(dialogs), entry_(entry), bar_(bar) {
     setObjectName(QStringLiteral("WeekProgramme"));
     BuildControls();
     connect(TabControl1, &QTabBar::currentChanged, this, [this] { TabControl1Change(); });
+    job_.AddButton(tl_read);
+    job_.AddButton(tl_write);
     connect(tl_read, &QPushButton::clicked, this, [this] { tl_readClick(); });
     connect(tl_write, &QPushButton::clicked, this, [this] { tl_writeClick(); });
 }
@@ -200,7 +204,7 @@ void WeekProgramme::resizeEvent(QResizeEvent* event) {
 
 void WeekProgramme::ShowDayProgram(int day) {
     if (day < 0 || day >= kDays) return;
-    const DayProgram& program = link_.Image().Week[day];
+    const DayProgram& program = image_.Week[day];
     for (int i = 0; i < 4; ++i) {
         ed_utlum[i]->setText(FormatFixed(program.Shift[i], 2));
         ed_hod[i]->setText(ByteText(program.Hour[i]));
@@ -210,7 +214,7 @@ void WeekProgramme::ShowDayProgram(int day) {
 
 int WeekProgramme::CollectDayProgram(int day) {
     if (day < 0 || day >= kDays) return 0;
-    DayProgram& program = link_.Image().Week[day];
+    DayProgram& program = image_.Week[day];
     int result = 0;
     for (int i = 0; i < 4; ++i) result |= entry_.ReadFloatEdit(program.Shift[i], ed_utlum[i]);
     for (int i = 0; i < 4; ++i) result |= entry_.ReadByteEdit(program.Hour[i], ed_hod[i]);
@@ -230,37 +234,37 @@ void WeekProgramme::TabControl1Change() {
     tag_ = day;
 }
 
+namespace {
+QList<int> DayTables() {
+    QList<int> tables;
+    for (int table = kFirstDayTable; table < kFirstDayTable + kDays; ++table) tables.append(table);
+    return tables;
+}
+}  // namespace
+
 void WeekProgramme::tl_readClick() {
     StartProgress(bar_);
-    int result = 1;
-    for (int table = kFirstDayTable; table < kFirstDayTable + kDays; ++table) {
-        result &= link_.ReadTable(table);
-        AdvanceProgress(bar_, kProgressStep);
-    }
-    EndProgress(bar_);
-    if (!result) {
-        dialogs_.MessageBox(QStringLiteral("Chyba při čtení dat z regulátoru"), QStringLiteral("Komunikace"),
-                            MsgIcon::Error);
-    }
-    // Unsaved edits of the shown day give way to what was read.
-    ShowDayProgram(TabControl1->currentIndex());
+    job_.Start(job_.Bus().ReadTables(DayTables()), kProgressStep, [this](const BusResult& r) {
+        for (int table : r.tablesRead) CopyTableGroup(static_cast<unsigned>(table), r.image, image_);
+        EndProgress(bar_);
+        if (!r.ok) {
+            dialogs_.MessageBox(QStringLiteral("Chyba při čtení dat z regulátoru"), QStringLiteral("Komunikace"),
+                                MsgIcon::Error);
+        }
+        // Unsaved edits of the shown day give way to what was read.
+        ShowDayProgram(TabControl1->currentIndex());
+    });
 }
 
 void WeekProgramme::tl_writeClick() {
     // A rejected field goes out as the 0 its validator stored.
     CollectDayProgram(TabControl1->currentIndex());
     StartProgress(bar_);
-    for (int table = kFirstDayTable; table < kFirstDayTable + kDays; ++table) {
-        // A code left by an earlier transaction must not pass for this write's answer.
-        link_.ClearAckStatus();
-        if (!link_.WriteTable(table)) {
-            EndProgress(bar_);
-            const QString text = link_.AckStatus() == kRefused ? QStringLiteral("Chyba, špatně zadaný rozsah dat")
-                                                                 : QStringLiteral("Chyba při zápisu");
-            dialogs_.MessageBox(text, QStringLiteral("Komunikace"), MsgIcon::Error);
-            return;
-        }
-        AdvanceProgress(bar_, kProgressStep);
-    }
-    EndProgress(bar_);
+    job_.Start(job_.Bus().WriteTables(DayTables(), image_), kProgressStep, [this](const BusResult& r) {
+        EndProgress(bar_);
+        if (r.ok) return;
+        const QString text = r.ackStatus == kRefused ? QStringLiteral("Chyba, špatně zadaný rozsah dat")
+                                                     : QStringLiteral("Chyba při zápisu");
+        dialogs_.MessageBox(text, QStringLiteral("Komunikace"), MsgIcon::Error);
+    });
 }

@@ -10,16 +10,19 @@ class QPushButton;
 class QTabBar;
 class QFrame;
 class Dialogs;
-class Link;
 class NumberEntry;
+class WindowJob;
+struct RegulatorImage;
 
 // The weekly programme editor of the configuration window: a tab per day above the twelve
-// fields of the day shown, and the read and write of all seven day tables. The values live in
-// the image's Week; the fields show one day of it at a time.
+// fields of the day shown, and the read and write of all seven day tables, each a job on the
+// bus thread. The values live in the window image's Week; the fields show one day of it at a
+// time.
 class WeekProgramme : public QWidget {
     Q_OBJECT
 public:
-    WeekProgramme(Link& link, Dialogs& dialogs, NumberEntry& entry, QProgressBar& bar, QWidget* parent = nullptr);
+    WeekProgramme(RegulatorImage& image, WindowJob& job, Dialogs& dialogs, NumberEntry& entry, QProgressBar& bar,
+                  QWidget* parent = nullptr);
 
     void ShowDayProgram(int day);
     // 0 when all twelve fields were accepted; every field is parsed even after a rejection.
@@ -40,7 +43,8 @@ protected:
 private:
     void BuildControls();
 
-    Link& link_;
+    RegulatorImage& image_;
+    WindowJob& job_;
     Dialogs& dialogs_;
     NumberEntry& entry_;
     QProgressBar& bar_;

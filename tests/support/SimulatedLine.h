@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "BusThread.h"
 #include "SerialChannel.h"
 #include "SimulatedBus.h"
 
@@ -18,6 +19,16 @@ public:
         channel.Devices().SetFixedPath(QString::fromStdString(bus_->devicePath()));
         channel.SetPortIndex(1);
         channel.OpenPort(1);
+        return true;
+    }
+
+    // The same for a bus thread not yet started: its channel opens on the simulator as COM1.
+    bool StartFor(BusThread& thread, sim::Options options, std::string* problem) {
+        bus_ = std::make_unique<sim::SimulatedBus>(std::move(options));
+        if (!bus_->start(problem)) return false;
+        thread.Channel().Devices().SetFixedPath(QString::fromStdString(bus_->devicePath()));
+        thread.Start();
+        thread.OpenPort(1);
         return true;
     }
 
