@@ -199,6 +199,7 @@ int BusThread::PortJob(Work work) {
 }
 
 int BusThread::OpenPort(int index) {
+    Start();  // takes the channel's settings as they stand first
     portIndex_ = index;
     return PortJob([this, index](Context&, BusResult&) {
         channel_.SetPortIndex(index);
@@ -208,6 +209,7 @@ int BusThread::OpenPort(int index) {
 }
 
 int BusThread::ChangeBaudRate(int rate) {
+    Start();
     baudRate_ = rate;
     return PortJob([this, rate](Context&, BusResult&) { channel_.ChangeBaudRate(rate); });
 }
@@ -217,16 +219,19 @@ int BusThread::ClosePort() {
 }
 
 int BusThread::SetPortIndex(int index) {
+    Start();  // takes the channel's settings as they stand first
     portIndex_ = index;
     return PortJob([this, index](Context&, BusResult&) { channel_.SetPortIndex(index); });
 }
 
 int BusThread::SetPortBaudRate(int rate) {
+    Start();
     baudRate_ = rate;
     return PortJob([this, rate](Context&, BusResult&) { channel_.SetPortBaudRate(rate); });
 }
 
 int BusThread::SetDestAddress(int address) {
+    Start();
     destAddress_ = address;
     return Submit([this, address](Context&, BusResult& r) {
         link_.SetDestAddress(address);
@@ -235,6 +240,7 @@ int BusThread::SetDestAddress(int address) {
 }
 
 int BusThread::SetSourceAddress(int address) {
+    Start();
     sourceAddress_ = address;
     return Submit([this, address](Context&, BusResult& r) {
         link_.SetSourceAddress(address);

@@ -343,7 +343,8 @@ void MainWindow::check_spustClick() {
 // Counts observed changes of the clock's seconds, not elapsed seconds: a late tick that finds
 // the clock two seconds on counts once.
 void MainWindow::Timer1Timer() {
-    const int second = clock_().second();
+    const QTime now = clock_();
+    const int second = now.second();
     if (second == lastSecond_) return;
     lastSecond_ = second;
     if (++graphCounter_ >= graphInterval_) {
@@ -353,8 +354,8 @@ void MainWindow::Timer1Timer() {
     if (++fileCounter_ >= fileInterval_) {
         fileCounter_ = 0;
         // The line carries the values of the read under way, once it has ended.
-        if (readJob_) logAfterRead_ = true;
-        else AppendLogLine();
+        if (readJob_) linesDue_.append(now);
+        else AppendLogLine(now);
     }
 }
 
@@ -371,7 +372,7 @@ void MainWindow::JobFinished(const BusResult& result) {
     if (result.job != readJob_) return;
     readJob_ = 0;
     if (result.ok) ShowMeasurements(result);
-    if (std::exchange(logAfterRead_, false)) AppendLogLine();
+    for (const QTime& due : std::exchange(linesDue_, {})) AppendLogLine(due);
 }
 
 void MainWindow::ShowMeasurements(const BusResult& result) {
@@ -413,10 +414,10 @@ void MainWindow::AppendChartPoint(float y) {
     UpdateAxes();
 }
 
-void MainWindow::AppendLogLine() {
+void MainWindow::AppendLogLine(const QTime& due) {
     const QStringList panels{pa_voda->text(), pa_venkovni->text(), pa_sp->text(), pa_utlum->text(),
                              pa_odchylka->text()};
-    log_.AppendLine(panels, FormatLongTime(clock_()));
+    log_.AppendLine(panels, FormatLongTime(due));
 }
 
 void MainWindow::tl_barva_peraClick() {

@@ -57,7 +57,8 @@ public:
     // Asks for a read of the live values, unless one is outstanding.
     void RefreshMeasurements();
     void AppendChartPoint(float y);
-    void AppendLogLine();
+    // A line of the panels' texts, stamped with the time it fell due.
+    void AppendLogLine(const QTime& due);
     void tl_barva_peraClick();
     void mn_printClick();
     void mn_grafClick();
@@ -136,7 +137,7 @@ private:
     int graphCounter_ = 1;
     int fileCounter_ = 1;
     int lastSecond_ = 0;
-    int readJob_ = 0;          // the read asked and not yet answered
-    bool logAfterRead_ = false;  // a log line due when that read ends
+    int readJob_ = 0;         // the read asked and not yet answered
+    QList<QTime> linesDue_;   // log lines that fell due while it was under way
     int penColor_ = 255;
 };

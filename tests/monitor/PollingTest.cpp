@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -16,9 +17,8 @@
 
 #include "CzechLocale.h"
 #include "FakeDialogs.h"
-#include "Link.h"
+#include "LineBus.h"
 #include "ScriptedLine.h"
-#include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "SimulatedLine.h"
 #include "WireBytes.h"
@@ -45,10 +45,12 @@ protected:
         main.FormCreate();
     }
 
-    // One tick of the polling timer at the given second of the minute.
+    // One tick of the polling timer at the given second of the minute, and the read it asked
+    // for, if any, ended.
     void TickAt(int second) {
         clockSeconds = second;
         main.Timer1Timer();
+        ASSERT_TRUE(Settle(bus));
     }
     int Reads() const { return static_cast<int>(line.writes.size()); }
     int LogLines() { return static_cast<int>(main.Log().Lines().size()); }
@@ -58,12 +60,11 @@ protected:
     CzechLocale czech;
     QTemporaryDir dir;
     SettingsStore settings;
-    SerialChannel channel;
     ScriptedLine line;
-    RegulatorImage image;
+    LineBus lineBus{line};
+    BusThread& bus = lineBus.bus;
     FakeDialogs dialogs;
-    Link link{line, image, dialogs};
-    MainWindow main{settings, channel, link, dialogs};
+    MainWindow main{settings, bus, dialogs};
     QByteArray answer = Table16Answer(45.26f, -3.0f, 40.04f, -5.0f);
     int clockSeconds = 0;
 };
@@ -158,6 +159,56 @@ TEST_F(PollingTest, failedReadChangesNothing) {
     EXPECT_EQ(LogLines(), 2) << "the log line comes at its interval all the same";
 }
 
+// The line is slower than the ticks: a read under way stands for the ones that fall due meanwhile,
+// and each log line due meanwhile is written, with its own time, when it ends.
+TEST_F(PollingTest, aReadIsAskedOnlyWhenNoneIsOutstanding) {
+    clockSeconds = 1;
+    main.Timer1Timer();  // its result waits for the event loop
+    EXPECT_TRUE(main.ReadOutstanding());
+    clockSeconds = 2;
+    main.Timer1Timer();
+    EXPECT_EQ(LogLines(), 0) << "the lines wait for the read under way";
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_FALSE(main.ReadOutstanding());
+    EXPECT_EQ(Reads(), 1);
+    EXPECT_EQ(Series()->count(), 1);
+    ASSERT_EQ(LogLines(), 2);
+    EXPECT_TRUE(main.Log().Lines().at(0).startsWith(QStringLiteral("45,3;  -3,0;  40,0;  -5,0;  5,3;  ")));
+    EXPECT_TRUE(main.Log().Lines().at(0).endsWith(QStringLiteral("12:00:01")));
+    EXPECT_TRUE(main.Log().Lines().at(1).endsWith(QStringLiteral("12:00:02")));
+
+    TickAt(3);
+    EXPECT_EQ(Reads(), 2) << "the next second asks again";
+}
+
+// The port window shows at once, with a read still under way; the read's result still counts.
+TEST_F(PollingTest, openingAWindowStopsPollingWithoutWaitingForTheLine) {
+    QDialog port;
+    MainWindow::Windows windows;
+    windows.port = &port;
+    main.SetWindows(windows);
+    main.show();
+    dialogs.saveNames = {dir.filePath("mereni.txt")};
+    QTest::mouseClick(main.findChild<QCheckBox*>("check_spust"), Qt::LeftButton);
+    clockSeconds = 1;
+    main.Timer1Timer();
+    ASSERT_TRUE(main.ReadOutstanding());
+
+    bool pollingWhileOpen = true;
+    bool outstandingWhenShown = false;
+    dialogs.onModal = [&](QDialog&) {
+        outstandingWhenShown = main.ReadOutstanding();
+        pollingWhileOpen = main.PollingActive();
+        ASSERT_TRUE(Settle(bus));
+    };
+    main.mn_portClick();
+    EXPECT_EQ(dialogs.modalShown, 1);
+    EXPECT_TRUE(outstandingWhenShown);
+    EXPECT_FALSE(pollingWhileOpen);
+    EXPECT_EQ(Panel("pa_voda"), "45,3") << "the read under way was shown when it ended";
+    EXPECT_TRUE(main.PollingActive()) << "polling goes on after the window closed";
+}
+
 TEST_F(PollingTest, notANumberShowsNoDeviationAndAddsNoPoint) {
     answer = Table16Answer(std::nanf(""), 5.0f, 40.0f, 0.0f);
     TickAt(1);
@@ -192,7 +243,7 @@ TEST_F(PollingTest, capacityZeroKeepsOnePointAndANegativeOneStaysSound) {
     EXPECT_EQ(Series()->count(), 1);
     EXPECT_EQ(Series()->at(0).y(), 4.0);
 
-    MainWindow other(settings, channel, link, dialogs);
+    MainWindow other(settings, bus, dialogs);
     other.SetRecordingSettings(-3, 1, 1);
     other.AppendChartPoint(2.0f);
     other.AppendChartPoint(3.0f);
@@ -288,13 +339,15 @@ TEST_F(PollingTest, anUnwritableLogIsReportedWhilePollingGoesOn) {
 
     int linesWhileShown = 0;
     int readsWhileShown = 0;
+    // The line is the bus thread's while polling runs: the reads are counted by their results.
+    QSignalSpy reads(&bus, &BusThread::finished);
     dialogs.whileExceptionShown = [&] {
         const int lines = LogLines();
-        const int reads = Reads();
+        const qsizetype readsBefore = reads.size();
         const QDeadlineTimer deadline(5000);
         while (LogLines() < lines + 3 && !deadline.hasExpired()) QTest::qWait(20);
         linesWhileShown = LogLines() - lines;
-        readsWhileShown = Reads() - reads;
+        readsWhileShown = static_cast<int>(reads.size() - readsBefore);
     };
     const QDeadlineTimer deadline(10000);
     while (dialogs.exceptions.isEmpty() && !deadline.hasExpired()) QTest::qWait(20);
@@ -317,15 +370,13 @@ TEST_F(PollingTest, anUnwritableLogIsReportedWhilePollingGoesOn) {
 TEST(PollingEndToEnd, tickingAutomaticReadingFillsPanelsChartAndLog) {
     CzechLocale czech;
     SimulatedLine simulated;
+    BusThread bus;
     std::string problem;
-    ASSERT_TRUE(simulated.Start({}, &problem)) << problem;
-    SerialChannel& channel = simulated.channel;
+    ASSERT_TRUE(simulated.StartFor(bus, {}, &problem)) << problem;
     QTemporaryDir dir;
     SettingsStore settings(dir.filePath("Velkast.ini"));
     FakeDialogs dialogs;
-    RegulatorImage image;
-    Link link(channel, image, dialogs);
-    MainWindow main(settings, channel, link, dialogs);
+    MainWindow main(settings, bus, dialogs);
     main.FormCreate();
     main.show();
 

@@ -1,0 +1,209 @@
+// The bus thread: jobs in order, copies back, a sequence's stop at its first failure, cancelling
+// between transactions, port jobs and their errors.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <condition_variable>
+#include <mutex>
+
+#include "BusThread.h"
+#include "LineBus.h"
+#include "LoopbackLine.h"
+#include "ScriptedLine.h"
+#include "TestFrames.h"
+
+namespace {
+
+QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
+
+const QByteArray kTable0Payload = Hex("42A0000041A00000");  // WaterAt0 80.0, WaterAt20 20.0
+
+// A scripted line whose writes each wait for the test's leave: the test holds the bus thread
+// between two transactions of a sequence.
+class GatedLine : public Line {
+public:
+    explicit GatedLine(ScriptedLine& inner) : inner_(inner) {}
+
+    void Allow(int writes) {
+        const std::lock_guard lock(mutex_);
+        allowed_ += writes;
+        changed_.notify_all();
+    }
+    int ReadPort(std::uint8_t* buffer, int count, std::uint32_t& bytesRead) override {
+        return inner_.ReadPort(buffer, count, bytesRead);
+    }
+    int WritePort(const std::uint8_t* buffer, int count, std::uint32_t& bytesWritten) override {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return allowed_ > 0; });
+        --allowed_;
+        lock.unlock();
+        return inner_.WritePort(buffer, count, bytesWritten);
+    }
+
+private:
+    ScriptedLine& inner_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int allowed_ = 0;
+};
+
+// The result of job, once it has come back.
+BusResult AwaitResult(BusThread& bus, QSignalSpy& spy, int job) {
+    for (int waited = 0; waited < 100; ++waited) {
+        for (const QList<QVariant>& arguments : spy) {
+            const BusResult r = arguments.at(0).value<BusResult>();
+            if (r.job == job) return r;
+        }
+        spy.wait(100);
+    }
+    ADD_FAILURE() << "job " << job << " never ended";
+    (void)bus;
+    return {};
+}
+
+class BusThreadTest : public ::testing::Test {
+protected:
+    ScriptedLine line;
+    LineBus lineBus{line};
+    BusThread& bus = lineBus.bus;
+    QSignalSpy finished{&bus, &BusThread::finished};
+};
+
+TEST_F(BusThreadTest, jobsRunInTheOrderAskedWithTheAddressesOfTheirTime) {
+    line.respond = [](const QByteArray& frame) {
+        return frame.startsWith(char(0x10)) ? Ack(0, std::uint8_t(frame.at(1)), 0x00) : QByteArray();
+    };
+    bus.SetSourceAddress(0);
+    bus.SetDestAddress(9);
+    const int probe = bus.Probe(3);
+    const int device = bus.ProbeDevice();
+    bus.SetDestAddress(4);
+    const int last = bus.ProbeDevice();
+    ASSERT_TRUE(Settle(bus));
+    // A probe of another address leaves the device address as it was.
+    EXPECT_EQ(line.writes, (QList<QByteArray>{Hex("100300696C16"), Hex("100900697216"), Hex("100400696D16")}));
+    EXPECT_TRUE(AwaitResult(bus, finished, probe).ok);
+    EXPECT_TRUE(AwaitResult(bus, finished, device).ok);
+    EXPECT_TRUE(AwaitResult(bus, finished, last).ok);
+    EXPECT_EQ(bus.DestAddress(), 4);
+}
+
+TEST_F(BusThreadTest, aReadSequenceReadsEveryTableAndReturnsCopiesOfWhatItRead) {
+    // Table 0 answers, table 1 never does, table 17 answers.
+    line.respond = [](const QByteArray& frame) {
+        const int table = std::uint8_t(frame.at(8));
+        if (table == 0) return Sd2(0, 0, 0x08, kTable0Payload);
+        if (table == 17) return Sd2(0, 0, 0x08, Hex("3F8000004000000040400000"));
+        return QByteArray();
+    };
+    QSignalSpy progressed(&bus, &BusThread::progressed);
+    const int job = bus.ReadTables({0, 1, 17});
+    const BusResult r = AwaitResult(bus, finished, job);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.cancelled);
+    EXPECT_EQ(r.tablesRead, (QList<int>{0, 17}));
+    EXPECT_EQ(r.image.Equitherm.WaterAt0, 80.0f);
+    EXPECT_EQ(r.image.Pid.Integral, 2.0f);
+    EXPECT_EQ(progressed.size(), 3) << "one report per transaction, the failed one too";
+    for (const QList<QVariant>& arguments : progressed) EXPECT_EQ(arguments.at(0).toInt(), job);
+}
+
+struct WriteCase {
+    const char* name;
+    QList<QByteArray> answers;  // to the writes of tables 0, 1, 2 in turn
+    bool ok;
+    int failedTable;
+    int ackStatus;
+    int frames;  // written, resends included
+    friend void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BusThreadWrites : public BusThreadTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(BusThreadWrites, stopAtTheFirstFailureAndSayWhy) {
+    const WriteCase& c = GetParam();
+    QList<QByteArray> answers = c.answers;
+    line.respond = [&answers](const QByteArray&) { return answers.isEmpty() ? QByteArray() : answers.takeFirst(); };
+    RegulatorImage image{};
+    image.Equitherm.WaterAt0 = 80.0f;
+    image.Equitherm.WaterAt20 = 20.0f;
+    const int job = bus.WriteTables({0, 1, 2}, image);
+    const BusResult r = AwaitResult(bus, finished, job);
+    EXPECT_EQ(r.ok, c.ok);
+    EXPECT_EQ(r.failedTable, c.failedTable);
+    EXPECT_EQ(r.ackStatus, c.ackStatus);
+    ASSERT_EQ(line.writes.size(), c.frames);
+    // The group went out from the image the job was given.
+    EXPECT_TRUE(line.writes.first().contains(kTable0Payload));
+}
+
+const QByteArray kAck = Ack(0, 0, 0x00);
+const QByteArray kRefused = Ack(0, 0, 0x02);
+
+INSTANTIATE_TEST_SUITE_P(
+    BusThread, BusThreadWrites,
+    ::testing::Values(WriteCase{"allAcknowledged", {kAck, kAck, kAck}, true, -1, 0, 3},
+                      WriteCase{"secondRefusedAndAskedOnceMore", {kAck, kRefused}, false, 1, 2, 3},
+                      WriteCase{"firstUnanswered", {}, false, 0, 0, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BusThreadCancel, stopsBetweenTwoTransactionsAndBeforeAJobStarts) {
+    ScriptedLine inner;
+    inner.respond = [](const QByteArray&) { return Sd2(0, 0, 0x08, kTable0Payload); };
+    GatedLine line(inner);
+    LineBus lineBus(line);
+    BusThread& bus = lineBus.bus;
+    QSignalSpy finished(&bus, &BusThread::finished);
+    QSignalSpy progressed(&bus, &BusThread::progressed);
+
+    const int sequence = bus.ReadTables({0, 0, 0, 0});
+    const int queued = bus.ProbeDevice();
+    line.Allow(1);
+    ASSERT_TRUE(progressed.wait(5000));  // the first read ended; the second waits at the gate
+    bus.Cancel(sequence);
+    bus.Cancel(queued);
+    line.Allow(1);  // the transaction under way ends; no other starts
+    const BusResult r = AwaitResult(bus, finished, sequence);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_TRUE(AwaitResult(bus, finished, queued).cancelled);
+    EXPECT_EQ(inner.writes.size(), 2);
+}
+
+TEST(BusThreadPort, aFailedOpenReportsItsTextAndLeavesNoPortChosen) {
+    BusThread bus;
+    bus.Channel().Devices().SetFixedPath(QStringLiteral("/nonexistent/kalvetra-tty"));
+    QSignalSpy finished(&bus, &BusThread::finished);
+    const int job = bus.OpenPort(3);
+    EXPECT_EQ(bus.PortIndex(), 3) << "as asked, until the result says otherwise";
+    const BusResult r = AwaitResult(bus, finished, job);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.portError, QStringLiteral("Sériový port COM3 nelze otevřít"));
+    EXPECT_EQ(r.portIndex, 0);
+    EXPECT_EQ(bus.PortIndex(), 0);
+}
+
+TEST(BusThreadPort, onlyTheLastPortJobAskedSetsWhatThePortHolds) {
+    BusThread bus;
+    bus.Channel().Devices().SetFixedPath(QStringLiteral("/nonexistent/kalvetra-tty"));
+    QSignalSpy finished(&bus, &BusThread::finished);
+    const int failing = bus.OpenPort(2);
+    const int chosen = bus.SetPortIndex(5);
+    EXPECT_EQ(bus.PortIndex(), 5);
+    AwaitResult(bus, finished, failing);
+    EXPECT_EQ(bus.PortIndex(), 5) << "the failure of an earlier job does not undo a later choice";
+    AwaitResult(bus, finished, chosen);
+    EXPECT_EQ(bus.PortIndex(), 5);
+}
+
+TEST(BusThreadSimulator, identificationReadsBothTextsAsOneJob) {
+    sim::LoopbackLine line({0}, {});
+    LineBus lineBus(line);
+    QSignalSpy finished(&lineBus.bus, &BusThread::finished);
+    const BusResult r = AwaitResult(lineBus.bus, finished, lineBus.bus.ReadIdent());
+    EXPECT_TRUE(r.ok);
+    ASSERT_TRUE(r.typeRead && r.versionRead);
+    EXPECT_EQ(r.typeText[0], 'Z');
+    EXPECT_NE(r.versionText[0], 0);
+}
+
+}  // namespace
