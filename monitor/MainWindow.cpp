@@ -147,6 +147,7 @@ void MainWindow::BuildChart(QWidget* central) {
     chart->addSeries(Series1);
     axisX_ = new QValueAxis(chart);
     axisY_ = new QValueAxis(chart);
+    niceAxis_ = new QValueAxis(this);
     axisX_->setLabelFormat(QStringLiteral("%.0f"));
     axisY_->setLabelFormat(QStringLiteral("%.1f"));
     chart->addAxis(axisX_, Qt::AlignBottom);
@@ -184,10 +185,22 @@ void MainWindow::UpdateAxes() {
         high = std::max(high, p.y());
     }
     const double pad = std::max(0.5, (high - low) * 0.1);
-    axisX_->setRange(points.first().x(), std::max(points.last().x(), points.first().x() + 10));
-    axisX_->applyNiceNumbers();  // whole, evenly spaced point numbers
-    axisY_->setRange(low - pad, high + pad);
-    axisY_->applyNiceNumbers();
+    // Whole, evenly spaced point numbers.
+    SetNiceRange(*axisX_, points.first().x(), std::max(points.last().x(), points.first().x() + 10));
+    SetNiceRange(*axisY_, low - pad, high + pad);
+}
+
+// Qt's nice numbers for the range, worked out on an axis outside the chart, so that the chart
+// lays out its 400 points again only when what it shows changes: most new points leave both
+// ranges as they were, and each layout costs the UI thread more than the rest of a poll.
+void MainWindow::SetNiceRange(QValueAxis& axis, double min, double max) {
+    niceAxis_->setTickCount(axis.tickCount());
+    niceAxis_->setRange(min, max);
+    niceAxis_->applyNiceNumbers();
+    if (niceAxis_->min() == axis.min() && niceAxis_->max() == axis.max() && niceAxis_->tickCount() == axis.tickCount())
+        return;
+    axis.setRange(niceAxis_->min(), niceAxis_->max());
+    axis.setTickCount(niceAxis_->tickCount());
 }
 
 QAction* MainWindow::AddAction(QMenu* menu, const char* name, const QString& text, const QIcon& icon) {

@@ -99,6 +99,7 @@ private:
     void ShowPausingPolling(QDialog* dialog);
     void ResumePolling();
     void UpdateAxes();
+    void SetNiceRange(QValueAxis& axis, double min, double max);
     void JobFinished(const BusResult& result);
     void ShowMeasurements(const BusResult& result);
     int ReadInterval(const QString& key) const;
@@ -124,6 +125,7 @@ private:
     QLineSeries* Series1 = nullptr;
     QValueAxis* axisX_ = nullptr;
     QValueAxis* axisY_ = nullptr;
+    QValueAxis* niceAxis_ = nullptr;  // outside the chart
     ValueLegend* legend_ = nullptr;
     MeasurementLog log_;
     std::function<QTime()> clock_ = [] { return QTime::currentTime(); };
@@ -140,4 +142,5 @@ private:
     int readJob_ = 0;         // the read asked and not yet answered
     QList<QTime> linesDue_;   // log lines that fell due while it was under way
     int penColor_ = 255;
+
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineSeries>
+#include <QValueAxis>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -235,6 +236,41 @@ TEST_F(PollingTest, chartKeepsCapacityPlusOnePointsWithXRunningOn) {
     main.SetRecordingSettings(500, 1, 1);  // raised: grows again
     main.AppendChartPoint(1.0f);
     EXPECT_EQ(Series()->count(), 402);
+}
+
+// The axes are set only when their nice ranges change; they show what setting each range and
+// applying Qt's nice numbers to it every time shows, point by point, as the chart rolls on.
+TEST_F(PollingTest, axesShowQtsNiceNumbersForThePointsShown) {
+    main.SetRecordingSettings(100, 1, 1);
+    QValueAxis x, y;  // set the plain way
+    QValueAxis* shownX = nullptr;
+    QValueAxis* shownY = nullptr;
+    for (QAbstractAxis* axis : const_cast<QLineSeries*>(Series())->attachedAxes())
+        (axis->orientation() == Qt::Horizontal ? shownX : shownY) = qobject_cast<QValueAxis*>(axis);
+    ASSERT_TRUE(shownX && shownY);
+    x.setTickCount(shownX->tickCount());
+    y.setTickCount(shownY->tickCount());
+    for (int i = 0; i < 300; ++i) {
+        main.AppendChartPoint(float(std::sin(i / 17.0) * (1 + i / 40.0)));
+        const QList<QPointF> points = Series()->points();
+        double low = points.first().y();
+        double high = low;
+        for (const QPointF& p : points) {
+            low = std::min(low, p.y());
+            high = std::max(high, p.y());
+        }
+        const double pad = std::max(0.5, (high - low) * 0.1);
+        x.setRange(points.first().x(), std::max(points.last().x(), points.first().x() + 10));
+        x.applyNiceNumbers();
+        y.setRange(low - pad, high + pad);
+        y.applyNiceNumbers();
+        ASSERT_EQ(shownX->min(), x.min()) << "point " << i;
+        ASSERT_EQ(shownX->max(), x.max()) << "point " << i;
+        ASSERT_EQ(shownX->tickCount(), x.tickCount()) << "point " << i;
+        ASSERT_EQ(shownY->min(), y.min()) << "point " << i;
+        ASSERT_EQ(shownY->max(), y.max()) << "point " << i;
+        ASSERT_EQ(shownY->tickCount(), y.tickCount()) << "point " << i;
+    }
 }
 
 TEST_F(PollingTest, capacityZeroKeepsOnePointAndANegativeOneStaysSound) {
