@@ -1,11 +1,11 @@
 #include "BusThread.h"
 
+#include <QEventLoop>
 #include <utility>
 
 #include "PortError.h"
 
 BusThread::BusThread(QObject* parent) : QObject(parent), link_(channel_, image_, silent_) {
-    thread_.setObjectName(QStringLiteral("bus"));
     qRegisterMetaType<BusResult>("BusResult");
 }
 
@@ -16,11 +16,10 @@ BusThread::~BusThread() {
         for (const auto& job : jobs_) cancelled_.insert(job.first);
         jobs_.clear();
         cancelled_.insert(lastJob_);
+        stopping_ = true;
     }
-    // The port's notifiers belong to the bus thread: it closes the port before it ends.
-    QMetaObject::invokeMethod(&runner_, [this] { channel_.ClosePort(); }, Qt::BlockingQueuedConnection);
-    thread_.quit();
-    thread_.wait();
+    wake_.notify_all();
+    thread_.join();
 }
 
 void BusThread::Start() {
@@ -30,20 +29,25 @@ void BusThread::Start() {
     baudRate_ = channel_.PortBaudRate();
     destAddress_ = link_.GetDestAddress();
     sourceAddress_ = link_.GetSourceAddress();
-    channel_.MoveToThread(&thread_);
-    runner_.moveToThread(&thread_);
-    thread_.start();
+    thread_ = std::thread([this, owner = QThread::currentThread()] { Run(owner); });
+    // Qt moves an object only from the thread it is in: the port goes over from here, once the
+    // bus thread is known to Qt.
+    std::unique_lock lock(mutex_);
+    wake_.wait(lock, [this] { return busQThread_ != nullptr; });
+    channel_.MoveToThread(busQThread_);
+    portMoved_ = true;
+    wake_.notify_all();
 }
 
 int BusThread::Submit(Work work, bool portJob) {
-    if (!started_) Start();
+    Start();
     const int job = ++lastJob_;
     if (portJob) lastPortJob_ = job;
     {
         const std::lock_guard lock(mutex_);
         jobs_.emplace_back(job, std::move(work));
     }
-    QMetaObject::invokeMethod(&runner_, [this] { RunPending(); }, Qt::QueuedConnection);
+    wake_.notify_one();
     return job;
 }
 
@@ -52,20 +56,36 @@ void BusThread::Cancel(int job) {
     cancelled_.insert(job);
 }
 
-// One job per call: each submission queues one call, so the jobs run in order, and the port's
-// own events are served between two jobs.
-void BusThread::RunPending() {
-    std::pair<int, Work> next;
+void BusThread::Run(QThread* owner) {
+    // The port's notifiers need an event dispatcher on the thread, though no loop runs here.
+    const QEventLoop dispatcher;
     {
-        const std::lock_guard lock(mutex_);
-        if (jobs_.empty()) return;
-        next = std::move(jobs_.front());
-        jobs_.pop_front();
+        std::unique_lock lock(mutex_);
+        busQThread_ = QThread::currentThread();
+        busQThread_->setObjectName(QStringLiteral("bus"));
+        wake_.notify_all();
+        wake_.wait(lock, [this] { return portMoved_; });
     }
-    const int job = next.first;
+    for (;;) {
+        std::pair<int, Work> next;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_) break;
+            next = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        RunJob(next.first, next.second);
+    }
+    // The port's notifiers belong to this thread; the port itself goes back to its owner.
+    channel_.ClosePort();
+    channel_.MoveToThread(owner);
+}
+
+void BusThread::RunJob(int job, const Work& work) {
     const auto isCancelled = [this, job] {
         const std::lock_guard lock(mutex_);
-        return cancelled_.count(job) > 0;
+        return stopping_ || cancelled_.count(job) > 0;
     };
     BusResult result;
     result.job = job;
@@ -74,7 +94,7 @@ void BusThread::RunPending() {
                         event.result.job = job;
                         Post(std::move(event));
                     }};
-    if (!isCancelled()) next.second(context, result);
+    if (!isCancelled()) work(context, result);
     FillPortState(result);
     {
         const std::lock_guard lock(mutex_);
@@ -96,7 +116,7 @@ void BusThread::Post(Event event) {
         const std::lock_guard lock(mutex_);
         events_.push_back(std::move(event));
     }
-    QMetaObject::invokeMethod(this, [this] { Deliver(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "Deliver", Qt::QueuedConnection);
 }
 
 void BusThread::Deliver() {

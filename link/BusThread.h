@@ -5,11 +5,13 @@
 #include <QString>
 #include <QThread>
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "Link.h"
 #include "RegulatorImage.h"
@@ -38,7 +40,9 @@ struct BusResult {
 // line. It owns the serial channel and the Link and runs jobs one at a time, in the order
 // asked; a sequence reports progressed() as each of its transactions ends, every job ends with
 // finished(). Both are emitted on the thread that owns this object. Jobs and results pass
-// between the threads only through the queues below, under their lock.
+// between the threads only through the queues below, under their lock; the bus thread runs no
+// event loop, the port's blocking calls serve it. It is a std::thread, so that a thread
+// sanitizer sees its start and end, which happen inside Qt's libraries for a QThread.
 class BusThread : public QObject {
     Q_OBJECT
 public:
@@ -96,23 +100,28 @@ private:
 
     int Submit(Work work, bool portJob = false);
     int PortJob(Work work);
-    void RunPending();  // on the bus thread
+    void Run(QThread* owner);  // the bus thread
+    void RunJob(int job, const Work& work);
     void Post(Event event);
-    void Deliver();  // on the owner's thread
     void FillPortState(BusResult& r) const;
+
+    Q_INVOKABLE void Deliver();  // on the owner's thread, one event per call
 
     // Used on the bus thread only, once started.
     SerialChannel channel_;
     RegulatorImage image_{};
     SilentDialogs silent_;  // the windows never ask for a table the codec cannot name
     Link link_;
-    QThread thread_;
-    QObject runner_;  // lives on thread_: the context of the calls queued there
+    std::thread thread_;
 
     std::mutex mutex_;
+    std::condition_variable wake_;  // a job asked, the end asked, the port handed over
     std::deque<std::pair<int, Work>> jobs_;
     std::deque<Event> events_;
     std::set<int> cancelled_;
+    bool stopping_ = false;
+    QThread* busQThread_ = nullptr;  // Qt's name for the bus thread, for the port
+    bool portMoved_ = false;
 
     // Owner's thread only.
     int lastJob_ = 0;

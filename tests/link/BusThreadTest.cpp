@@ -29,12 +29,20 @@ public:
         allowed_ += writes;
         changed_.notify_all();
     }
+    // Until a write waits at the gate.
+    void AwaitWaiting() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return waiting_ > 0; });
+    }
     int ReadPort(std::uint8_t* buffer, int count, std::uint32_t& bytesRead) override {
         return inner_.ReadPort(buffer, count, bytesRead);
     }
     int WritePort(const std::uint8_t* buffer, int count, std::uint32_t& bytesWritten) override {
         std::unique_lock lock(mutex_);
+        ++waiting_;
+        changed_.notify_all();
         changed_.wait(lock, [this] { return allowed_ > 0; });
+        --waiting_;
         --allowed_;
         lock.unlock();
         return inner_.WritePort(buffer, count, bytesWritten);
@@ -45,6 +53,7 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     int allowed_ = 0;
+    int waiting_ = 0;
 };
 
 // The result of job, once it has come back.
@@ -159,7 +168,8 @@ TEST(BusThreadCancel, stopsBetweenTwoTransactionsAndBeforeAJobStarts) {
     const int sequence = bus.ReadTables({0, 0, 0, 0});
     const int queued = bus.ProbeDevice();
     line.Allow(1);
-    ASSERT_TRUE(progressed.wait(5000));  // the first read ended; the second waits at the gate
+    ASSERT_TRUE(progressed.wait(5000));  // the first read ended
+    line.AwaitWaiting();                 // the second has started and waits at the gate
     bus.Cancel(sequence);
     bus.Cancel(queued);
     line.Allow(1);  // the transaction under way ends; no other starts
@@ -167,6 +177,7 @@ TEST(BusThreadCancel, stopsBetweenTwoTransactionsAndBeforeAJobStarts) {
     EXPECT_TRUE(r.cancelled);
     EXPECT_TRUE(AwaitResult(bus, finished, queued).cancelled);
     EXPECT_EQ(inner.writes.size(), 2);
+    EXPECT_EQ(progressed.size(), 2);
 }
 
 TEST(BusThreadPort, aFailedOpenReportsItsTextAndLeavesNoPortChosen) {
