@@ -319,6 +319,7 @@ TEST_P(PortChoices, theListShowsThePortOfTheLastChoiceOnceAllHaveEnded) {
 INSTANTIATE_TEST_SUITE_P(
     Port, PortChoices,
     ::testing::Values(
+        ChoicesCase{"failureThenAPortThatOpens", {{"cb_com", 3}, {"cb_com", 2}}, 2, {kCom3Fails}, "COM2"},
         ChoicesCase{"aPortThatOpensThenFailure", {{"cb_com", 2}, {"cb_com", 3}}, 0, {kCom3Fails}, ""},
         ChoicesCase{"failureThenABaudRate",
                     {{"cb_com", 3}, {"cb_baudrate", 5}},
