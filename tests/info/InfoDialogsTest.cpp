@@ -85,11 +85,11 @@ protected:
     QString TypeLabel() const { return dialog.findChild<QLabel*>(QStringLiteral("lb_zarizeni"))->text(); }
     QString VersionLabel() const { return dialog.findChild<QLabel*>(QStringLiteral("lb_verze"))->text(); }
 
-    // The read goes on after the dialog is hidden; its result fills the labels in.
+    // Open until the read asked by the showing has ended, as the user sees it.
     void ShowAndHide() {
         dialog.show();
-        dialog.hide();
         ASSERT_TRUE(Settle(bus));
+        dialog.hide();
     }
 
     ScriptedLine line;
@@ -287,6 +287,38 @@ TEST_P(IdentLongText, isShownWholeOnAsManyLinesAsItNeeds) {
     ShowAndHide();
     EXPECT_EQ(dialog.size(), designed);
     ExpectNothingClipped(dialog);
+}
+
+// Closed before its read has ended (OK at once): the read still fills the labels in, and the
+// next showing opens at the size the texts need.
+TEST_F(IdentDialogTest, aReadEndingAfterTheDialogClosedFillsItInForTheNextShowing) {
+    const QSize designed = dialog.size();
+    const QByteArray longText("ZORVAN VEDU ekvitermni regulator, verze programu 2.14 ze dne 12.3.2024, vystup trojstavovy");
+    LineGate gate;
+    bool held = false;  // on the bus thread only
+    line.respond = [&](const QByteArray&) {
+        if (!std::exchange(held, true)) gate.Hold();
+        return TextAnswer(longText);
+    };
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(gate.AwaitArrival());
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    ASSERT_FALSE(dialog.isVisible());
+    gate.LetGo();
+    ASSERT_TRUE(WaitForResults(bus, [&] { return !dialog.Reading(); }));
+    EXPECT_EQ(TypeLabel(), QString::fromLatin1(longText));
+    EXPECT_EQ(VersionLabel(), QString::fromLatin1(longText));
+
+    line.respond = nullptr;  // silent: the texts stay
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_GT(dialog.height(), designed.height());
+    ExpectNothingClipped(dialog);
+    const QSize grown = dialog.size();
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(dialog.size(), grown);
+    EXPECT_EQ(TypeLabel(), QString::fromLatin1(longText));
 }
 
 INSTANTIATE_TEST_SUITE_P(
