@@ -196,7 +196,8 @@ void PortDialog::ApplyBaudRate(int rate) { portJobs_.append(bus_.ChangeBaudRate(
 void PortDialog::JobFinished(const BusResult& result) {
     if (portJobs_.removeOne(result.job)) {
         if (result.portError.isEmpty()) return;
-        cb_com->setCurrentIndex(0);
+        // A port change asked after this one decides what the list shows once it has ended.
+        if (portJobs_.isEmpty()) cb_com->setCurrentIndex(0);
         throw PortError(result.portError);
     }
     if (result.job != probeJob_) return;

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -17,26 +18,42 @@
 #include <functional>
 
 #include "AppWindows.h"
+#include "BusWait.h"
 #include "ExceptionDisplay.h"
 #include "FakeDialogs.h"
 #include "KalvetraApplication.h"
-#include "Link.h"
+#include "LineBus.h"
 #include "PtyPeer.h"
-#include "ScriptedLine.h"
-#include "SerialChannel.h"
 #include "SettingsStore.h"
+#include "SimulatedLine.h"
+#include "Texts.h"
 
 namespace {
 
+// The program's windows over one bus thread, whose COM1 is a pseudo-terminal and COM4 a device
+// that does not exist.
 class StartupTest : public ::testing::Test {
 protected:
+    StartupTest() {
+        bus.Channel().Devices().SetOverrides({{"COM1", com1.path()}, {"COM4", "/nonexistent/ttyS3"}});
+        bus.Start();
+    }
+
     QString IniPath() const { return dir.filePath("cfg/Velkast.ini"); }
 
-    void Start() {
+    // Creates the windows as start-up does; what they asked of the bus thread is on its way.
+    void Create() {
         settings = std::make_unique<SettingsStore>(IniPath());
-        channel.Devices().SetOverrides({{"COM1", com1.path()}});
-        windows = std::make_unique<AppWindows>(*settings, channel, link, dialogs);
+        windows = std::make_unique<AppWindows>(*settings, bus, dialogs);
     }
+
+    void Start() {
+        Create();
+        ASSERT_TRUE(Settle(bus));
+    }
+
+    // The channel, once the bus thread has settled.
+    SerialChannel& Channel() { return bus.Channel(); }
 
     // Writes raw texts into the settings file, as a hand edit would.
     void Edit(const QString& key, const QString& text) {
@@ -46,13 +63,10 @@ protected:
 
     QTemporaryDir dir;
     PtyPeer com1;
-    SerialChannel channel;
-    ScriptedLine line;
-    RegulatorImage image;
     FakeDialogs dialogs;
-    Link link{line, image, dialogs};
+    BusThread bus;
     std::unique_ptr<SettingsStore> settings;
-    std::unique_ptr<AppWindows> windows;
+    std::unique_ptr<AppWindows> windows;  // gone before the bus thread
 };
 
 TEST_F(StartupTest, firstRunUsesTheDesignedValuesAndCreatesTheSettingsFile) {
@@ -65,7 +79,8 @@ TEST_F(StartupTest, firstRunUsesTheDesignedValuesAndCreatesTheSettingsFile) {
     EXPECT_EQ(main.GraphInterval(), 1);
     EXPECT_EQ(main.FileInterval(), 1);
     EXPECT_EQ(main.findChild<QLabel*>("pa_barva_pera")->palette().color(QPalette::Window), QColor(Qt::red));
-    EXPECT_TRUE(channel.IsOpen());
+    EXPECT_TRUE(Channel().IsOpen());
+    EXPECT_EQ(Channel().DevicePath(), com1.path());
     EXPECT_TRUE(dialogs.exceptions.isEmpty());
     EXPECT_FALSE(windows->port().isVisible());
     EXPECT_FALSE(windows->ident().isVisible());
@@ -89,14 +104,32 @@ TEST_F(StartupTest, aValueThatHoldsNoIntegerFallsBackAlone) {
     EXPECT_EQ(main.GraphInterval(), 5);
 }
 
-TEST_F(StartupTest, missingPortIsShownOnceAndStartUpGoesOn) {
-    Edit("PORT/COM", "4");  // /dev/ttyS3 does not exist here
-    channel.Devices().SetOverrides({{"COM4", "/nonexistent/ttyS3"}});
-    settings = std::make_unique<SettingsStore>(IniPath());
-    windows = std::make_unique<AppWindows>(*settings, channel, link, dialogs);
-    EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("Sériový port COM4 nelze otevřít")});
+// The port's opening is a job of the bus thread: its failure is shown once that job has ended,
+// start-up does not wait for it, and the program goes on over the same bus thread.
+TEST_F(StartupTest, missingPortIsShownOnceItsOpeningEndsAndStartUpGoesOn) {
+    Edit("PORT/COM", "4");
+    Create();
+    EXPECT_TRUE(dialogs.exceptions.isEmpty()) << "the opening is still on its way";
     EXPECT_EQ(windows->mainWindow().GraphCapacity(), 400);
     EXPECT_FALSE(windows->about().findChild<QLabel*>("Label5")->text().isEmpty()) << "later windows still created";
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("Sériový port COM4 nelze otevřít")});
+    EXPECT_FALSE(Channel().IsOpen());
+    EXPECT_EQ(windows->port().findChild<QComboBox*>("cb_com")->currentIndex(), 0);
+
+    // The user picks COM1 in the port window.
+    dialogs.onModal = [](QDialog& dialog) {
+        auto* com = dialog.findChild<QComboBox*>("cb_com");
+        com->setCurrentIndex(1);
+        emit com->activated(1);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("tl_ok"), Qt::LeftButton);
+    };
+    windows->mainWindow().mn_portClick();
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(dialogs.exceptions.size(), 1);
+    EXPECT_TRUE(Channel().IsOpen());
+    EXPECT_EQ(Channel().DevicePath(), com1.path());
+    EXPECT_EQ(SettingsStore(IniPath()).ReadInteger("PORT", "COM", -1), 1);
 }
 
 TEST_F(StartupTest, closeBoxAndKonecBothStoreTheSettingsButOnlyKonecClosesThePort) {
@@ -105,7 +138,8 @@ TEST_F(StartupTest, closeBoxAndKonecBothStoreTheSettingsButOnlyKonecClosesThePor
     main.show();
     main.setGeometry(40, 50, 700, 500);
     main.close();
-    EXPECT_TRUE(channel.IsOpen());
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_TRUE(Channel().IsOpen());
     SettingsStore reread(IniPath());
     EXPECT_EQ(reread.ReadInteger("DESKTOP", "Left", -1), main.x());
     EXPECT_EQ(reread.ReadInteger("DESKTOP", "Width", -1), 700);
@@ -116,7 +150,8 @@ TEST_F(StartupTest, closeBoxAndKonecBothStoreTheSettingsButOnlyKonecClosesThePor
     main.show();
     main.resize(720, 520);
     main.mn_konecClick();
-    EXPECT_FALSE(channel.IsOpen());
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_FALSE(Channel().IsOpen());
     EXPECT_FALSE(main.isVisible());
     EXPECT_EQ(SettingsStore(IniPath()).ReadInteger("DESKTOP", "Width", -1), 720);
 }
@@ -149,7 +184,7 @@ TEST_F(StartupTest, storedGeometryIsKeptOnlyWhenItFitsOnAScreen) {
         Edit("DESKTOP/Width", QString::number(c.width));
         Edit("DESKTOP/Height", QString::number(c.height));
         SettingsStore store(IniPath());
-        MainWindow main(store, channel, link, dialogs);
+        MainWindow main(store, bus, dialogs);
         main.FormCreate();
         const QRect expected =
             c.kept ? QRect(int(c.left), int(c.top), int(c.width), int(c.height)) : designed;
@@ -194,7 +229,7 @@ TEST_F(StartupTest, anUnwritableSettingsFileIsReportedAtCloseWithItsPath) {
         ASSERT_NO_FATAL_FAILURE(c.block(folder));
         FakeDialogs dialogs;
         SettingsStore store(folder + "/Velkast.ini");
-        MainWindow main(store, channel, link, dialogs);
+        MainWindow main(store, bus, dialogs);
         main.FormCreate();
         main.show();
         main.close();
@@ -228,6 +263,40 @@ TEST_F(StartupTest, portAndConfigurationWindowsPausePollingAboutDoesNot) {
     main.mn_portClick();
     EXPECT_FALSE(main.PollingActive());
     EXPECT_EQ(dialogs.modalShown, 4);
+}
+
+// The windows share one bus thread, whose jobs run in the order asked: the address chosen in the
+// port window is the link's for the identification asked next, and only the station there (the
+// simulated regulator on a pseudo-terminal) can answer it.
+TEST(StartupOverSimulator, theIdentificationAfterThePortWindowReadsTheStationChosenThere) {
+    sim::Options options;
+    options.addresses = {5};
+    SimulatedLine simulated;
+    BusThread bus;
+    std::string problem;
+    ASSERT_TRUE(simulated.StartFor(bus, options, &problem)) << problem;
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath("Velkast.ini"));
+    FakeDialogs dialogs;
+    AppWindows windows(settings, bus, dialogs);
+
+    dialogs.onModal = [](QDialog& dialog) {
+        auto* da = dialog.findChild<QComboBox*>("cb_da");
+        da->setCurrentIndex(5);
+        emit da->activated(5);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("tl_ok"), Qt::LeftButton);
+    };
+    windows.mainWindow().mn_portClick();
+    dialogs.onModal = nullptr;
+    windows.mainWindow().mn_identClick();  // closed at once; the read goes on
+    EXPECT_TRUE(windows.ident().Reading());
+    ASSERT_TRUE(WaitForResults(bus, [&] { return !windows.ident().Reading(); }));
+
+    const auto text = [](const auto& chars) { return QString::fromUtf8(chars.data(), qsizetype(chars.size())); };
+    EXPECT_EQ(windows.ident().findChild<QLabel*>("lb_zarizeni")->text(), text(sim::kTypeText));
+    EXPECT_EQ(windows.ident().findChild<QLabel*>("lb_verze")->text(), text(sim::kVersionText));
+    EXPECT_TRUE(dialogs.exceptions.isEmpty());
+    EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 5);
 }
 
 TEST_F(StartupTest, menusCarryTheirCaptionsAndPictures) {

@@ -8,12 +8,12 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 
-#include "FakeDialogs.h"
+#include "BusWait.h"
 #include "Icons.h"
-#include "Link.h"
+#include "LineBus.h"
 #include "ScriptedLine.h"
-#include "SerialChannel.h"
 #include "SimulatedLine.h"
 #include "AboutBox.h"
 #include "IdentDialog.h"
@@ -85,16 +85,17 @@ protected:
     QString TypeLabel() const { return dialog.findChild<QLabel*>(QStringLiteral("lb_zarizeni"))->text(); }
     QString VersionLabel() const { return dialog.findChild<QLabel*>(QStringLiteral("lb_verze"))->text(); }
 
+    // Open until the read asked by the showing has ended, as the user sees it.
     void ShowAndHide() {
         dialog.show();
+        ASSERT_TRUE(Settle(bus));
         dialog.hide();
     }
 
     ScriptedLine line;
-    RegulatorImage image;
-    FakeDialogs dialogs;
-    Link link{line, image, dialogs};
-    IdentDialog dialog{link};
+    LineBus lineBus{line};
+    BusThread& bus = lineBus.bus;
+    IdentDialog dialog{bus};
 };
 
 TEST_F(IdentDialogTest, showingReadsTypeThenVersionAndDecodesCodePage1250) {
@@ -106,7 +107,6 @@ TEST_F(IdentDialogTest, showingReadsTypeThenVersionAndDecodesCodePage1250) {
     EXPECT_EQ(TypeLabel(), QStringLiteral("Regulátor č. 5 – ŽŠČŘ"));
     EXPECT_EQ(VersionLabel(), QStringLiteral("Verze 3.2 řídicí"));
     EXPECT_EQ(IdentCommands(line), (QList<int>{0, 4}));
-    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(IdentDialogTest, noRegulatorBeforeAnySuccessKeepsTheCreationTextsAndTriesBothReads) {
@@ -117,7 +117,6 @@ TEST_F(IdentDialogTest, noRegulatorBeforeAnySuccessKeepsTheCreationTextsAndTries
     ASSERT_FALSE(commands.isEmpty());
     EXPECT_EQ(commands.first(), 0);
     EXPECT_EQ(commands.last(), 4);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(IdentDialogTest, eachShowingReadsAgainAndASilentRegulatorKeepsTheLastTexts) {
@@ -138,9 +137,62 @@ TEST_F(IdentDialogTest, eachShowingReadsAgainAndASilentRegulatorKeepsTheLastText
 TEST_F(IdentDialogTest, formShowReadsWithoutTheDialogBeingShown) {
     line.arrivals = {TextAnswer("A"), TextAnswer("B")};
     dialog.FormShow();
+    EXPECT_TRUE(dialog.Reading());
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_FALSE(dialog.Reading());
     EXPECT_EQ(TypeLabel(), QStringLiteral("A"));
     EXPECT_EQ(VersionLabel(), QStringLiteral("B"));
 }
+
+// The dialog opens without waiting for the regulator: while the read is on the line it shows
+// the texts it had, and fills in when the read ends; a text that does not come leaves its label.
+struct HeldReadCase {
+    const char* name;
+    QByteArray typeAnswer;  // empty: silent
+    QByteArray versionAnswer;
+    QString type;
+    QString version;
+    friend void PrintTo(const HeldReadCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class IdentHeldRead : public IdentDialogTest, public ::testing::WithParamInterface<HeldReadCase> {};
+
+TEST_P(IdentHeldRead, showsAtOnceAndFillsInWhenTheReadEnds) {
+    line.arrivals = {TextAnswer("ZV-1"), TextAnswer("v1")};
+    ShowAndHide();
+    LineGate gate;
+    bool held = false;  // on the bus thread only
+    const HeldReadCase c = GetParam();
+    line.respond = [&gate, &held, c](const QByteArray& request) {
+        const bool type = request.size() == 10 && request[7] == 0;
+        if (!std::exchange(held, true)) gate.Hold();  // the first request
+        const QByteArray text = type ? c.typeAnswer : c.versionAnswer;
+        return text.isEmpty() ? QByteArray() : TextAnswer(text);
+    };
+
+    dialog.show();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_TRUE(dialog.Reading());
+    ASSERT_TRUE(gate.AwaitArrival()) << "the type request is on the line";
+    EXPECT_EQ(TypeLabel(), QStringLiteral("ZV-1"));
+    EXPECT_EQ(VersionLabel(), QStringLiteral("v1"));
+    EXPECT_TRUE(dialog.Reading());
+
+    gate.LetGo();
+    ASSERT_TRUE(WaitForResults(bus, [&] { return !dialog.Reading(); }));
+    EXPECT_EQ(TypeLabel(), c.type);
+    EXPECT_EQ(VersionLabel(), c.version);
+    EXPECT_TRUE(dialog.isVisible());
+    ExpectNothingClipped(dialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ident, IdentHeldRead,
+    ::testing::Values(HeldReadCase{"bothAnswered", "ZV-2", "v2", QStringLiteral("ZV-2"), QStringLiteral("v2")},
+                      HeldReadCase{"typeSilent", "", "v2", QStringLiteral("ZV-1"), QStringLiteral("v2")},
+                      HeldReadCase{"versionSilent", "ZV-2", "", QStringLiteral("ZV-2"), QStringLiteral("v1")},
+                      HeldReadCase{"bothSilent", "", "", QStringLiteral("ZV-1"), QStringLiteral("v1")}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct OneFailsCase {
     const char* name;
@@ -237,6 +289,38 @@ TEST_P(IdentLongText, isShownWholeOnAsManyLinesAsItNeeds) {
     ExpectNothingClipped(dialog);
 }
 
+// Closed before its read has ended (OK at once): the read still fills the labels in, and the
+// next showing opens at the size the texts need.
+TEST_F(IdentDialogTest, aReadEndingAfterTheDialogClosedFillsItInForTheNextShowing) {
+    const QSize designed = dialog.size();
+    const QByteArray longText("ZORVAN VEDU ekvitermni regulator, verze programu 2.14 ze dne 12.3.2024, vystup trojstavovy");
+    LineGate gate;
+    bool held = false;  // on the bus thread only
+    line.respond = [&](const QByteArray&) {
+        if (!std::exchange(held, true)) gate.Hold();
+        return TextAnswer(longText);
+    };
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(gate.AwaitArrival());
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    ASSERT_FALSE(dialog.isVisible());
+    gate.LetGo();
+    ASSERT_TRUE(WaitForResults(bus, [&] { return !dialog.Reading(); }));
+    EXPECT_EQ(TypeLabel(), QString::fromLatin1(longText));
+    EXPECT_EQ(VersionLabel(), QString::fromLatin1(longText));
+
+    line.respond = nullptr;  // silent: the texts stay
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_GT(dialog.height(), designed.height());
+    ExpectNothingClipped(dialog);
+    const QSize grown = dialog.size();
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(dialog.size(), grown);
+    EXPECT_EQ(TypeLabel(), QString::fromLatin1(longText));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Ident, IdentLongText,
     ::testing::Values(
@@ -252,10 +336,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IdentDialogPicture, makersPictureFillsItsFrame) {
     ScriptedLine line;
-    RegulatorImage image;
-    FakeDialogs dialogs;
-    Link link{line, image, dialogs};
-    IdentDialog dialog{link};
+    LineBus lineBus{line};
+    IdentDialog dialog{lineBus.bus};
     const auto* icon = dialog.findChild<QLabel*>(QStringLiteral("ProgramIcon"));
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->size(), QSize(137, 97));
@@ -265,13 +347,10 @@ TEST(IdentDialogPicture, makersPictureFillsItsFrame) {
 // The dialog over a real serial device: the simulated regulator on a pseudo-terminal.
 TEST(IdentDialogSimulator, readsTheRegulatorsTextsAndKeepsThemWhenItFallsSilent) {
     SimulatedLine simulated;
+    BusThread bus;
     std::string problem;
-    ASSERT_TRUE(simulated.Start({}, &problem)) << problem;
-    SerialChannel& channel = simulated.channel;
-    RegulatorImage image;
-    FakeDialogs dialogs;
-    Link link{channel, image, dialogs};
-    IdentDialog dialog{link};
+    ASSERT_TRUE(simulated.StartFor(bus, {}, &problem)) << problem;
+    IdentDialog dialog{bus};
     const auto* type = dialog.findChild<QLabel*>(QStringLiteral("lb_zarizeni"));
     const auto* version = dialog.findChild<QLabel*>(QStringLiteral("lb_verze"));
     const QString typeText = QString::fromUtf8(sim::kTypeText.data(), static_cast<qsizetype>(sim::kTypeText.size()));
@@ -280,6 +359,7 @@ TEST(IdentDialogSimulator, readsTheRegulatorsTextsAndKeepsThemWhenItFallsSilent)
 
     dialog.show();
     dialog.hide();
+    ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(type->text(), typeText);
     EXPECT_EQ(version->text(), versionText);
     ExpectNothingClipped(dialog);
@@ -288,10 +368,10 @@ TEST(IdentDialogSimulator, readsTheRegulatorsTextsAndKeepsThemWhenItFallsSilent)
     const std::uint64_t before = simulated.Bus().requestsSeen();
     dialog.show();
     dialog.hide();
+    ASSERT_TRUE(Settle(bus));
     EXPECT_GT(simulated.Bus().requestsSeen(), before);
     EXPECT_EQ(type->text(), typeText);
     EXPECT_EQ(version->text(), versionText);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 QString Label5Of(const AboutBox& box) { return box.findChild<QLabel*>(QStringLiteral("Label5"))->text(); }
@@ -361,10 +441,8 @@ TEST(VersionStrings, compiledInTableHoldsTheResourcesKeys) {
 
 TEST(InfoDialogs, okClosesEachDialogWithAccepted) {
     ScriptedLine line;
-    RegulatorImage image;
-    FakeDialogs dialogs;
-    Link link{line, image, dialogs};
-    IdentDialog ident{link};
+    LineBus lineBus{line};
+    IdentDialog ident{lineBus.bus};
     AboutBox about;
     for (QDialog* dialog : std::initializer_list<QDialog*>{&ident, &about}) {
         SCOPED_TRACE(dialog->objectName().toStdString());

@@ -8,21 +8,21 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "BusWait.h"
 #include "FakeDialogs.h"
-#include "Link.h"
-#include "PortError.h"
+#include "LineBus.h"
 #include "PtyPeer.h"
 #include "ScriptedLine.h"
-#include "SerialChannel.h"
 #include "SettingsStore.h"
+#include "SimulatedLine.h"
 #include "SpontaneousShows.h"
-#include "SimulatedBus.h"
 #include "PortDialog.h"
 
 namespace {
 
 const QString kQuestion =
     QStringLiteral("Byly provedeny změny v nastavení.\nOpravdu se chceš vrátit k původnímu nastavení?");
+const QString kCom3Fails = QStringLiteral("Sériový port COM3 nelze otevřít");
 
 // Acknowledges an FDL status request from the stations listed, as they would on the bus.
 QByteArray StationsAnswer(const QList<int>& stations, const QByteArray& frame) {
@@ -32,20 +32,21 @@ QByteArray StationsAnswer(const QList<int>& stations, const QByteArray& frame) {
            QByteArray(1, char(da + sa)) + QByteArray("\x16", 1);
 }
 
-class PortDialogTest : public ::testing::Test {
-protected:
-    PortDialogTest() : settings(dir.filePath("Velkast.ini")) {
-        channel.Devices().SetOverrides({{"COM1", com1.path()}, {"COM2", com2.path()}, {"COM3", "/nonexistent/tty3"}});
-    }
+// The FDL status request the link writes to da from sa.
+QByteArray ProbeFrame(int da, int sa) {
+    QByteArray frame("\x10");
+    frame.append(char(da)).append(char(sa)).append('\x69').append(char(da + sa + 0x69)).append('\x16');
+    return frame;
+}
 
-    // Creates the window as start-up does; a port failure is shown, and creation goes on.
-    void Create() {
-        port = std::make_unique<PortDialog>(channel, link, settings, dialogs);
-        try {
-            port->FormCreate();
-        } catch (const PortError& e) {
-            dialogs.ShowException(e.text());
-        }
+// The dialog created as start-up creates it, over a bus thread of the derived fixture's making.
+class PortDialogFixture : public ::testing::Test {
+protected:
+    void TearDown() override { port.reset(); }  // before the bus thread goes
+
+    void Create(BusThread& bus) {
+        port = std::make_unique<PortDialog>(bus, settings, dialogs);
+        port->FormCreate();
     }
 
     template <typename T>
@@ -55,75 +56,115 @@ protected:
         return child;
     }
 
-    // Picks an item as the user would.
+    // Picks an item as the user would; what it asks of the bus thread is on its way.
     void Pick(const char* name, int index) {
         auto* box = Child<QComboBox>(name);
         box->setCurrentIndex(index);
         emit box->activated(index);
     }
 
+    int BaudIndex(const char* rate) { return Child<QComboBox>("cb_baudrate")->findText(rate); }
+
     QString GridText(int address) {
         return Child<QTableWidget>("str_tab")->item(address / 16, address % 16)->text();
     }
 
+    // Every control but Přerušit usable, as between searches.
+    void ExpectIdle() {
+        for (const char* name : {"tl_ok", "tl_cancel", "tl_najit"}) EXPECT_TRUE(Child<QPushButton>(name)->isEnabled()) << name;
+        for (const char* name : {"cb_com", "cb_baudrate", "cb_da", "cb_sa"})
+            EXPECT_TRUE(Child<QComboBox>(name)->isEnabled()) << name;
+        EXPECT_FALSE(Child<QPushButton>("tl_prerusit")->isEnabled());
+    }
+
     QTemporaryDir dir;
-    SettingsStore settings;
+    SettingsStore settings{dir.filePath("Velkast.ini")};
+    FakeDialogs dialogs;
+    std::unique_ptr<PortDialog> port;
+};
+
+// Real serial devices: COM1 and COM2 on pseudo-terminals, COM3 a device that does not exist.
+class PortDialogTest : public PortDialogFixture {
+protected:
+    PortDialogTest() {
+        bus.Channel().Devices().SetOverrides(
+            {{"COM1", com1.path()}, {"COM2", com2.path()}, {"COM3", "/nonexistent/tty3"}});
+        bus.Start();
+    }
+
+    void Create() { PortDialogFixture::Create(bus); }
+    SerialChannel& Channel() { return bus.Channel(); }  // read only once the bus has settled
+
+    // What the device at peer's end receives when the device address is probed now.
+    QByteArray DeviceProbeOn(PtyPeer& peer) {
+        const BusResult result = AwaitJob(bus, bus.ProbeDevice());
+        EXPECT_NE(result.job, 0) << "the probe ended";
+        return peer.read(50);  // written and drained before the probe's read began
+    }
+
     PtyPeer com1;
     PtyPeer com2;
-    SerialChannel channel;
-    ScriptedLine line;
-    RegulatorImage image;
-    FakeDialogs dialogs;
-    Link link{line, image, dialogs};
-    std::unique_ptr<PortDialog> port;
+    BusThread bus;
 };
 
 TEST_F(PortDialogTest, firstRunOpensCom1At9600WithAddressesZero) {
     Create();
+    ASSERT_TRUE(Settle(bus));
     EXPECT_TRUE(dialogs.exceptions.isEmpty());
-    EXPECT_TRUE(channel.IsOpen());
-    EXPECT_EQ(channel.DevicePath(), com1.path());
+    EXPECT_TRUE(Channel().IsOpen());
+    EXPECT_EQ(Channel().DevicePath(), com1.path());
     EXPECT_EQ(com1.baudRate(), 9600);
     EXPECT_EQ(Child<QComboBox>("cb_com")->currentIndex(), 1);
     EXPECT_EQ(Child<QComboBox>("cb_baudrate")->currentText(), "9600");
     EXPECT_EQ(Child<QComboBox>("cb_baudrate")->count(), 14);
     EXPECT_EQ(Child<QComboBox>("cb_da")->count(), 127);
-    EXPECT_EQ(link.GetDestAddress(), 0);
-    EXPECT_EQ(link.GetSourceAddress(), 0);
+    EXPECT_EQ(bus.DestAddress(), 0);
+    EXPECT_EQ(bus.SourceAddress(), 0);
+    EXPECT_EQ(DeviceProbeOn(com1), ProbeFrame(0, 0));
 }
 
 TEST_F(PortDialogTest, storedPortThatDoesNotExistIsNamedAndEveryTransactionFails) {
     settings.WriteInteger("PORT", "COM", 3);
     settings.WriteInteger("ADRESA", "DA", 7);
     Create();
-    EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("Sériový port COM3 nelze otevřít")});
+    EXPECT_TRUE(dialogs.exceptions.isEmpty()) << "the failure comes with the opening's result";
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(dialogs.exceptions, QStringList{kCom3Fails});
     EXPECT_EQ(Child<QComboBox>("cb_com")->currentIndex(), 0);
-    EXPECT_EQ(channel.PortIndex(), 0);
-    EXPECT_EQ(link.GetDestAddress(), 7) << "the addresses are set before the port is opened";
+    EXPECT_EQ(bus.PortIndex(), 0);
+    EXPECT_EQ(Channel().PortIndex(), 0);
+    EXPECT_EQ(bus.DestAddress(), 7) << "the addresses are set before the port is opened";
 
-    // Over the real channel, with no port open, nothing gets through.
-    FakeDialogs quiet;
-    RegulatorImage realImage;
-    Link real(channel, realImage, quiet);
-    EXPECT_EQ(real.ProbeStation(), 0);
+    // With no port open, nothing gets through.
+    const BusResult probe = AwaitJob(bus, bus.ProbeDevice());
+    ASSERT_NE(probe.job, 0);
+    EXPECT_FALSE(probe.ok);
 
     // Opening and closing the dialog without choosing a port stores COM1.
     port->show();
     port->reject();
+    ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 7);
+
+    // The link itself holds the stored address.
+    ASSERT_NE(AwaitJob(bus, bus.OpenPort(1)).job, 0);
+    EXPECT_EQ(DeviceProbeOn(com1), ProbeFrame(7, 0));
 }
 
 TEST_F(PortDialogTest, oddStoredBaudRateIsAppliedWithNoSelection) {
     settings.WriteInteger("PORT", "BAUDRATE", 14400);
     Create();
-    EXPECT_TRUE(channel.IsOpen());
-    EXPECT_EQ(channel.PortBaudRate(), 14400);
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_TRUE(Channel().IsOpen());
+    EXPECT_EQ(Channel().PortBaudRate(), 14400);
+    EXPECT_EQ(bus.PortBaudRate(), 14400);
     EXPECT_EQ(Child<QComboBox>("cb_baudrate")->currentIndex(), -1);
 }
 
 TEST_F(PortDialogTest, stornoWithoutChangesAsksNothing) {
     Create();
+    ASSERT_TRUE(Settle(bus));
     port->show();
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
     EXPECT_TRUE(dialogs.messages.isEmpty());
@@ -133,11 +174,14 @@ TEST_F(PortDialogTest, stornoWithoutChangesAsksNothing) {
 
 TEST_F(PortDialogTest, stornoYesRevertsBaudRateAndPort) {
     Create();
+    ASSERT_TRUE(Settle(bus));
     port->show();
-    Pick("cb_baudrate", Child<QComboBox>("cb_baudrate")->findText("19200"));
+    Pick("cb_baudrate", BaudIndex("19200"));
+    ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(com1.baudRate(), 19200);
     Pick("cb_com", 2);
-    EXPECT_EQ(channel.DevicePath(), com2.path());
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(Channel().DevicePath(), com2.path());
 
     dialogs.answers = {MsgAnswer::Yes};
     QTest::keyClick(port.get(), Qt::Key_Escape);  // Esc is Storno
@@ -148,24 +192,28 @@ TEST_F(PortDialogTest, stornoYesRevertsBaudRateAndPort) {
     EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::YesNo);
 
     EXPECT_FALSE(port->isVisible());
-    EXPECT_EQ(channel.DevicePath(), com1.path()) << "COM2 closed, COM1 opened again";
+    EXPECT_EQ(settings.ReadInteger("PORT", "BAUDRATE", -1), 9600);
+    EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(Channel().DevicePath(), com1.path()) << "COM2 closed, COM1 opened again";
     EXPECT_EQ(Child<QComboBox>("cb_com")->currentIndex(), 1);
     EXPECT_EQ(Child<QComboBox>("cb_baudrate")->currentText(), "9600");
     EXPECT_EQ(com1.baudRate(), 9600);
-    EXPECT_EQ(settings.ReadInteger("PORT", "BAUDRATE", -1), 9600);
-    EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
+    EXPECT_TRUE(dialogs.exceptions.isEmpty());
 }
 
 TEST_F(PortDialogTest, stornoNoKeepsTheNewAddressAndStoresIt) {
     Create();
+    ASSERT_TRUE(Settle(bus));
     port->show();
     Pick("cb_da", 12);
-    EXPECT_EQ(link.GetDestAddress(), 12);
+    EXPECT_EQ(bus.DestAddress(), 12);
     dialogs.answers = {MsgAnswer::No};
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
     EXPECT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(link.GetDestAddress(), 12);
+    EXPECT_EQ(bus.DestAddress(), 12);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 12);
+    EXPECT_EQ(DeviceProbeOn(com1), ProbeFrame(12, 0));
 
     // Declining took a new snapshot: opened again, Storno asks nothing.
     port->show();
@@ -177,6 +225,7 @@ TEST_F(PortDialogTest, stornoNoKeepsTheNewAddressAndStoresIt) {
 // when the dialog was opened still stands, so Storno can undo the changes made since.
 TEST_F(PortDialogTest, restoringTheMinimisedDialogKeepsTheSnapshotOfItsOpening) {
     Create();
+    ASSERT_TRUE(Settle(bus));
     port->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(port.get()));
     Pick("cb_da", 12);
@@ -191,82 +240,275 @@ TEST_F(PortDialogTest, restoringTheMinimisedDialogKeepsTheSnapshotOfItsOpening) 
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), 1) << "the change since the opening is still offered for undoing";
     EXPECT_EQ(dialogs.messages[0].text, kQuestion);
-    EXPECT_EQ(link.GetDestAddress(), 0);
+    EXPECT_EQ(bus.DestAddress(), 0);
     EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 0);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 0);
+    EXPECT_EQ(DeviceProbeOn(com1), ProbeFrame(0, 0));
 }
 
 TEST_F(PortDialogTest, stornoYesFromNoPortLeavesTheOpenedPortInUseAndStoresCom1) {
     settings.WriteInteger("PORT", "COM", 3);  // fails: no port chosen
     Create();
+    ASSERT_TRUE(Settle(bus));
     port->show();
     Pick("cb_com", 2);
-    EXPECT_EQ(channel.DevicePath(), com2.path());
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(Channel().DevicePath(), com2.path());
     Pick("cb_sa", 4);
     dialogs.answers = {MsgAnswer::Yes};
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
+    ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(Child<QComboBox>("cb_com")->currentIndex(), 0);
-    EXPECT_TRUE(channel.IsOpen());
-    EXPECT_EQ(channel.DevicePath(), com2.path()) << "choosing no port leaves the open port in use";
-    EXPECT_EQ(link.GetSourceAddress(), 0);
+    EXPECT_TRUE(Channel().IsOpen());
+    EXPECT_EQ(Channel().DevicePath(), com2.path()) << "choosing no port leaves the open port in use";
+    EXPECT_EQ(bus.SourceAddress(), 0);
     EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "SA", -1), 0);
+    EXPECT_EQ(DeviceProbeOn(com2), ProbeFrame(0, 0));
 }
 
 TEST_F(PortDialogTest, portFailureInAHandlerIsShownAndLeavesNoPortChosen) {
     Create();
+    ASSERT_TRUE(Settle(bus));
     port->show();
     Pick("cb_com", 3);
-    EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("Sériový port COM3 nelze otevřít")});
+    EXPECT_TRUE(dialogs.exceptions.isEmpty()) << "shown when the opening has ended";
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(dialogs.exceptions, QStringList{kCom3Fails});
     EXPECT_EQ(Child<QComboBox>("cb_com")->currentIndex(), 0);
     // With no port, a baud change fails in re-initialisation named COM0; the rate is kept.
-    Pick("cb_baudrate", Child<QComboBox>("cb_baudrate")->findText("4800"));
+    Pick("cb_baudrate", BaudIndex("4800"));
+    ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(dialogs.exceptions.last(), QStringLiteral("Nepodařila se reinicializace portu COM0"));
     port->accept();
     EXPECT_EQ(settings.ReadInteger("PORT", "BAUDRATE", -1), 4800);
     EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
 }
 
-TEST_F(PortDialogTest, searchStoppedAfterAddress40KeepsWhatItFoundAndTheChosenAddress) {
+// Port changes asked one after another, each before the one before it has ended (the user
+// quicker than the bus thread): every failure is shown once, and the list ends showing what
+// the channel holds.
+struct ChoicesCase {
+    const char* name;
+    QList<std::pair<const char*, int>> picks;  // list, item
+    int shownPort;
+    QStringList exceptions;
+    QString device;  // the device in use at the end: "COM1", "COM2"
+    friend void PrintTo(const ChoicesCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PortChoices : public PortDialogTest, public ::testing::WithParamInterface<ChoicesCase> {};
+
+TEST_P(PortChoices, theListShowsThePortOfTheLastChoiceOnceAllHaveEnded) {
     Create();
-    line.respond = [](const QByteArray& frame) { return StationsAnswer({5, 17, 60}, frame); };
-    Pick("cb_da", 33);
+    ASSERT_TRUE(Settle(bus));
     port->show();
+    for (const auto& [name, index] : GetParam().picks) Pick(name, index);
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(dialogs.exceptions, GetParam().exceptions);
+    EXPECT_EQ(Child<QComboBox>("cb_com")->currentIndex(), GetParam().shownPort);
+    EXPECT_EQ(bus.PortIndex(), GetParam().shownPort);
+    EXPECT_EQ(Channel().IsOpen(), !GetParam().device.isEmpty());
+    if (!GetParam().device.isEmpty()) {
+        EXPECT_EQ(Channel().DevicePath(), GetParam().device == "COM1" ? com1.path() : com2.path());
+    }
+    port->accept();
+    EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), std::max(GetParam().shownPort, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Port, PortChoices,
+    ::testing::Values(
+        ChoicesCase{"failureThenAPortThatOpens", {{"cb_com", 3}, {"cb_com", 2}}, 2, {kCom3Fails}, "COM2"},
+        ChoicesCase{"aPortThatOpensThenFailure", {{"cb_com", 2}, {"cb_com", 3}}, 0, {kCom3Fails}, ""},
+        ChoicesCase{"failureThenABaudRate",
+                    {{"cb_com", 3}, {"cb_baudrate", 5}},
+                    0,
+                    {kCom3Fails, QStringLiteral("Nepodařila se reinicializace portu COM0")},
+                    ""},
+        ChoicesCase{"failureThenNoPort", {{"cb_com", 3}, {"cb_com", 0}}, 0, {kCom3Fails}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The changes reach the channel in the order made, and the probes follow them: a search after
+// a change of port and rate goes out on the new port at the new rate, and Storno's restore
+// makes the next transaction go out on the first port again.
+TEST_F(PortDialogTest, portAndRateChangesGoOutInOrderWithTheProbes) {
+    Create();
+    ASSERT_TRUE(Settle(bus));
+    port->show();
+    Pick("cb_com", 2);
+    Pick("cb_baudrate", BaudIndex("19200"));
+    QSignalSpy results(&bus, &BusThread::finished);
     QTest::mouseClick(Child<QPushButton>("tl_najit"), Qt::LeftButton);
+    // Both changes and the first probe.
+    ASSERT_TRUE(WaitForResults(bus, [&] { return results.count() >= 3; }));
+    QTest::mouseClick(Child<QPushButton>("tl_prerusit"), Qt::LeftButton);
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_TRUE(com2.read(50).startsWith(ProbeFrame(0, 0)));
+    EXPECT_EQ(com2.baudRate(), 19200);
+    EXPECT_TRUE(com1.read(50).isEmpty());
+
+    dialogs.answers = {MsgAnswer::Yes};
+    QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(DeviceProbeOn(com1), ProbeFrame(0, 0));
+    EXPECT_EQ(com1.baudRate(), 9600);
+    EXPECT_TRUE(com2.read(50).isEmpty());
+    EXPECT_TRUE(dialogs.exceptions.isEmpty());
+}
+
+// The search over a scripted line: every port leads to it, and every frame written is kept.
+class PortSearchTest : public PortDialogFixture {
+protected:
+    void Create() { PortDialogFixture::Create(bus); }
+
+    void ClickSearch() { QTest::mouseClick(Child<QPushButton>("tl_najit"), Qt::LeftButton); }
+    void ClickStop() { QTest::mouseClick(Child<QPushButton>("tl_prerusit"), Qt::LeftButton); }
+
+    ScriptedLine line;
+    LineBus lineBus{line};
+    BusThread& bus = lineBus.bus;
+};
+
+TEST_F(PortSearchTest, searchStoppedAfterAddress40KeepsWhatItFoundAndTheChosenAddress) {
+    line.respond = [](const QByteArray& frame) { return StationsAnswer({5, 17, 60}, frame); };
+    Create();
+    Pick("cb_da", 33);
+    ASSERT_TRUE(Settle(bus));
+    port->show();
+    QSignalSpy probes(&bus, &BusThread::finished);
+    ClickSearch();
+    EXPECT_TRUE(port->Searching());
     EXPECT_FALSE(Child<QPushButton>("tl_ok")->isEnabled());
     EXPECT_FALSE(Child<QComboBox>("cb_com")->isEnabled());
     EXPECT_TRUE(Child<QPushButton>("tl_prerusit")->isEnabled());
-    for (int a = 0; a <= 40; ++a) port->Timer1Timer();
-    QTest::mouseClick(Child<QPushButton>("tl_prerusit"), Qt::LeftButton);
+    ASSERT_TRUE(WaitForResults(bus, [&] { return probes.count() >= 41; }, 30000)) << "addresses 0 to 40 probed";
+    ClickStop();
 
     EXPECT_FALSE(port->Searching());
-    EXPECT_TRUE(Child<QPushButton>("tl_ok")->isEnabled());
-    EXPECT_TRUE(Child<QComboBox>("cb_da")->isEnabled());
-    EXPECT_FALSE(Child<QPushButton>("tl_prerusit")->isEnabled());
+    ExpectIdle();
     EXPECT_EQ(GridText(5), "5");
     EXPECT_EQ(GridText(17), "17");
     EXPECT_EQ(GridText(16), " ");
     EXPECT_EQ(GridText(60), " ") << "not probed before the stop";
-    EXPECT_EQ(link.GetDestAddress(), 33);
+    EXPECT_EQ(bus.DestAddress(), 33);
     EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 33);
+    ASSERT_TRUE(Settle(bus));
+    const qsizetype probed = line.writes.size();
+    ASSERT_TRUE(AwaitJob(bus, bus.ProbeDevice()).job != 0);
+    EXPECT_EQ(line.writes.mid(probed), QList<QByteArray>{ProbeFrame(33, 0)}) << "the device address is back";
 
     // A new search starts over at 0 with a cleared grid.
-    QTest::mouseClick(Child<QPushButton>("tl_najit"), Qt::LeftButton);
+    QSignalSpy again(&bus, &BusThread::finished);
+    ClickSearch();
     EXPECT_EQ(GridText(5), " ");
-    port->Timer1Timer();
-    EXPECT_EQ(line.writes.last(), QByteArray::fromHex("100000696916")) << "address 0 is probed first";
+    ASSERT_TRUE(WaitForResults(bus, [&] { return again.count() >= 1; }));
+    ClickStop();
+    ASSERT_TRUE(Settle(bus));
+    ASSERT_GT(line.writes.size(), probed + 1);
+    EXPECT_EQ(line.writes[probed + 1], ProbeFrame(0, 0)) << "address 0 is probed first";
 }
 
-TEST_F(PortDialogTest, closingTheDialogDuringASearchStopsIt) {
+// Přerušit and the close box end the search at once, while a probe is still on the line: the
+// controls are free again, no further probe goes out, and the stopped probe's answer is not
+// shown, even when the station did answer it.
+struct StopCase {
+    const char* name;
+    bool closeBox;
+    bool stationAnswers;
+    friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SearchStop : public PortSearchTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(SearchStop, endsAtOnceAndShowsNothingOfTheProbeUnderWay) {
+    LineGate gate;
+    const bool answers = GetParam().stationAnswers;
+    line.respond = [&gate, answers](const QByteArray& frame) {
+        gate.Hold();
+        return answers ? StationsAnswer({0}, frame) : QByteArray();
+    };
     Create();
-    line.respond = [](const QByteArray& frame) { return StationsAnswer({}, frame); };
+    ASSERT_TRUE(Settle(bus));
     port->show();
-    QTest::mouseClick(Child<QPushButton>("tl_najit"), Qt::LeftButton);
-    ASSERT_TRUE(port->Searching());
-    port->close();
+    ClickSearch();
+    ASSERT_TRUE(gate.AwaitArrival()) << "the probe of address 0 is on the line";
+
+    if (GetParam().closeBox) port->close();
+    else ClickStop();
     EXPECT_FALSE(port->Searching());
-    EXPECT_TRUE(Child<QPushButton>("tl_ok")->isEnabled());
-    EXPECT_TRUE(dialogs.messages.isEmpty()) << "the close box asks nothing";
+    ExpectIdle();
+
+    gate.LetGo();
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_FALSE(port->Searching());
+    EXPECT_EQ(line.writes, QList<QByteArray>{ProbeFrame(0, 0)});
+    EXPECT_EQ(GridText(0), " ");
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << "nothing asks";
+}
+
+INSTANTIATE_TEST_SUITE_P(Search, SearchStop,
+                         ::testing::Values(StopCase{"stopOverASilentLine", false, false},
+                                           StopCase{"stopWhileTheStationAnswers", false, true},
+                                           StopCase{"closeBoxWhileTheStationAnswers", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Přerušit and Najít at once: the stopped probe's answer arrives during the new search and is
+// not taken for the new probe of the same address.
+TEST_F(PortSearchTest, aSearchStartedAgainAtOnceTakesNoAnswerFromTheStoppedOne) {
+    LineGate gate;
+    int written = 0;  // on the bus thread only
+    line.respond = [&](const QByteArray& frame) {
+        if (++written > 1) return QByteArray();  // only the first probe is answered
+        gate.Hold();
+        return StationsAnswer({0}, frame);
+    };
+    Create();
+    ASSERT_TRUE(Settle(bus));
+    port->show();
+    ClickSearch();
+    ASSERT_TRUE(gate.AwaitArrival());
+    ClickStop();
+    QSignalSpy results(&bus, &BusThread::finished);
+    ClickSearch();
+    gate.LetGo();
+    // The stopped probe, then the new search's first.
+    ASSERT_TRUE(WaitForResults(bus, [&] { return results.count() >= 2; }));
+    ClickStop();
+    ASSERT_TRUE(Settle(bus));
+    ASSERT_GE(line.writes.size(), 2);
+    EXPECT_EQ(line.writes[1], ProbeFrame(0, 0));
+    EXPECT_EQ(GridText(0), " ");
+}
+
+// The addresses chosen go to the link in order with the probes: a search after a change of the
+// computer's address probes from it, the device address is back after the search, and Storno
+// puts both back before the next transaction.
+TEST_F(PortSearchTest, addressChangesReachTheLinkInOrderWithTheProbes) {
+    line.respond = [](const QByteArray& frame) { return StationsAnswer({}, frame); };
+    Create();
+    ASSERT_TRUE(Settle(bus));
+    port->show();
+    Pick("cb_sa", 4);
+    Pick("cb_da", 12);
+    QSignalSpy results(&bus, &BusThread::finished);
+    ClickSearch();
+    ASSERT_TRUE(WaitForResults(bus, [&] { return results.count() >= 2 + 3; })) << "both changes, three probes";
+    ClickStop();
+    bus.ProbeDevice();
+    dialogs.answers = {MsgAnswer::Yes};
+    QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    bus.ProbeDevice();
+    ASSERT_TRUE(Settle(bus));
+
+    const QList<QByteArray> writes = line.writes;
+    ASSERT_GE(writes.size(), 3 + 2);
+    for (int a = 0; a < writes.size() - 2; ++a) EXPECT_EQ(writes[a], ProbeFrame(a, 4)) << a;
+    EXPECT_EQ(writes[writes.size() - 2], ProbeFrame(12, 4)) << "the device address back after the search";
+    EXPECT_EQ(writes.last(), ProbeFrame(0, 0)) << "both addresses put back by Storno";
+    EXPECT_EQ(settings.ReadInteger("ADRESA", "SA", -1), 0);
+    EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 0);
 }
 
 // The whole search over a real line: one probe per tick, about half a second for every
@@ -274,23 +516,20 @@ TEST_F(PortDialogTest, closingTheDialogDuringASearchStopsIt) {
 TEST(PortDialogSearch, fullSearchFindsTheSimulatedStations) {
     sim::Options options;
     options.addresses = {5, 17};
-    sim::SimulatedBus bus(options);
+    SimulatedLine simulated;
+    BusThread bus;
     std::string problem;
-    ASSERT_TRUE(bus.start(&problem)) << problem;
+    ASSERT_TRUE(simulated.StartFor(bus, options, &problem)) << problem;
 
     QTemporaryDir dir;
     SettingsStore settings(dir.filePath("Velkast.ini"));
-    settings.WriteInteger("ADRESA", "DA", 9);
-    SerialChannel channel;
-    channel.Devices().SetFixedPath(QString::fromStdString(bus.devicePath()));
+    settings.WriteInteger("ADRESA", "DA", 17);
     FakeDialogs dialogs;
-    RegulatorImage image;
-    Link link(channel, image, dialogs);
-    PortDialog port(channel, link, settings, dialogs);
+    PortDialog port(bus, settings, dialogs);
     port.FormCreate();
     port.show();
     QTest::mouseClick(port.findChild<QPushButton*>("tl_najit"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!port.Searching(), 120000);
+    ASSERT_TRUE(WaitForResults(bus, [&] { return !port.Searching(); }, 120000));
 
     auto* grid = port.findChild<QTableWidget*>("str_tab");
     for (int a = 0; a < 127; ++a) {
@@ -299,8 +538,13 @@ TEST(PortDialogSearch, fullSearchFindsTheSimulatedStations) {
     }
     EXPECT_EQ(grid->item(1, 1)->text(), "17");
     EXPECT_TRUE(grid->item(7, 15)->text().isEmpty()) << "the last cell belongs to no address";
-    EXPECT_EQ(link.GetDestAddress(), 9);
-    EXPECT_EQ(port.DeviceAddress(), 9);
+    EXPECT_EQ(bus.DestAddress(), 17);
+    EXPECT_EQ(port.DeviceAddress(), 17);
+    // The last probe went to 126; the device address answers again.
+    const BusResult device = AwaitJob(bus, bus.ProbeDevice());
+    ASSERT_NE(device.job, 0);
+    EXPECT_TRUE(device.ok);
+    EXPECT_TRUE(dialogs.exceptions.isEmpty());
 }
 
 }  // namespace
