@@ -158,6 +158,7 @@ void PortDialog::showEvent(QShowEvent* event) {
 }
 
 void PortDialog::FormShow() {
+    closedWaiting_ = false;
     deviceAddress_ = bus_.DestAddress();
     cb_da->setCurrentIndex(deviceAddress_);
     TakeSnapshot();
@@ -177,6 +178,7 @@ void PortDialog::done(int result) {
     // A search left running behind a closed dialog would keep talking on the bus.
     if (Searching()) tl_prerusitClick();
     FormClose();
+    closedWaiting_ = !portJobs_.isEmpty();
     QDialog::done(result);
 }
 
@@ -195,6 +197,12 @@ void PortDialog::ApplyBaudRate(int rate) { portJobs_.append(bus_.ChangeBaudRate(
 
 void PortDialog::JobFinished(const BusResult& result) {
     if (portJobs_.removeOne(result.job)) {
+        // Closed before its port change ended: what was stored then is stored again as it
+        // ended, so a port that failed is stored as "žádný port" is, as COM1.
+        if (closedWaiting_ && portJobs_.isEmpty()) {
+            closedWaiting_ = false;
+            if (!result.portError.isEmpty()) FormClose();
+        }
         if (result.portError.isEmpty()) return;
         // A port change asked after this one decides what the list shows once it has ended.
         if (portJobs_.isEmpty()) cb_com->setCurrentIndex(0);

@@ -90,4 +90,5 @@ private:
     int probeJob_ = 0;  // the probe under way
     int probeAddress_ = 0;
     QList<int> portJobs_;  // port changes asked and not yet done
+    bool closedWaiting_ = false;  // closed while some were not done
 };

@@ -285,6 +285,20 @@ TEST_F(PortDialogTest, portFailureInAHandlerIsShownAndLeavesNoPortChosen) {
     EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
 }
 
+// OK pressed before a failing opening has ended: the port is stored as the opening ended, not
+// as it was asked.
+TEST_F(PortDialogTest, closedBeforeAFailingOpeningEndedStoresCom1) {
+    Create();
+    ASSERT_TRUE(Settle(bus));
+    port->show();
+    Pick("cb_com", 3);
+    port->accept();
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(dialogs.exceptions, QStringList{kCom3Fails});
+    EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
+    EXPECT_EQ(bus.PortIndex(), 1);
+}
+
 // Port changes asked one after another, each before the one before it has ended (the user
 // quicker than the bus thread): every failure is shown once, and the list ends showing what
 // the channel holds.

@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QSemaphore>
 #include <QSignalSpy>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 #include "BusThread.h"
 
@@ -45,23 +47,38 @@ class LineGate {
 public:
     // On the bus thread.
     void Hold() {
-        arrived_.release();
-        left_.tryAcquire(1, 10000);
+        std::unique_lock lock(mutex_);
+        ++arrived_;
+        changed_.notify_all();
+        if (changed_.wait_for(lock, std::chrono::seconds(10), [this] { return left_ > 0; })) --left_;
     }
     // On the test's thread, whose events go on meanwhile (the job may yet have to be asked by
     // a timer): true once the bus thread is held.
     bool AwaitArrival(int timeoutMs = 10000) {
         QElapsedTimer clock;
         clock.start();
-        while (!arrived_.tryAcquire(1, 5)) {
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                if (changed_.wait_for(lock, std::chrono::milliseconds(5), [this] { return arrived_ > 0; })) {
+                    --arrived_;
+                    return true;
+                }
+            }
             if (clock.elapsed() > timeoutMs) return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
-        return true;
     }
-    void LetGo() { left_.release(); }
+    void LetGo() {
+        const std::lock_guard lock(mutex_);
+        ++left_;
+        changed_.notify_all();
+    }
 
 private:
-    QSemaphore arrived_;
-    QSemaphore left_;
+    // std primitives rather than Qt's: the thread sanitizer sees what they order.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int arrived_ = 0;
+    int left_ = 0;
 };
