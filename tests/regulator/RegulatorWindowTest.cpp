@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMap>
 #include <QSignalSpy>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -70,12 +71,36 @@ private:
     }
 };
 
+// Calls back for every event of one type that reaches the objects it filters.
+class EventRecorder : public QObject {
+public:
+    EventRecorder(QEvent::Type type, std::function<void(QObject*)> seen) : type_(type), seen_(std::move(seen)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == type_) seen_(watched);
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void(QObject*)> seen_;
+};
+
 // The window over the station on a scripted line, or over the simulated regulator on its
-// pseudo-terminal.
+// pseudo-terminal. The gate holds the bus thread in the middle of a job when a test asks.
 class RegulatorWindowTest : public ::testing::Test {
 protected:
-    RegulatorWindowTest() : settings(dir.filePath("Velkast.ini")) {}
-    ~RegulatorWindowTest() override { window.reset(); }
+    RegulatorWindowTest() : settings(dir.filePath("Velkast.ini")) {
+        station.line.respond = [this, answer = station.line.respond](const QByteArray& frame) {
+            gate.Pass();
+            return answer(frame);
+        };
+    }
+    ~RegulatorWindowTest() override {
+        gate.Open();
+        window.reset();
+    }
 
     // Created as start-up does; the hidden first check and the reads after it are awaited.
     void Create(BusThread& bus) {
@@ -109,10 +134,19 @@ protected:
         return child;
     }
 
+    // The buttons that start work on the line.
+    QList<QPushButton*> JobButtons() {
+        QList<QPushButton*> buttons;
+        for (const char* name : {"tl_cist", "tl_zapis", "tl_read", "tl_write", "tl_eeprom"})
+            buttons << Child<QPushButton>(name);
+        return buttons;
+    }
+
     CzechLocale czech;
     QTemporaryDir dir;
     SettingsStore settings;
     FakeDialogs dialogs;
+    LineGate gate;
     StationLine station;
     LineBus lineBus{station.line};
     SimulatedLine simulated;
@@ -350,6 +384,132 @@ INSTANTIATE_TEST_SUITE_P(
                                        w.show();
                                    },
                                    {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 17, 34, 51, 68, 85, 100, 100}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct HeldCase {
+    const char* name;
+    const char* button;  // clicked
+    int heldAt;          // the frame of the work the bus thread is held in
+    int bar;             // the bar's position while held there
+    int frames;          // written by the whole work
+    friend void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WhileRunning : public RegulatorWindowTest, public ::testing::WithParamInterface<HeldCase> {};
+
+// No second piece of work can be started while one runs, not even between the jobs of a
+// sequence of writes; "Zpět" stays usable.
+TEST_P(WhileRunning, workButtonsAreDisabledUntilTheWorkEnds) {
+    const HeldCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    const QList<QPushButton*> buttons = JobButtons();
+    for (QPushButton* button : buttons) ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+
+    // Every change of each button's state, as it happens.
+    QMap<QString, QList<bool>> changes;
+    EventRecorder recorder(QEvent::EnabledChange, [&](QObject* o) {
+        auto* button = static_cast<QPushButton*>(o);
+        changes[button->objectName()] << button->isEnabled();
+    });
+    for (QPushButton* button : buttons) button->installEventFilter(&recorder);
+
+    QSignalSpy ended(&window->Job(), &WindowJob::ended);
+    const qsizetype before = station.line.writes.size();
+    gate.HoldAt(c.heldAt);
+    Child<QPushButton>(c.button)->click();
+    ASSERT_TRUE(gate.AwaitHeld());
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Bar().value() == c.bar; }, 5000)) << window->Bar().value();
+    EXPECT_TRUE(window->Bar().isVisible());
+    EXPECT_TRUE(window->Busy());
+    for (QPushButton* button : buttons) EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_TRUE(Child<QPushButton>("tl_cancel")->isEnabled());
+    // A click on a disabled button starts nothing.
+    QTest::mouseClick(Child<QPushButton>(c.button), Qt::LeftButton);
+
+    gate.Release();
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_EQ(ended.size(), 1);
+    EXPECT_FALSE(window->Busy());
+    EXPECT_TRUE(window->Bar().isHidden());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    for (QPushButton* button : buttons) {
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        EXPECT_EQ(changes.value(button->objectName()), (QList<bool>{false, true}))
+            << button->objectName().toStdString() << ": disabled once, enabled once";
+    }
+    ASSERT_TRUE(Settle(lineBus.bus));
+    EXPECT_EQ(station.line.writes.size() - before, c.frames) << "the work once, nothing more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, WhileRunning,
+                         ::testing::Values(HeldCase{"parameterRead", "tl_cist", 4, 30, 10},
+                                           HeldCase{"parameterWrite", "tl_zapis", 3, 20, 8},
+                                           HeldCase{"weekRead", "tl_read", 2, 17, 7},
+                                           HeldCase{"weekWrite", "tl_write", 7, 100, 7},
+                                           HeldCase{"eeprom", "tl_eeprom", 1, 100, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CloseCase {
+    const char* name;
+    std::function<void(RegulatorWindow&)> close;
+    bool silent;  // the regulator does not answer
+    int heldAt;   // the frame of the showing's work the window is closed in
+    friend void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CloseWhileReading : public RegulatorWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+// The probe, ten parameter tables and seven days: what a showing sends when left alone.
+constexpr int kShowingFrames = 1 + 10 + 7;
+
+// "Zpět", the close box and Esc close the window at once, however long the line takes; the
+// work stops after the transaction under way and says nothing more. The next showing starts
+// afresh.
+TEST_P(CloseWhileReading, windowClosesAtOnceAndTheWorkStopsSilently) {
+    const CloseCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    ASSERT_TRUE(dialogs.messages.isEmpty());
+    station.line.writes.clear();
+    station.silent = c.silent;
+    QSignalSpy ended(&window->Job(), &WindowJob::ended);
+    gate.HoldAt(c.heldAt);
+    window->show();
+    ASSERT_TRUE(gate.AwaitHeld());
+
+    c.close(*window);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->Busy());
+    gate.Release();
+    ASSERT_TRUE(Settle(lineBus.bus));
+
+    EXPECT_EQ(station.line.writes.size(), c.heldAt) << "nothing after the transaction under way";
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_TRUE(window->Bar().isHidden());
+    for (QPushButton* button : JobButtons()) EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+
+    station.silent = false;
+    station.line.writes.clear();
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(station.line.writes.size(), kShowingFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CloseWhileReading,
+    ::testing::Values(
+        CloseCase{"zpetDuringTheParameterRead",
+                  [](RegulatorWindow& w) {
+                      QTest::mouseClick(w.findChild<QPushButton*>("tl_cancel"), Qt::LeftButton);
+                  },
+                  false, 1 + 3},
+        CloseCase{"closeBoxDuringTheWeekRead", [](RegulatorWindow& w) { w.close(); }, false, 1 + 10 + 2},
+        // Closed while the probe waits for a regulator that is not there: no "no connection".
+        CloseCase{"escapeDuringTheProbe",
+                  [](RegulatorWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); },
+                  true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // From the program's point of view: change the heating curve, write, commit to EEPROM,
