@@ -512,6 +512,52 @@ INSTANTIATE_TEST_SUITE_P(
                   true, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct AcknowledgedCase {
+    const char* name;
+    bool clock;   // the clock is written too
+    int heldAt;   // the frame of the write the window is closed in
+    int address;  // typed, and where the regulator stands afterwards
+    friend void PrintTo(const AcknowledgedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CloseWhileWriting : public RegulatorWindowTest, public ::testing::WithParamInterface<AcknowledgedCase> {};
+
+// What the regulator acknowledged in the transaction under way holds after the window has
+// closed: the program follows it to its new address, and its clock is not set back later.
+TEST_P(CloseWhileWriting, anAcknowledgementDuringTheClosingStillCounts) {
+    const AcknowledgedCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    auto* clock = Child<QCheckBox>("check_time");
+    clock->setChecked(c.clock);
+    Child<QLineEdit>("ed_adresa")->setText(QString::number(c.address));
+    station.line.writes.clear();
+    gate.HoldAt(c.heldAt);
+    Child<QPushButton>("tl_zapis")->click();
+    ASSERT_TRUE(gate.AwaitHeld());
+
+    QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    gate.Release();
+    ASSERT_TRUE(Settle(lineBus.bus));
+
+    EXPECT_EQ(station.line.writes.size(), c.heldAt) << "nothing after the transaction under way";
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_FALSE(clock->isChecked()) << "the regulator took the clock";
+    EXPECT_EQ(station.station.address(), c.address);
+    EXPECT_EQ(lineBus.bus.DestAddress(), c.address);
+    EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), c.clock ? -1 : c.address);
+
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << "the next showing reaches the regulator";
+}
+
+// Without the clock the address is the eighth table written, with it the clock is the seventh.
+INSTANTIATE_TEST_SUITE_P(Tables, CloseWhileWriting,
+                         ::testing::Values(AcknowledgedCase{"busAddress", false, 8, 5},
+                                           AcknowledgedCase{"clock", true, 7, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // From the program's point of view: change the heating curve, write, commit to EEPROM,
 // close, open again: the values read back are the new ones.
 TEST_F(RegulatorWindowTest, writtenHeatingCurveSurvivesEepromAndReopening) {
