@@ -375,7 +375,9 @@ int ParameterPages::NextTable(int table) const {
 
 void ParameterPages::WriteFrom(int table) {
     Collect(table);
-    job_.Start(job_.Bus().WriteTables({table}, image_), 10, [this, table](const BusResult& r) {
+    const int job = job_.Bus().WriteTables({table}, image_);
+    FollowAcknowledgement(job, table);
+    job_.Start(job, 10, [this, table](const BusResult& r) {
         if (!r.ok) {
             EndProgress(bar_);
             if (r.ackStatus == 2) {
@@ -386,17 +388,28 @@ void ParameterPages::WriteFrom(int table) {
             }
             return;
         }
-        if (table == 15) {
-            // The regulator's clock runs on from what it took: writing the same text again
-            // later would set it back.
-            check_time->setChecked(false);
-        } else if (table == 7) {
-            job_.Bus().SetDestAddress(image_.BusAddress.Address);
-            emit BusAddressWritten(image_.BusAddress.Address);
-        }
         const int next = NextTable(table);
         if (next < 0) EndProgress(bar_);
         else WriteFrom(next);
+    });
+}
+
+// What the regulator acknowledged holds even when the window has stopped waiting for the
+// write: its clock runs on from what it took, so writing the same text again later would set
+// it back; and it answers at its new address from the next request on.
+void ParameterPages::FollowAcknowledgement(int job, int table) {
+    if (table != 15 && table != 7) return;
+    auto* watch = new QObject(this);
+    connect(&job_.Bus(), &BusThread::finished, watch, [this, watch, job, table](const BusResult& r) {
+        if (r.job != job) return;
+        watch->deleteLater();
+        if (!r.ok) return;
+        if (table == 15) {
+            check_time->setChecked(false);
+        } else {
+            job_.Bus().SetDestAddress(image_.BusAddress.Address);
+            emit BusAddressWritten(image_.BusAddress.Address);
+        }
     });
 }
 

@@ -47,6 +47,8 @@ private:
     void Collect(int table);
     // Writes the table, then the one after it, until the first failure.
     void WriteFrom(int table);
+    // Takes note of the clock or the bus address once the regulator has acknowledged the job.
+    void FollowAcknowledgement(int job, int table);
     // The table written after table; -1 after the last.
     int NextTable(int table) const;
 

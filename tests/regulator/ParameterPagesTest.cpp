@@ -16,15 +16,17 @@
 
 #include <memory>
 
+#include "BusThread.h"
 #include "FakeDialogs.h"
-#include "Link.h"
+#include "LineBus.h"
 #include "NumberEntry.h"
 #include "ParameterPages.h"
 #include "ScriptedLine.h"
 #include "TestFrames.h"
-#include "SerialChannel.h"
 #include "SimulatedLine.h"
 #include "Tables.h"
+#include "WindowJob.h"
+#include "WindowWork.h"
 
 namespace {
 
@@ -114,14 +116,15 @@ protected:
     }
     void TearDown() override {
         pages.reset();
+        job.reset();
         QLocale::setDefault(savedLocale);
     }
 
-    void Create(Line& line) {
-        link = std::make_unique<Link>(line, image, dialogs);
+    void Create(BusThread& bus) {
         bar.setRange(0, 100);
         bar.hide();
-        pages = std::make_unique<ParameterPages>(*link, dialogs, entry, bar);
+        job = std::make_unique<WindowJob>(bus, bar);
+        pages = std::make_unique<ParameterPages>(image, *job, dialogs, entry, bar);
         pages->FormCreate();
         dialogs.bar = &bar;
         dialogs.pages = pages->Pages();
@@ -134,6 +137,13 @@ protected:
         EXPECT_NE(child, nullptr) << name.toStdString();
         return child;
     }
+    // The whole read or write, every job of it ended.
+    bool Read() { return RunToEnd(*job, [this] { pages->tl_cistClick(); }); }
+    bool Write() { return RunToEnd(*job, [this] { pages->tl_zapisClick(); }); }
+    bool Click(const char* button) {
+        return RunToEnd(*job, [this, button] { Child<QPushButton>(QLatin1String(button))->click(); });
+    }
+
     QLineEdit* Edit(const char* name) { return Child<QLineEdit>(QLatin1String(name)); }
     QComboBox* Combo(const char* name) { return Child<QComboBox>(QLatin1String(name)); }
     QString Text(const char* name) { return Edit(name)->text(); }
@@ -153,7 +163,7 @@ protected:
     WatchingDialogs dialogs;
     NumberEntry entry{dialogs};
     QProgressBar bar;
-    std::unique_ptr<Link> link;
+    std::unique_ptr<WindowJob> job;
     std::unique_ptr<ParameterPages> pages;
     QList<int> progress;
     QMetaObject::Connection progressWatch;
@@ -163,17 +173,19 @@ class ParameterPagesTest : public PagesTestBase {
 protected:
     void CreateAnswering() {
         line.respond = [this](const QByteArray& frame) { return regulator.Answer(frame); };
-        Create(line);
+        Create(bus);
     }
     QList<int> Written() const { return TablesSent(line.writes, 2); }
     QByteArray Payload(int table) const { return WrittenPayload(line.writes, table); }
 
     ScriptedLine line;
     ScriptedRegulator regulator;
+    LineBus lineBus{line};
+    BusThread& bus = lineBus.bus;
 };
 
 TEST_F(ParameterPagesTest, pagesAndControlsAsCreated) {
-    Create(line);
+    Create(bus);
     QTabWidget* pgc = pages->Pages();
     ASSERT_EQ(pgc->objectName(), QStringLiteral("pgc"));
     const QStringList names{"ekvi", "regul", "snimac1", "snimac2", "cas", "erro", "ostat", "pid", "rego"};
@@ -229,12 +241,12 @@ TEST_F(ParameterPagesTest, pagesAndControlsAsCreated) {
 }
 
 TEST_F(ParameterPagesTest, unansweredReadMakesAllTenReadsReportsOnceAndShowsTheImage) {
-    Create(line);  // nothing answers
+    Create(bus);  // nothing answers
     Enter("ed_sp0", QStringLiteral("55"));
     Enter("cb_rele1", QStringLiteral("Při poruše vypne (OFF)"));
     bar.setValue(37);
     progress.clear();
-    Child<QPushButton>(QStringLiteral("tl_cist"))->click();
+    ASSERT_TRUE(Click("tl_cist"));
 
     EXPECT_EQ(TablesSent(line.writes, 1), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 15, 17}));
     ASSERT_EQ(dialogs.messages.size(), 1);
@@ -276,7 +288,7 @@ TEST_F(ParameterPagesTest, readFillsEveryKindOfFieldInItsFormat) {
     regulator.SetByte(7, 0, 200);
     regulator.SetByte(15, 1, 250);
     CreateAnswering();
-    pages->tl_cistClick();
+    ASSERT_TRUE(Read());
 
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(Text("ed_sp0"), QStringLiteral("1234,60"));
@@ -315,7 +327,7 @@ TEST_P(ClockFill, weekdayAndMonthSelectTheItemOneLower) {
     regulator.SetByte(15, 3, std::uint8_t(c.weekday));
     regulator.SetByte(15, 5, std::uint8_t(c.month));
     CreateAnswering();
-    pages->tl_cistClick();
+    ASSERT_TRUE(Read());
     for (const auto& [name, item] : {std::pair{"cb_denty", c.dayItem}, std::pair{"cb_mesic", c.monthItem}}) {
         QComboBox* box = Combo(name);
         if (item) {
@@ -334,9 +346,9 @@ INSTANTIATE_TEST_SUITE_P(Clock, ClockFill,
 
 TEST_F(ParameterPagesTest, unchangedPagesAreWrittenBackAsTheyWereRead) {
     CreateAnswering();
-    pages->tl_cistClick();
+    ASSERT_TRUE(Read());
     Child<QCheckBox>(QStringLiteral("check_time"))->setChecked(true);
-    Child<QPushButton>(QStringLiteral("tl_zapis"))->click();
+    ASSERT_TRUE(Click("tl_zapis"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
     for (int table : {0, 1, 2, 4, 5, 6, 15, 7, 17})
         EXPECT_EQ(Payload(table).toHex(), regulator.tables[table].toHex()) << "table " << table;
@@ -360,12 +372,12 @@ TEST_P(WriteOrder, tablesGoOutInOrderWithTheUnshownFieldsFixed) {
     regulator.SetShort(7, 1, 99);
     regulator.SetByte(15, 0, 42);
     CreateAnswering();
-    pages->tl_cistClick();
+    ASSERT_TRUE(Read());
     line.writes.clear();
     progress.clear();
     Child<QCheckBox>(QStringLiteral("check_time"))->setChecked(GetParam().clock);
 
-    pages->tl_zapisClick();
+    ASSERT_TRUE(Write());
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(Written(), GetParam().tables);
     EXPECT_EQ(progress, GetParam().progress);
@@ -396,13 +408,13 @@ class Refusal : public ParameterPagesTest, public ::testing::WithParamInterface<
 
 TEST_P(Refusal, stopsAtTheRefusedTableAndTurnsToItsPage) {
     CreateAnswering();
-    pages->tl_cistClick();
+    ASSERT_TRUE(Read());
     line.writes.clear();
     regulator.refuse = GetParam().table;
     Child<QCheckBox>(QStringLiteral("check_time"))->setChecked(true);
     pages->Pages()->setCurrentIndex(1);
 
-    pages->tl_zapisClick();
+    ASSERT_TRUE(Write());
     EXPECT_EQ(Written(), GetParam().written);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].text, kRangeError);
@@ -424,18 +436,21 @@ INSTANTIATE_TEST_SUITE_P(Tables, Refusal,
 
 TEST_F(ParameterPagesTest, unansweredWriteStopsWithTheWriteErrorAndKeepsThePage) {
     CreateAnswering();
-    pages->tl_cistClick();
+    ASSERT_TRUE(Read());
     regulator.refuse = 5;
-    pages->tl_zapisClick();
+    QSignalSpy results(&bus, &BusThread::finished);
+    ASSERT_TRUE(Write());
     ASSERT_EQ(dialogs.messages.size(), 1);
-    ASSERT_EQ(link->AckStatus(), 2);
+    ASSERT_FALSE(results.isEmpty());
+    ASSERT_EQ(results.last().at(0).value<BusResult>().ackStatus, 2);
 
-    // The refusal's code is still in the link; the next failure has nothing to do with it.
+    // The refusal's code is still in the bus thread's link; the next failure has nothing to do
+    // with it.
     line.respond = nullptr;
     line.arrivals.clear();
     line.writes.clear();
     pages->Pages()->setCurrentIndex(2);
-    pages->tl_zapisClick();
+    ASSERT_TRUE(Write());
     EXPECT_EQ(Written(), (QList<int>{0}));
     ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_EQ(dialogs.messages[1].text, kWriteFailed);
@@ -459,7 +474,7 @@ class ClockWrite : public ParameterPagesTest, public ::testing::WithParamInterfa
 TEST_P(ClockWrite, permissionIsWithdrawnOnceTheClockIsAcknowledged) {
     const ClockWriteCase& c = GetParam();
     CreateAnswering();
-    pages->tl_cistClick();
+    ASSERT_TRUE(Read());
     auto* check = Child<QCheckBox>(QStringLiteral("check_time"));
     check->setChecked(true);
     regulator.refuse = c.refuse;
@@ -469,14 +484,14 @@ TEST_P(ClockWrite, permissionIsWithdrawnOnceTheClockIsAcknowledged) {
                                                                             : regulator.Answer(frame);
         };
     }
-    pages->tl_zapisClick();
+    ASSERT_TRUE(Write());
     EXPECT_EQ(check->isChecked(), c.tickedAfter);
 
     regulator.refuse = -1;
     line.respond = [this](const QByteArray& frame) { return regulator.Answer(frame); };
     line.writes.clear();
     dialogs.messages.clear();
-    pages->tl_zapisClick();
+    ASSERT_TRUE(Write());
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(Written().contains(15), c.tickedAfter);
 }
@@ -492,26 +507,34 @@ INSTANTIATE_TEST_SUITE_P(Answers, ClockWrite,
 // before, while the regulator still listens at the old one.
 TEST_F(ParameterPagesTest, busAddressGoesOutLastAndTheLinkFollowsIt) {
     CreateAnswering();
-    pages->tl_cistClick();
-    link->SetDestAddress(3);
+    ASSERT_TRUE(Read());
+    bus.SetDestAddress(3);
     QSignalSpy moved(pages.get(), &ParameterPages::BusAddressWritten);
     Enter("ed_adresa", QStringLiteral("12"));
     line.writes.clear();
-    pages->tl_zapisClick();
+    ASSERT_TRUE(Write());
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(Written(), (QList<int>{0, 1, 2, 4, 5, 6, 17, 7}));
     for (const QByteArray& frame : line.writes)
         EXPECT_EQ(std::uint8_t(frame[4]), 3) << "sent to the old address";
-    EXPECT_EQ(link->GetDestAddress(), 12);
+    EXPECT_EQ(bus.DestAddress(), 12);
     ASSERT_EQ(moved.size(), 1);
     EXPECT_EQ(moved[0][0].toInt(), 12);
+    line.writes.clear();
+    ASSERT_TRUE(Read());
+    ASSERT_FALSE(line.writes.isEmpty());
+    for (const QByteArray& frame : line.writes) EXPECT_EQ(std::uint8_t(frame[4]), 12) << "read at the new address";
 
     // Refused: the link stays where it was.
     regulator.refuse = 7;
     Enter("ed_adresa", QStringLiteral("40"));
-    pages->tl_zapisClick();
-    EXPECT_EQ(link->GetDestAddress(), 12);
+    ASSERT_TRUE(Write());
+    EXPECT_EQ(bus.DestAddress(), 12);
     EXPECT_EQ(moved.size(), 1);
+    line.writes.clear();
+    ASSERT_TRUE(Read());
+    ASSERT_FALSE(line.writes.isEmpty());
+    for (const QByteArray& frame : line.writes) EXPECT_EQ(std::uint8_t(frame[4]), 12) << "still at the old address";
 }
 
 struct EntryCase {
@@ -530,12 +553,12 @@ class Entry : public ParameterPagesTest, public ::testing::WithParamInterface<En
 TEST_P(Entry, entryIsStoredAndWrittenAndTheSequenceGoesOn) {
     const EntryCase& c = GetParam();
     CreateAnswering();
-    pages->tl_cistClick();
+    ASSERT_TRUE(Read());
     line.writes.clear();
     Child<QCheckBox>(QStringLiteral("check_time"))->setChecked(true);
     Enter(c.control, c.text);
 
-    pages->tl_zapisClick();
+    ASSERT_TRUE(Write());
     EXPECT_EQ(Written(), (QList<int>{0, 1, 2, 4, 5, 6, 15, 17, 7}));
     const QByteArray bytes = QByteArray::fromHex(c.bytes);
     EXPECT_EQ(Payload(c.table).mid(c.offset, bytes.size()).toHex(), bytes.toHex());
@@ -582,7 +605,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"cb_mesic", "leden", 15, 5, "00", {}}));
 
 TEST_F(ParameterPagesTest, sensorOneTypeTakesTheUsersChoiceAtOnce) {
-    Create(line);
+    Create(bus);
     QComboBox* type1 = Combo("cb_type1");
     type1->setCurrentIndex(0);
     emit type1->activated(0);
@@ -601,7 +624,7 @@ TEST_F(ParameterPagesTest, sensorOneTypeTakesTheUsersChoiceAtOnce) {
 }
 
 TEST_F(ParameterPagesTest, passwordIsMaskedUnlessBeingEdited) {
-    Create(line);
+    Create(bus);
     pages->show();
     QApplication::setActiveWindow(pages.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(pages.get()));
@@ -622,13 +645,13 @@ protected:
         sim::Options options;
         options.faults = faults;
         std::string problem;
-        ASSERT_TRUE(simulated.Start(options, &problem)) << problem;
-        Create(channel);
+        ASSERT_TRUE(simulated.StartFor(bus, options, &problem)) << problem;
+        Create(bus);
     }
     std::vector<std::uint8_t> Bytes(int table) const { return simulated.Bus().tableBytes(0, table); }
 
     SimulatedLine simulated;
-    SerialChannel& channel = simulated.channel;
+    BusThread bus;  // closes its port before the simulator goes
 };
 
 TEST_F(ParameterPagesSimTest, readShowsTheFactorySettingsAndWritingThemBackChangesNothing) {
@@ -636,7 +659,7 @@ TEST_F(ParameterPagesSimTest, readShowsTheFactorySettingsAndWritingThemBackChang
     std::map<int, std::vector<std::uint8_t>> before;
     for (int table : {0, 1, 2, 4, 5, 6, 7, 17}) before[table] = Bytes(table);
 
-    pages->tl_cistClick();
+    ASSERT_TRUE(Read());
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(bar.isHidden());
     EXPECT_EQ(progress, (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
@@ -651,7 +674,7 @@ TEST_F(ParameterPagesSimTest, readShowsTheFactorySettingsAndWritingThemBackChang
     EXPECT_EQ(Combo("cb_rele2")->currentText(), QStringLiteral("Při poruše vypne (OFF)"));
     EXPECT_EQ(Combo("cb_filtr")->currentText(), QStringLiteral("5"));
 
-    pages->tl_zapisClick();
+    ASSERT_TRUE(Write());
     EXPECT_TRUE(dialogs.messages.isEmpty());
     for (const auto& [table, bytes] : before) EXPECT_EQ(Bytes(table), bytes) << "table " << table;
 }
@@ -660,12 +683,12 @@ TEST_F(ParameterPagesSimTest, refusedErrorRelaysLeaveTheLaterTablesUnwritten) {
     sim::Faults faults;
     faults.refuseTable = 5;
     Start(faults);
-    pages->tl_cistClick();
+    ASSERT_TRUE(Read());
     Enter("ed_sp0", QStringLiteral("70"));
     Enter("ed_heslo", QStringLiteral("4321"));
     Enter("ed_pb", QStringLiteral("7"));
 
-    pages->tl_zapisClick();
+    ASSERT_TRUE(Write());
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].text, kRangeError);
     EXPECT_EQ(pages->Pages()->currentWidget()->objectName(), QStringLiteral("erro"));

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMap>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -12,15 +14,15 @@
 #include <functional>
 #include <optional>
 
+#include "BusThread.h"
 #include "CzechLocale.h"
 #include "FakeDialogs.h"
 #include "Frames.h"
-#include "Link.h"
+#include "LineBus.h"
 #include "NumberFormat.h"
 #include "ParameterPages.h"
 #include "Progress.h"
 #include "ScriptedLine.h"
-#include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "SpontaneousShows.h"
 #include "SimulatedLine.h"
@@ -28,6 +30,8 @@
 #include "TestFrames.h"
 #include "RegulatorWindow.h"
 #include "WeekProgramme.h"
+#include "WindowJob.h"
+#include "WindowWork.h"
 #include "WireBytes.h"
 
 namespace {
@@ -67,39 +71,61 @@ private:
     }
 };
 
-// The position the bar last showed on the screen.
-class PaintedValue : public QObject {
+// Calls back for every event of one type that reaches the objects it filters.
+class EventRecorder : public QObject {
 public:
-    explicit PaintedValue(QProgressBar& bar) : bar_(bar) { bar.installEventFilter(this); }
-    int value = -1;
+    EventRecorder(QEvent::Type type, std::function<void(QObject*)> seen) : type_(type), seen_(std::move(seen)) {}
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) value = bar_.value();
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == type_) seen_(watched);
         return false;
     }
 
 private:
-    QProgressBar& bar_;
+    QEvent::Type type_;
+    std::function<void(QObject*)> seen_;
 };
 
+// The window over the station on a scripted line, or over the simulated regulator on its
+// pseudo-terminal. The gate holds the bus thread in the middle of a job when a test asks.
 class RegulatorWindowTest : public ::testing::Test {
 protected:
-    RegulatorWindowTest() : settings(dir.filePath("Velkast.ini")) {}
+    RegulatorWindowTest() : settings(dir.filePath("Velkast.ini")) {
+        station.line.respond = [this, answer = station.line.respond](const QByteArray& frame) {
+            gate.Pass();
+            return answer(frame);
+        };
+    }
+    ~RegulatorWindowTest() override {
+        gate.Open();
+        window.reset();
+    }
 
-    // Created as start-up does; the hidden first check is awaited.
-    void Create(Line& line) {
-        link = std::make_unique<Link>(line, image, dialogs);
-        window = std::make_unique<RegulatorWindow>(*link, settings, dialogs);
+    // Created as start-up does; the hidden first check and the reads after it are awaited.
+    void Create(BusThread& bus) {
+        window = std::make_unique<RegulatorWindow>(bus, settings, dialogs);
+        QSignalSpy ended(&window->Job(), &WindowJob::ended);
         window->FormCreate();
-        QTRY_VERIFY_WITH_TIMEOUT(!window->CheckPending(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->CheckPending(); }, 5000));
+        ASSERT_TRUE(!ended.isEmpty() || ended.wait(10000));
+    }
+    void CreateOnStation() { Create(lineBus.bus); }
+    void CreateOnSimulator(sim::Options options = {}) {
+        std::string problem;
+        ASSERT_TRUE(simulated.StartFor(simBus, std::move(options), &problem)) << problem;
+        Create(simBus);
     }
 
     void ShowAndAwaitCheck() {
+        QSignalSpy ended(&window->Job(), &WindowJob::ended);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QTRY_VERIFY_WITH_TIMEOUT(!window->CheckPending(), 5000);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !window->CheckPending(); }, 5000));
+        ASSERT_TRUE(!ended.isEmpty() || ended.wait(10000));
     }
+
+    bool Run(const std::function<void()>& action) { return RunToEnd(window->Job(), action); }
 
     template <typename T>
     T* Child(const char* name) {
@@ -108,12 +134,23 @@ protected:
         return child;
     }
 
+    // The buttons that start work on the line.
+    QList<QPushButton*> JobButtons() {
+        QList<QPushButton*> buttons;
+        for (const char* name : {"tl_cist", "tl_zapis", "tl_read", "tl_write", "tl_eeprom"})
+            buttons << Child<QPushButton>(name);
+        return buttons;
+    }
+
     CzechLocale czech;
     QTemporaryDir dir;
     SettingsStore settings;
-    RegulatorImage image;
     FakeDialogs dialogs;
-    std::unique_ptr<Link> link;
+    LineGate gate;
+    StationLine station;
+    LineBus lineBus{station.line};
+    SimulatedLine simulated;
+    BusThread simBus;  // started only on the simulator; closes its port before the simulator goes
     std::unique_ptr<RegulatorWindow> window;
 };
 
@@ -137,23 +174,24 @@ TEST(AdvanceProgressTest, movesForwardAndStopsAtAHundred) {
 }
 
 TEST_F(RegulatorWindowTest, checkRunsHiddenAtStartAndAgainAtEveryShowing) {
-    ScriptedLine line;  // nobody answers
-    link = std::make_unique<Link>(line, image, dialogs);
-    window = std::make_unique<RegulatorWindow>(*link, settings, dialogs);
+    station.silent = true;  // nobody answers
+    window = std::make_unique<RegulatorWindow>(lineBus.bus, settings, dialogs);
+    QSignalSpy ended(&window->Job(), &WindowJob::ended);
     window->FormCreate();
     ASSERT_TRUE(window->CheckPending()) << "armed from creation";
-    QTRY_VERIFY(!window->CheckPending());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->CheckPending(); }, 5000));
+    ASSERT_TRUE(!ended.isEmpty() || ended.wait(10000));
     EXPECT_FALSE(window->isVisible());
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].text, kNoConnection);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Komunikace"));
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
-    EXPECT_EQ(line.writes.size(), 1) << "only the probe: nothing is read after a failed check";
+    EXPECT_EQ(station.line.writes.size(), 1) << "only the probe: nothing is read after a failed check";
 
-    window->show();
-    QTRY_VERIFY(!window->CheckPending());
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
     EXPECT_EQ(dialogs.messages.size(), 2);
     EXPECT_EQ(dialogs.messages[1].text, kNoConnection);
+    EXPECT_EQ(station.line.writes.size(), 2);
 
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
@@ -161,8 +199,7 @@ TEST_F(RegulatorWindowTest, checkRunsHiddenAtStartAndAgainAtEveryShowing) {
 }
 
 TEST_F(RegulatorWindowTest, eepromButtonAsNamed) {
-    StationLine station;
-    Create(station.line);
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
     auto* eeprom = Child<QPushButton>("tl_eeprom");
     EXPECT_EQ(eeprom->text(), QStringLiteral("Zápis do EEPROM"));
     EXPECT_EQ(eeprom->toolTip(), QStringLiteral("Zápis RAM do EEPROM po nastavení regulátoru"));
@@ -171,8 +208,7 @@ TEST_F(RegulatorWindowTest, eepromButtonAsNamed) {
 // Minimising and restoring is the window system's showing, not the program's: nothing is
 // checked or read again, and what the user typed stays.
 TEST_F(RegulatorWindowTest, restoringTheMinimisedWindowNeitherChecksNorReadsAgain) {
-    StationLine station;
-    Create(station.line);
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
     ASSERT_TRUE(dialogs.messages.isEmpty());
     const qsizetype requests = station.line.writes.size();
@@ -184,6 +220,8 @@ TEST_F(RegulatorWindowTest, restoringTheMinimisedWindowNeitherChecksNorReadsAgai
     QTest::qWait(50);  // well past the check's 10 ms
     ASSERT_GE(restored.count, 1) << "the restore reached the window as the window system's showing";
     EXPECT_FALSE(window->CheckPending());
+    EXPECT_FALSE(window->Busy());
+    ASSERT_TRUE(Settle(lineBus.bus));
     EXPECT_EQ(station.line.writes.size(), requests);
     EXPECT_EQ(Child<QLineEdit>("ed_sp0")->text(), QStringLiteral("12,5"));
 
@@ -210,22 +248,21 @@ class BusAddress : public RegulatorWindowTest, public ::testing::WithParamInterf
 // has acknowledged, so the next read reaches it.
 TEST_P(BusAddress, linkAndStoredAddressFollowTheAcknowledgedAddress) {
     const AddressCase& c = GetParam();
-    StationLine station;
-    Create(station.line);
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
     station.refuseTable = c.refuse;
     Child<QLineEdit>("ed_adresa")->setText(c.typed);
-    window->Pages().tl_zapisClick();
+    ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
 
     QStringList shown;
     for (const auto& m : dialogs.messages) shown << m.text;
     EXPECT_EQ(shown, c.message.isEmpty() ? QStringList{} : QStringList{c.message});
     EXPECT_EQ(station.station.address(), c.address);
-    EXPECT_EQ(link->GetDestAddress(), c.address);
+    EXPECT_EQ(lineBus.bus.DestAddress(), c.address);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), c.stored);
 
     dialogs.messages.clear();
     station.refuseTable = -1;
-    window->Pages().tl_cistClick();
+    ASSERT_TRUE(Run([this] { window->Pages().tl_cistClick(); }));
     EXPECT_TRUE(dialogs.messages.isEmpty()) << "the next read reaches the regulator";
 }
 
@@ -249,15 +286,14 @@ struct EepromCase {
 class Eeprom : public RegulatorWindowTest, public ::testing::WithParamInterface<EepromCase> {};
 
 TEST_P(Eeprom, failedStoreIsReportedAndSuccessIsSilent) {
-    StationLine station;
-    Create(station.line);
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
     GetParam().regulator(station);
     station.line.writes.clear();
-    window->tl_eepromClick();
+    ASSERT_TRUE(Run([this] { window->tl_eepromClick(); }));
 
     ASSERT_FALSE(station.line.writes.isEmpty());
     EXPECT_EQ(std::uint8_t(station.line.writes.first()[7]), 6) << "the EEPROM command";
-    EXPECT_FALSE(window->Bar().isVisible());
+    EXPECT_TRUE(window->Bar().isHidden());
     if (!GetParam().reported) {
         EXPECT_TRUE(dialogs.messages.isEmpty());
         return;
@@ -294,68 +330,239 @@ INSTANTIATE_TEST_SUITE_P(Answers, Eeprom,
 struct ProgressCase {
     const char* name;
     std::function<void(RegulatorWindow&)> sequence;
-    QList<int> values;  // the bar's position as each request goes out
+    QList<int> values;  // the bar's position as each transaction's end left it
     friend void PrintTo(const ProgressCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Progress : public RegulatorWindowTest, public ::testing::WithParamInterface<ProgressCase> {};
 
-// The bar is on the screen, at the step's position, when each blocking transaction starts.
-TEST_P(Progress, barIsPaintedBeforeEveryTransaction) {
-    StationLine station;
-    Create(station.line);
+// The bar moves on as each transaction ends, in sight all the while, and goes when the work
+// is done.
+TEST_P(Progress, barAdvancesAsEachTransactionEnds) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
     QProgressBar& bar = window->Bar();
-    PaintedValue painted(bar);
-    QApplication::processEvents();
     QList<int> values;
-    QList<int> paintedValues;
     QList<bool> visible;
-    station.onRequest = [&](const QByteArray&) {
+    // Connected after the window's own job: the bar as the window left it at each transaction.
+    QObject::connect(&lineBus.bus, &BusThread::progressed, &bar, [&] {
         values << bar.value();
-        paintedValues << painted.value;
         visible << bar.isVisible();
-    };
-    GetParam().sequence(*window);
+    });
+    ASSERT_TRUE(Run([&] { GetParam().sequence(*window); }));
 
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(values, GetParam().values);
-    EXPECT_EQ(paintedValues, GetParam().values) << "the screen shows the step the bar stands at";
     EXPECT_EQ(visible, QList<bool>(GetParam().values.size(), true));
     EXPECT_FALSE(bar.isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, Progress,
-    ::testing::Values(ProgressCase{"eeprom", [](RegulatorWindow& w) { w.tl_eepromClick(); }, {100}},
-                      ProgressCase{"parameterRead",
+    ::testing::Values(ProgressCase{"parameterRead",
                                    [](RegulatorWindow& w) { w.Pages().tl_cistClick(); },
                                    {10, 20, 30, 40, 50, 60, 70, 80, 90, 100}},
                       ProgressCase{"parameterWrite",
                                    [](RegulatorWindow& w) { w.Pages().tl_zapisClick(); },
-                                   {0, 10, 20, 30, 40, 50, 60, 70}},
+                                   {10, 20, 30, 40, 50, 60, 70, 80}},
                       ProgressCase{"parameterWriteWithClock",
                                    [](RegulatorWindow& w) {
                                        w.findChild<QCheckBox*>("check_time")->setChecked(true);
                                        w.Pages().tl_zapisClick();
                                    },
-                                   {0, 10, 20, 30, 40, 50, 60, 70, 80}},
+                                   {10, 20, 30, 40, 50, 60, 70, 80, 90}},
                       ProgressCase{"weekRead",
                                    [](RegulatorWindow& w) { w.Week().tl_readClick(); },
-                                   {0, 17, 34, 51, 68, 85, 100}},
+                                   {17, 34, 51, 68, 85, 100, 100}},
                       ProgressCase{"weekWrite",
                                    [](RegulatorWindow& w) { w.Week().tl_writeClick(); },
-                                   {0, 17, 34, 51, 68, 85, 100}}),
+                                   {17, 34, 51, 68, 85, 100, 100}},
+                      // The probe moves nothing; the week starts again from nothing.
+                      ProgressCase{"showing",
+                                   [](RegulatorWindow& w) {
+                                       w.hide();
+                                       w.show();
+                                   },
+                                   {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 17, 34, 51, 68, 85, 100, 100}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct HeldCase {
+    const char* name;
+    const char* button;  // clicked
+    int heldAt;          // the frame of the work the bus thread is held in
+    int bar;             // the bar's position while held there
+    int frames;          // written by the whole work
+    friend void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class WhileRunning : public RegulatorWindowTest, public ::testing::WithParamInterface<HeldCase> {};
+
+// No second piece of work can be started while one runs, not even between the jobs of a
+// sequence of writes; "Zpět" stays usable.
+TEST_P(WhileRunning, workButtonsAreDisabledUntilTheWorkEnds) {
+    const HeldCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    const QList<QPushButton*> buttons = JobButtons();
+    for (QPushButton* button : buttons) ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+
+    // Every change of each button's state, as it happens.
+    QMap<QString, QList<bool>> changes;
+    EventRecorder recorder(QEvent::EnabledChange, [&](QObject* o) {
+        auto* button = static_cast<QPushButton*>(o);
+        changes[button->objectName()] << button->isEnabled();
+    });
+    for (QPushButton* button : buttons) button->installEventFilter(&recorder);
+
+    QSignalSpy ended(&window->Job(), &WindowJob::ended);
+    const qsizetype before = station.line.writes.size();
+    gate.HoldAt(c.heldAt);
+    Child<QPushButton>(c.button)->click();
+    ASSERT_TRUE(gate.AwaitHeld());
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Bar().value() == c.bar; }, 5000)) << window->Bar().value();
+    EXPECT_TRUE(window->Bar().isVisible());
+    EXPECT_TRUE(window->Busy());
+    for (QPushButton* button : buttons) EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    EXPECT_TRUE(Child<QPushButton>("tl_cancel")->isEnabled());
+    // A click on a disabled button starts nothing.
+    QTest::mouseClick(Child<QPushButton>(c.button), Qt::LeftButton);
+
+    gate.Release();
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_EQ(ended.size(), 1);
+    EXPECT_FALSE(window->Busy());
+    EXPECT_TRUE(window->Bar().isHidden());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    for (QPushButton* button : buttons) {
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+        EXPECT_EQ(changes.value(button->objectName()), (QList<bool>{false, true}))
+            << button->objectName().toStdString() << ": disabled once, enabled once";
+    }
+    ASSERT_TRUE(Settle(lineBus.bus));
+    EXPECT_EQ(station.line.writes.size() - before, c.frames) << "the work once, nothing more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, WhileRunning,
+                         ::testing::Values(HeldCase{"parameterRead", "tl_cist", 4, 30, 10},
+                                           HeldCase{"parameterWrite", "tl_zapis", 3, 20, 8},
+                                           HeldCase{"weekRead", "tl_read", 2, 17, 7},
+                                           HeldCase{"weekWrite", "tl_write", 7, 100, 7},
+                                           HeldCase{"eeprom", "tl_eeprom", 1, 100, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct CloseCase {
+    const char* name;
+    std::function<void(RegulatorWindow&)> close;
+    bool silent;  // the regulator does not answer
+    int heldAt;   // the frame of the showing's work the window is closed in
+    friend void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CloseWhileReading : public RegulatorWindowTest, public ::testing::WithParamInterface<CloseCase> {};
+
+// The probe, ten parameter tables and seven days: what a showing sends when left alone.
+constexpr int kShowingFrames = 1 + 10 + 7;
+
+// "Zpět", the close box and Esc close the window at once, however long the line takes; the
+// work stops after the transaction under way and says nothing more. The next showing starts
+// afresh.
+TEST_P(CloseWhileReading, windowClosesAtOnceAndTheWorkStopsSilently) {
+    const CloseCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    ASSERT_TRUE(dialogs.messages.isEmpty());
+    station.line.writes.clear();
+    station.silent = c.silent;
+    QSignalSpy ended(&window->Job(), &WindowJob::ended);
+    gate.HoldAt(c.heldAt);
+    window->show();
+    ASSERT_TRUE(gate.AwaitHeld());
+
+    c.close(*window);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->Busy());
+    gate.Release();
+    ASSERT_TRUE(Settle(lineBus.bus));
+
+    EXPECT_EQ(station.line.writes.size(), c.heldAt) << "nothing after the transaction under way";
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_TRUE(ended.isEmpty());
+    EXPECT_TRUE(window->Bar().isHidden());
+    for (QPushButton* button : JobButtons()) EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+
+    station.silent = false;
+    station.line.writes.clear();
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(station.line.writes.size(), kShowingFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CloseWhileReading,
+    ::testing::Values(
+        CloseCase{"zpetDuringTheParameterRead",
+                  [](RegulatorWindow& w) {
+                      QTest::mouseClick(w.findChild<QPushButton*>("tl_cancel"), Qt::LeftButton);
+                  },
+                  false, 1 + 3},
+        CloseCase{"closeBoxDuringTheWeekRead", [](RegulatorWindow& w) { w.close(); }, false, 1 + 10 + 2},
+        // Closed while the probe waits for a regulator that is not there: no "no connection".
+        CloseCase{"escapeDuringTheProbe",
+                  [](RegulatorWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); },
+                  true, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct AcknowledgedCase {
+    const char* name;
+    bool clock;   // the clock is written too
+    int heldAt;   // the frame of the write the window is closed in
+    int address;  // typed, and where the regulator stands afterwards
+    friend void PrintTo(const AcknowledgedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CloseWhileWriting : public RegulatorWindowTest, public ::testing::WithParamInterface<AcknowledgedCase> {};
+
+// What the regulator acknowledged in the transaction under way holds after the window has
+// closed: the program follows it to its new address, and its clock is not set back later.
+TEST_P(CloseWhileWriting, anAcknowledgementDuringTheClosingStillCounts) {
+    const AcknowledgedCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    auto* clock = Child<QCheckBox>("check_time");
+    clock->setChecked(c.clock);
+    Child<QLineEdit>("ed_adresa")->setText(QString::number(c.address));
+    station.line.writes.clear();
+    gate.HoldAt(c.heldAt);
+    Child<QPushButton>("tl_zapis")->click();
+    ASSERT_TRUE(gate.AwaitHeld());
+
+    QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    gate.Release();
+    ASSERT_TRUE(Settle(lineBus.bus));
+
+    EXPECT_EQ(station.line.writes.size(), c.heldAt) << "nothing after the transaction under way";
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_FALSE(clock->isChecked()) << "the regulator took the clock";
+    EXPECT_EQ(station.station.address(), c.address);
+    EXPECT_EQ(lineBus.bus.DestAddress(), c.address);
+    EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), c.clock ? -1 : c.address);
+
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << "the next showing reaches the regulator";
+}
+
+// Without the clock the address is the eighth table written, with it the clock is the seventh.
+INSTANTIATE_TEST_SUITE_P(Tables, CloseWhileWriting,
+                         ::testing::Values(AcknowledgedCase{"busAddress", false, 8, 5},
+                                           AcknowledgedCase{"clock", true, 7, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // From the program's point of view: change the heating curve, write, commit to EEPROM,
 // close, open again: the values read back are the new ones.
 TEST_F(RegulatorWindowTest, writtenHeatingCurveSurvivesEepromAndReopening) {
-    SimulatedLine simulated;
-    std::string problem;
-    ASSERT_TRUE(simulated.Start({}, &problem)) << problem;
+    ASSERT_NO_FATAL_FAILURE(CreateOnSimulator());
     sim::SimulatedBus& bus = simulated.Bus();
-    Create(simulated.channel);
 
     // The hidden start-up check read the regulator's values into the pages.
     auto* sp0 = Child<QLineEdit>("ed_sp0");
@@ -367,8 +574,8 @@ TEST_F(RegulatorWindowTest, writtenHeatingCurveSurvivesEepromAndReopening) {
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
     sp0->setText(QStringLiteral("57,5"));
     sp20->setText(QStringLiteral("31,25"));
-    window->Pages().tl_zapisClick();
-    window->tl_eepromClick();
+    ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
+    ASSERT_TRUE(Run([this] { window->tl_eepromClick(); }));
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
     EXPECT_EQ(BigEndianFloat(bus.eepromBytes(0, 0), 0), 57.5f);
     EXPECT_EQ(BigEndianFloat(bus.eepromBytes(0, 0), 4), 31.25f);
@@ -384,22 +591,19 @@ TEST_F(RegulatorWindowTest, writtenHeatingCurveSurvivesEepromAndReopening) {
 // A new bus address over a real serial device: the rest of the write still reaches the
 // regulator, and so does everything after it.
 TEST_F(RegulatorWindowTest, newBusAddressOnTheSimulatedRegulator) {
-    SimulatedLine simulated;
-    std::string problem;
-    ASSERT_TRUE(simulated.Start({}, &problem)) << problem;
+    ASSERT_NO_FATAL_FAILURE(CreateOnSimulator());
     sim::SimulatedBus& bus = simulated.Bus();
-    Create(simulated.channel);
     ASSERT_TRUE(dialogs.messages.isEmpty());
 
     Child<QLineEdit>("ed_adresa")->setText(QStringLiteral("9"));
     Child<QLineEdit>("ed_pb")->setText(QStringLiteral("7,5"));
-    window->Pages().tl_zapisClick();
+    ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
     EXPECT_EQ(bus.stationAddress(0), 9);
     EXPECT_EQ(BigEndianFloat(bus.tableBytes(9, 17), 0), 7.5f) << "the PID table went out before the move";
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 9);
 
-    window->tl_eepromClick();
+    ASSERT_TRUE(Run([this] { window->tl_eepromClick(); }));
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(bus.eepromBytes(9, 7).at(0), 9);
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());

@@ -14,15 +14,17 @@
 
 #include <cstring>
 
+#include "BusThread.h"
 #include "CzechLocale.h"
 #include "FakeDialogs.h"
-#include "Link.h"
+#include "LineBus.h"
 #include "NumberEntry.h"
 #include "ScriptedLine.h"
 #include "TestFrames.h"
-#include "SerialChannel.h"
 #include "SimulatedLine.h"
 #include "WeekProgramme.h"
+#include "WindowJob.h"
+#include "WindowWork.h"
 #include "WireBytes.h"
 
 namespace {
@@ -77,15 +79,13 @@ DayProgram DayFromWire(const std::vector<std::uint8_t>& bytes) {
 
 bool SameDay(const DayProgram& a, const DayProgram& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// A station answering the day tables on a scripted line; each request is noted with the bar's
-// position at the moment it went out.
+// A station answering the day tables on a scripted line, on the bus thread; each request is
+// noted.
 struct Station {
     struct Request {
         int command;
         int table;
         QByteArray payload;
-        int bar;
-        bool barHidden;
     };
 
     DayProgram days[7]{};
@@ -94,11 +94,11 @@ struct Station {
     std::uint8_t refusalCode = 2;
     QList<Request> requests;
 
-    QByteArray Answer(const QByteArray& frame, const QProgressBar& bar) {
+    QByteArray Answer(const QByteArray& frame) {
         if (frame.size() < 13 || std::uint8_t(frame[0]) != 0x68) return {};
         const int command = frame[7];
         const int table = frame[8];
-        requests.append({command, table, frame.mid(11, frame.size() - 13), bar.value(), bar.isHidden()});
+        requests.append({command, table, frame.mid(11, frame.size() - 13)});
         if (silentTables.contains(table) || table < kMonday || table > kSunday) return {};
         const QByteArray to = frame.mid(5, 1), from = frame.mid(4, 1);
         if (command == 1) {
@@ -128,8 +128,19 @@ protected:
             // A new request purges an answer still waiting, as the serial channel does; without
             // this the answer to a failed transaction's last resend would meet the next request.
             line.arrivals.clear();
-            return station.Answer(frame, bar);
+            return station.Answer(frame);
         };
+        // After the window job's own handler: the bar as each transaction's end left it.
+        QObject::connect(&bus, &BusThread::progressed, &bar, [this] {
+            barAtProgress << bar.value();
+            barHiddenAtProgress << bar.isHidden();
+        });
+    }
+
+    bool Read() { return RunToEnd(job, [this] { week.tl_readClick(); }); }
+    bool Write() { return RunToEnd(job, [this] { week.tl_writeClick(); }); }
+    bool Click(const char* name) {
+        return RunToEnd(job, [this, name] { Button(name)->click(); });
     }
 
     QLineEdit* Field(const QString& name) {
@@ -152,10 +163,14 @@ protected:
     WatchingDialogs dialogs;
     Station station;
     ScriptedLine line;
+    LineBus lineBus{line};
+    BusThread& bus = lineBus.bus;
+    WindowJob job{bus, bar};
     RegulatorImage image;
-    Link link{line, image, dialogs};
     NumberEntry entry{dialogs};
-    WeekProgramme week{link, dialogs, entry, bar};
+    WeekProgramme week{image, job, dialogs, entry, bar};
+    QList<int> barAtProgress;
+    QList<bool> barHiddenAtProgress;
 };
 
 TEST_F(WeekProgrammeTest, startsOnMondayWithTheDesignedTexts) {
@@ -210,14 +225,14 @@ TEST_F(WeekProgrammeTest, readFillsAllSevenDaysAndMovesTheBarInStepsOf17) {
     station.days[0] = {{5.0f, -12.5f, 0.125f, 49.99f}, {7, 200, 0, 23}, {0, 30, 255, 59}};
     QSignalSpy moves(&bar, &QProgressBar::valueChanged);
 
-    Button("tl_read")->click();
+    ASSERT_TRUE(Click("tl_read"));
 
     EXPECT_EQ(station.Tables(1), (QList<int>{8, 9, 10, 11, 12, 13, 14}));
     QList<int> positions;
     for (const auto& move : moves) positions << move.at(0).toInt();
     EXPECT_EQ(positions, (QList<int>{0, 17, 34, 51, 68, 85, 100}));
-    for (const Station::Request& r : station.requests) EXPECT_FALSE(r.barHidden) << "table " << r.table;
-    EXPECT_EQ(station.requests.last().bar, 100) << "Sunday is read with the bar already full";
+    EXPECT_EQ(barAtProgress, (QList<int>{17, 34, 51, 68, 85, 100, 100})) << "full before Sunday is read";
+    EXPECT_EQ(barHiddenAtProgress, QList<bool>(7, false));
     EXPECT_TRUE(bar.isHidden());
     EXPECT_TRUE(dialogs.messages.isEmpty());
     for (int d = 0; d < 7; ++d) EXPECT_TRUE(SameDay(image.Week[d], station.days[d])) << "day " << d;
@@ -234,7 +249,7 @@ TEST_F(WeekProgrammeTest, readWhereOnlyWednesdayFailsKeepsItsEarlierValues) {
     week.Tabs()->setCurrentIndex(2);
     ASSERT_EQ(week.ShownDay(), 2);
 
-    week.tl_readClick();
+    ASSERT_TRUE(Read());
 
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].text, kReadError);
@@ -255,7 +270,7 @@ TEST_F(WeekProgrammeTest, writeWithoutAnEarlierReadSendsTheOtherDaysAsZero) {
         for (int n = 1; n <= 4; ++n) names << QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n);
     for (int i = 0; i < 12; ++i) Field(names[i])->setText(typed[i]);
 
-    Button("tl_write")->click();
+    ASSERT_TRUE(Click("tl_write"));
 
     EXPECT_TRUE(dialogs.messages.isEmpty());
     ASSERT_EQ(station.Tables(2), (QList<int>{8, 9, 10, 11, 12, 13, 14}));
@@ -263,7 +278,8 @@ TEST_F(WeekProgrammeTest, writeWithoutAnEarlierReadSendsTheOtherDaysAsZero) {
     const DayProgram monday{{-1.5f, 2.0f, 0.25f, 80.0f}, {25, 6, 7, 8}, {0, 15, 30, 44}};
     EXPECT_EQ(station.requests[0].payload, DayPayload(monday));
     for (int i = 1; i < 7; ++i) EXPECT_EQ(station.requests[i].payload, QByteArray(24, '\0')) << "table " << 8 + i;
-    EXPECT_EQ(station.requests.last().bar, 100);
+    EXPECT_EQ(barAtProgress, (QList<int>{17, 34, 51, 68, 85, 100, 100}));
+    EXPECT_EQ(barHiddenAtProgress, QList<bool>(7, false));
     EXPECT_TRUE(bar.isHidden());
 }
 
@@ -284,7 +300,7 @@ TEST_P(WeekWriteFailure, stopsAtWednesdayWithOneMessage) {
     station.refusalCode = c.code;
     week.Tabs()->setCurrentIndex(4);
 
-    week.tl_writeClick();
+    ASSERT_TRUE(Write());
 
     EXPECT_EQ(station.Tables(2), (QList<int>{8, 9, 10})) << "Thursday to Sunday are not sent";
     ASSERT_EQ(dialogs.messages.size(), 1);
@@ -304,9 +320,9 @@ INSTANTIATE_TEST_SUITE_P(WeekProgramme, WeekWriteFailure,
 
 TEST_F(WeekProgrammeTest, aRefusalIsNotReportedAgainForALaterWriteWithoutAnswer) {
     station.refusedTable = 8;
-    week.tl_writeClick();
+    ASSERT_TRUE(Write());
     station.silentTables = {8};
-    week.tl_writeClick();
+    ASSERT_TRUE(Write());
 
     ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_EQ(dialogs.messages[0].text, kRangeError);
@@ -347,7 +363,7 @@ TEST_F(WeekProgrammeTest, aWriteStoresTheShownDayWhateverItsFieldsHold) {
     Field("ed_utlum4")->setText("x");
     image.Week[0].Shift[3] = 9.0f;
 
-    week.tl_writeClick();
+    ASSERT_TRUE(Write());
 
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].text, kNotAFloat);
@@ -362,27 +378,29 @@ protected:
         sim::Options options;
         options.faults = faults;
         std::string problem;
-        ASSERT_TRUE(simulated.Start(options, &problem)) << problem;
+        ASSERT_TRUE(simulated.StartFor(bus, options, &problem)) << problem;
         bar.setRange(0, 100);
     }
+    bool Read() { return RunToEnd(job, [this] { week.tl_readClick(); }); }
+    bool Write() { return RunToEnd(job, [this] { week.tl_writeClick(); }); }
 
     DayProgram Stored(int day) { return DayFromWire(simulated.Bus().tableBytes(0, kMonday + day)); }
     QLineEdit* Field(const char* name) { return week.findChild<QLineEdit*>(QLatin1String(name)); }
 
     CzechLocale czech;
     SimulatedLine simulated;
-    SerialChannel& channel = simulated.channel;
     QProgressBar bar;
     FakeDialogs dialogs;
     RegulatorImage image;
-    Link link{channel, image, dialogs};
+    BusThread bus;  // closes its port before the simulator goes
+    WindowJob job{bus, bar};
     NumberEntry entry{dialogs};
-    WeekProgramme week{link, dialogs, entry, bar};
+    WeekProgramme week{image, job, dialogs, entry, bar};
 };
 
 TEST_F(WeekProgrammeSimTest, editedDaysReachTheRegulator) {
     Start();
-    week.tl_readClick();
+    ASSERT_TRUE(Read());
     ASSERT_TRUE(dialogs.messages.isEmpty());
     for (int d = 0; d < 7; ++d) ASSERT_TRUE(SameDay(image.Week[d], Stored(d))) << "day " << d;
 
@@ -398,7 +416,7 @@ TEST_F(WeekProgrammeSimTest, editedDaysReachTheRegulator) {
     thursday.Shift[3] = 12.5f;
     thursday.Minute[0] = 5;
 
-    week.tl_writeClick();
+    ASSERT_TRUE(Write());
 
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(monday.Shift[1], -7.25f);
@@ -412,13 +430,13 @@ TEST_F(WeekProgrammeSimTest, editedDaysReachTheRegulator) {
 
 TEST_F(WeekProgrammeSimTest, refusedWednesdayLeavesTheLaterDaysUnsent) {
     Start({.refuseTable = 10});
-    week.tl_readClick();
+    ASSERT_TRUE(Read());
     DayProgram factory[7];
     for (int d = 0; d < 7; ++d) factory[d] = Stored(d);
     for (int d = 0; d < 7; ++d) image.Week[d] = Day(d - 3.0f, std::uint8_t(d + 8), std::uint8_t(d + 20));
     week.ShowDayProgram(0);
 
-    week.tl_writeClick();
+    ASSERT_TRUE(Write());
 
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].text, kRangeError);
