@@ -146,7 +146,7 @@ protected:
     QTemporaryDir dir;
     SettingsStore settings;
     FakeDialogs dialogs;
-    LineGate gate;
+    FrameGate gate;
     StationLine station;
     LineBus lineBus{station.line};
     SimulatedLine simulated;
