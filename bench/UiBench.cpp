@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -125,7 +126,9 @@ void RunSilent(const QString& folder, int seconds) {
 
 // The UI thread's part of each poll: the tick that asks for the read, and the window's handling
 // of its result (panels, chart point, log line), timed between two handlers connected around
-// the window's own. The ticks come every 200 ms, as the window's own timer gives them.
+// the window's own. The ticks come every 200 ms, as the window's own timer gives them. The
+// chart starts full (401 points, as after seven minutes of polling); while it fills, its axes
+// change with most points and each change lays the chart out again.
 void RunAnswering(const QString& folder, int seconds) {
     Rig rig({});
     QElapsedTimer clock;
@@ -136,6 +139,7 @@ void RunAnswering(const QString& folder, int seconds) {
     std::vector<double> asks;
     QObject::connect(&rig.bus, &BusThread::finished, [&] { handlerStart = clock.nsecsElapsed(); });
     if (!rig.Start(folder, false)) return;
+    for (int i = 0; i <= rig.window->GraphCapacity(); ++i) rig.window->AppendChartPoint(float(5.0 + std::sin(i / 30.0)));
     QObject::connect(&rig.bus, &BusThread::finished, [&](const BusResult& r) {
         if (r.tablesRead == QList<int>{16}) pollMs.push_back(askMs + (clock.nsecsElapsed() - handlerStart) / 1e6);
     });

@@ -415,14 +415,18 @@ void MainWindow::ShowMeasurements(const BusResult& result) {
 void MainWindow::AppendChartPoint(float y) {
     // At most one point goes per call, so a lowered capacity shrinks nothing; a negative one
     // still never removes a point that is not there.
-    if (Series1->count() > graphCapacity_ && Series1->count() > 0) {
-        Series1->remove(0);
+    // The series takes both changes in one replacement: each change of it lays out all its
+    // points again.
+    QList<QPointF> points = Series1->points();
+    if (points.size() > graphCapacity_ && !points.isEmpty()) {
+        points.removeFirst();
         legend_->RemoveFirst();
     }
     pointX_ += 1.0;
-    const int count = Series1->count();
+    const int count = static_cast<int>(points.size());
     if (count > legend_->RowsShown()) legend_->SetFirstValue(count - legend_->RowsShown());
-    Series1->append(pointX_, y);
+    points.append(QPointF(pointX_, y));
+    Series1->replace(points);
     legend_->Append(FormatPanelValue(y), FromWindowsColor(penColor_));
     UpdateAxes();
 }
