@@ -9,11 +9,13 @@
 #include <QLocale>
 #include <QSaveFile>
 #include <QThread>
+#include <algorithm>
 #include <cmath>
 
 #include "Cp1250.h"
 #include "FieldValues.h"
 #include "Link.h"
+#include "SerialChannel.h"
 #include "NumberFormat.h"
 
 namespace {
@@ -280,14 +282,18 @@ int CliTool::Monitor(double intervalSeconds, int count, bool json) {
     int failed = 0;
     for (int i = 0; count <= 0 || i < count; ++i) {
         if (i > 0) QThread::msleep(static_cast<unsigned long>(intervalSeconds * 1000));
-        const bool read = link_.ReadTable(16);
+        // While the device is gone, at least until the next try: no line faster than that.
+        if (portGone_) QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, nextReopenMs_ - QDateTime::currentMSecsSinceEpoch())));
+        const bool gone = PortGone();
+        const bool read = !gone && link_.ReadTable(16);
         const QDateTime now = QDateTime::currentDateTime();
         const QString time = json ? IsoTime(now) : now.time().toString(locale.timeFormat(QLocale::LongFormat));
         if (!read) {
             ++failed;
-            err_ << time << "  no valid answer" << Qt::endl;
+            const char* error = gone || PortGone() ? "port unavailable" : "no valid answer";
+            err_ << time << "  " << error << Qt::endl;
             if (json) {
-                const QJsonObject line{{"time", time}, {"error", "no valid answer"}};
+                const QJsonObject line{{"time", time}, {"error", error}};
                 out_ << QJsonDocument(line).toJson(QJsonDocument::Compact) << Qt::endl;
             }
             continue;
@@ -313,6 +319,27 @@ int CliTool::Monitor(double intervalSeconds, int count, bool json) {
         out_ << fields.join(QStringLiteral(";  ")) << Qt::endl;
     }
     return failed ? NoAnswer : Done;
+}
+
+bool CliTool::PortGone() {
+    if (!channel_) return false;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!portGone_ && channel_->DeviceLost()) {
+        channel_->ClosePort();
+        portGone_ = true;
+        nextReopenMs_ = now + kReopenIntervalMs;
+        err_ << "the port's device has gone (" << channel_->DevicePath() << "); trying it again every "
+             << kReopenIntervalMs / 1000 << " s" << Qt::endl;
+    } else if (portGone_ && now >= nextReopenMs_) {
+        nextReopenMs_ = now + kReopenIntervalMs;
+        if (channel_->Reopen()) {
+            portGone_ = false;
+            ++reconnects_;
+            err_ << "the port is open again (" << channel_->DevicePath() << "), reconnects: " << reconnects_
+                 << Qt::endl;
+        }
+    }
+    return portGone_;
 }
 
 int CliTool::Backup() {

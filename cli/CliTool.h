@@ -9,6 +9,7 @@
 #include "BackupFile.h"
 
 class Link;
+class SerialChannel;
 class QSaveFile;
 struct FieldDesc;
 
@@ -23,6 +24,10 @@ public:
     CliTool(Link& link, QTextStream& out, QTextStream& err);
     ~CliTool();
 
+    // The port under the link, for monitor to open again when the device goes and comes back.
+    void SetChannel(SerialChannel* channel) { channel_ = channel; }
+    static constexpr int kReopenIntervalMs = 2000;
+
     int PrepareRead(const QStringList& tables);
     int PrepareWrite(const QStringList& args);
     int PrepareBackup(const QString& path);
@@ -35,7 +40,9 @@ public:
     int Read(bool json);
     int Write();
     int Eeprom();
-    // With json, one JSON object a line; every failed read also gets a line on err.
+    // With json, one JSON object a line; every failed read also gets a line on err. A device
+    // that goes away is said once on err and opened again every 2 s; reading goes on when it
+    // opens.
     int Monitor(double intervalSeconds, int count, bool json);
     int Backup();
     int Restore();
@@ -49,7 +56,14 @@ private:
     // whether the write request went out.
     int WriteFields(int table, const Changes& changes, bool* sent = nullptr);
 
+    // Closes a port whose device has gone; true while it stays gone.
+    bool PortGone();
+
     Link& link_;
+    SerialChannel* channel_ = nullptr;
+    bool portGone_ = false;
+    int reconnects_ = 0;
+    qint64 nextReopenMs_ = 0;
     QTextStream& out_;
     QTextStream& err_;
 

@@ -158,6 +158,7 @@ int main(int argc, char* argv[]) {
     Line& line = parser.isSet("trace") ? static_cast<Line&>(tracer) : channel;
     Link link(line, image, dialogs);
     CliTool tool(link, out, err);
+    tool.SetChannel(&channel);
 
     // The command's arguments and files are checked before the port is opened.
     int prepared = CliTool::Done;

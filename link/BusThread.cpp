@@ -67,15 +67,20 @@ void BusThread::Run(QThread* owner) {
         wake_.wait(lock, [this] { return portMoved_; });
     }
     for (;;) {
+        if (lost_ && std::chrono::steady_clock::now() >= nextReopen_) TryReopen();
         std::pair<int, Work> next;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            const auto ready = [this] { return stopping_ || !jobs_.empty(); };
+            if (lost_) wake_.wait_until(lock, nextReopen_, ready);
+            else wake_.wait(lock, ready);
             if (stopping_) break;
+            if (jobs_.empty()) continue;  // time to try the lost device again
             next = std::move(jobs_.front());
             jobs_.pop_front();
         }
         RunJob(next.first, next.second);
+        NoteLostDevice();
     }
     // The port's notifiers belong to this thread; the port itself goes back to its owner.
     channel_.ClosePort();
@@ -102,13 +107,47 @@ void BusThread::RunJob(int job, const Work& work) {
     }
     Event event;
     event.result = std::move(result);
-    event.finished = true;
+    event.kind = EventKind::Finished;
+    Post(std::move(event));
+}
+
+void BusThread::NoteLostDevice() {
+    if (lost_ || !channel_.DeviceLost()) return;
+    channel_.ClosePort();
+    lost_ = true;
+    nextReopen_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReopenIntervalMs);
+    PostPortState();
+}
+
+void BusThread::TryReopen() {
+    nextReopen_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReopenIntervalMs);
+    if (!channel_.Reopen()) return;
+    lost_ = false;
+    ++reopened_;
+    PostPortState();
+}
+
+void BusThread::PostPortState() {
+    Event event;
+    FillPortState(event.result);
+    event.kind = EventKind::Port;
     Post(std::move(event));
 }
 
 void BusThread::FillPortState(BusResult& r) const {
     r.portIndex = channel_.PortIndex();
     r.baudRate = channel_.PortBaudRate();
+    r.devicePath = channel_.DevicePath();
+    r.portOpen = channel_.IsOpen();
+    r.portLost = lost_;
+    r.reconnects = reopened_;
+}
+
+void BusThread::TakePortState(const BusResult& r) {
+    devicePath_ = r.devicePath;
+    portOpen_ = r.portOpen;
+    portLost_ = r.portLost;
+    reconnects_ = r.reconnects;
 }
 
 void BusThread::Post(Event event) {
@@ -127,8 +166,13 @@ void BusThread::Deliver() {
         event = std::move(events_.front());
         events_.pop_front();
     }
-    if (!event.finished) {
+    if (event.kind == EventKind::Progress) {
         emit progressed(event.result.job);
+        return;
+    }
+    TakePortState(event.result);
+    if (event.kind == EventKind::Port) {
+        emit portChanged(event.result);
         return;
     }
     {
@@ -207,7 +251,9 @@ int BusThread::StoreEeprom() {
 
 int BusThread::PortJob(Work work) {
     return Submit(
-        [work = std::move(work)](Context& c, BusResult& r) {
+        [this, work = std::move(work)](Context& c, BusResult& r) {
+            // The user's choice of port ends the wait for a lost device.
+            lost_ = false;
             try {
                 work(c, r);
                 r.ok = true;

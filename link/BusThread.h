@@ -5,6 +5,7 @@
 #include <QString>
 #include <QThread>
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -34,6 +35,10 @@ struct BusResult {
     QString portError;  // the Czech text when opening or re-initialising the port failed
     int portIndex = 0;  // the channel as the job left it
     int baudRate = 0;
+    QString devicePath;
+    bool portOpen = false;
+    bool portLost = false;  // the device went away; the bus thread is trying to open it again
+    int reconnects = 0;     // times it came back
 };
 
 // The link for the windows, on a thread of its own, so that the UI thread never waits on the
@@ -41,7 +46,11 @@ struct BusResult {
 // asked; a sequence reports progressed() as each of its transactions ends, every job ends with
 // finished(). Both are emitted on the thread that owns this object. Jobs and results pass
 // between the threads only through the queues below, under their lock; the bus thread runs no
-// event loop, the port's blocking calls serve it. It is a std::thread, so that a thread
+// event loop, the port's blocking calls serve it.
+//
+// When a read or write fails as it does for a removed device, the bus thread closes the port,
+// reports portChanged() once, and tries to open the same device again every 2 s until it
+// opens (portChanged() again), or until a port job asks for something else. It is a std::thread, so that a thread
 // sanitizer sees its start and end, which happen inside Qt's libraries for a QThread.
 class BusThread : public QObject {
     Q_OBJECT
@@ -80,10 +89,19 @@ public:
     int PortBaudRate() const { return baudRate_; }
     int DestAddress() const { return destAddress_; }
     int SourceAddress() const { return sourceAddress_; }
+    // As the last result or port report left them.
+    QString DevicePath() const { return devicePath_; }
+    bool PortOpen() const { return portOpen_; }
+    bool PortLost() const { return portLost_; }
+    int Reconnects() const { return reconnects_; }
+
+    static constexpr int kReopenIntervalMs = 2000;
 
 signals:
     void progressed(int job);
     void finished(const BusResult& result);
+    // The device went away, or came back: result carries only the port's state (job 0).
+    void portChanged(const BusResult& state);
 
 private:
     // A step of work on the bus thread; cancelled() tells it to stop between transactions,
@@ -93,17 +111,23 @@ private:
         std::function<void()> progress;
     };
     using Work = std::function<void(Context&, BusResult&)>;
+    enum class EventKind { Progress, Finished, Port };
     struct Event {
         BusResult result;
-        bool finished = false;
+        EventKind kind = EventKind::Progress;
     };
 
     int Submit(Work work, bool portJob = false);
     int PortJob(Work work);
     void Run(QThread* owner);  // the bus thread
     void RunJob(int job, const Work& work);
+    // After a job: a lost device closes the port, once.
+    void NoteLostDevice();
+    void TryReopen();
+    void PostPortState();
     void Post(Event event);
     void FillPortState(BusResult& r) const;
+    void TakePortState(const BusResult& r);
 
     Q_INVOKABLE void Deliver();  // on the owner's thread, one event per call
 
@@ -123,6 +147,11 @@ private:
     QThread* busQThread_ = nullptr;  // Qt's name for the bus thread, for the port
     bool portMoved_ = false;
 
+    // The bus thread's own.
+    bool lost_ = false;
+    int reopened_ = 0;
+    std::chrono::steady_clock::time_point nextReopen_;
+
     // Owner's thread only.
     int lastJob_ = 0;
     int lastPortJob_ = 0;
@@ -131,4 +160,8 @@ private:
     int baudRate_ = 9600;
     int destAddress_ = 0;
     int sourceAddress_ = 0;
+    QString devicePath_;
+    bool portOpen_ = false;
+    bool portLost_ = false;
+    int reconnects_ = 0;
 };

@@ -46,6 +46,7 @@ void SerialChannel::OpenPort(int index) {
         portIndex_ = 0;
         throw PortError(QStringLiteral("Sériový port %1 nelze otevřít").arg(name));
     }
+    lost_ = false;
     // The driver queue: the port object buffers no more than this before the driver holds back.
     port_.setReadBufferSize(kQueueSize);
     portState_.BaudRate = portBaudRate_;
@@ -57,13 +58,16 @@ void SerialChannel::OpenPort(int index) {
     PurgeReceive();
 }
 
+bool SerialChannel::ApplyLineSettings() {
+    return port_.isOpen() && port_.setBaudRate(portState_.BaudRate) && port_.setDataBits(portState_.ByteSize) &&
+           (port_.setParity(portState_.Parity) || IsPseudoTerminal(devicePath_)) &&
+           port_.setStopBits(portState_.StopBits);
+}
+
 void SerialChannel::ReinitPort() {
     const QString name = DeviceNames::PortName(portIndex_);
     if (inProcess_ && inProcessOpen_) return;
-    const bool applied = port_.isOpen() && port_.setBaudRate(portState_.BaudRate) &&
-                         port_.setDataBits(portState_.ByteSize) &&
-                         (port_.setParity(portState_.Parity) || IsPseudoTerminal(devicePath_)) &&
-                         port_.setStopBits(portState_.StopBits);
+    const bool applied = ApplyLineSettings();
     if (!applied) {
         failureReason_ = port_.isOpen() ? port_.errorString() : QStringLiteral("no port is open");
         port_.clearError();
@@ -77,7 +81,37 @@ void SerialChannel::ChangeBaudRate(int rate) {
     ReinitPort();
 }
 
+bool SerialChannel::Reopen() {
+    if (inProcess_) return inProcessOpen_ = true;
+    port_.close();
+    lost_ = false;
+    port_.setPortName(devicePath_);
+    if (devicePath_.isEmpty() || !port_.open(QIODevice::ReadWrite)) {
+        failureReason_ = devicePath_.isEmpty() ? QStringLiteral("no device") : port_.errorString();
+        port_.clearError();
+        return false;
+    }
+    port_.setReadBufferSize(kQueueSize);
+    if (!ApplyLineSettings()) {
+        failureReason_ = port_.errorString();
+        port_.clearError();
+        port_.close();
+        return false;
+    }
+    PurgeTransmit();
+    PurgeReceive();
+    return true;
+}
+
+// A removed USB adapter, or a pseudo-terminal whose far end has gone, fails with a resource
+// error; a device node that has gone fails whatever the error says.
+void SerialChannel::NoteFailure(QSerialPort::SerialPortError error) {
+    if (inProcess_) return;
+    if (error == QSerialPort::ResourceError || !QFileInfo::exists(devicePath_)) lost_ = true;
+}
+
 bool SerialChannel::ClosePort() {
+    lost_ = false;
     if (inProcess_) return std::exchange(inProcessOpen_, false);
     const bool wasOpen = port_.isOpen();
     port_.close();
@@ -113,6 +147,7 @@ int SerialChannel::ReadPort(std::uint8_t* buffer, int count, std::uint32_t& byte
         const qint64 n = port_.read(reinterpret_cast<char*>(buffer) + got, count - got);
         if (n < 0) {
             // A line or driver error fails this read only; the next transaction starts clean.
+            NoteFailure(port_.error());
             port_.clearError();
             bytesRead = static_cast<std::uint32_t>(got);
             return 0;
@@ -130,6 +165,7 @@ int SerialChannel::ReadPort(std::uint8_t* buffer, int count, std::uint32_t& byte
             const auto error = port_.error();
             port_.clearError();
             if (error != QSerialPort::TimeoutError && error != QSerialPort::NoError) {
+                NoteFailure(error);
                 bytesRead = static_cast<std::uint32_t>(got);
                 return 0;
             }
@@ -149,6 +185,7 @@ int SerialChannel::WritePort(const std::uint8_t* buffer, int count, std::uint32_
     // to the peer (a pseudo-terminal hands it over a little later).
     if (port_.write(reinterpret_cast<const char*>(buffer), count) != count || !AwaitWritten(count) ||
         !DrainPort(port_.handle())) {
+        NoteFailure(port_.error());
         // Nothing of a failed frame may stay queued: the event loop would retry it endlessly,
         // or send it late, in the middle of another exchange.
         PurgeTransmit();

@@ -48,6 +48,12 @@ public:
     void OpenPort(int index);
     void ReinitPort();
     bool ClosePort();
+    // A read or write failed as it does when the device has been removed (or its path is gone).
+    // Cleared when a port is opened or closed.
+    bool DeviceLost() const { return lost_; }
+    // Opens the device last opened again, with the same line settings; false, with the reason
+    // kept, when it cannot be opened yet.
+    bool Reopen();
     // Applies a new baud rate to the open port without reopening it.
     void ChangeBaudRate(int rate);
 
@@ -58,6 +64,8 @@ public:
 
 private:
     [[noreturn]] void FailOpen(const QString& text);
+    bool ApplyLineSettings();
+    void NoteFailure(QSerialPort::SerialPortError error);
     // Until the port object has handed all count bytes to the system, within a guard time.
     bool AwaitWritten(int count);
 
@@ -70,4 +78,5 @@ private:
     QString failureReason_;
     int portIndex_ = 1;
     int portBaudRate_ = 9600;
+    bool lost_ = false;
 };

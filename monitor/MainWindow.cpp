@@ -14,11 +14,13 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QStatusBar>
 #include <QValueAxis>
 #include <cmath>
 #include <limits>
 #include <utility>
 
+#include "DeviceNames.h"
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
 #include "Icons.h"
@@ -86,6 +88,7 @@ MainWindow::MainWindow(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     BuildStrip(central_);
     BuildChart(central_);
     BuildMenus();
+    BuildStatusBar();
     setGeometry(kDesignedLeft, kDesignedTop, kDesignedWidth, kDesignedHeight);
     timer1_.setInterval(200);
     timer2_.setInterval(100);
@@ -93,6 +96,54 @@ MainWindow::MainWindow(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     connect(&timer1_, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
     connect(&timer2_, &QTimer::timeout, this, [this] { Guarded([this] { Timer2Timer(); }); });
     connect(&bus_, &BusThread::finished, this, [this](const BusResult& r) { Guarded([&] { JobFinished(r); }); });
+    connect(&bus_, &BusThread::portChanged, this, &MainWindow::ShowLinkState);
+}
+
+void MainWindow::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(true);
+    const auto add = [bar](const char* name, int stretch) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QLatin1String(name));
+        bar->addWidget(label, stretch);
+        return label;
+    };
+    lb_port = add("lb_port", 0);
+    lb_rychlost = add("lb_rychlost", 0);
+    lb_adresa = add("lb_adresa", 0);
+    lb_stav = add("lb_stav", 1);
+    lb_obnoveni = add("lb_obnoveni", 0);
+    ShowLinkState();
+}
+
+QStringList MainWindow::StatusTexts() const {
+    return {lb_port->text(), lb_rychlost->text(), lb_adresa->text(), lb_stav->text(), lb_obnoveni->text()};
+}
+
+void MainWindow::ShowLinkState() {
+    const int index = bus_.PortIndex();
+    const QString port = index > 0 ? DeviceNames::PortName(index) : QStringLiteral("žádný port");
+    const QString device = bus_.DevicePath();
+    lb_port->setText(device.isEmpty() || index == 0 || device == port ? port : QStringLiteral("%1 (%2)").arg(port, QDir::toNativeSeparators(device)));
+    lb_rychlost->setText(QStringLiteral("%1 Bd").arg(bus_.PortBaudRate()));
+    lb_adresa->setText(QStringLiteral("adresa %1").arg(bus_.DestAddress()));
+    QString state;
+    if (bus_.PortLost() || (!bus_.PortOpen() && !device.isEmpty()))
+        state = QStringLiteral("port nedostupný");
+    else if (lastReadFailed_)
+        state = QStringLiteral("bez odpovědi od %1, neúspěšných čtení: %2").arg(FormatLongTime(failingSince_)).arg(failedReads_);
+    else if (lastGoodRead_.isValid())
+        state = QStringLiteral("spojeno, naposledy přečteno %1").arg(FormatLongTime(lastGoodRead_));
+    lb_stav->setText(state);
+    const int reconnects = bus_.Reconnects();
+    lb_obnoveni->setText(reconnects > 0 ? QStringLiteral("znovu připojeno: %1×").arg(reconnects) : QString());
+    setWindowTitle(QStringLiteral("ZORVAN – %1").arg(port));
+}
+
+// The values stay; greyed, they say they are not current.
+void MainWindow::GreyPanels(bool grey) {
+    for (QLabel* panel : {pa_voda, pa_venkovni, pa_sp, pa_utlum, pa_odchylka}) panel->setEnabled(!grey);
 }
 
 void MainWindow::BuildStrip(QWidget* central) {
@@ -382,10 +433,21 @@ void MainWindow::RefreshMeasurements() {
 }
 
 void MainWindow::JobFinished(const BusResult& result) {
-    if (result.job != readJob_) return;
-    readJob_ = 0;
-    if (result.ok) ShowMeasurements(result);
-    for (const QTime& due : std::exchange(linesDue_, {})) AppendLogLine(due);
+    if (result.job == readJob_) {
+        readJob_ = 0;
+        const QTime now = clock_();
+        if (result.ok) {
+            lastGoodRead_ = now;
+            failedReads_ = 0;
+            ShowMeasurements(result);
+        } else if (failedReads_++ == 0) {
+            failingSince_ = now;
+        }
+        lastReadFailed_ = !result.ok;
+        GreyPanels(lastReadFailed_);
+        for (const QTime& due : std::exchange(linesDue_, {})) AppendLogLine(due);
+    }
+    ShowLinkState();
 }
 
 void MainWindow::ShowMeasurements(const BusResult& result) {
@@ -431,9 +493,11 @@ void MainWindow::AppendChartPoint(float y) {
     UpdateAxes();
 }
 
+// A line due while the last read failed claims no reading: its five fields stay empty.
 void MainWindow::AppendLogLine(const QTime& due) {
-    const QStringList panels{pa_voda->text(), pa_venkovni->text(), pa_sp->text(), pa_utlum->text(),
-                             pa_odchylka->text()};
+    const QStringList panels = lastReadFailed_ ? QStringList(5, QString())
+                                               : QStringList{pa_voda->text(), pa_venkovni->text(), pa_sp->text(),
+                                                             pa_utlum->text(), pa_odchylka->text()};
     log_.AppendLine(panels, FormatLongTime(due));
 }
 

@@ -75,6 +75,8 @@ public:
     int PenColor() const { return penColor_; }
     bool PollingActive() const { return timer1_.isActive(); }
     bool ReadOutstanding() const { return readJob_ != 0; }
+    // The status bar's texts, left to right.
+    QStringList StatusTexts() const;
     double PointX() const { return pointX_; }
     int GraphCounter() const { return graphCounter_; }
     int FileCounter() const { return fileCounter_; }
@@ -102,6 +104,11 @@ private:
     void SetNiceRange(QValueAxis& axis, double min, double max);
     void JobFinished(const BusResult& result);
     void ShowMeasurements(const BusResult& result);
+    void BuildStatusBar();
+    // The port, its rate, the regulator's address and the link's state, as the bus thread
+    // last reported them and the reads went.
+    void ShowLinkState();
+    void GreyPanels(bool grey);
     int ReadInterval(const QString& key) const;
 
     SettingsStore& settings_;
@@ -120,6 +127,11 @@ private:
     QPushButton* tl_barva_pera = nullptr;
     QCheckBox* check_spust = nullptr;
     QLabel* pa_prijem = nullptr;
+    QLabel* lb_port = nullptr;
+    QLabel* lb_rychlost = nullptr;
+    QLabel* lb_adresa = nullptr;
+    QLabel* lb_stav = nullptr;
+    QLabel* lb_obnoveni = nullptr;
     QWidget* chartArea_ = nullptr;
     QChartView* Chart1 = nullptr;
     QLineSeries* Series1 = nullptr;
@@ -141,6 +153,10 @@ private:
     int lastSecond_ = 0;
     int readJob_ = 0;         // the read asked and not yet answered
     QList<QTime> linesDue_;   // log lines that fell due while it was under way
+    bool lastReadFailed_ = false;
+    QTime lastGoodRead_;
+    QTime failingSince_;
+    int failedReads_ = 0;  // since the last good read
     int penColor_ = 255;
 
 };

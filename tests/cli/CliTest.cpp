@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QThread>
 #include <cstring>
 
 #include "CliFixture.h"
@@ -179,6 +180,36 @@ TEST_F(CliTest, scanPrintsEachStationAsItAnswersWithProgressOnATerminal) {
     EXPECT_TRUE(progress.contains("\rprobing 0 (0 to 8), 0 found")) << progress.toStdString();
     EXPECT_TRUE(progress.contains("\rprobing 8 (0 to 8), 1 found")) << progress.toStdString();
     EXPECT_TRUE(progress.endsWith('\r')) << "the progress line is cleared at the end";
+}
+
+// The device goes away under a running monitor and comes back at its path: said once, opened
+// again by itself, and the readings go on.
+TEST_F(CliTest, monitorOpensADeviceThatCameBackAgain) {
+    const std::string link = config.filePath("ttyKalvetra").toStdString();
+    StartSimulator({0}, {}, link);
+    QProcess process;
+    Start(process, {"--port", Port(), "monitor", "--interval", "0.3", "--count", "14", "--json"});
+    ASSERT_TRUE(process.waitForReadyRead(10000));
+    bus.reset();  // pulled
+    QThread::msleep(1500);
+    StartSimulator({0}, {}, link);  // plugged in again
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1) << "some reads failed";
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(err.count("the port's device has gone"), 1) << err.toStdString();
+    EXPECT_EQ(err.count("the port is open again"), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("reconnects: 1")) << err.toStdString();
+    QStringList errors;
+    QList<bool> readings;
+    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        const QJsonObject object = QJsonDocument::fromJson(line.toUtf8()).object();
+        readings << object.contains("WaterTemp");
+        if (object.contains("error")) errors << object["error"].toString();
+    }
+    ASSERT_EQ(readings.size(), 14);
+    EXPECT_TRUE(readings.first());
+    EXPECT_TRUE(readings.last()) << "reading again once the device is back";
+    EXPECT_TRUE(errors.contains("port unavailable"));
 }
 
 TEST_F(CliTest, monitorReportsEveryFailedReadAndExitsWithOne) {
