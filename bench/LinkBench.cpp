@@ -14,6 +14,7 @@
 #include "SilentDialogs.h"
 #include "Link.h"
 #include "PortError.h"
+#include "QuickProbe.h"
 #include "RegulatorImage.h"
 #include "SerialChannel.h"
 #include "SimulatedBus.h"
@@ -43,11 +44,12 @@ double Median(std::vector<double> samples) {
 
 // A simulated regulator at address 0 and the program's side of the line opened on it.
 struct Rig {
-    explicit Rig(bool pace) : bus(Options(pace)), link(channel, image, dialogs) {}
+    explicit Rig(bool pace, bool silent = false) : bus(Options(pace, silent)), link(channel, image, dialogs) {}
 
-    static sim::Options Options(bool pace) {
+    static sim::Options Options(bool pace, bool silent) {
         sim::Options options;
         options.pace = pace;
+        options.faults.silent = silent;
         return options;
     }
 
@@ -132,8 +134,37 @@ void BM_ConfigurationRead_Paced9600(benchmark::State& state) {
     });
 }
 
+// The quick search over an empty bus at 9600 baud, as `scan --quick` and the port dialog run it:
+// the device address measured with the full time-out, then 0 to 126 each with the quick wait.
+// A pseudo-terminal has no wire: the requests' own time on a real line (128 × 6.9 ms) is given
+// as request_wire_s, to be added to the time measured. Budget: under 6 s in all.
+void BM_QuickSearch_EmptyBus9600(benchmark::State& state) {
+    Rig rig(true, true);
+    if (const std::string problem = rig.Start(); !problem.empty()) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    const double requestMs = 6 * kBitsPerByte * 1000.0 / kBaud;
+    int found = 0;
+    for (auto _ : state) {
+        int spentMs = 0;
+        const bool measured = ProbeWithin(rig.link, rig.channel, 0, 0, &spentMs);
+        const int waitMs = QuickProbeWaitMs(kBaud, measured ? spentMs : -1);
+        for (int address = 0; address < 127; ++address) found += ProbeWithin(rig.link, rig.channel, address, waitMs);
+    }
+    state.counters["stations_found"] = found;
+    state.counters["wait_ms"] = QuickProbeWaitMs(kBaud, -1);
+    state.counters["request_wire_s"] = 128 * requestMs / 1000.0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_QuickSearch_EmptyBus9600)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTable16_Unpaced)
     ->Iterations(500)
     ->Repetitions(3)

@@ -17,6 +17,7 @@
 #include "Link.h"
 #include "SerialChannel.h"
 #include "NumberFormat.h"
+#include "QuickProbe.h"
 
 namespace {
 constexpr std::uint8_t kRangeError = 2;       // FC of the regulator's refusal
@@ -175,11 +176,21 @@ int CliTool::Probe() {
     return NoAnswer;
 }
 
-int CliTool::Scan(int first, int last, bool progress) {
+int CliTool::Scan(int first, int last, bool progress, bool quick) {
     const auto clearProgress = [&] {
         if (progress) err_ << '\r' << QString(kProgressWidth, QLatin1Char(' ')) << '\r' << Qt::flush;
     };
     const std::uint8_t chosen = link_.GetDestAddress();
+    int waitMs = 0;
+    if (quick && channel_) {
+        int spentMs = 0;
+        const bool measured = ProbeWithin(link_, *channel_, chosen, 0, &spentMs);
+        waitMs = QuickProbeWaitMs(channel_->PortBaudRate(), measured ? spentMs : -1);
+        err_ << "quick scan: " << waitMs << " ms for each answer ("
+             << (measured ? QStringLiteral("station %1 answered in %2 ms").arg(chosen).arg(spentMs)
+                          : QStringLiteral("no station at %1 to measure").arg(chosen))
+             << ")" << Qt::endl;
+    }
     int found = 0;
     for (int address = first; address <= last; ++address) {
         if (progress) {
@@ -189,7 +200,8 @@ int CliTool::Scan(int first, int last, bool progress) {
                  << Qt::flush;
         }
         link_.SetDestAddress(address);
-        if (link_.ProbeStation()) {
+        const bool answered = waitMs > 0 ? ProbeWithin(link_, *channel_, address, waitMs) : link_.ProbeStation() != 0;
+        if (answered) {
             clearProgress();
             out_ << address << Qt::endl;
             ++found;

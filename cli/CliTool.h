@@ -34,8 +34,9 @@ public:
     int PrepareRestore(const QString& path);
 
     int Probe();
-    // With progress, a line on err tells which address is being probed.
-    int Scan(int first, int last, bool progress);
+    // With progress, a line on err tells which address is being probed. Quick: each probe waits
+    // only as long as a station takes, measured at the chosen address first (needs the channel).
+    int Scan(int first, int last, bool progress, bool quick = false);
     int Ident();
     int Read(bool json);
     int Write();

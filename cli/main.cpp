@@ -25,7 +25,8 @@ const char* const kCommands =
     "Commands:\n"
     "  probe                     ask the station at DA for its FDL status\n"
     "  scan [FIRST LAST]         probe addresses FIRST to LAST (default 0 to 126), print\n"
-    "                            those that answer\n"
+    "                            those that answer; --quick waits for each answer only\n"
+    "                            as long as a station takes (measured at DA first)\n"
     "  ident                     read the type and version texts\n"
     "  read TABLE...             read tables 0 to 19, print their fields (--json for JSON)\n"
     "  write TABLE NAME=VALUE... read the table, change the named fields, write it back\n"
@@ -71,6 +72,7 @@ int main(int argc, char* argv[]) {
         {"json", "read, monitor: print JSON."},
         {"interval", "monitor: seconds between reads.", "S", "1"},
         {"count", "monitor: number of reads (0 = endless).", "N", "0"},
+        {"quick", "scan: wait for each answer only as long as a station takes."},
     });
     parser.addPositionalArgument("command", "probe, scan, ident, read, write, eeprom, monitor, backup or restore",
                                  "command [args...]");
@@ -197,7 +199,7 @@ int main(int argc, char* argv[]) {
 
     int status = CliTool::Usage;
     if (command == "probe") status = tool.Probe();
-    else if (command == "scan") status = tool.Scan(scanFirst, scanLast, StderrIsTerminal());
+    else if (command == "scan") status = tool.Scan(scanFirst, scanLast, StderrIsTerminal(), parser.isSet("quick"));
     else if (command == "ident") status = tool.Ident();
     else if (command == "read") status = tool.Read(parser.isSet("json"));
     else if (command == "write") status = tool.Write();

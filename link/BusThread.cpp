@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "PortError.h"
+#include "QuickProbe.h"
 
 BusThread::BusThread(QObject* parent) : QObject(parent), link_(channel_, image_, silent_) {
     qRegisterMetaType<BusResult>("BusResult");
@@ -231,6 +232,18 @@ int BusThread::Probe(int address) {
 
 int BusThread::ProbeDevice() {
     return Submit([this](Context&, BusResult& r) { r.ok = link_.ProbeStation() != 0; });
+}
+
+int BusThread::ProbeQuickly(int address, int waitMs) {
+    return Submit([this, address, waitMs](Context&, BusResult& r) {
+        r.ok = ProbeWithin(link_, channel_, address, waitMs, &r.spentMs);
+    });
+}
+
+int BusThread::ProbeDeviceQuickly(int waitMs) {
+    return Submit([this, waitMs](Context&, BusResult& r) {
+        r.ok = ProbeWithin(link_, channel_, link_.GetDestAddress(), waitMs, &r.spentMs);
+    });
 }
 
 int BusThread::ReadIdent() {

@@ -39,6 +39,7 @@ struct BusResult {
     bool portOpen = false;
     bool portLost = false;  // the device went away; the bus thread is trying to open it again
     int reconnects = 0;     // times it came back
+    int spentMs = 0;        // a quick probe's whole time
 };
 
 // The link for the windows, on a thread of its own, so that the UI thread never waits on the
@@ -70,6 +71,10 @@ public:
     int WriteTables(const QList<int>& tables, const RegulatorImage& image);
     int Probe(int address);  // the FDL status of address; the device address stays as it was
     int ProbeDevice();       // the FDL status of the device address
+    // Probes of the quick search: waiting at most waitMs for the answer; the result's spentMs
+    // says how long the probe took.
+    int ProbeQuickly(int address, int waitMs);
+    int ProbeDeviceQuickly(int waitMs);
     int ReadIdent();         // the type text, then the version text, both always
     int StoreEeprom();
     int OpenPort(int index);  // closes what is open, opens index at the baud rate set

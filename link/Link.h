@@ -52,6 +52,8 @@ public:
     int ProbeStation();
 
     std::uint8_t AckStatus() const { return tx_.AckStatus; }
+    // The source address in the last answer received: the station that sent it.
+    std::uint8_t AnswerSource() const { return rx_[2]; }
     void ClearAckStatus() { tx_.AckStatus = 0; }
 
     // Zero-filled behind the text, as last fetched.

@@ -140,7 +140,8 @@ int SerialChannel::ReadPort(std::uint8_t* buffer, int count, std::uint32_t& byte
     if (!port_.isOpen() || count < 0) return 0;
     QElapsedTimer clock;
     clock.start();
-    const qint64 totalLimit = kReadTotalConstantMs + qint64(kReadTotalMultiplierMs) * count;
+    const qint64 totalLimit =
+        readTotalLimitMs_ > 0 ? readTotalLimitMs_ : kReadTotalConstantMs + qint64(kReadTotalMultiplierMs) * count;
     qint64 lastByteAt = -1;
     int got = 0;
     while (got < count) {

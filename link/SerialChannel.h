@@ -57,6 +57,9 @@ public:
     // Applies a new baud rate to the open port without reopening it.
     void ChangeBaudRate(int rate);
 
+    // Bounds every read at ms in all instead of 500 + 2·n ms; 0 gives the usual bound back.
+    void SetReadTotalLimit(int ms) { readTotalLimitMs_ = ms; }
+
     bool PurgeReceive();
     bool PurgeTransmit();
     int ReadPort(std::uint8_t* buffer, int count, std::uint32_t& bytesRead) override;
@@ -79,4 +82,5 @@ private:
     int portIndex_ = 1;
     int portBaudRate_ = 9600;
     bool lost_ = false;
+    int readTotalLimitMs_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "PortDialog.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include "ExceptionDisplay.h"
 #include "BusThread.h"
 #include "PortError.h"
+#include "QuickProbe.h"
 #include "SettingsStore.h"
 #include "StoredAddresses.h"
 
@@ -106,6 +108,8 @@ void PortDialog::BuildControls() {
     tl_prerusit = Place(new QPushButton(QStringLiteral("Přerušit"), this), "tl_prerusit", 376, 240, 75, 25,
                         QStringLiteral("Přeruší vyhledávání adres"));
     tl_prerusit->setEnabled(false);
+    check_rychle = Place(new QCheckBox(QStringLiteral("rychlé hledání"), this), "check_rychle", 256, 219, 190, 20,
+                         QStringLiteral("Na odpověď čeká jen tak dlouho, jak dlouho stanici trvá odpovědět"));
     tl_ok->setDefault(true);
     tl_ok->setAutoDefault(true);
     for (QPushButton* b : {tl_cancel, tl_najit, tl_prerusit}) b->setAutoDefault(false);
@@ -208,11 +212,29 @@ void PortDialog::JobFinished(const BusResult& result) {
         if (portJobs_.isEmpty()) cb_com->setCurrentIndex(0);
         throw PortError(result.portError);
     }
+    if (result.job == measureJob_) {
+        // An answering device address gives the time a station takes; else the floor.
+        measureJob_ = 0;
+        quickWaitMs_ = QuickProbeWaitMs(bus_.PortBaudRate(), result.ok ? result.spentMs : -1);
+        NextQuickProbe();
+        return;
+    }
     if (result.job != probeJob_) return;
     probeJob_ = 0;
     if (result.ok)
         str_tab->item(probeAddress_ / kGridColumns, probeAddress_ % kGridColumns)->setText(QString::number(probeAddress_));
-    if (!timer1_.isActive()) SetIdle(true);
+    if (quickWaitMs_ > 0 && searchAddress_ < kSearchEnd) NextQuickProbe();
+    else if (!timer1_.isActive()) {
+        quickWaitMs_ = 0;
+        SetIdle(true);
+    }
+}
+
+void PortDialog::NextQuickProbe() {
+    str_tab->setCurrentCell(searchAddress_ / kGridColumns, searchAddress_ % kGridColumns);
+    probeAddress_ = searchAddress_;
+    probeJob_ = bus_.ProbeQuickly(searchAddress_, quickWaitMs_);
+    ++searchAddress_;
 }
 
 void PortDialog::SelectBaudRate(int rate) { cb_baudrate->setCurrentIndex(cb_baudrate->findText(QString::number(rate))); }
@@ -277,7 +299,7 @@ void PortDialog::tl_cancelClick() {
 
 void PortDialog::SetIdle(bool idle) {
     tl_prerusit->setEnabled(!idle);
-    for (QWidget* w : std::initializer_list<QWidget*>{tl_ok, tl_cancel, cb_sa, cb_da, cb_com, cb_baudrate})
+    for (QWidget* w : std::initializer_list<QWidget*>{tl_ok, tl_cancel, cb_sa, cb_da, cb_com, cb_baudrate, check_rychle})
         w->setEnabled(idle);
 }
 
@@ -285,7 +307,8 @@ void PortDialog::tl_najitClick() {
     SetIdle(false);
     for (int a = 0; a < kSearchEnd; ++a) str_tab->item(a / kGridColumns, a % kGridColumns)->setText(QStringLiteral(" "));
     searchAddress_ = 0;
-    timer1_.start();
+    if (check_rychle->isChecked()) measureJob_ = bus_.ProbeDeviceQuickly(0);
+    else timer1_.start();
 }
 
 // A tick asks for the next probe once the one before it has ended.
@@ -302,5 +325,7 @@ void PortDialog::Timer1Timer() {
 void PortDialog::tl_prerusitClick() {
     timer1_.stop();
     if (probeJob_) bus_.Cancel(std::exchange(probeJob_, 0));
+    if (measureJob_) bus_.Cancel(std::exchange(measureJob_, 0));
+    quickWaitMs_ = 0;
     SetIdle(true);
 }

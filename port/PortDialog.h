@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QTimer>
 
+class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QTableWidget;
@@ -43,7 +44,7 @@ public:
 
     int DeviceAddress() const { return deviceAddress_; }
     int ComputerAddress() const { return computerAddress_; }
-    bool Searching() const { return timer1_.isActive() || probeJob_ != 0; }
+    bool Searching() const { return timer1_.isActive() || probeJob_ != 0 || measureJob_ != 0; }
 
     static const QList<int>& OfferedBaudRates();
 
@@ -62,6 +63,8 @@ private:
     void ApplyBaudRate(int rate);
     void SelectBaudRate(int rate);
     void SetIdle(bool idle);
+    // The quick search asks each probe as soon as the one before it has ended.
+    void NextQuickProbe();
     template <typename Handler>
     void Guarded(Handler&& handler);
 
@@ -78,6 +81,7 @@ private:
     QPushButton* tl_cancel = nullptr;
     QPushButton* tl_najit = nullptr;
     QPushButton* tl_prerusit = nullptr;
+    QCheckBox* check_rychle = nullptr;
     QTimer timer1_;
 
     int deviceAddress_ = 0;
@@ -88,6 +92,8 @@ private:
     int snapshotPortIndex_ = 0;
     int searchAddress_ = 0;
     int probeJob_ = 0;  // the probe under way
+    int measureJob_ = 0;   // the quick search's first probe, of the device address
+    int quickWaitMs_ = 0;  // while a quick search runs: each probe's wait
     int probeAddress_ = 0;
     QList<int> portJobs_;  // port changes asked and not yet done
     bool closedWaiting_ = false;  // closed while some were not done

@@ -165,6 +165,29 @@ TEST_F(CliTest, scanFindsEveryStationOnTheBusAndProbeUsesDa) {
     EXPECT_EQ(Cli({"--da", "6", "probe"}).exitCode, 1);
 }
 
+// The quick scan finds what the full one finds, a station that answers late within its wait
+// included; over an empty bus it says so.
+TEST_F(CliTest, quickScanFindsWhatTheFullScanFinds) {
+    sim::Faults late;
+    late.lateMs = 10;
+    StartSimulator({0, 5, 17}, late);
+    const CliRun full = Cli({"scan", "0", "20"});
+    const CliRun quick = Cli({"scan", "--quick", "0", "20"});
+    EXPECT_EQ(full.out, "0\n5\n17\n");
+    EXPECT_EQ(quick.out, full.out);
+    EXPECT_EQ(quick.exitCode, 0);
+    EXPECT_TRUE(quick.err.startsWith("quick scan: 34 ms for each answer (station 0 answered in ")) << quick.err.toStdString();
+
+    sim::Faults silent;
+    silent.silent = true;
+    StartSimulator({0}, silent);
+    const CliRun empty = Cli({"scan", "--quick"});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_TRUE(empty.out.isEmpty());
+    EXPECT_TRUE(empty.err.contains("no station at 0 to measure")) << empty.err.toStdString();
+    EXPECT_TRUE(empty.err.contains("no station answered"));
+}
+
 TEST_F(CliTest, scanPrintsEachStationAsItAnswersWithProgressOnATerminal) {
     StartSimulator({1});
     PtyPeer terminal;

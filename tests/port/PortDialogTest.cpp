@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -527,9 +528,19 @@ TEST_F(PortSearchTest, addressChangesReachTheLinkInOrderWithTheProbes) {
 
 // The whole search over a real line: one probe per tick, about half a second for every
 // address where nobody answers.
-TEST(PortDialogSearch, fullSearchFindsTheSimulatedStations) {
+struct WholeSearchCase {
+    const char* name;
+    bool quick;
+    int lateMs;  // within the quick search's wait
+    friend void PrintTo(const WholeSearchCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PortDialogSearch : public ::testing::TestWithParam<WholeSearchCase> {};
+
+TEST_P(PortDialogSearch, findsTheSimulatedStations) {
     sim::Options options;
     options.addresses = {5, 17};
+    options.faults.lateMs = GetParam().lateMs;
     SimulatedLine simulated;
     BusThread bus;
     std::string problem;
@@ -542,8 +553,10 @@ TEST(PortDialogSearch, fullSearchFindsTheSimulatedStations) {
     PortDialog port(bus, settings, dialogs);
     port.FormCreate();
     port.show();
+    port.findChild<QCheckBox*>("check_rychle")->setChecked(GetParam().quick);
     QTest::mouseClick(port.findChild<QPushButton*>("tl_najit"), Qt::LeftButton);
     ASSERT_TRUE(WaitForResults(bus, [&] { return !port.Searching(); }, 120000));
+    EXPECT_TRUE(port.findChild<QPushButton*>("tl_najit")->isEnabled());
 
     auto* grid = port.findChild<QTableWidget*>("str_tab");
     for (int a = 0; a < 127; ++a) {
@@ -560,5 +573,11 @@ TEST(PortDialogSearch, fullSearchFindsTheSimulatedStations) {
     EXPECT_TRUE(device.ok);
     EXPECT_TRUE(dialogs.exceptions.isEmpty());
 }
+
+// The full search costs a minute of silent addresses; the quick one seconds.
+INSTANTIATE_TEST_SUITE_P(Search, PortDialogSearch,
+                         ::testing::Values(WholeSearchCase{"fullSearch", false, 0},
+                                           WholeSearchCase{"quickSearchWithALateStation", true, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
