@@ -13,6 +13,7 @@ AppWindows::AppWindows(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     about_ = new AboutBox(ProgramVersionStrings(), mainWindow_.get());
     RunGuarded(dialogs, [&] { about_->FormCreate(); });
     recording_ = new RecordingDialog(dialogs, mainWindow_.get());
+    traffic_ = new TrafficWindow(bus, dialogs, mainWindow_.get());
 
     MainWindow::Windows windows;
     windows.configuration = configuration_;
@@ -20,6 +21,7 @@ AppWindows::AppWindows(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     windows.ident = ident_;
     windows.about = about_;
     windows.recording = recording_;
+    windows.traffic = traffic_;
     mainWindow_->SetWindows(windows);
 }
 

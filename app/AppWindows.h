@@ -8,6 +8,7 @@
 #include "RecordingDialog.h"
 #include "PortDialog.h"
 #include "MainWindow.h"
+#include "TrafficWindow.h"
 
 class BusThread;
 class Dialogs;
@@ -26,6 +27,7 @@ public:
     IdentDialog& ident() { return *ident_; }
     AboutBox& about() { return *about_; }
     RecordingDialog& recording() { return *recording_; }
+    TrafficWindow& traffic() { return *traffic_; }
 
 private:
     std::unique_ptr<MainWindow> mainWindow_;
@@ -35,4 +37,5 @@ private:
     IdentDialog* ident_ = nullptr;
     AboutBox* about_ = nullptr;
     RecordingDialog* recording_ = nullptr;
+    TrafficWindow* traffic_ = nullptr;
 };

@@ -17,7 +17,8 @@
 #include "ChannelSimulator.h"
 #include "StoredAddresses.h"
 #include "Terminal.h"
-#include "TracingLine.h"
+#include "LinkStatistics.h"
+#include "TrafficTap.h"
 
 namespace {
 
@@ -68,7 +69,10 @@ int main(int argc, char* argv[]) {
         {"da", "The regulator's bus address (0 to 127). Default: stored, else 0.", "N"},
         {"sa", "This PC's bus address (0 to 126). Default: stored, else 0.", "N"},
         {"simulator", "Talk to a simulated regulator started for this run."},
-        {"trace", "Print every frame in hex with a timestamp on stderr."},
+        {"trace", "Print every frame on stderr: time, direction, hex, its meaning and the answer's verdict "
+                  "(in Czech, as the program's traffic window shows them)."},
+        {"stats", "At the end, print the transactions' statistics per kind on stderr (in Czech, as the "
+                  "program's traffic window)."},
         {"json", "read, monitor: print JSON."},
         {"interval", "monitor: seconds between reads.", "S", "1"},
         {"count", "monitor: number of reads (0 = endless).", "N", "0"},
@@ -156,8 +160,15 @@ int main(int argc, char* argv[]) {
     SerialChannel channel;
     ConsoleDialogs dialogs;
     RegulatorImage image;
-    TracingLine tracer(channel);
-    Line& line = parser.isSet("trace") ? static_cast<Line&>(tracer) : channel;
+    // The traffic lines and the statistics are the program's own, in its Czech.
+    const bool trace = parser.isSet("trace");
+    const bool stats = parser.isSet("stats");
+    LinkStatistics statistics;
+    TrafficTap tap(channel, [&](const TrafficEntry& entry) {
+        if (trace) err << entry.text << Qt::endl;
+        statistics.Add(entry);
+    });
+    Line& line = trace || stats ? static_cast<Line&>(tap) : channel;
     Link link(line, image, dialogs);
     CliTool tool(link, out, err);
     tool.SetChannel(&channel);
@@ -208,5 +219,6 @@ int main(int argc, char* argv[]) {
     else if (command == "backup") status = tool.Backup();
     else if (command == "restore") status = tool.Restore();
     channel.ClosePort();
+    if (stats) err << statistics.Report() << Qt::flush;
     return status;
 }

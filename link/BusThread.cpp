@@ -6,8 +6,11 @@
 #include "PortError.h"
 #include "QuickProbe.h"
 
-BusThread::BusThread(QObject* parent) : QObject(parent), link_(channel_, image_, silent_) {
+BusThread::BusThread(QObject* parent)
+    : QObject(parent), tap_(channel_, [this](const TrafficEntry& entry) { QueueTraffic(entry); }),
+      link_(tap_, image_, silent_) {
     qRegisterMetaType<BusResult>("BusResult");
+    qRegisterMetaType<QList<TrafficEntry>>("QList<TrafficEntry>");
 }
 
 BusThread::~BusThread() {
@@ -157,6 +160,28 @@ void BusThread::Post(Event event) {
         events_.push_back(std::move(event));
     }
     QMetaObject::invokeMethod(this, "Deliver", Qt::QueuedConnection);
+}
+
+void BusThread::QueueTraffic(const TrafficEntry& entry) {
+    bool post = false;
+    {
+        const std::lock_guard lock(mutex_);
+        if (traffic_.size() >= kMaxQueuedTraffic) traffic_.removeFirst();
+        traffic_.append(entry);
+        post = !trafficPosted_;
+        trafficPosted_ = true;
+    }
+    if (post) QMetaObject::invokeMethod(this, "DeliverTraffic", Qt::QueuedConnection);
+}
+
+void BusThread::DeliverTraffic() {
+    QList<TrafficEntry> batch;
+    {
+        const std::lock_guard lock(mutex_);
+        batch.swap(traffic_);
+        trafficPosted_ = false;
+    }
+    if (!batch.isEmpty()) emit traffic(batch);
 }
 
 void BusThread::Deliver() {

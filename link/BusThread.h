@@ -18,6 +18,7 @@
 #include "RegulatorImage.h"
 #include "SerialChannel.h"
 #include "SilentDialogs.h"
+#include "TrafficTap.h"
 
 // What a job of the bus thread gives back: copies, never references into the bus thread.
 struct BusResult {
@@ -101,12 +102,15 @@ public:
     int Reconnects() const { return reconnects_; }
 
     static constexpr int kReopenIntervalMs = 2000;
+    static constexpr int kMaxQueuedTraffic = 100000;
 
 signals:
     void progressed(int job);
     void finished(const BusResult& result);
     // The device went away, or came back: result carries only the port's state (job 0).
     void portChanged(const BusResult& state);
+    // The telegrams decoded since the last batch, in order, as the bus thread's tap saw them.
+    void traffic(const QList<TrafficEntry>& lines);
 
 private:
     // A step of work on the bus thread; cancelled() tells it to stop between transactions,
@@ -135,11 +139,14 @@ private:
     void TakePortState(const BusResult& r);
 
     Q_INVOKABLE void Deliver();  // on the owner's thread, one event per call
+    void QueueTraffic(const TrafficEntry& entry);  // the bus thread
+    Q_INVOKABLE void DeliverTraffic();              // on the owner's thread, all that waits
 
     // Used on the bus thread only, once started.
     SerialChannel channel_;
     RegulatorImage image_{};
     SilentDialogs silent_;  // the windows never ask for a table the codec cannot name
+    TrafficTap tap_;        // between the link and the channel
     Link link_;
     std::thread thread_;
 
@@ -147,6 +154,8 @@ private:
     std::condition_variable wake_;  // a job asked, the end asked, the port handed over
     std::deque<std::pair<int, Work>> jobs_;
     std::deque<Event> events_;
+    QList<TrafficEntry> traffic_;  // bounded: a stalled owner loses the oldest lines
+    bool trafficPosted_ = false;
     std::set<int> cancelled_;
     bool stopping_ = false;
     QThread* busQThread_ = nullptr;  // Qt's name for the bus thread, for the port

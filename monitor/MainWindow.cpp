@@ -290,6 +290,8 @@ void MainWindow::BuildMenus() {
     QAction* graf = AddAction(konfigurace, "mn_graf", QStringLiteral("Nastavení ukládání"),
                               MenuIcon("document-properties", ":/icons/ukladani.svg"));
     connect(graf, &QAction::triggered, this, [this] { Guarded([this] { mn_grafClick(); }); });
+    QAction* provoz = AddAction(konfigurace, "mn_provoz", QStringLiteral("Provoz na lince"));
+    connect(provoz, &QAction::triggered, this, [this] { Guarded([this] { mn_provozClick(); }); });
 
     QMenu* help = bar->addMenu(QStringLiteral("&Nápověda"));
     help->setObjectName(QStringLiteral("mn_help"));
@@ -397,6 +399,13 @@ void MainWindow::mn_aboutClick() {
 
 void MainWindow::mn_identClick() {
     if (windows_.ident) dialogs_.ShowModal(*windows_.ident);
+}
+
+void MainWindow::mn_provozClick() {
+    if (!windows_.traffic) return;
+    windows_.traffic->show();
+    windows_.traffic->raise();
+    windows_.traffic->activateWindow();
 }
 
 void MainWindow::check_spustClick() {

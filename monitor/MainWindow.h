@@ -34,6 +34,7 @@ public:
         QDialog* ident = nullptr;
         QDialog* about = nullptr;
         QDialog* recording = nullptr;
+        QDialog* traffic = nullptr;  // shown beside the others, never modal: polling goes on
     };
 
     static constexpr int kDesignedLeft = 188;
@@ -68,6 +69,7 @@ public:
     void mn_regulClick();
     void mn_aboutClick();
     void mn_identClick();
+    void mn_provozClick();
 
     int GraphCapacity() const { return graphCapacity_; }
     int GraphInterval() const { return graphInterval_; }

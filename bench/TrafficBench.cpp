@@ -1,0 +1,70 @@
+// The traffic window's cost on the UI thread: a transaction's lines (a request and its answer)
+// added to a window already holding 100,000 lines, shown, with the repaint that follows. At ten
+// transactions a second a line must cost under 1 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+
+#include "BusThread.h"
+#include "SilentDialogs.h"
+#include "TrafficDecoder.h"
+#include "TrafficWindow.h"
+
+namespace {
+
+QList<TrafficEntry> Transaction(int i) {
+    TrafficEntry request;
+    request.time = QTime(10, 0).addMSecs(i * 100);
+    request.sent = true;
+    request.bytes = QByteArray::fromHex("68070768000" "06C01101200" "8F16");
+    request.kind = TransactionKind::ReadTable;
+    request.starts = true;
+    request.text = TrafficDecoder::Format(request);
+    TrafficEntry answer;
+    answer.time = request.time.addMSecs(46);
+    answer.bytes = QByteArray::fromHex("681515680000084234" "95E440331E5C00423468AEC12000000051" "16");
+    answer.verdict = i % 10 ? Verdict::Answered : Verdict::TimeOut;
+    answer.first = 46;
+    answer.kind = TransactionKind::ReadTable;
+    answer.outcome = i % 10 ? Outcome::Success : Outcome::TimeOut;
+    answer.answerMs = 46;
+    answer.text = TrafficDecoder::Format(answer);
+    return {request, answer};
+}
+
+void FullWindowAddsATransaction(benchmark::State& state) {
+    BusThread bus;
+    SilentDialogs dialogs;
+    TrafficWindow window(bus, dialogs);
+    window.show();
+    QList<TrafficEntry> fill;
+    for (int i = 0; i < TrafficWindow::kMaxLines / 2; ++i) fill += Transaction(i);
+    window.Add(fill);
+    QApplication::processEvents();
+    if (state.range(0)) window.cb_filtr->setCurrentIndex(1);
+    int i = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (auto _ : state) {
+        window.Add(Transaction(i++));
+        QApplication::processEvents();  // the repaint belongs to the cost
+    }
+    if (window.KeptLines() != TrafficWindow::kMaxLines) state.SkipWithError("the window did not stay full");
+    state.counters["ms_per_line"] = clock.nsecsElapsed() / 1e6 / (2.0 * static_cast<double>(state.iterations()));
+}
+BENCHMARK(FullWindowAddsATransaction)->Arg(0)->Arg(1)->ArgName("errorsOnly")->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

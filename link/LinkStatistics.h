@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <map>
+
+#include "TrafficEntry.h"
+
+// Counts of the transactions per kind, fed with the traffic tap's lines.
+class LinkStatistics {
+public:
+    struct Counts {
+        int count = 0;
+        int successes = 0;
+        int timeOuts = 0;
+        int badAnswers = 0;
+        int resends = 0;
+        int refused = 0;
+        int answered = 0;  // answers with a time
+        int maxMs = -1;
+        std::map<int, int> times;  // answer time in ms -> how many; bounded by the read time-outs
+
+        int MedianMs() const;  // -1 before the first answer; the lower middle of an even count
+    };
+
+    void Add(const TrafficEntry& entry);
+    void Reset();
+    const Counts& Of(TransactionKind kind) const { return counts_[static_cast<int>(kind)]; }
+
+    // "čtení tabulky", "zápis tabulky" …
+    static QString KindName(TransactionKind kind);
+    static QStringList ColumnNames();
+    // One row of texts per kind that has been seen, in the order of ColumnNames().
+    QList<QStringList> Rows() const;
+    // The rows as an aligned plain-text table with its heading.
+    QString Report() const;
+
+private:
+    std::array<Counts, kTransactionKinds> counts_{};
+};

@@ -1,0 +1,184 @@
+#include "TrafficDecoder.h"
+
+#include <QStringList>
+
+#include "Link.h"
+#include "TableCodec.h"
+
+namespace TrafficDecoder {
+namespace {
+
+std::uint8_t At(const QByteArray& bytes, int i) { return static_cast<std::uint8_t>(bytes.at(i)); }
+
+QString Hex2(int value) { return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper(); }
+
+QString FunctionName(std::uint8_t fc, bool shortFrame) {
+    switch (fc) {
+    case Link::kFcFdlStatus: return QStringLiteral("žádost o stav FDL");
+    case Link::kFcSdaLow: return QStringLiteral("odeslání dat s potvrzením");
+    case Link::kFcSrdLow: return QStringLiteral("odeslání a žádost o data");
+    case Link::kFcResponseData: return QStringLiteral("odpověď s daty");
+    default: break;
+    }
+    if (shortFrame) return fc == Link::kFcAckPositive ? QStringLiteral("potvrzení") : QStringLiteral("odmítnutí");
+    return QStringLiteral("neznámý kód funkce");
+}
+
+QString CommandName(int command) {
+    switch (command) {
+    case 1: return QStringLiteral("čtení");
+    case 2: return QStringLiteral("zápis");
+    case 6: return QStringLiteral("uložení do EEPROM");
+    case Link::kTypeTextCommand: return QStringLiteral("text typu");
+    case Link::kVersionTextCommand: return QStringLiteral("text verze");
+    default: return QStringLiteral("neznámý příkaz %1").arg(command);
+    }
+}
+
+QString Addresses(const QByteArray& frame, int at) {
+    return QStringLiteral("DA %1 SA %2 FC %3").arg(At(frame, at)).arg(At(frame, at + 1)).arg(Hex2(At(frame, at + 2)));
+}
+
+}  // namespace
+
+Request ClassifyRequest(const QByteArray& frame) {
+    Request r;
+    const int n = static_cast<int>(frame.size());
+    if (n == 6 && At(frame, 0) == Link::kSd1 && At(frame, 3) == Link::kFcFdlStatus) {
+        r.kind = TransactionKind::Probe;
+        r.acknowledged = true;
+        r.answerSize = 6;
+        r.attempts = 1;
+        return r;
+    }
+    if (n < 10 || At(frame, 0) != Link::kSd2) return r;
+    const std::uint8_t fc = At(frame, 6);
+    const int command = At(frame, 7);
+    if (fc == Link::kFcSrdLow && command == 1 && n >= 13) {
+        r.kind = TransactionKind::ReadTable;
+        r.answerSize = At(frame, 9) + 9;
+        r.unanswered = At(frame, 4) == Link::kBroadcast;
+    } else if (fc == Link::kFcSrdLow && (command == Link::kTypeTextCommand || command == Link::kVersionTextCommand)) {
+        r.kind = TransactionKind::Text;
+    } else if (fc == Link::kFcSdaLow && command == 2 && n >= 13) {
+        r.kind = TransactionKind::WriteTable;
+    } else if (fc == Link::kFcSdaLow && command == 6) {
+        r.kind = TransactionKind::Eeprom;
+    }
+    if (r.kind == TransactionKind::WriteTable || r.kind == TransactionKind::Eeprom) {
+        r.acknowledged = true;
+        r.answerSize = 6;
+    }
+    return r;
+}
+
+QString TableName(int table) {
+    static const char* const kNames[kTableCount] = {
+        "Ekviterm", "Snímač 1", "Snímač 2", "", "Regulace ONOF", "Error", "Ostatní", "Ostatní",
+        "Pondělí", "Úterý", "Středa", "Čtvrtek", "Pátek", "Sobota", "Neděle", "Čas",
+        "Aktuální naměřená teplota", "PID", "", ""};
+    if (table < 0 || table >= kTableCount) return {};
+    return QString::fromUtf8(kNames[table]);
+}
+
+QString Meaning(const QByteArray& frame) {
+    const int n = static_cast<int>(frame.size());
+    if (n == 0) return {};
+    const std::uint8_t sd = At(frame, 0);
+    if (sd == Link::kSd1) {
+        if (n < 4) return QStringLiteral("SD1, neúplný rámec");
+        return QStringLiteral("SD1 %1 %2").arg(Addresses(frame, 1), FunctionName(At(frame, 3), true));
+    }
+    if (sd != Link::kSd2) return QStringLiteral("neznámý začátek rámce %1").arg(Hex2(sd));
+    if (n < 7) return QStringLiteral("SD2, neúplný rámec");
+    const std::uint8_t fc = At(frame, 6);
+    QString text = QStringLiteral("SD2 %1 %2").arg(Addresses(frame, 4), FunctionName(fc, false));
+    const int le = At(frame, 1);
+    if (fc == Link::kFcResponseData) {
+        if (le >= 3) text += QStringLiteral(", %1 B dat").arg(le - 3);
+        return text;
+    }
+    if ((fc != Link::kFcSrdLow && fc != Link::kFcSdaLow) || n < 8) return text;
+    const int command = At(frame, 7);
+    text += QStringLiteral(": ") + CommandName(command);
+    if ((command == 1 || command == 2) && n >= 9) {
+        const int table = At(frame, 8);
+        text += QStringLiteral(", tabulka %1").arg(table);
+        const QString name = TableName(table);
+        if (!name.isEmpty()) text += QLatin1Char(' ') + name;
+    }
+    return text;
+}
+
+Judgement JudgeAnswer(const Request& request, int asked, const QByteArray& got, int readMs, int sinceRequestMs) {
+    const int n = static_cast<int>(got.size());
+    if (n == 0) return {Verdict::TimeOut, readMs, 0, false};
+    const std::uint8_t sd = At(got, 0);
+    const bool endsWithEd = At(got, n - 1) == Link::kEd;
+    if (request.acknowledged) {
+        const bool complete = n == 6;
+        if (sd != Link::kSd1) {
+            if (n < 6) return {Verdict::Short, n, 6, false};
+            return {Verdict::Malformed, 0, 0, complete};
+        }
+        // An acknowledgement that stops at an end delimiter lost a byte on the way rather than its tail.
+        if (n < 6) return {endsWithEd && n >= 4 ? Verdict::WrongLength : Verdict::Short, n, 6, false};
+        if (At(got, 3) != Link::kFcAckPositive) return {Verdict::Refused, At(got, 3), 0, true};
+        if (!endsWithEd) return {Verdict::Malformed, 0, 0, true};
+        if (static_cast<std::uint8_t>(At(got, 1) + At(got, 2) + At(got, 3)) != At(got, 4))
+            return {Verdict::BadChecksum, 0, 0, true};
+        return {Verdict::Answered, sinceRequestMs, 0, true};
+    }
+    // A data answer: the table's size, or for a text whatever length its LE gives.
+    const bool text = request.answerSize == 0;
+    const bool complete =
+        text ? n >= 3 && At(got, 1) <= 127 && n == At(got, 1) + 6 : n == asked;
+    if (sd == Link::kSd1) {
+        if (n == 6 && At(got, 3) != Link::kFcAckPositive) return {Verdict::Refused, At(got, 3), 0, complete};
+        return {Verdict::Malformed, 0, 0, complete};
+    }
+    if (sd != Link::kSd2) return {Verdict::Malformed, 0, 0, complete};
+    if (n < 4) return {Verdict::Short, n, request.answerSize, complete};
+    if (At(got, 1) != At(got, 2) || At(got, 3) != Link::kSd2) return {Verdict::Malformed, 0, 0, complete};
+    const int le = At(got, 1);
+    const int own = le + 6;  // the telegram's length by its own LE
+    if (!text && n == asked && own != request.answerSize)
+        return {Verdict::WrongLength, own, request.answerSize, complete};
+    if (le > 127 || n > own) return {Verdict::WrongLength, n, own, complete};
+    if (n < own) return {endsWithEd ? Verdict::WrongLength : Verdict::Short, n, own, complete};
+    if (At(got, 6) != Link::kFcResponseData || !endsWithEd) return {Verdict::Malformed, 0, 0, complete};
+    unsigned sum = 0;
+    for (int i = 4; i <= le + 3; ++i) sum += At(got, i);
+    if (static_cast<std::uint8_t>(sum) != At(got, le + 4)) return {Verdict::BadChecksum, 0, 0, complete};
+    return {Verdict::Answered, sinceRequestMs, 0, complete};
+}
+
+QString VerdictText(Verdict verdict, int first, int second) {
+    switch (verdict) {
+    case Verdict::None: return {};
+    case Verdict::Answered: return QStringLiteral("odpověď za %1 ms").arg(first);
+    case Verdict::TimeOut: return QStringLiteral("bez odpovědi po %1 ms").arg(first);
+    case Verdict::Short:
+        if (second <= 0) return QStringLiteral("neúplná odpověď (%1 B)").arg(first);
+        return QStringLiteral("neúplná odpověď (%1 z %2 B)").arg(first).arg(second);
+    case Verdict::BadChecksum: return QStringLiteral("chybný kontrolní součet");
+    case Verdict::WrongLength: return QStringLiteral("chybná délka (%1 B místo %2 B)").arg(first).arg(second);
+    case Verdict::Malformed: return QStringLiteral("chybný rámec");
+    case Verdict::Refused: return QStringLiteral("odmítnuto (kód funkce %1)").arg(first);
+    case Verdict::Resent: return QStringLiteral("opakováno");
+    }
+    return {};
+}
+
+QString Format(const TrafficEntry& entry) {
+    QStringList parts;
+    parts << entry.time.toString(QStringLiteral("HH:mm:ss.zzz")) + (entry.sent ? QStringLiteral(" -> ") : QStringLiteral(" <- ")) +
+                 (entry.bytes.isEmpty() ? QStringLiteral("(nic)") : QString::fromLatin1(entry.bytes.toHex(' ').toUpper()));
+    const QString meaning = Meaning(entry.bytes);
+    if (!meaning.isEmpty()) parts << meaning;
+    const QString verdict = VerdictText(entry.verdict, entry.first, entry.second);
+    if (!verdict.isEmpty()) parts << verdict;
+    return parts.join(QStringLiteral(" | "));
+}
+
+}  // namespace TrafficDecoder

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include "TrafficEntry.h"
+
+// Telegrams as a technician reads them: pure functions over bytes. The wording is Czech, as the
+// program's; the telegram fields keep their PROFIBUS names (SD1, SD2, DA, SA, FC).
+namespace TrafficDecoder {
+
+// What a request asks for, and what the answer to it must look like.
+struct Request {
+    TransactionKind kind = TransactionKind::Other;
+    int answerSize = 0;          // bytes of the answer; 0 when the answer says its own length
+    bool acknowledged = false;   // answered by SD1 (FC 00) rather than by data
+    bool unanswered = false;     // a read sent to the broadcast address: no answer comes
+    int attempts = 2;            // reads the link makes before it gives up
+};
+
+Request ClassifyRequest(const QByteArray& frame);
+
+// "Ekviterm", "Snímač 1" …: the name of the page or panel that shows table; empty for the tables
+// nobody shows.
+QString TableName(int table);
+
+// The telegram's fields and what they say: "SD2 DA 1 SA 0 FC 6C odeslání a žádost o data: čtení,
+// tabulka 16 Aktuální naměřená teplota".
+QString Meaning(const QByteArray& frame);
+
+struct Judgement {
+    Verdict verdict = Verdict::None;
+    int first = 0;
+    int second = 0;
+    bool complete = false;  // as many bytes as the link takes for a whole answer: it sends no resend
+};
+
+// The verdict on the bytes a read of asked bytes got, answering request; readMs is how long the read
+// took, sinceRequestMs how long since the request left.
+Judgement JudgeAnswer(const Request& request, int asked, const QByteArray& got, int readMs, int sinceRequestMs);
+
+QString VerdictText(Verdict verdict, int first, int second);
+
+// "14:03:27.512 -> 10 05 00 69 6E 16 | SD1 DA 5 SA 0 FC 69 žádost o stav FDL | odpověď za 12 ms".
+QString Format(const TrafficEntry& entry);
+
+}  // namespace TrafficDecoder

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include "FakeDialogs.h"
+#include "Link.h"
+#include "LinkStatistics.h"
+#include "ScriptedLine.h"
+#include "TestFrames.h"
+#include "TrafficTap.h"
+
+namespace {
+
+QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
+
+const QByteArray kTable0Payload = Hex("42A0000041A00000");
+const QByteArray kGoodTable0 = Sd2(0x00, 0x01, 0x08, kTable0Payload);
+
+// A scripted line on which each read takes the time the test gives it, on a clock the tap reads.
+class TimedLine : public Line {
+public:
+    explicit TimedLine(ScriptedLine& inner) : inner_(inner) {}
+    QList<int> readMs;  // how long each read takes, in order; 0 once used up
+    qint64 now = 1000;
+
+    int ReadPort(std::uint8_t* buffer, int count, std::uint32_t& bytesRead) override {
+        now += readMs.isEmpty() ? 0 : readMs.takeFirst();
+        return inner_.ReadPort(buffer, count, bytesRead);
+    }
+    int WritePort(const std::uint8_t* buffer, int count, std::uint32_t& bytesWritten) override {
+        now += 2;  // the request's time on the wire, which the answer time does not count
+        return inner_.WritePort(buffer, count, bytesWritten);
+    }
+
+private:
+    ScriptedLine& inner_;
+};
+
+class TrafficTapTest : public ::testing::Test {
+protected:
+    TrafficTapTest() {
+        tap.SetClocks([this] { return timed.now; }, [] { return QTime(10, 20, 30, 400); });
+        link.SetDestAddress(1);
+        link.SetSourceAddress(0);
+    }
+
+    // "->" or "<-" with the verdict, one per line.
+    QStringList Verdicts() const {
+        QStringList out;
+        for (const TrafficEntry& e : entries)
+            out << (e.sent ? QStringLiteral("-> ") : QStringLiteral("<- ")) +
+                       TrafficDecoder::VerdictText(e.verdict, e.first, e.second);
+        return out;
+    }
+    QList<Outcome> Outcomes() const {
+        QList<Outcome> out;
+        for (const TrafficEntry& e : entries)
+            if (e.outcome != Outcome::Open) out << e.outcome;
+        return out;
+    }
+
+    ScriptedLine line;
+    TimedLine timed{line};
+    QList<TrafficEntry> entries;
+    TrafficTap tap{timed, [this](const TrafficEntry& e) { entries << e; }};
+    RegulatorImage image;
+    FakeDialogs dialogs;
+    Link link{tap, image, dialogs};
+};
+
+enum class Transaction { ReadTable0, WriteTable0, Eeprom, TypeText, Probe };
+
+struct TapCase {
+    const char* name;
+    Transaction transaction;
+    QList<QByteArray> arrivals;
+    QList<int> readMs;
+    QStringList lines;  // direction and verdict of each line
+    Outcome outcome;
+    TransactionKind kind;
+    friend void PrintTo(const TapCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TapVerdicts : public TrafficTapTest, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(TapVerdicts, followTheLinksAttemptsAndSettleTheTransactionOnce) {
+    const TapCase& c = GetParam();
+    line.arrivals = c.arrivals;
+    timed.readMs = c.readMs;
+    switch (c.transaction) {
+    case Transaction::ReadTable0: link.ReadTable(0); break;
+    case Transaction::WriteTable0: link.WriteTable(0); break;
+    case Transaction::Eeprom: link.StoreToEeprom(); break;
+    case Transaction::TypeText: link.ReadIdentText(0); break;
+    case Transaction::Probe:
+        link.SetDestAddress(5);
+        link.ProbeStation();
+        break;
+    }
+    QStringList expected;
+    for (const QString& l : c.lines) expected << l;
+    EXPECT_EQ(Verdicts(), expected) << Verdicts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Outcomes(), QList<Outcome>{c.outcome});
+    ASSERT_FALSE(entries.isEmpty());
+    EXPECT_TRUE(entries.first().starts);
+    for (int i = 1; i < entries.size(); ++i) EXPECT_FALSE(entries[i].starts) << "line " << i;
+    for (const TrafficEntry& e : entries) EXPECT_EQ(e.kind, c.kind);
+    // What the tap passed on is what the line wrote: the link did not notice the tap.
+    int writes = 0;
+    for (const TrafficEntry& e : entries) {
+        if (e.sent) {
+            EXPECT_EQ(e.bytes, line.writes.value(writes++));
+        }
+    }
+    EXPECT_EQ(writes, line.writes.size());
+}
+
+const QByteArray kRefusal = Ack(0, 1, 2);
+
+INSTANTIATE_TEST_SUITE_P(
+    TrafficTap, TapVerdicts,
+    ::testing::Values(
+        TapCase{"answered", Transaction::ReadTable0, {kGoodTable0}, {46},
+                {"-> ", "<- odpověď za 46 ms"}, Outcome::Success, TransactionKind::ReadTable},
+        TapCase{"timeOut", Transaction::ReadTable0, {}, {534, 534},
+                {"-> ", "<- bez odpovědi po 534 ms", "-> opakováno", "<- bez odpovědi po 534 ms", "-> opakováno"},
+                Outcome::TimeOut, TransactionKind::ReadTable},
+        TapCase{"shortThenAnswered", Transaction::ReadTable0, {kGoodTable0.left(10), kGoodTable0}, {120, 30},
+                {"-> ", "<- neúplná odpověď (10 z 17 B)", "-> opakováno", "<- odpověď za 30 ms"},
+                Outcome::Success, TransactionKind::ReadTable},
+        TapCase{"badChecksumThenAnswered", Transaction::ReadTable0,
+                {Sd2(0, 1, 8, Hex("42A0000041A00001")).left(15) + Hex("0016"), kGoodTable0}, {40, 20},
+                {"-> ", "<- chybný kontrolní součet", "<- odpověď za 60 ms"}, Outcome::Success,
+                TransactionKind::ReadTable},
+        TapCase{"wrongLengthTwice", Transaction::ReadTable0,
+                {kGoodTable0.left(15) + Hex("16"), kGoodTable0.left(15) + Hex("16")}, {140, 140},
+                {"-> ", "<- chybná délka (16 B místo 17 B)", "-> opakováno", "<- chybná délka (16 B místo 17 B)", "-> opakováno"},
+                Outcome::BadAnswer, TransactionKind::ReadTable},
+        TapCase{"refusedWrite", Transaction::WriteTable0, {kRefusal}, {15, 512},
+                {"-> ", "<- odmítnuto (kód funkce 2)", "<- bez odpovědi po 512 ms", "-> opakováno"},
+                Outcome::Refused, TransactionKind::WriteTable},
+        TapCase{"eepromAcknowledged", Transaction::Eeprom, {Ack(0, 1, 0)}, {25},
+                {"-> ", "<- odpověď za 25 ms"}, Outcome::Success, TransactionKind::Eeprom},
+        TapCase{"textAnswered", Transaction::TypeText, {Sd2(0, 1, 8, QByteArray("VEDU"))}, {110},
+                {"-> ", "<- odpověď za 110 ms"}, Outcome::Success, TransactionKind::Text},
+        TapCase{"probeSilentIsNotResent", Transaction::Probe, {}, {512},
+                {"-> ", "<- bez odpovědi po 512 ms"}, Outcome::TimeOut, TransactionKind::Probe}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TrafficTapTest, theSameRequestAfterASettledOneStartsANewTransaction) {
+    line.arrivals = {kGoodTable0};
+    link.ReadTable(0);  // answered
+    link.ReadTable(0);  // silent: its trailing resend ends it
+    link.ReadTable(0);  // the same bytes after that resend: a transaction of its own
+    link.SetDestAddress(5);
+    link.ProbeStation();
+    link.ProbeStation();  // a probe is never resent
+    LinkStatistics stats;
+    for (const TrafficEntry& e : entries) stats.Add(e);
+    const auto& reads = stats.Of(TransactionKind::ReadTable);
+    EXPECT_EQ(reads.count, 3);
+    EXPECT_EQ(reads.successes, 1);
+    EXPECT_EQ(reads.timeOuts, 2);
+    EXPECT_EQ(reads.resends, 4);
+    EXPECT_EQ(stats.Of(TransactionKind::Probe).count, 2);
+    EXPECT_EQ(stats.Of(TransactionKind::Probe).timeOuts, 2);
+    EXPECT_EQ(stats.Of(TransactionKind::Probe).resends, 0);
+}
+
+TEST_F(TrafficTapTest, aReadAtTheBroadcastAddressIsSettledWhenWritten) {
+    link.SetDestAddress(127);
+    link.ReadTable(0);
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries[0].outcome, Outcome::Success);
+    EXPECT_EQ(entries[0].answerMs, -1) << "no answer, no answer time";
+}
+
+TEST_F(TrafficTapTest, linesCarryTheTimeOfDayAndTheDecodedText) {
+    line.arrivals = {kGoodTable0};
+    timed.readMs = {46};
+    link.ReadTable(0);
+    ASSERT_EQ(entries.size(), 2);
+    EXPECT_EQ(entries[0].text, QString::fromUtf8("10:20:30.400 -> 68 07 07 68 01 00 6C 01 00 08 00 76 16 | SD2 DA 1 SA 0 FC 6C "
+                                                 "odeslání a žádost o data: čtení, tabulka 0 Ekviterm"));
+    EXPECT_TRUE(entries[1].text.endsWith(QString::fromUtf8("odpověď s daty, 8 B dat | odpověď za 46 ms")));
+}
+
+TEST(LinkStatistics, countsPerKindWithMedianAndMaximumAndResets) {
+    LinkStatistics stats;
+    const auto add = [&](TransactionKind kind, bool starts, Verdict verdict, Outcome outcome, int answerMs) {
+        TrafficEntry e;
+        e.kind = kind;
+        e.starts = starts;
+        e.verdict = verdict;
+        e.outcome = outcome;
+        e.answerMs = answerMs;
+        stats.Add(e);
+    };
+    for (int ms : {40, 10, 30, 50}) {
+        add(TransactionKind::ReadTable, true, Verdict::None, Outcome::Open, -1);
+        add(TransactionKind::ReadTable, false, Verdict::Answered, Outcome::Success, ms);
+    }
+    add(TransactionKind::ReadTable, true, Verdict::None, Outcome::Open, -1);
+    add(TransactionKind::ReadTable, false, Verdict::Resent, Outcome::Open, -1);
+    add(TransactionKind::ReadTable, false, Verdict::BadChecksum, Outcome::BadAnswer, -1);
+    add(TransactionKind::WriteTable, true, Verdict::None, Outcome::Open, -1);
+    add(TransactionKind::WriteTable, false, Verdict::Refused, Outcome::Refused, -1);
+    const auto& reads = stats.Of(TransactionKind::ReadTable);
+    EXPECT_EQ(reads.count, 5);
+    EXPECT_EQ(reads.successes, 4);
+    EXPECT_EQ(reads.badAnswers, 1);
+    EXPECT_EQ(reads.resends, 1);
+    EXPECT_EQ(reads.MedianMs(), 30);
+    EXPECT_EQ(reads.maxMs, 50);
+    EXPECT_EQ(stats.Of(TransactionKind::WriteTable).refused, 1);
+    EXPECT_EQ(stats.Of(TransactionKind::WriteTable).MedianMs(), -1);
+    const QList<QStringList> rows = stats.Rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0], (QStringList{QString::fromUtf8("čtení tabulky"), "5", "4", "0", "1", "1", "0", "30", "50"}));
+    EXPECT_TRUE(stats.Report().contains(QString::fromUtf8("odmítnuté zápisy")));
+    stats.Reset();
+    EXPECT_EQ(stats.Of(TransactionKind::ReadTable).count, 0);
+    EXPECT_TRUE(stats.Rows().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "FakeDialogs.h"
+#include "LineBus.h"
+#include "ScriptedLine.h"
+#include "TestFrames.h"
+#include "TrafficWindow.h"
+
+namespace {
+
+const QByteArray kTable0Payload = QByteArray::fromHex("42A0000041A00000");
+
+// A station that answers every read of table 0 or 16 with zeros of the right size, and is
+// silent to anything else.
+QByteArray Answer(const QByteArray& request) {
+    if (request.size() == 13 && static_cast<std::uint8_t>(request[6]) == 0x6C)
+        return Sd2(0, 1, 0x08, QByteArray(static_cast<std::uint8_t>(request[9]), '\0'));
+    return {};
+}
+
+class TrafficWindowTest : public ::testing::Test {
+protected:
+    TrafficWindowTest() {
+        line.respond = Answer;
+        window.show();
+    }
+
+    void Read(const QList<int>& tables) {
+        lb.bus.ReadTables(tables);
+        ASSERT_TRUE(Settle(lb.bus));
+    }
+
+    ScriptedLine line;
+    LineBus lb{line};
+    FakeDialogs dialogs;
+    TrafficWindow window{lb.bus, dialogs};
+};
+
+TEST_F(TrafficWindowTest, linesAppearInOrderWithNamesAndVerdicts) {
+    Read({0, 16});
+    const QStringList shown = window.ShownLines();
+    ASSERT_EQ(shown.size(), 4) << shown.join('\n').toStdString();
+    EXPECT_TRUE(shown[0].contains(QString::fromUtf8("-> 68 07 07 68 00 00 6C 01 00 08 00 75 16 | SD2 DA 0 SA 0 FC 6C odeslání a žádost o "
+                                                    "data: čtení, tabulka 0 Ekviterm")));
+    EXPECT_TRUE(shown[1].contains(QString::fromUtf8("<- 68 0B 0B 68 00 01 08")));
+    EXPECT_TRUE(shown[1].contains(QString::fromUtf8("| odpověď za ")));
+    EXPECT_TRUE(shown[2].contains(QString::fromUtf8("tabulka 16 Aktuální naměřená teplota")));
+    EXPECT_TRUE(shown[3].contains(QString::fromUtf8("18 B dat | odpověď za ")));
+    ASSERT_EQ(window.tab_statistika->rowCount(), 1);
+    EXPECT_EQ(window.tab_statistika->item(0, 0)->text(), QString::fromUtf8("čtení tabulky"));
+    EXPECT_EQ(window.tab_statistika->item(0, 1)->text(), "2");
+    EXPECT_EQ(window.tab_statistika->item(0, 2)->text(), "2");
+}
+
+TEST_F(TrafficWindowTest, pauseHoldsLinesBackUntilResumedAndStatisticsGoOn) {
+    Read({0});
+    QTest::mouseClick(window.tl_pauza, Qt::LeftButton);
+    EXPECT_TRUE(window.Paused());
+    Read({16, 0});
+    EXPECT_EQ(window.ShownLines().size(), 2) << "held back while paused";
+    EXPECT_EQ(window.tab_statistika->item(0, 1)->text(), "3") << "the statistics still count";
+    QTest::mouseClick(window.tl_pauza, Qt::LeftButton);
+    const QStringList shown = window.ShownLines();
+    ASSERT_EQ(shown.size(), 6);
+    EXPECT_TRUE(shown[2].contains("tabulka 16"));
+    EXPECT_TRUE(shown[4].contains("tabulka 0"));
+}
+
+TEST_F(TrafficWindowTest, errorsOnlyFilterKeepsTheBadVerdictsAndAllBringsEverythingBack) {
+    Read({0});
+    line.respond = nullptr;  // the station falls silent
+    Read({0});
+    ASSERT_EQ(window.ShownLines().size(), 7);
+    window.cb_filtr->setCurrentIndex(1);
+    const QStringList errors = window.ShownLines();
+    ASSERT_EQ(errors.size(), 4) << errors.join('\n').toStdString();
+    EXPECT_TRUE(errors[0].contains(QString::fromUtf8("| bez odpovědi po ")));
+    EXPECT_TRUE(errors[1].endsWith(QString::fromUtf8("| opakováno")));
+    // New lines pass the same filter.
+    line.respond = Answer;
+    Read({0});
+    EXPECT_EQ(window.ShownLines().size(), 4);
+    window.cb_filtr->setCurrentIndex(0);
+    EXPECT_EQ(window.ShownLines().size(), 9);
+    ASSERT_EQ(window.tab_statistika->rowCount(), 1);
+    EXPECT_EQ(window.tab_statistika->item(0, 3)->text(), "1") << "one read timed out";
+    EXPECT_EQ(window.tab_statistika->item(0, 5)->text(), "2") << "sent again twice";
+    QTest::mouseClick(window.tl_nulovat, Qt::LeftButton);
+    EXPECT_EQ(window.tab_statistika->rowCount(), 0);
+    EXPECT_EQ(window.ShownLines().size(), 9) << "resetting the statistics leaves the lines";
+    QTest::mouseClick(window.tl_smazat, Qt::LeftButton);
+    EXPECT_TRUE(window.ShownLines().isEmpty());
+    EXPECT_EQ(window.KeptLines(), 0);
+}
+
+TEST_F(TrafficWindowTest, saveWritesTheShownLinesAsUtf8) {
+    Read({0, 16});
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QString::fromUtf8("provoz čtení.txt"));
+    dialogs.saveNames = {path};
+    QTest::mouseClick(window.tl_ulozit, Qt::LeftButton);
+    EXPECT_EQ(dialogs.saveDialogOpenedWith, QList<QString>{"provoz.txt"});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(QString::fromUtf8(bytes), window.ShownLines().join('\n') + '\n');
+    EXPECT_TRUE(bytes.contains("Aktu\xC3\xA1ln\xC3\xAD nam\xC4\x9B\xC5\x99""en\xC3\xA1 teplota")) << "UTF-8 bytes";
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+
+    dialogs.saveNames = {dir.filePath("no/such/folder/x.txt")};
+    QTest::mouseClick(window.tl_ulozit, Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].caption, "Provoz na lince");
+    EXPECT_EQ(dialogs.saveDialogOpenedWith.last(), path) << "the next save offers the last file";
+}
+
+TrafficEntry Numbered(int i) {
+    TrafficEntry e;
+    e.text = QStringLiteral("line %1").arg(i);
+    e.verdict = i % 2 ? Verdict::TimeOut : Verdict::None;
+    return e;
+}
+
+TEST_F(TrafficWindowTest, keepsTheLastHundredThousandLinesAndFollowsTheEndUnlessScrolledUp) {
+    const int total = TrafficWindow::kMaxLines + 5;
+    QList<TrafficEntry> batch;
+    for (int i = 0; i < total; ++i) {
+        batch.append(Numbered(i));
+        if (batch.size() == 1000) {
+            window.Add(batch);
+            batch.clear();
+        }
+    }
+    window.Add(batch);
+    EXPECT_EQ(window.KeptLines(), TrafficWindow::kMaxLines);
+    QStringList shown = window.ShownLines();
+    ASSERT_EQ(shown.size(), TrafficWindow::kMaxLines);
+    EXPECT_EQ(shown.first(), "line 5");
+    EXPECT_EQ(shown.last(), QStringLiteral("line %1").arg(total - 1));
+    QScrollBar* bar = window.ed_provoz->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum()) << "follows the end";
+
+    bar->setValue(bar->maximum() / 2);
+    const int scrolled = bar->value();
+    window.Add({Numbered(total)});
+    EXPECT_EQ(bar->value(), scrolled) << "the user scrolled up: the view stays";
+    bar->setValue(bar->maximum());
+    window.Add({Numbered(total + 1)});
+    EXPECT_EQ(bar->value(), bar->maximum());
+
+    window.cb_filtr->setCurrentIndex(1);  // the odd ones are errors
+    shown = window.ShownLines();
+    EXPECT_EQ(shown.size(), TrafficWindow::kMaxLines / 2);
+    EXPECT_EQ(shown.first(), "line 7");
+}
+
+}  // namespace
