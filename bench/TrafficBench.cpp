@@ -1,5 +1,5 @@
 // The traffic window's cost on the UI thread: a transaction's lines (a request and its answer)
-// added to a window already holding 100,000 lines, shown, with the repaint that follows. At ten
+// added to a window already holding 100,000 lines, shown, with the repaints that follow. At ten
 // transactions a second a line must cost under 1 ms.
 
 #include <benchmark/benchmark.h>
@@ -7,6 +7,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <ctime>
 
 #include "BusThread.h"
 #include "SilentDialogs.h"
@@ -35,7 +39,10 @@ QList<TrafficEntry> Transaction(int i) {
     return {request, answer};
 }
 
-void FullWindowAddsATransaction(benchmark::State& state) {
+// Ten transactions a second for ten seconds into a window already holding 100,000 lines, as the
+// bus thread delivers them, with the event loop running between them as in the program: the
+// process's CPU time (the UI thread's; the bus thread has no work here) per line added.
+void FullWindowAddsTransactionsAtTenASecond(benchmark::State& state) {
     BusThread bus;
     SilentDialogs dialogs;
     TrafficWindow window(bus, dialogs);
@@ -43,19 +50,31 @@ void FullWindowAddsATransaction(benchmark::State& state) {
     QList<TrafficEntry> fill;
     for (int i = 0; i < TrafficWindow::kMaxLines / 2; ++i) fill += Transaction(i);
     window.Add(fill);
+    window.Flush();
     QApplication::processEvents();
     if (state.range(0)) window.cb_filtr->setCurrentIndex(1);
     int i = 0;
-    QElapsedTimer clock;
-    clock.start();
+    double cpuMs = 0;
     for (auto _ : state) {
+        const std::clock_t start = std::clock();
+        QElapsedTimer slot;
+        slot.start();
         window.Add(Transaction(i++));
-        QApplication::processEvents();  // the repaint belongs to the cost
+        QEventLoop wait;  // the program's own loop, idle until the next transaction
+        QTimer::singleShot(std::max<qint64>(0, 100 - slot.elapsed()), &wait, &QEventLoop::quit);
+        wait.exec();
+        cpuMs += 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     }
     if (window.KeptLines() != TrafficWindow::kMaxLines) state.SkipWithError("the window did not stay full");
-    state.counters["ms_per_line"] = clock.nsecsElapsed() / 1e6 / (2.0 * static_cast<double>(state.iterations()));
+    state.counters["cpu_ms_per_line"] = cpuMs / (2.0 * static_cast<double>(state.iterations()));
 }
-BENCHMARK(FullWindowAddsATransaction)->Arg(0)->Arg(1)->ArgName("errorsOnly")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(FullWindowAddsTransactionsAtTenASecond)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("errorsOnly")
+    ->Iterations(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -5,13 +5,16 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
+#include <QFontMetrics>
+#include <QTableView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTextStream>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "BusThread.h"
 #include "Dialogs.h"
@@ -34,15 +37,26 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent) 
     setWindowTitle(kCaption);
     setModal(false);
 
-    ed_provoz = new QPlainTextEdit(this);
+    lines_ = new TrafficLines(kMaxLines, this);
+    // A table of one column: its rows share one height, so a hundred thousand of them cost no
+    // more to lay out than a screenful.
+    ed_provoz = new QTableView(this);
     ed_provoz->setObjectName(QStringLiteral("ed_provoz"));
-    ed_provoz->setReadOnly(true);
-    ed_provoz->setLineWrapMode(QPlainTextEdit::NoWrap);
-    ed_provoz->setMaximumBlockCount(kMaxLines);
-    ed_provoz->setUndoRedoEnabled(false);
+    ed_provoz->setModel(lines_);
+    ed_provoz->horizontalHeader()->hide();
+    ed_provoz->verticalHeader()->hide();
+    ed_provoz->setShowGrid(false);
+    ed_provoz->setWordWrap(false);
+    ed_provoz->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ed_provoz->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ed_provoz->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     QFont fixed(QStringLiteral("Monospace"));
     fixed.setStyleHint(QFont::TypeWriter);
     ed_provoz->setFont(fixed);
+    ed_provoz->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    ed_provoz->verticalHeader()->setDefaultSectionSize(QFontMetrics(fixed).height() + 2);
+    // Wide enough for the longest telegram's line; the view scrolls sideways beyond it.
+    ed_provoz->horizontalHeader()->setDefaultSectionSize(QFontMetrics(fixed).horizontalAdvance(QLatin1Char('0')) * 240);
 
     tab_statistika = new QTableWidget(0, LinkStatistics::ColumnNames().size(), this);
     tab_statistika->setObjectName(QStringLiteral("tab_statistika"));
@@ -104,6 +118,9 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent) 
     connect(tl_nulovat, &QPushButton::clicked, this, &TrafficWindow::tl_nulovatClick);
     connect(tl_zavrit, &QPushButton::clicked, this, &QDialog::accept);
     connect(&bus, &BusThread::traffic, this, &TrafficWindow::Add);
+    flush_.setSingleShot(true);
+    flush_.setInterval(kShowIntervalMs);
+    connect(&flush_, &QTimer::timeout, this, &TrafficWindow::Flush);
     ShowStatistics();
 }
 
@@ -111,41 +128,41 @@ bool TrafficWindow::ErrorsOnly() const { return cb_filtr->currentIndex() == 1; }
 
 void TrafficWindow::Add(const QList<TrafficEntry>& lines) {
     for (const TrafficEntry& entry : lines) statistics_.Add(entry);
-    ShowStatistics();
     QList<Kept> kept;
     kept.reserve(lines.size());
     for (const TrafficEntry& entry : lines) kept.append({entry.text, entry.IsError()});
     if (paused_) {
         held_ += kept;
         if (held_.size() > kMaxLines) held_.remove(0, held_.size() - kMaxLines);
-        return;
+    } else {
+        Show(kept);
     }
-    Show(kept);
+    if (!flush_.isActive()) flush_.start();
 }
 
-// Into the ring and onto the view; the view follows the end unless the user scrolled up.
+// The lines wait for the next showing: painting the view costs more than the lines, so it is
+// done a few times a second however many transactions come.
 void TrafficWindow::Show(const QList<Kept>& lines) {
+    pending_ += lines;
+    if (pending_.size() > kMaxLines) pending_.remove(0, pending_.size() - kMaxLines);
+}
+
+// Into the ring and onto the view; the view follows the end unless the user scrolled up, and
+// then keeps the lines in view where they are while older ones go out at the front.
+void TrafficWindow::Flush() {
+    flush_.stop();
+    ShowStatistics();
+    if (pending_.isEmpty()) return;
     QScrollBar* bar = ed_provoz->verticalScrollBar();
     const bool atEnd = bar->value() == bar->maximum();
     const int keptValue = bar->value();
-    for (const Kept& line : lines) {
-        lines_.push_back(line);
-        if (lines_.size() > static_cast<std::size_t>(kMaxLines)) lines_.pop_front();
-        if (!ErrorsOnly() || line.error) ed_provoz->appendPlainText(line.text);
-    }
-    if (atEnd) bar->setValue(bar->maximum());
-    else bar->setValue(keptValue);
-}
-
-void TrafficWindow::Rebuild() {
-    QStringList texts;
-    for (const Kept& line : lines_)
-        if (!ErrorsOnly() || line.error) texts.append(line.text);
-    ed_provoz->setPlainText(texts.join(QLatin1Char('\n')));
-    ed_provoz->verticalScrollBar()->setValue(ed_provoz->verticalScrollBar()->maximum());
+    const int dropped = lines_->Append(std::exchange(pending_, {}));
+    if (atEnd) ed_provoz->scrollToBottom();
+    else bar->setValue(std::max(0, keptValue - dropped));
 }
 
 void TrafficWindow::tl_pauzaClick() {
+    Flush();  // what came before the pause is shown
     paused_ = !paused_;
     tl_pauza->setText(paused_ ? QStringLiteral("Pokračovat") : QStringLiteral("Pozastavit"));
     if (!paused_) {
@@ -156,12 +173,16 @@ void TrafficWindow::tl_pauzaClick() {
 }
 
 void TrafficWindow::tl_smazatClick() {
-    lines_.clear();
+    lines_->Clear();
+    pending_.clear();
     held_.clear();
-    ed_provoz->clear();
 }
 
-void TrafficWindow::cb_filtrChange() { Rebuild(); }
+void TrafficWindow::cb_filtrChange() {
+    Flush();
+    lines_->SetErrorsOnly(ErrorsOnly());
+    ed_provoz->scrollToBottom();
+}
 
 void TrafficWindow::tl_ulozitClick() {
     QString name = fileName_;
@@ -189,10 +210,13 @@ void TrafficWindow::tl_nulovatClick() {
     ShowStatistics();
 }
 
-QStringList TrafficWindow::ShownLines() const {
-    const QString text = ed_provoz->toPlainText();
-    if (text.isEmpty()) return {};
-    return text.split(QLatin1Char('\n'));
+QStringList TrafficWindow::ShownLines() {
+    Flush();
+    return lines_->Shown();
+}
+
+int TrafficWindow::KeptLines() const {
+    return std::min(kMaxLines, lines_->Kept() + static_cast<int>(pending_.size()));
 }
 
 void TrafficWindow::ShowStatistics() {

@@ -3,14 +3,15 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
-#include <deque>
+#include <QTimer>
 
 #include "LinkStatistics.h"
 #include "TrafficEntry.h"
+#include "TrafficLines.h"
 
 class QCheckBox;
 class QComboBox;
-class QPlainTextEdit;
+class QTableView;
 class QPushButton;
 class QTableWidget;
 class BusThread;
@@ -22,6 +23,7 @@ class TrafficWindow : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kMaxLines = 100000;
+    static constexpr int kShowIntervalMs = 250;  // new lines reach the view at most this late
 
     TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent = nullptr);
 
@@ -34,9 +36,11 @@ public:
     void tl_ulozitClick();
     void tl_nulovatClick();
 
-    // The lines the view shows, in order.
-    QStringList ShownLines() const;
-    int KeptLines() const { return static_cast<int>(lines_.size()); }
+    // Shows what has arrived (otherwise within kShowIntervalMs).
+    void Flush();
+    // The lines the view shows, in order, what has arrived included.
+    QStringList ShownLines();
+    int KeptLines() const;
     bool Paused() const { return paused_; }
     const LinkStatistics& Statistics() const { return statistics_; }
 
@@ -46,24 +50,22 @@ public:
     QPushButton* tl_ulozit = nullptr;
     QPushButton* tl_nulovat = nullptr;
     QPushButton* tl_zavrit = nullptr;
-    QPlainTextEdit* ed_provoz = nullptr;
+    QTableView* ed_provoz = nullptr;
     QTableWidget* tab_statistika = nullptr;
 
 private:
-    struct Kept {
-        QString text;
-        bool error = false;
-    };
+    using Kept = TrafficLines::Line;
 
     void Show(const QList<Kept>& lines);
-    void Rebuild();
     void ShowStatistics();
     bool ErrorsOnly() const;
 
     Dialogs& dialogs_;
     LinkStatistics statistics_;
-    std::deque<Kept> lines_;  // the ring of the last kMaxLines
-    QList<Kept> held_;        // arrived while paused
+    TrafficLines* lines_ = nullptr;  // the ring of the last kMaxLines
+    QList<Kept> held_;               // arrived while paused
+    QList<Kept> pending_;            // arrived, for the next showing
+    QTimer flush_;
     bool paused_ = false;
     QString fileName_ = QStringLiteral("provoz.txt");
 };

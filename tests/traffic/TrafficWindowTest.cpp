@@ -2,8 +2,8 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -123,6 +123,18 @@ TEST_F(TrafficWindowTest, saveWritesTheShownLinesAsUtf8) {
     EXPECT_EQ(dialogs.saveDialogOpenedWith.last(), path) << "the next save offers the last file";
 }
 
+// Lines reach the view by themselves a moment after they arrive, however fast they come.
+TEST_F(TrafficWindowTest, newLinesReachTheViewWithinTheShowingInterval) {
+    QAbstractItemModel* shown = window.ed_provoz->model();
+    window.Flush();
+    const int before = shown->rowCount();
+    TrafficEntry entry;
+    entry.text = QStringLiteral("a line");
+    for (int i = 0; i < 5; ++i) window.Add({entry});
+    EXPECT_EQ(shown->rowCount(), before) << "not painted line by line";
+    QTRY_COMPARE_WITH_TIMEOUT(shown->rowCount(), before + 5, 4 * TrafficWindow::kShowIntervalMs);
+}
+
 TrafficEntry Numbered(int i) {
     TrafficEntry e;
     e.text = QStringLiteral("line %1").arg(i);
@@ -151,10 +163,15 @@ TEST_F(TrafficWindowTest, keepsTheLastHundredThousandLinesAndFollowsTheEndUnless
 
     bar->setValue(bar->maximum() / 2);
     const int scrolled = bar->value();
+    const QString topLine = window.ed_provoz->indexAt(QPoint(4, 4)).data().toString();
+    ASSERT_FALSE(topLine.isEmpty());
     window.Add({Numbered(total)});
-    EXPECT_EQ(bar->value(), scrolled) << "the user scrolled up: the view stays";
+    window.Flush();  // as the showing timer does
+    EXPECT_EQ(bar->value(), scrolled - 1) << "the user scrolled up: one line went out at the front";
+    EXPECT_EQ(window.ed_provoz->indexAt(QPoint(4, 4)).data().toString(), topLine) << "the lines in view stay";
     bar->setValue(bar->maximum());
     window.Add({Numbered(total + 1)});
+    window.Flush();
     EXPECT_EQ(bar->value(), bar->maximum());
 
     window.cb_filtr->setCurrentIndex(1);  // the odd ones are errors

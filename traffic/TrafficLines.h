@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+// The traffic window's lines: a ring of the last capacity lines, shown whole or only the errors
+// among them. Once the ring is full a new line pushes the oldest out and the rows keep their
+// count, so a view repaints what it shows instead of laying out a hundred thousand rows again.
+class TrafficLines : public QAbstractListModel {
+    Q_OBJECT
+public:
+    struct Line {
+        QString text;
+        bool error = false;
+    };
+
+    explicit TrafficLines(int capacity, QObject* parent = nullptr);
+
+    // Returns how many of the rows shown before went out at the front.
+    int Append(const QList<Line>& lines);
+    void Clear();
+    void SetErrorsOnly(bool errorsOnly);
+
+    int Kept() const { return static_cast<int>(lines_.size()); }
+    QStringList Shown() const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    const Line& ShownLine(int row) const;
+    int CountShown() const;
+    // Tells the views that the shown rows are now count, those before them dropped at the front.
+    void Reshow(int dropped);
+
+    const int capacity_;
+    std::deque<Line> lines_;
+    qint64 first_ = 0;             // number of the oldest line kept, counting from the first ever
+    std::deque<qint64> errors_;    // numbers of the error lines kept
+    bool errorsOnly_ = false;
+    int shown_ = 0;                // rows the views know of
+};
