@@ -94,6 +94,11 @@ QByteArray BackupFile::Text(const RegulatorImage& image, const Origin& origin) {
     return text.toUtf8();
 }
 
+void BackupFile::Apply(RegulatorImage& image) const {
+    for (int table : tables_)
+        for (const auto& [field, value] : fields(table)) SetField(image, *field, value);
+}
+
 bool BackupFile::Parse(const QByteArray& bytes, QString& error) {
     tables_.clear();
     fields_.clear();
