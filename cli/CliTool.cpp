@@ -396,3 +396,26 @@ int CliTool::Restore() {
     }
     return Done;
 }
+
+int CliTool::Diff() {
+    for (int table : restoreFile_.tables()) {
+        if (!link_.ReadTable(table)) {
+            err_ << "table " << table << ": no valid answer" << Qt::endl;
+            return NoAnswer;
+        }
+    }
+    const RegulatorImage& regulator = link_.Image();
+    RegulatorImage inFile = regulator;
+    restoreFile_.Apply(inFile);
+    int differences = 0;
+    for (int table : restoreFile_.tables()) {
+        for (const FieldDesc& field : TableFields(static_cast<unsigned>(table))) {
+            if (SameValue(field, inFile, regulator)) continue;
+            out_ << "table " << table << ' ' << field.name << ": file " << FieldText(inFile, field) << ", regulator "
+                 << FieldText(regulator, field) << '\n';
+            ++differences;
+        }
+    }
+    out_.flush();
+    return differences ? Different : Done;
+}
