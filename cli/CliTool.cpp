@@ -1,6 +1,7 @@
 #include "CliTool.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Cp1250.h"
 #include "FieldValues.h"
 #include "Link.h"
 #include "SerialChannel.h"
@@ -24,10 +24,7 @@ constexpr std::uint8_t kRangeError = 2;       // FC of the regulator's refusal
 constexpr qint64 kLargestBackup = 1 << 20;   // a backup is a few kilobytes
 constexpr int kProgressWidth = 50;
 
-QString Text(const std::array<std::uint8_t, Link::kTextSize>& bytes) {
-    const auto* data = reinterpret_cast<const char*>(bytes.data());
-    return FromCp1250(QByteArray(data, static_cast<qsizetype>(qstrnlen(data, bytes.size()))));
-}
+QString Text(const std::array<std::uint8_t, Link::kTextSize>& bytes) { return BackupFile::IdentText(bytes); }
 
 QString TableList(const QList<int>& tables) {
     if (tables.isEmpty()) return QStringLiteral("none");
@@ -355,6 +352,13 @@ bool CliTool::PortGone() {
 }
 
 int CliTool::Backup() {
+    // The texts only name the regulator in the file: one that does not give them is still saved.
+    BackupFile::Origin origin;
+    origin.program = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
+    origin.time = QDateTime::currentDateTime();
+    origin.address = link_.GetDestAddress();
+    if (link_.ReadIdentText(Link::kTypeTextCommand)) origin.typeText = Text(link_.TypeText());
+    if (link_.ReadIdentText(Link::kVersionTextCommand)) origin.versionText = Text(link_.VersionText());
     for (int table : BackupFile::Tables()) {
         if (!link_.ReadTable(table)) {
             backupFile_->cancelWriting();
@@ -364,7 +368,7 @@ int CliTool::Backup() {
     }
     // The new file replaces the old one only once all of it is safely written: commit() alone
     // does not report a failing final flush, so the flush is checked first.
-    const QByteArray text = BackupFile::Text(link_.Image());
+    const QByteArray text = BackupFile::Text(link_.Image(), origin);
     const bool written = backupFile_->write(text) == text.size() && backupFile_->flush() &&
                          backupFile_->error() == QFileDevice::NoError;
     if (!written || !backupFile_->commit()) {
@@ -391,4 +395,27 @@ int CliTool::Restore() {
         return status;
     }
     return Done;
+}
+
+int CliTool::Diff() {
+    for (int table : restoreFile_.tables()) {
+        if (!link_.ReadTable(table)) {
+            err_ << "table " << table << ": no valid answer" << Qt::endl;
+            return NoAnswer;
+        }
+    }
+    const RegulatorImage& regulator = link_.Image();
+    RegulatorImage inFile = regulator;
+    restoreFile_.Apply(inFile);
+    int differences = 0;
+    for (int table : restoreFile_.tables()) {
+        for (const FieldDesc& field : TableFields(static_cast<unsigned>(table))) {
+            if (SameValue(field, inFile, regulator)) continue;
+            out_ << "table " << table << ' ' << field.name << ": file " << FieldText(inFile, field) << ", regulator "
+                 << FieldText(regulator, field) << '\n';
+            ++differences;
+        }
+    }
+    out_.flush();
+    return differences ? Different : Done;
 }

@@ -16,10 +16,10 @@ struct FieldDesc;
 // The commands of kalvetra-cli over a link. A command's arguments, and the files it reads or
 // writes, are checked by its Prepare step before the port is opened; the run then uses what was
 // prepared. Each step returns the exit status: 0 done, 1 no valid answer, 2 usage, 3 refused by
-// the regulator.
+// the regulator, 4 a diff found differences.
 class CliTool {
 public:
-    enum Exit { Done = 0, NoAnswer = 1, Usage = 2, Refused = 3 };
+    enum Exit { Done = 0, NoAnswer = 1, Usage = 2, Refused = 3, Different = 4 };
 
     CliTool(Link& link, QTextStream& out, QTextStream& err);
     ~CliTool();
@@ -47,6 +47,9 @@ public:
     int Monitor(double intervalSeconds, int count, bool json);
     int Backup();
     int Restore();
+    // The file prepared as for a restore against the regulator's tables: a line for each field
+    // that differs. Different when there are any.
+    int Diff();
 
 private:
     using Changes = BackupFile::Fields;

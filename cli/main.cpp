@@ -34,14 +34,19 @@ const char* const kCommands =
     "  eeprom                    have the regulator store its RAM in EEPROM\n"
     "  backup FILE               save the parameter and weekly programme tables\n"
     "                            (not the clock) to FILE, in the form read prints,\n"
-    "                            under a header naming them and with a closing [end]\n"
+    "                            after comment lines naming the program, the time and\n"
+    "                            the regulator, under a header naming the tables and\n"
+    "                            with a closing [end]\n"
     "  restore FILE              write the tables of FILE back (the bus address last);\n"
     "                            a file cut short or with a field twice is refused\n"
+    "  diff FILE                 read the tables of FILE from the regulator and print\n"
+    "                            each field that differs: table, name, both values\n"
     "  monitor                   read the live values (table 16) as log lines, or\n"
     "                            with --json one JSON object a line (--interval S,\n"
     "                            default 1; --count N, default endless)\n"
     "\n"
-    "Exit status: 0 done, 1 no valid answer, 2 usage, 3 refused by the regulator.\n";
+    "Exit status: 0 done, 1 no valid answer, 2 usage, 3 refused by the regulator,\n"
+    "4 diff found differences.\n";
 
 bool ParseInt(const QString& text, int low, int high, int& value) {
     bool ok = false;
@@ -78,7 +83,7 @@ int main(int argc, char* argv[]) {
         {"count", "monitor: number of reads (0 = endless).", "N", "0"},
         {"quick", "scan: wait for each answer only as long as a station takes."},
     });
-    parser.addPositionalArgument("command", "probe, scan, ident, read, write, eeprom, monitor, backup or restore",
+    parser.addPositionalArgument("command", "probe, scan, ident, read, write, eeprom, monitor, backup, restore or diff",
                                  "command [args...]");
     if (!parser.parse(QCoreApplication::arguments())) {
         err << parser.errorText() << Qt::endl;
@@ -94,7 +99,7 @@ int main(int argc, char* argv[]) {
     }
 
     const QStringList positional = parser.positionalArguments();
-    const QStringList commands{"probe", "scan", "ident", "read", "write", "eeprom", "monitor", "backup", "restore"};
+    const QStringList commands{"probe", "scan", "ident", "read", "write", "eeprom", "monitor", "backup", "restore", "diff"};
     if (positional.isEmpty() || !commands.contains(positional[0])) {
         err << (positional.isEmpty() ? QStringLiteral("no command given") : "unknown command: " + positional[0])
             << "\n\n" << kCommands;
@@ -102,12 +107,12 @@ int main(int argc, char* argv[]) {
     }
     const QString command = positional[0];
     const QStringList args = positional.mid(1);
-    const QStringList takesArguments{"read", "write", "scan", "backup", "restore"};
+    const QStringList takesArguments{"read", "write", "scan", "backup", "restore", "diff"};
     if (!args.isEmpty() && !takesArguments.contains(command)) {
         err << command << " takes no arguments" << Qt::endl;
         return CliTool::Usage;
     }
-    if ((command == "backup" || command == "restore") && args.size() != 1) {
+    if ((command == "backup" || command == "restore" || command == "diff") && args.size() != 1) {
         err << command << " takes one file name" << Qt::endl;
         return CliTool::Usage;
     }
@@ -178,7 +183,7 @@ int main(int argc, char* argv[]) {
     if (command == "read") prepared = tool.PrepareRead(args);
     else if (command == "write") prepared = tool.PrepareWrite(args);
     else if (command == "backup") prepared = tool.PrepareBackup(args[0]);
-    else if (command == "restore") prepared = tool.PrepareRestore(args[0]);
+    else if (command == "restore" || command == "diff") prepared = tool.PrepareRestore(args[0]);
     if (prepared != CliTool::Done) return prepared;
 
     sim::ChannelSimulator simulator;
@@ -218,6 +223,7 @@ int main(int argc, char* argv[]) {
     else if (command == "monitor") status = tool.Monitor(interval, count, parser.isSet("json"));
     else if (command == "backup") status = tool.Backup();
     else if (command == "restore") status = tool.Restore();
+    else if (command == "diff") status = tool.Diff();
     channel.ClosePort();
     if (stats) err << statistics.Report() << Qt::flush;
     return status;

@@ -32,6 +32,12 @@ public:
     // cancelled, fileName then unchanged.
     virtual bool SaveFileName(QString& fileName) = 0;
 
+    // The regulator settings file dialogs: they offer "Nastavení regulátoru [*.txt]" and all
+    // files; the save dialog appends ".txt" to a name typed without extension and asks before
+    // overwriting. False when cancelled, fileName then unchanged.
+    virtual bool OpenSettingsFile(QString& fileName) = 0;
+    virtual bool SaveSettingsFile(QString& fileName) = 0;
+
     // The colour dialog, opening on its own last choice. False when cancelled.
     virtual bool ChooseColor(QColor& color) = 0;
 

@@ -11,6 +11,8 @@ public:
     void ShowException(const QString&) override {}
     void ShowModal(QDialog&) override {}
     bool SaveFileName(QString&) override { return false; }
+    bool OpenSettingsFile(QString&) override { return false; }
+    bool SaveSettingsFile(QString&) override { return false; }
     bool ChooseColor(QColor&) override { return false; }
     bool PrinterSetup(QPrinter&) override { return false; }
 };

@@ -373,6 +373,12 @@ int ParameterPages::NextTable(int table) const {
     }
 }
 
+int ParameterPages::CollectForFile() {
+    int rejected = 0;
+    for (int table : {0, 1, 2, 4, 5, 6, 17, 7}) rejected |= Collect(table);
+    return rejected;
+}
+
 void ParameterPages::WriteFrom(int table) {
     Collect(table);
     const int job = job_.Bus().WriteTables({table}, image_);
@@ -413,35 +419,36 @@ void ParameterPages::FollowAcknowledgement(int job, int table) {
     });
 }
 
-void ParameterPages::Collect(int table) {
+int ParameterPages::Collect(int table) {
     RegulatorImage& im = image_;
+    int rejected = 0;
     switch (table) {
         case 0:
-            entry_.ReadFloatEdit(im.Equitherm.WaterAt0, ed_sp0);
-            entry_.ReadFloatEdit(im.Equitherm.WaterAt20, ed_sp20);
+            rejected |= entry_.ReadFloatEdit(im.Equitherm.WaterAt0, ed_sp0);
+            rejected |= entry_.ReadFloatEdit(im.Equitherm.WaterAt20, ed_sp20);
             break;
         case 1:
             im.Sensor1.Type = IndexByte(ComboIndex(cb_type1));
             im.Sensor1.DecimalPoint = IndexByte(ComboIndex(cb_dp1));
-            entry_.ReadFloatEdit(im.Sensor1.RangeStart, ed_strs1);
-            entry_.ReadFloatEdit(im.Sensor1.RangeEnd, ed_ends1);
+            rejected |= entry_.ReadFloatEdit(im.Sensor1.RangeStart, ed_strs1);
+            rejected |= entry_.ReadFloatEdit(im.Sensor1.RangeEnd, ed_ends1);
             break;
         case 2:
             im.Sensor2.Type = IndexByte(ComboIndex(cb_type2));
             im.Sensor2.DecimalPoint = IndexByte(ComboIndex(cb_dp2));
-            entry_.ReadFloatEdit(im.Sensor2.RangeStart, ed_strs2);
-            entry_.ReadFloatEdit(im.Sensor2.RangeEnd, ed_ends2);
+            rejected |= entry_.ReadFloatEdit(im.Sensor2.RangeStart, ed_strs2);
+            rejected |= entry_.ReadFloatEdit(im.Sensor2.RangeEnd, ed_ends2);
             break;
         case 4: {
             RegulationData& reg = im.Regulation;
-            entry_.ReadFloatEdit(reg.BaseHeaterDrop, ed_prvni_low);
-            entry_.ReadFloatEdit(reg.BaseHeaterRise, ed_prvni_high);
-            entry_.ReadFloatEdit(reg.PeakHeaterDrop, ed_druhy_low);
-            entry_.ReadFloatEdit(reg.PeakHeaterRise, ed_druhy_high);
+            rejected |= entry_.ReadFloatEdit(reg.BaseHeaterDrop, ed_prvni_low);
+            rejected |= entry_.ReadFloatEdit(reg.BaseHeaterRise, ed_prvni_high);
+            rejected |= entry_.ReadFloatEdit(reg.PeakHeaterDrop, ed_druhy_low);
+            rejected |= entry_.ReadFloatEdit(reg.PeakHeaterRise, ed_druhy_high);
             reg.RegulationType = IndexByte(ComboIndex(cb_rego));
-            entry_.ReadShortEdit(reg.ServoRunTime, ed_dser);
-            entry_.ReadShortEdit(reg.DeadBand, ed_dead);
-            entry_.ReadShortEdit(reg.YoutFilter, ed_f2);
+            rejected |= entry_.ReadShortEdit(reg.ServoRunTime, ed_dser);
+            rejected |= entry_.ReadShortEdit(reg.DeadBand, ed_dead);
+            rejected |= entry_.ReadShortEdit(reg.YoutFilter, ed_f2);
             reg.AuxWord = 5;
             break;
         }
@@ -452,31 +459,32 @@ void ParameterPages::Collect(int table) {
             break;
         case 6:
             im.OtherSettings.Filter = static_cast<std::int16_t>(ComboIndex(cb_filtr));
-            entry_.ReadShortEdit(im.OtherSettings.Password, ed_heslo);
+            rejected |= entry_.ReadShortEdit(im.OtherSettings.Password, ed_heslo);
             im.OtherSettings.KeypadLock = IndexByte(ComboIndex(cb_lock));
             im.OtherSettings.AuxByte = 0;
             break;
         case 15: {
             ClockData& clock = im.Clock;
             clock.Second = 0;
-            entry_.ReadByteEdit(clock.Minute, ed_realmin);
-            entry_.ReadByteEdit(clock.Hour, ed_realhod);
-            entry_.ReadByteEdit(clock.Day, ed_den);
+            rejected |= entry_.ReadByteEdit(clock.Minute, ed_realmin);
+            rejected |= entry_.ReadByteEdit(clock.Hour, ed_realhod);
+            rejected |= entry_.ReadByteEdit(clock.Day, ed_den);
             clock.Weekday = IndexByte(ComboIndex(cb_denty) + 1);
             clock.Month = IndexByte(ComboIndex(cb_mesic) + 1);
-            entry_.ReadByteEdit(clock.Year, ed_rok);
+            rejected |= entry_.ReadByteEdit(clock.Year, ed_rok);
             break;
         }
         case 17:
-            entry_.ReadFloatEdit(im.Pid.Gain, ed_pb);
-            entry_.ReadFloatEdit(im.Pid.Integral, ed_ti);
-            entry_.ReadFloatEdit(im.Pid.Derivative, ed_di);
+            rejected |= entry_.ReadFloatEdit(im.Pid.Gain, ed_pb);
+            rejected |= entry_.ReadFloatEdit(im.Pid.Integral, ed_ti);
+            rejected |= entry_.ReadFloatEdit(im.Pid.Derivative, ed_di);
             break;
         case 7:
-            entry_.ReadByteEdit(im.BusAddress.Address, ed_adresa);
+            rejected |= entry_.ReadByteEdit(im.BusAddress.Address, ed_adresa);
             im.BusAddress.AuxWord = 60;
             break;
         default:
             break;
     }
+    return rejected;
 }

@@ -34,6 +34,12 @@ public:
     // The sensor 1 type takes effect in the image at once, without being sent.
     void cb_type1Change();
 
+    // Takes every parameter table a settings file holds from the controls into the image, as a
+    // write would; nonzero when a number check rejected a field.
+    int CollectForFile();
+    // Shows the image in every control.
+    void FillControls();
+
     QTabWidget* Pages() const { return pgc; }
 
 signals:
@@ -42,9 +48,8 @@ signals:
 
 private:
     void BuildPages();
-    void FillControls();
-    // Takes the table's fields into the image; their checks report what they reject.
-    void Collect(int table);
+    // Takes the table's fields into the image; their checks report what they reject (nonzero).
+    int Collect(int table);
     // Writes the table, then the one after it, until the first failure.
     void WriteFrom(int table);
     // Takes note of the clock or the bus address once the regulator has acknowledged the job.

@@ -1,6 +1,10 @@
 #include "RegulatorWindow.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
+#include <QSaveFile>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -9,6 +13,7 @@
 #include "BusThread.h"
 #include "ParameterPages.h"
 #include "Progress.h"
+#include "SettingsFields.h"
 #include "SettingsStore.h"
 #include "WeekProgramme.h"
 
@@ -16,6 +21,36 @@ namespace {
 constexpr int kMargin = 24;
 constexpr int kTop = 40;
 constexpr int kGap = 23;
+constexpr int kButtonGap = 8;
+constexpr qint64 kLargestFile = 1 << 20;  // a settings file is a few kilobytes
+constexpr int kReadStep = 100 / 15;       // the bar's advance per table of a file
+
+const QString kFileCaption = QStringLiteral("Soubor nastavení");
+const QString kCompareCaption = QStringLiteral("Porovnat s regulátorem");
+
+// The whole file, or false with the reason.
+bool ReadWhole(const QString& path, QByteArray& bytes, QString& error) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        error = QStringLiteral("není to soubor");
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString();
+        return false;
+    }
+    bytes = file.read(kLargestFile + 1);
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    if (bytes.size() > kLargestFile) {
+        error = QStringLiteral("soubor je příliš velký");
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
@@ -51,9 +86,23 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     tl_cancel->setObjectName(QStringLiteral("tl_cancel"));
     tl_cancel->setGeometry(kMargin + left.width() - 89, bottom, 89, 25);
     bar_load->setGeometry(rightX, bottom + 8, right.width(), 9);
-    for (QPushButton* b : {tl_eeprom, tl_cancel}) b->setAutoDefault(false);
-    job_->AddButton(tl_eeprom);
-    resize(rightX + right.width() + kMargin, bottom + 25 + 30);
+    // The settings file commands in a row of their own under the others, each as wide as its text.
+    tl_save = new QPushButton(QStringLiteral("Uložit do souboru…"), this);
+    tl_save->setObjectName(QStringLiteral("tl_save"));
+    tl_load = new QPushButton(QStringLiteral("Načíst ze souboru…"), this);
+    tl_load->setObjectName(QStringLiteral("tl_load"));
+    tl_compare = new QPushButton(QStringLiteral("Porovnat s regulátorem"), this);
+    tl_compare->setObjectName(QStringLiteral("tl_compare"));
+    const int fileRow = bottom + 25 + 12;
+    int x = kMargin;
+    for (QPushButton* b : {tl_save, tl_load, tl_compare}) {
+        const int width = std::max(89, b->sizeHint().width());
+        b->setGeometry(x, fileRow, width, 25);
+        x += width + kButtonGap;
+    }
+    for (QPushButton* b : {tl_eeprom, tl_cancel, tl_save, tl_load, tl_compare}) b->setAutoDefault(false);
+    for (QPushButton* b : {tl_eeprom, tl_save, tl_load, tl_compare}) job_->AddButton(b);
+    resize(std::max(rightX + right.width(), x - kButtonGap) + kMargin, fileRow + 25 + 30);
     move(237, 111);
 
     // Polling, the next check and the next start find the regulator where it moved to.
@@ -63,6 +112,9 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     });
     connect(tl_eeprom, &QPushButton::clicked, this, [this] { Guarded([this] { tl_eepromClick(); }); });
     connect(tl_cancel, &QPushButton::clicked, this, [this] { Guarded([this] { tl_cancelClick(); }); });
+    connect(tl_save, &QPushButton::clicked, this, [this] { Guarded([this] { tl_saveClick(); }); });
+    connect(tl_load, &QPushButton::clicked, this, [this] { Guarded([this] { tl_loadClick(); }); });
+    connect(tl_compare, &QPushButton::clicked, this, [this] { Guarded([this] { tl_compareClick(); }); });
 
     // One-shot, armed from creation: the first check runs as soon as the message loop does,
     // with the window still hidden.
@@ -110,6 +162,89 @@ void RegulatorWindow::tl_eepromClick() {
             dialogs_.MessageBox(QStringLiteral("Zápis do EEPROM se nezdařil."), QStringLiteral("Komunikace"),
                                 MsgIcon::Error);
         }
+    });
+}
+
+// What the pages show, after their own number checks: a rejected field saves nothing. The
+// regulator's texts only name it in the file's first lines, so a file is saved without them.
+void RegulatorWindow::tl_saveClick() {
+    if ((pages_->CollectForFile() | week_->CollectShownDay()) != 0) return;
+    QString path;
+    if (!dialogs_.SaveSettingsFile(path)) return;
+    const RegulatorImage shown = image_;
+    ShowProgress(*bar_load, 50);
+    job_->Start(job_->Bus().ReadIdent(), 25, [this, path, shown](const BusResult& r) {
+        EndProgress(*bar_load);
+        BackupFile::Origin origin;
+        origin.program = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
+        origin.time = QDateTime::currentDateTime();
+        origin.address = job_->Bus().DestAddress();
+        if (r.typeRead) origin.typeText = BackupFile::IdentText(r.typeText);
+        if (r.versionRead) origin.versionText = BackupFile::IdentText(r.versionText);
+        const QByteArray text = BackupFile::Text(shown, origin);
+        QSaveFile file(path);
+        // commit() alone does not report a failing final flush.
+        const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush() &&
+                             file.error() == QFileDevice::NoError && file.commit();
+        if (!written) {
+            dialogs_.MessageBox(QStringLiteral("Soubor %1 nelze uložit: %2").arg(path, file.errorString()),
+                                kFileCaption, MsgIcon::Error);
+        }
+    });
+}
+
+bool RegulatorWindow::OpenFile(BackupFile& file) {
+    QString path;
+    if (!dialogs_.OpenSettingsFile(path)) return false;
+    QByteArray bytes;
+    QString error;
+    if (!ReadWhole(path, bytes, error)) {
+        dialogs_.MessageBox(QStringLiteral("Soubor %1 nelze číst: %2").arg(path, error), kFileCaption, MsgIcon::Error);
+        return false;
+    }
+    if (!file.Parse(bytes, error)) {
+        dialogs_.MessageBox(QStringLiteral("Soubor %1 je poškozený, nic se nezměnilo:\n%2").arg(path, error),
+                            kFileCaption, MsgIcon::Error);
+        return false;
+    }
+    return true;
+}
+
+// Only the pages and the week change: the regulator gets the values with the next write.
+void RegulatorWindow::tl_loadClick() {
+    BackupFile file;
+    if (!OpenFile(file)) return;
+    file.Apply(image_);
+    pages_->FillControls();
+    week_->ShowDayProgram(week_->ShownDay());
+}
+
+// The pages stay as they are: the regulator's values only go into the list.
+void RegulatorWindow::tl_compareClick() {
+    auto file = std::make_shared<BackupFile>();
+    if (!OpenFile(*file)) return;
+    StartProgress(*bar_load);
+    job_->Start(job_->Bus().ReadTables(file->tables()), kReadStep, [this, file](const BusResult& r) {
+        EndProgress(*bar_load);
+        if (!r.ok) {
+            dialogs_.MessageBox(QStringLiteral("Chyba při čtení dat z regulátoru"), QStringLiteral("Komunikace"),
+                                MsgIcon::Error);
+            return;
+        }
+        RegulatorImage inFile = r.image;
+        file->Apply(inFile);
+        const QList<FieldDifference> differences = Differences(file->tables(), inFile, r.image);
+        if (differences.isEmpty()) {
+            dialogs_.MessageBox(QStringLiteral("Žádné rozdíly: regulátor má nastaveno totéž co soubor."),
+                                kCompareCaption, MsgIcon::Information);
+            return;
+        }
+        QStringList lines{QStringLiteral("Rozdíly mezi souborem a regulátorem (%1):").arg(differences.size())};
+        for (const FieldDifference& d : differences) {
+            lines << QStringLiteral("%1 – %2: soubor %3, regulátor %4")
+                         .arg(d.first.page, d.first.label, d.first.value, d.second);
+        }
+        dialogs_.MessageBox(lines.join(QLatin1Char('\n')), kCompareCaption, MsgIcon::Information);
     });
 }
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QTimer>
 
+#include "BackupFile.h"
 #include "NumberEntry.h"
 #include "RegulatorImage.h"
 #include "WindowJob.h"
@@ -29,6 +30,11 @@ public:
     void Timer1Timer();
     void tl_eepromClick();
     void tl_cancelClick();
+    // Settings files: save what the pages and the week show, fill them from a file (nothing is
+    // sent until a write), and list what differs between a file and the regulator.
+    void tl_saveClick();
+    void tl_loadClick();
+    void tl_compareClick();
 
     ParameterPages& Pages() { return *pages_; }
     WeekProgramme& Week() { return *week_; }
@@ -37,6 +43,7 @@ public:
     // A job of the window is under way on the bus thread.
     bool Busy() const { return job_->Running(); }
     WindowJob& Job() { return *job_; }
+    const RegulatorImage& Image() const { return image_; }
 
 public slots:
     void done(int result) override;
@@ -47,6 +54,9 @@ protected:
 private:
     template <typename Handler>
     void Guarded(Handler&& handler);
+    // Asks for a settings file and reads it whole; false, with the reason shown, when it
+    // cannot be read or is damaged.
+    bool OpenFile(BackupFile& file);
 
     SettingsStore& settings_;
     Dialogs& dialogs_;
@@ -58,5 +68,8 @@ private:
     WeekProgramme* week_ = nullptr;
     QPushButton* tl_eeprom = nullptr;
     QPushButton* tl_cancel = nullptr;
+    QPushButton* tl_save = nullptr;
+    QPushButton* tl_load = nullptr;
+    QPushButton* tl_compare = nullptr;
     QTimer timer1_;
 };

@@ -27,6 +27,8 @@ public:
     void ShowDayProgram(int day);
     // 0 when all twelve fields were accepted; every field is parsed even after a rejection.
     int CollectDayProgram(int day);
+    // The shown day's fields into the image; nonzero when a field was rejected.
+    int CollectShownDay() { return CollectDayProgram(tag_); }
     void TabControl1Change();  // after the tab bar switched; refuses the change on a rejected field
     void tl_readClick();
     void tl_writeClick();

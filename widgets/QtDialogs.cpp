@@ -67,6 +67,27 @@ bool QtDialogs::SaveFileName(QString& fileName) {
     return true;
 }
 
+namespace {
+const QString kSettingsFilter = QStringLiteral("Nastavení regulátoru [*.txt] (*.txt);;Všechny soubory (*)");
+
+bool SettingsFileDialog(QString& fileName, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog;
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(kSettingsFilter);
+    if (mode == QFileDialog::AcceptSave) dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!fileName.isEmpty()) dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    fileName = dialog.selectedFiles().constFirst();
+    return true;
+}
+}  // namespace
+
+bool QtDialogs::OpenSettingsFile(QString& fileName) { return SettingsFileDialog(fileName, QFileDialog::AcceptOpen); }
+
+bool QtDialogs::SaveSettingsFile(QString& fileName) { return SettingsFileDialog(fileName, QFileDialog::AcceptSave); }
+
 bool QtDialogs::ChooseColor(QColor& color) {
     const QColor chosen = QColorDialog::getColor(lastColor_, nullptr, QString());
     if (!chosen.isValid()) return false;

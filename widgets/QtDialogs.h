@@ -11,6 +11,8 @@ public:
     void ShowException(const QString& text) override;
     void ShowModal(QDialog& dialog) override;
     bool SaveFileName(QString& fileName) override;
+    bool OpenSettingsFile(QString& fileName) override;
+    bool SaveSettingsFile(QString& fileName) override;
     bool ChooseColor(QColor& color) override;
     bool PrinterSetup(QPrinter& printer) override;
 

@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -79,6 +80,27 @@ TEST_F(BackupTest, restoreBringsBackWhatBackupSaved) {
         EXPECT_EQ(bus->tableBytes(0, table), saved[table]) << table;
 }
 
+TEST_F(BackupTest, theFileBeginsWithWhereItComesFrom) {
+    StartSimulator({5});
+    const QString file = dir.filePath("zaloha.txt");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    const CliRun run = Cli({"--da", "5", "backup", file});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList lines = QString::fromUtf8(Contents(file)).split(QLatin1Char('\n'));
+    ASSERT_GT(lines.size(), 7);
+    EXPECT_EQ(lines[1], QStringLiteral("# program: kalvetra-cli %1").arg(KALVETRA_VERSION));
+    const auto time = QRegularExpression(QStringLiteral("^# time: (\\S+) \\(.+\\)$")).match(lines[2]);
+    ASSERT_TRUE(time.hasMatch()) << lines[2].toStdString();
+    const QDateTime written = QDateTime::fromString(time.captured(1), Qt::ISODate);
+    EXPECT_TRUE(written.isValid() && written >= before && written <= QDateTime::currentDateTime().addSecs(1))
+        << lines[2].toStdString();
+    EXPECT_EQ(written.offsetFromUtc(), QDateTime::currentDateTime().offsetFromUtc());
+    EXPECT_EQ(lines[3], QStringLiteral("# regulator type: ZORVAN VEDU – ekvitermní regulátor"));
+    EXPECT_EQ(lines[4], QStringLiteral("# regulator version: Verze 2.14, řídicí program č. 7"));
+    EXPECT_EQ(lines[5], QStringLiteral("# bus address: 5"));
+    EXPECT_EQ(lines[6], QStringLiteral("[backup]"));
+}
+
 struct GoodFile {
     const char* name;
     QByteArray text;
@@ -119,6 +141,7 @@ struct BadFile {
 TEST_F(BackupTest, restoreRefusesAFileThatIsNotACompleteBackupBeforeSendingAnything) {
     StartSimulator();
     const QByteArray backup = TakeBackup();
+    const std::uint64_t backupRequests = bus->requestsSeen();
     const QByteArray plain = WithoutHeaderAndEnd(backup);
     const QByteArray twiceField = Edited(backup, "\\[table 0\\]\n", "[table 0]\nWaterAt0=50\n");
     const QByteArray noServoRunTime = Edited(backup, "ServoRunTime=[^\n]*\n", "");
@@ -153,7 +176,7 @@ TEST_F(BackupTest, restoreRefusesAFileThatIsNotACompleteBackupBeforeSendingAnyth
         EXPECT_EQ(run.exitCode, 2) << bad.name;
         EXPECT_TRUE(run.err.contains(QLatin1String(bad.says))) << bad.name << ": " << run.err.toStdString();
     }
-    EXPECT_EQ(bus->requestsSeen(), 15u) << "only the backup's own reads";
+    EXPECT_EQ(bus->requestsSeen(), backupRequests) << "only the backup's own reads";
 }
 
 TEST_F(BackupTest, bytesFromTheFileAreEscapedInMessages) {
@@ -287,6 +310,43 @@ TEST_F(BackupTest, aRestoreSourceThatIsNoRegularFileIsRefusedAtOnce) {
             << run.err.toStdString();
     }
     EXPECT_EQ(bus->requestsSeen(), 0u);
+}
+
+// diff: 0 when the regulator holds the file's values, 4 with a line for each field that
+// differs, 1 when it does not answer, 2 for a damaged file before anything is sent.
+TEST_F(BackupTest, diffSaysWhatDiffersAndExitsByTheResult) {
+    StartSimulator();
+    const QByteArray backup = TakeBackup();
+    const QString file = dir.filePath("stav.txt");
+    Put(file, backup);
+    CliRun run = Cli({"diff", file});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QString());
+
+    ASSERT_EQ(Cli({"write", "0", "WaterAt0=41.5"}).exitCode, 0);
+    ASSERT_EQ(Cli({"write", "10", "Hour[3]=23"}).exitCode, 0);
+    const QString before0 = QString::fromUtf8(backup).section(QStringLiteral("WaterAt0="), 1, 1).section('\n', 0, 0);
+    const QString tenth = QString::fromUtf8(backup).section(QStringLiteral("[table 10]\n"), 1, 1);
+    const QString before10 = tenth.section(QStringLiteral("Hour[3]="), 1, 1).section('\n', 0, 0);
+    ASSERT_NE(before10, QStringLiteral("23"));
+    run = Cli({"diff", file});
+    EXPECT_EQ(run.exitCode, 4) << run.err.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("table 0 WaterAt0: file %1, regulator 41.5\ntable 10 Hour[3]: file %2, regulator 23\n")
+                           .arg(before0, before10));
+
+    Put(file, Edited(backup, "WaterAt0=[^\n]*\n", "WaterAt0=x\n"));
+    const std::uint64_t requests = bus->requestsSeen();
+    run = Cli({"diff", file});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.err.contains("not a value for WaterAt0")) << run.err.toStdString();
+    EXPECT_EQ(bus->requestsSeen(), requests);
+
+    StartSimulator({0}, sim::Faults{.silent = true});
+    Put(file, backup);
+    run = Cli({"diff", file});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains("no valid answer")) << run.err.toStdString();
+    EXPECT_EQ(run.out, QString());
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QRegularExpression>
 #include <QMap>
 #include <QSignalSpy>
 #include <QLineEdit>
@@ -608,6 +611,185 @@ TEST_F(RegulatorWindowTest, newBusAddressOnTheSimulatedRegulator) {
     EXPECT_EQ(bus.eepromBytes(9, 7).at(0), 9);
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
     EXPECT_TRUE(dialogs.messages.isEmpty()) << "the check and the reads reach the regulator at 9";
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void PutFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// The file from its "[backup]" line on: the fields, without the lines saying where it came from.
+QByteArray Body(const QByteArray& file) { return file.mid(file.indexOf("[backup]")); }
+
+QByteArray Edited(const QByteArray& text, const char* pattern, const char* with) {
+    return QString::fromUtf8(text).replace(QRegularExpression(QString::fromUtf8(pattern)), QString::fromUtf8(with)).toUtf8();
+}
+
+// Everything the pages and the week show, by control.
+QMap<QString, QString> Shown(QWidget& window) {
+    QMap<QString, QString> shown;
+    for (QLineEdit* edit : window.findChildren<QLineEdit*>()) shown[edit->objectName()] = edit->text();
+    for (QComboBox* box : window.findChildren<QComboBox*>()) shown[box->objectName()] = box->currentText();
+    return shown;
+}
+
+// A file of other values, loaded and written, reaches the regulator; saved again after a fresh
+// read it holds the same fields.
+TEST_F(RegulatorWindowTest, aFileLoadedAndWrittenComesBackTheSame) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnSimulator());
+    sim::SimulatedBus& bus = simulated.Bus();
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    const QString first = dir.filePath("prvni.txt");
+    dialogs.saveSettingsNames = {first};
+    ASSERT_TRUE(Run([this] { window->tl_saveClick(); }));
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
+    const QByteArray saved = FileBytes(first);
+    EXPECT_TRUE(saved.contains("\n# regulator type: ZORVAN VEDU – ekvitermní regulátor\n")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\n# bus address: 0\n"));
+
+    const QString other = dir.filePath("jiny.txt");
+    QByteArray edited = Edited(saved, "WaterAt0=[^\n]*\n", "WaterAt0=61.5\n");
+    edited = Edited(edited, "ServoRunTime=[^\n]*\n", "ServoRunTime=300\n");
+    edited = Edited(edited, "(\\[table 10\\]\n(?:[^\n]*\n)*?)Shift\\[1\\]=[^\n]*\n", "\\1Shift[1]=-7.25\n");
+    edited = Edited(edited, "(\\[table 1\\]\nType=)[^\n]*\n", "\\10\n");
+    ASSERT_NE(edited, saved);
+    PutFile(other, edited);
+
+    const std::uint64_t before = bus.requestsSeen();
+    dialogs.openSettingsNames = {other};
+    window->tl_loadClick();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
+    EXPECT_EQ(bus.requestsSeen(), before) << "a load sends nothing";
+    EXPECT_EQ(Child<QLineEdit>("ed_sp0")->text(), QStringLiteral("61,50"));
+    EXPECT_EQ(Child<QLineEdit>("ed_dser")->text(), QStringLiteral("300"));
+    EXPECT_EQ(Child<QComboBox>("cb_type1")->currentText(), QStringLiteral("0-20mA"));
+    EXPECT_NE(BigEndianFloat(bus.tableBytes(0, 0), 0), 61.5f);
+
+    ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
+    window->Week().Tabs()->setCurrentIndex(2);  // the day of table 10
+    EXPECT_EQ(Child<QLineEdit>("ed_utlum2")->text(), QStringLiteral("-7,25"));
+    ASSERT_TRUE(Run([this] { window->Week().tl_writeClick(); }));
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
+    EXPECT_EQ(BigEndianFloat(bus.tableBytes(0, 0), 0), 61.5f);
+    EXPECT_EQ(BigEndianFloat(bus.tableBytes(0, 10), 4), -7.25f);
+
+    QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
+    Child<QLineEdit>("ed_sp0")->setText(QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());  // reads everything afresh
+    const QString second = dir.filePath("druhy.txt");
+    dialogs.saveSettingsNames = {second};
+    ASSERT_TRUE(Run([this] { window->tl_saveClick(); }));
+    EXPECT_EQ(Body(FileBytes(second)), Body(edited));
+}
+
+struct DamagedFile {
+    const char* name;
+    QByteArray text;
+    const char* says;  // part of the message
+};
+
+// A damaged file names its line and field; the pages, the week and the line stay untouched.
+TEST_F(RegulatorWindowTest, aDamagedFileChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    const QString good = dir.filePath("dobry.txt");
+    dialogs.saveSettingsNames = {good};
+    ASSERT_TRUE(Run([this] { window->tl_saveClick(); }));
+    const QByteArray saved = FileBytes(good);
+    ASSERT_TRUE(saved.contains("[end]"));
+    const auto lineOf = [&saved](const char* text) {
+        return QStringLiteral("line %1:").arg(saved.left(saved.indexOf(text)).count('\n') + 1);
+    };
+    const QList<DamagedFile> files{
+        {"badNumber", Edited(saved, "ServoRunTime=[^\n]*\n", "ServoRunTime=hodne\n"),
+         "not a value for ServoRunTime"},
+        {"unknownField", Edited(saved, "WaterAt20=", "WaterAt21="), "no such field in table 0: WaterAt21"},
+        {"fieldTwice", Edited(saved, "\\[table 0\\]\n", "[table 0]\nWaterAt0=50\n"), "WaterAt0 given twice"},
+        {"cutShort", saved.left(saved.indexOf("[table 12]")), "cut short"},
+        {"fieldMissing", Edited(saved, "Password=[^\n]*\n", ""), "table 6 lacks Password"},
+        {"clockTable", Edited(saved, "\\[end\\]\n", "[table 15]\nHour=3\n[end]\n"), "not a table a backup holds"},
+    };
+    // Values unlike the file's, so that any change would show.
+    window->Pages().Pages()->setCurrentIndex(0);
+    Child<QLineEdit>("ed_sp0")->setText(QStringLiteral("33,33"));
+    Child<QLineEdit>("ed_utlum1")->setText(QStringLiteral("4,5"));
+    const QMap<QString, QString> shown = Shown(*window);
+    const RegulatorImage image = window->Image();
+    const qsizetype writes = station.line.writes.size();
+    for (const DamagedFile& bad : files) {
+        const QString path = dir.filePath(QLatin1String(bad.name));
+        PutFile(path, bad.text);
+        dialogs.messages.clear();
+        dialogs.openSettingsNames = {path};
+        window->tl_loadClick();
+        ASSERT_EQ(dialogs.messages.size(), 1) << bad.name;
+        const QString text = dialogs.messages[0].text;
+        EXPECT_TRUE(text.contains(QLatin1String(bad.says))) << bad.name << ": " << text.toStdString();
+        EXPECT_TRUE(text.contains(path)) << bad.name;
+        EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
+        EXPECT_EQ(Shown(*window), shown) << bad.name;
+        EXPECT_EQ(std::memcmp(&window->Image(), &image, sizeof image), 0) << bad.name;
+    }
+    // The line at fault is named for those that have one.
+    dialogs.messages.clear();
+    dialogs.openSettingsNames = {dir.filePath("badNumber")};
+    window->tl_loadClick();
+    EXPECT_TRUE(dialogs.messages.value(0).text.contains(lineOf("ServoRunTime="))) << dialogs.messages.value(0).text.toStdString();
+
+    dialogs.messages.clear();
+    dialogs.openSettingsNames = {dir.filePath("neni.txt")};
+    window->tl_loadClick();
+    EXPECT_TRUE(dialogs.messages.value(0).text.startsWith(QStringLiteral("Soubor %1 nelze číst").arg(dir.filePath("neni.txt"))));
+    EXPECT_EQ(Shown(*window), shown);
+    EXPECT_EQ(station.line.writes.size(), writes) << "nothing sent";
+}
+
+// The comparison lists each field that differs by page and label, both values as the pages
+// show them; the pages keep what they show.
+TEST_F(RegulatorWindowTest, compareListsWhatDiffersByPageAndLabel) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnSimulator());
+    sim::SimulatedBus& bus = simulated.Bus();
+    const QString path = dir.filePath("stav.txt");
+    dialogs.saveSettingsNames = {path};
+    ASSERT_TRUE(Run([this] { window->tl_saveClick(); }));
+    ASSERT_TRUE(dialogs.messages.isEmpty());
+
+    dialogs.openSettingsNames = {path};
+    ASSERT_TRUE(Run([this] { window->tl_compareClick(); }));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Porovnat s regulátorem"));
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Žádné rozdíly: regulátor má nastaveno totéž co soubor."));
+
+    QByteArray edited = Edited(FileBytes(path), "WaterAt0=[^\n]*\n", "WaterAt0=61.5\n");
+    edited = Edited(edited, "ServoRunTime=[^\n]*\n", "ServoRunTime=300\n");
+    edited = Edited(edited, "(\\[table 10\\]\n(?:[^\n]*\n)*?)Shift\\[1\\]=[^\n]*\n", "\\1Shift[1]=-7.25\n");
+    edited = Edited(edited, "(\\[table 2\\]\nType=)[^\n]*\n", "\\10\n");
+    PutFile(path, edited);
+    const QMap<QString, QString> shown = Shown(*window);
+    dialogs.messages.clear();
+    dialogs.openSettingsNames = {path};
+    ASSERT_TRUE(Run([this] { window->tl_compareClick(); }));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    const QStringList lines = dialogs.messages[0].text.split(QLatin1Char('\n'));
+    const auto regulator = [&bus](int table, std::size_t at) { return FormatFixed(BigEndianFloat(bus.tableBytes(0, table), at), 2); };
+    const std::vector<std::uint8_t> regulation = bus.tableBytes(0, 4);
+    const int servo = static_cast<std::int16_t>(regulation[17] << 8 | regulation[18]);
+    EXPECT_EQ(lines, QStringList({
+                         QStringLiteral("Rozdíly mezi souborem a regulátorem (4):"),
+                         QStringLiteral("Ekviterm – Teplota vody při 0°C venkovní teploty: soubor 61,50 °C, regulátor %1 °C")
+                             .arg(regulator(0, 0)),
+                         QStringLiteral("Snímač 2 – Typ snímače: soubor 0-20mA, regulátor 4-20mA"),
+                         QStringLiteral("REGO – Doba přeběhu servopohonu (5-1000s): soubor 300 s, regulátor %1 s").arg(servo),
+                         QStringLiteral("Týdenní režim – Středa – Úroveň 2: Posuv teploty vody (±50°C): soubor -7,25 °C, regulátor %1 °C")
+                             .arg(regulator(10, 4)),
+                     }))
+        << dialogs.messages[0].text.toStdString();
+    EXPECT_EQ(Shown(*window), shown);
 }
 
 }  // namespace

@@ -54,11 +54,25 @@ public:
         fileName = saveNames.takeFirst();
         return true;
     }
+    // The settings file dialogs: names to answer with, taken in order; an empty list cancels.
+    QList<QString> openSettingsNames;
+    QList<QString> saveSettingsNames;
+    int settingsDialogs = 0;
+    bool OpenSettingsFile(QString& fileName) override { return Answer(openSettingsNames, fileName); }
+    bool SaveSettingsFile(QString& fileName) override { return Answer(saveSettingsNames, fileName); }
     bool ChooseColor(QColor& color) override;
     bool PrinterSetup(QPrinter& printer) override {
         ++printerDialogs;
         const bool confirmed = !printerAnswers.isEmpty() && printerAnswers.takeFirst();
         if (confirmed && onPrinter) onPrinter(printer);
         return confirmed;
+    }
+
+private:
+    bool Answer(QList<QString>& names, QString& fileName) {
+        ++settingsDialogs;
+        if (names.isEmpty()) return false;
+        fileName = names.takeFirst();
+        return true;
     }
 };

@@ -62,6 +62,12 @@ QJsonValue FieldJson(const RegulatorImage& image, const FieldDesc& field) {
     return {};
 }
 
+bool SameValue(const FieldDesc& field, const RegulatorImage& first, const RegulatorImage& second) {
+    const auto* a = reinterpret_cast<const char*>(&first) + field.offset;
+    const auto* b = reinterpret_cast<const char*>(&second) + field.offset;
+    return std::memcmp(a, b, static_cast<std::size_t>(FieldWidth(field.type))) == 0;
+}
+
 bool SetField(RegulatorImage& image, const FieldDesc& field, const QString& text) {
     bool ok = false;
     switch (field.type) {

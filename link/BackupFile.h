@@ -1,16 +1,20 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <optional>
 
+#include "Link.h"
 #include "RegulatorImage.h"
 
 struct FieldDesc;
 
-// The text file of `backup` and `restore`: a "[backup]" header whose "tables=" line names the
+// The regulator settings file, written by `backup` and by the configuration window, read by
+// `restore`, `diff` and the window: comment lines saying where the file comes from, a "[backup]" header whose "tables=" line names the
 // tables the file holds, a "[table N]" section of NAME=VALUE lines for each, and a closing
 // "[end]" line. There is no check sum, so a technician may edit the values by hand; blank lines
 // and lines starting with '#' are ignored. Files written before the header and the closing
@@ -24,8 +28,21 @@ public:
     // station away from the address the other writes go to.
     static const QList<int>& Tables();
 
-    // A whole backup of the image's tables.
-    static QByteArray Text(const RegulatorImage& image);
+    // Where a file comes from, written as its first comment lines. A text the regulator did not
+    // give is left out and the file says so.
+    struct Origin {
+        QString program;  // name and version of what wrote the file
+        QDateTime time;   // local time of the reading
+        std::optional<QString> typeText;
+        std::optional<QString> versionText;
+        int address = -1;  // the regulator's bus address
+    };
+
+    // A whole file of the image's tables under the origin's comment lines.
+    static QByteArray Text(const RegulatorImage& image, const Origin& origin);
+
+    // A type or version text as the regulator sent it (Windows-1250, up to its first NUL).
+    static QString IdentText(const std::array<std::uint8_t, Link::kTextSize>& bytes);
 
     // Takes a whole file; false with the reason (beginning "line N: " where one line is at
     // fault) when it is not a complete backup: cut short, a table or a field missing or given
@@ -35,6 +52,8 @@ public:
     // The tables of the parsed file, in the order a restore writes them, and their fields.
     const QList<int>& tables() const { return tables_; }
     const Fields& fields(int table) const { return *fields_.constFind(table); }
+    // Sets every field of the parsed file in image; the other tables' groups stay as they are.
+    void Apply(RegulatorImage& image) const;
 
 private:
     QList<int> tables_;

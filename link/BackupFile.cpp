@@ -2,8 +2,10 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QTimeZone>
 #include <algorithm>
 
+#include "Cp1250.h"
 #include "FieldValues.h"
 #include "TableCodec.h"
 
@@ -43,6 +45,19 @@ QString Printable(const QByteArray& raw) {
     return shown;
 }
 
+// A text from the regulator on one comment line: line breaks and other control characters
+// would end the comment and make the rest of it a damaged line.
+QString OneLine(const QString& text) {
+    QString line;
+    for (QChar c : text) line += c.isPrint() ? c : QLatin1Char(' ');
+    return line.simplified();
+}
+
+QString OriginLine(const char* what, const std::optional<QString>& text) {
+    return QStringLiteral("# %1: %2\n")
+        .arg(QLatin1String(what), text ? OneLine(*text) : QStringLiteral("(no answer from the regulator)"));
+}
+
 QString TableList(const QList<int>& tables) {
     QStringList numbers;
     for (int table : tables) numbers << QString::number(table);
@@ -55,9 +70,21 @@ const QList<int>& BackupFile::Tables() {
     return tables;
 }
 
-QByteArray BackupFile::Text(const RegulatorImage& image) {
-    QString text =
-        QStringLiteral("# Regulator parameters and weekly programme, written by kalvetra-cli backup.\n");
+QString BackupFile::IdentText(const std::array<std::uint8_t, Link::kTextSize>& bytes) {
+    const auto* data = reinterpret_cast<const char*>(bytes.data());
+    return FromCp1250(QByteArray(data, static_cast<qsizetype>(qstrnlen(data, bytes.size()))));
+}
+
+QByteArray BackupFile::Text(const RegulatorImage& image, const Origin& origin) {
+    QString text = QStringLiteral("# Regulator parameters and weekly programme\n");
+    text += QStringLiteral("# program: %1\n").arg(OneLine(origin.program));
+    // ISO 8601 with the offset, and the zone's name for the reader.
+    const QDateTime time = origin.time.toOffsetFromUtc(origin.time.offsetFromUtc());
+    text += QStringLiteral("# time: %1 (%2)\n")
+                .arg(time.toString(Qt::ISODate), QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+    text += OriginLine("regulator type", origin.typeText);
+    text += OriginLine("regulator version", origin.versionText);
+    text += QStringLiteral("# bus address: %1\n").arg(origin.address);
     text += kHeader + QLatin1Char('\n') + kTablesKey + TableList(Tables()) + QLatin1Char('\n');
     for (int table : Tables()) {
         text += QStringLiteral("[table %1]\n").arg(table);
@@ -65,6 +92,11 @@ QByteArray BackupFile::Text(const RegulatorImage& image) {
     }
     text += kEnd + QLatin1Char('\n');
     return text.toUtf8();
+}
+
+void BackupFile::Apply(RegulatorImage& image) const {
+    for (int table : tables_)
+        for (const auto& [field, value] : fields(table)) SetField(image, *field, value);
 }
 
 bool BackupFile::Parse(const QByteArray& bytes, QString& error) {

@@ -17,6 +17,9 @@ QJsonValue FieldJson(const RegulatorImage& image, const FieldDesc& field);
 // All fields of a table as NAME=VALUE lines, in wire order.
 QString TableText(const RegulatorImage& image, unsigned table);
 
+// The two images hold the same bytes in the field.
+bool SameValue(const FieldDesc& field, const RegulatorImage& first, const RegulatorImage& second);
+
 // False, changing nothing, when the text is no value of the field's type: a finite float, a
 // whole number from -32768 to 32767, or a byte from -128 to 255.
 bool SetField(RegulatorImage& image, const FieldDesc& field, const QString& text);
