@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPageSize>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QSaveFile>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 #include "BusThread.h"
 #include "ParameterPages.h"
 #include "Progress.h"
+#include "ServiceReport.h"
 #include "SettingsFields.h"
 #include "SettingsStore.h"
 #include "WeekProgramme.h"
@@ -93,15 +96,18 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     tl_load->setObjectName(QStringLiteral("tl_load"));
     tl_compare = new QPushButton(QStringLiteral("Porovnat s regulátorem"), this);
     tl_compare->setObjectName(QStringLiteral("tl_compare"));
+    tl_protokol = new QPushButton(QStringLiteral("Protokol"), this);
+    tl_protokol->setObjectName(QStringLiteral("tl_protokol"));
+    tl_protokol->setToolTip(QStringLiteral("Servisní protokol s nastavením regulátoru"));
     const int fileRow = bottom + 25 + 12;
     int x = kMargin;
-    for (QPushButton* b : {tl_save, tl_load, tl_compare}) {
+    for (QPushButton* b : {tl_save, tl_load, tl_compare, tl_protokol}) {
         const int width = std::max(89, b->sizeHint().width());
         b->setGeometry(x, fileRow, width, 25);
         x += width + kButtonGap;
     }
-    for (QPushButton* b : {tl_eeprom, tl_cancel, tl_save, tl_load, tl_compare}) b->setAutoDefault(false);
-    for (QPushButton* b : {tl_eeprom, tl_save, tl_load, tl_compare}) job_->AddButton(b);
+    for (QPushButton* b : {tl_eeprom, tl_cancel, tl_save, tl_load, tl_compare, tl_protokol}) b->setAutoDefault(false);
+    for (QPushButton* b : {tl_eeprom, tl_save, tl_load, tl_compare, tl_protokol}) job_->AddButton(b);
     resize(std::max(rightX + right.width(), x - kButtonGap) + kMargin, fileRow + 25 + 30);
     move(237, 111);
 
@@ -115,6 +121,7 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     connect(tl_save, &QPushButton::clicked, this, [this] { Guarded([this] { tl_saveClick(); }); });
     connect(tl_load, &QPushButton::clicked, this, [this] { Guarded([this] { tl_loadClick(); }); });
     connect(tl_compare, &QPushButton::clicked, this, [this] { Guarded([this] { tl_compareClick(); }); });
+    connect(tl_protokol, &QPushButton::clicked, this, [this] { Guarded([this] { tl_protokolClick(); }); });
 
     // One-shot, armed from creation: the first check runs as soon as the message loop does,
     // with the window still hidden.
@@ -245,6 +252,27 @@ void RegulatorWindow::tl_compareClick() {
                          .arg(d.first.page, d.first.label, d.first.value, d.second);
         }
         dialogs_.MessageBox(lines.join(QLatin1Char('\n')), kCompareCaption, MsgIcon::Information);
+    });
+}
+
+// The values as the pages show them, after their own number checks; the regulator's texts are
+// read for the report's head.
+void RegulatorWindow::tl_protokolClick() {
+    if ((pages_->CollectForFile() | week_->CollectShownDay()) != 0) return;
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    if (!dialogs_.PrinterSetup(*printer)) return;
+    const RegulatorImage shown = image_;
+    ShowProgress(*bar_load, 50);
+    job_->Start(job_->Bus().ReadIdent(), 25, [this, printer, shown](const BusResult& r) {
+        EndProgress(*bar_load);
+        ReportHeader header;
+        header.typeText = r.typeRead ? BackupFile::IdentText(r.typeText) : QStringLiteral("neidentifikováno");
+        header.versionText = r.versionRead ? BackupFile::IdentText(r.versionText) : QStringLiteral("neidentifikováno");
+        header.address = job_->Bus().DestAddress();
+        header.time = QDateTime::currentDateTime();
+        if (!PrintReport(*printer, ReportSections(header, shown)))
+            dialogs_.MessageBox(QStringLiteral("Protokol nelze vytisknout"), kFileCaption, MsgIcon::Error);
     });
 }
 

@@ -35,6 +35,8 @@ public:
     void tl_saveClick();
     void tl_loadClick();
     void tl_compareClick();
+    // "Protokol": the service report through the printer set-up dialog.
+    void tl_protokolClick();
 
     ParameterPages& Pages() { return *pages_; }
     WeekProgramme& Week() { return *week_; }
@@ -71,5 +73,6 @@ private:
     QPushButton* tl_save = nullptr;
     QPushButton* tl_load = nullptr;
     QPushButton* tl_compare = nullptr;
+    QPushButton* tl_protokol = nullptr;
     QTimer timer1_;
 };

@@ -10,7 +10,7 @@
 
 namespace {
 
-enum class Kind { Decimal, Whole, SignedByte, Choice, Hidden };
+enum class Kind { Decimal, Whole, SignedByte, Choice, Hidden, Secret };
 
 struct Presentation {
     int table;
@@ -52,7 +52,7 @@ const QList<Presentation>& Presentations() {
         {5, "Relay1Mode", "Error", "Nastavení chování relé při error (relé 1)", Kind::Choice, "", kRelays},
         {5, "Relay2Mode", "Error", "Nastavení chování relé při error (relé 2)", Kind::Choice, "", kRelays},
         {6, "Filter", "Ostatní", "Nastavení filtru (0 až 15)", Kind::Whole, ""},
-        {6, "Password", "Ostatní", "Nastavení hesla (0 až 9999)", Kind::Whole, ""},
+        {6, "Password", "Ostatní", "Nastavení hesla (0 až 9999)", Kind::Secret, ""},
         {6, "KeypadLock", "Ostatní", "Klávesnice", Kind::Choice, "",
          {QStringLiteral("odemčena"), QStringLiteral("zamčena")}},
         {7, "Address", "Ostatní", "Adresa regulátoru (0 až 126)", Kind::SignedByte, ""},
@@ -111,6 +111,9 @@ ShownField ShowField(int table, const FieldDesc& field, const RegulatorImage& im
         if (p.kind == Kind::Choice) {
             const int index = Index(field, image);
             value = index >= 0 && index < p.choices.size() ? p.choices[index] : QString::number(index);
+        } else if (p.kind == Kind::Secret) {
+            // As the page shows it: a list or a report on paper must not give the keypad away.
+            value = QStringLiteral("●●●●");
         } else {
             value = WithUnit(Raw(field, image), p.unit);
         }

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QMap>
+#include <QPrinter>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -790,6 +792,72 @@ TEST_F(RegulatorWindowTest, compareListsWhatDiffersByPageAndLabel) {
                      }))
         << dialogs.messages[0].text.toStdString();
     EXPECT_EQ(Shown(*window), shown);
+}
+
+}  // namespace
+
+namespace {
+
+QString PdfText(const QString& pdf, int page = 0) {
+    QProcess process;
+    QStringList args{"-layout"};
+    if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
+    process.start("pdftotext", args << pdf << "-");
+    process.waitForFinished(20000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int PdfPages(const QString& pdf) {
+    QProcess process;
+    process.start("pdfinfo", {pdf});
+    process.waitForFinished(20000);
+    const QRegularExpressionMatch m =
+        QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(process.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+// The service report printed to PDF: the regulator's texts and address, every page's labels and
+// values as the window shows them, the week as a table, and no section split between pages.
+TEST_F(RegulatorWindowTest, protokolPrintsTheSettingsOnA4PagesBreakingBetweenSections) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnSimulator());
+    window->tl_protokolClick();  // cancelled: nothing is read or printed
+    EXPECT_EQ(dialogs.printerDialogs, 1);
+    EXPECT_FALSE(window->Busy());
+
+    const QString pdf = dir.filePath("protokol.pdf");
+    dialogs.printerAnswers = {true};
+    dialogs.onPrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    };
+    const QString waterAt0 = window->findChild<QLineEdit*>("ed_sp0")->text();
+    ASSERT_TRUE(Run([this] { window->tl_protokolClick(); }));
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.first().text.toStdString();
+    ASSERT_TRUE(QFile::exists(pdf));
+
+    const int pages = PdfPages(pdf);
+    ASSERT_GE(pages, 1);
+    const QString text = PdfText(pdf);
+    for (const QString& expected :
+         {QStringLiteral("Servisní protokol regulátoru ZORVAN VEDU"), QStringLiteral("Typ zařízení"),
+          QStringLiteral("ZORVAN"), QStringLiteral("Adresa regulátoru"), QStringLiteral("Ekviterm"),
+          QStringLiteral("Teplota vody při 0°C venkovní teploty"), waterAt0 + QStringLiteral(" °C"),
+          QStringLiteral("Klávesnice"), QStringLiteral("Týdenní režim"), QStringLiteral("Neděle")})
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("neviditelné")));
+    // The keypad's password as the page shows it, never in the clear.
+    const std::vector<std::uint8_t> other = simulated.Bus().tableBytes(0, 6);
+    const int password = static_cast<std::int16_t>(other.at(2) << 8 | other.at(3));
+    ASSERT_GT(password, 99) << "a password that cannot pass for another number on the page";
+    EXPECT_TRUE(text.contains(QStringLiteral("●●●●")));
+    EXPECT_FALSE(text.contains(QString::number(password)));
+    // Each section whole on one page: the week's table with its heading.
+    for (int page = 1; page <= pages; ++page) {
+        const QString onPage = PdfText(pdf, page);
+        if (onPage.contains(QStringLiteral("Týdenní režim"))) {
+            EXPECT_TRUE(onPage.contains(QStringLiteral("Neděle")));
+        }
+    }
 }
 
 }  // namespace

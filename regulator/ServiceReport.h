@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include "RegulatorImage.h"
+
+class QPrinter;
+
+// The service report: what the regulator is set to, as the configuration window's pages and
+// weekly programme show it, under the regulator's own texts, its address and the time.
+struct ReportHeader {
+    QString typeText;
+    QString versionText;
+    int address = 0;
+    QDateTime time;
+};
+
+// The report's sections as rich text: the header, one section a page, the weekly programme.
+QStringList ReportSections(const ReportHeader& header, const RegulatorImage& image);
+
+// Prints the sections one under another; a section that no longer fits on the page starts the
+// next one. False when printing could not start.
+bool PrintReport(QPrinter& printer, const QStringList& sections);
