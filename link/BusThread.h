@@ -131,4 +131,15 @@ private:
     int baudRate_ = 9600;
     int destAddress_ = 0;
     int sourceAddress_ = 0;
+
+public:
+    // Closes what is open and opens the device at path (a system port's stable name or a path
+    // typed) at the baud rate set; the COM number stays beside it for the settings, 1 for none.
+    int OpenPath(const QString& path);
+    // The device path chosen, as last asked and corrected like PortIndex(): empty while a COM
+    // port or no port is chosen (PortIndex() 0 means no port, so no path either).
+    QString PortPath() const { return portIndex_ == 0 ? QString() : portPath_; }
+
+private:
+    QString portPath_;  // owner's thread only
 };

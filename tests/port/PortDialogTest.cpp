@@ -22,7 +22,7 @@ namespace {
 
 const QString kQuestion =
     QStringLiteral("Byly provedeny změny v nastavení.\nOpravdu se chceš vrátit k původnímu nastavení?");
-const QString kCom3Fails = QStringLiteral("Sériový port COM3 nelze otevřít");
+const QString kCom3Fails = QStringLiteral("Sériový port COM3 nelze otevřít: zařízení /nonexistent/tty3 neexistuje");
 
 // Acknowledges an FDL status request from the stations listed, as they would on the bus.
 QByteArray StationsAnswer(const QList<int>& stations, const QByteArray& frame) {
@@ -279,7 +279,7 @@ TEST_F(PortDialogTest, portFailureInAHandlerIsShownAndLeavesNoPortChosen) {
     // With no port, a baud change fails in re-initialisation named COM0; the rate is kept.
     Pick("cb_baudrate", BaudIndex("4800"));
     ASSERT_TRUE(Settle(bus));
-    EXPECT_EQ(dialogs.exceptions.last(), QStringLiteral("Nepodařila se reinicializace portu COM0"));
+    EXPECT_EQ(dialogs.exceptions.last(), QStringLiteral("Nepodařila se reinicializace portu COM0: port není otevřen"));
     port->accept();
     EXPECT_EQ(settings.ReadInteger("PORT", "BAUDRATE", -1), 4800);
     EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoicesCase{"failureThenABaudRate",
                     {{"cb_com", 3}, {"cb_baudrate", 5}},
                     0,
-                    {kCom3Fails, QStringLiteral("Nepodařila se reinicializace portu COM0")},
+                    {kCom3Fails, QStringLiteral("Nepodařila se reinicializace portu COM0: port není otevřen")},
                     ""},
         ChoicesCase{"failureThenNoPort", {{"cb_com", 3}, {"cb_com", 0}}, 0, {kCom3Fails}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
