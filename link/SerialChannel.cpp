@@ -56,6 +56,10 @@ void SerialChannel::OpenDevice(const QString& device, const QString& name) {
     }
     port_.close();
     port_.setPortName(devicePath_);
+    // The port object applies the settings it holds when it opens. Even parity, taken by the
+    // last device, would make a pseudo-terminal (which has no parity) refuse to open: the line
+    // settings are applied below, where a pseudo-terminal may do without parity.
+    port_.setParity(QSerialPort::NoParity);
     if (!port_.open(QIODevice::ReadWrite)) {
         const QSerialPort::SerialPortError error = port_.error();
         failureReason_ = port_.errorString();

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,6 +10,7 @@
 #include "PtyPeer.h"
 #include "QtPrinters.h"
 #include "SerialChannel.h"
+#include "SimulatedBus.h"
 
 namespace {
 
@@ -123,6 +126,47 @@ TEST(OpenPath, aPathOpensBesideTheStoredNumberAndAComNumberDropsIt) {
     channel.SetPortIndex(0);
     EXPECT_TRUE(channel.PortPath().isEmpty()) << "no port chosen, no path either";
     EXPECT_TRUE(channel.IsOpen()) << "the open port stays in use";
+}
+
+// The port object applies the line settings it holds when it opens a device. Even parity,
+// taken by a real UART, must not make the simulated regulator's pseudo-terminal (which has no
+// parity) fail to open when it is chosen after a built-in port that was tried with nothing on
+// its line.
+TEST(OpenPath, theSimulatorOpensAfterABuiltInPortThatTookEvenParity) {
+    sim::SimulatedBus simulated(sim::Options{});
+    std::string problem;
+    ASSERT_TRUE(simulated.start(&problem)) << problem;
+    const QString path = QString::fromStdString(simulated.devicePath());
+    // The line as a program that died while it had it open left it: in that program's settings.
+    const pid_t other = fork();
+    if (other == 0) {
+        QSerialPort port(path);
+        _exit(port.open(QIODevice::ReadWrite) ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    SerialChannel channel;
+    channel.Devices().SetOverrides({{"COM1", "/dev/ttyS0"}});
+    try {
+        channel.OpenPort(1);
+    } catch (const PortError& e) {
+        GTEST_SKIP() << "no serial port here that takes even parity: " << e.text().toStdString();
+    }
+    // The FDL status request to station 0, from 0.
+    const QByteArray probe = QByteArray::fromHex("100000696916");
+    std::uint32_t count = 0;
+    std::uint8_t answer[6] = {};
+    channel.WritePort(reinterpret_cast<const std::uint8_t*>(probe.constData()), 6, count);
+    channel.ReadPort(answer, 6, count);
+    channel.ClosePort();
+
+    EXPECT_NO_THROW(channel.OpenPath(path));
+    ASSERT_TRUE(channel.IsOpen());
+    ASSERT_EQ(channel.WritePort(reinterpret_cast<const std::uint8_t*>(probe.constData()), 6, count), 1);
+    ASSERT_EQ(channel.ReadPort(answer, 6, count), 1);
+    EXPECT_EQ(count, 6u) << "the station answers";
+    EXPECT_EQ(answer[0], 0x10);
 }
 
 }  // namespace
