@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStylePainter>
 #include <QTableWidget>
 #include <utility>
 
@@ -24,8 +25,26 @@ const QString kSectionPort = QStringLiteral("PORT");
 const QString kKeyPath = QStringLiteral("CESTA");
 constexpr int kTypingRole = Qt::UserRole + 1;
 
-// "ttyUSB0 – FT232R USB UART, FTDI": the name first, so that the closed list shows it.
-QString PortText(const SystemPort& port) {
+// The drop-down shows a system port's whole line; the closed list its name alone, which fits.
+class PortList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QString name = currentData(PortDialog::kPortNameRole).toString();
+        if (!name.isEmpty()) option.currentText = name;
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
+// "ttyUSB0 – FT232R USB UART, FTDI".
+QString PortLine(const SystemPort& port) {
     QStringList about;
     if (!port.description.isEmpty()) about << port.description;
     if (!port.manufacturer.isEmpty() && port.manufacturer != port.description) about << port.manufacturer;
@@ -87,7 +106,7 @@ void PortDialog::BuildControls() {
     AddLabel(this, "Label3", QStringLiteral("Adresa počítače: "), 360, 6);
     AddLabel(this, "Label4", QStringLiteral("Tabulka adres:"), 18, 48);
 
-    cb_com = Place(new QComboBox(this), "cb_com", 10, 22, 100, 22, QStringLiteral("Nastaví komunikační linku"));
+    cb_com = Place(new PortList(this), "cb_com", 10, 22, 100, 22, QStringLiteral("Nastaví komunikační linku"));
     cb_com->addItem(QStringLiteral("žádný port"));
     for (int i = 1; i <= 8; ++i) cb_com->addItem(QStringLiteral("COM %1").arg(i));
     cb_com->addItem(QStringLiteral("zadat cestu…"));
@@ -251,7 +270,8 @@ void PortDialog::FillPortList() {
     while (cb_com->count() > kFixedPorts + 1) cb_com->removeItem(kFixedPorts);
     for (const SystemPort& port : std::as_const(ports_)) {
         const int item = TypingItem();
-        cb_com->insertItem(item, PortText(port), port.path);
+        cb_com->insertItem(item, PortLine(port), port.path);
+        cb_com->setItemData(item, port.name, kPortNameRole);
         cb_com->setItemData(item, PortTip(port), Qt::ToolTipRole);
     }
     if (!shownPath.isEmpty()) cb_com->setCurrentIndex(PathItem(shownPath));

@@ -26,6 +26,9 @@ public:
     static constexpr int kGridRows = 8;
     static constexpr int kSearchEnd = 127;  // the broadcast address is never probed
     static constexpr int kFixedPorts = 9;   // "žádný port", COM 1 … COM 8
+    // A system port's name: the closed list shows it, the drop-down the whole line with the
+    // description and maker.
+    static constexpr int kPortNameRole = Qt::UserRole + 2;
     using PortSource = std::function<QList<SystemPort>()>;
 
     PortDialog(BusThread& bus, SettingsStore& settings, Dialogs& dialogs, QWidget* parent = nullptr);

@@ -423,6 +423,7 @@ protected:
     }
 
     QComboBox* Ports() { return Child<QComboBox>("cb_com"); }
+    QString Line(int item) { return Ports()->itemText(item); }
     bool IniHasPath() const { return QSettings(settings.FileName(), QSettings::IniFormat).contains("PORT/CESTA"); }
 
     PtyPeer usb;
@@ -446,7 +447,10 @@ TEST_F(PortListTest, theListKeepsItsFixedPlacesThenTheSystemsPortsThenTheTypingE
                             "ttyS0", "ttyUSB0 – FT232R USB UART, FTDI", "ttyUSB9 – Gone Cable, Prolific (odpojeno)",
                             unlistedName + " – Adapter, Test", "zadat cestu…"};
     ASSERT_EQ(list->count(), texts.size());
-    for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(list->itemText(i), texts[i]) << i;
+    for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(Line(i), texts[i]) << i;
+    // The closed list shows a system port by its name, which fits.
+    EXPECT_EQ(list->itemData(kUsb, PortDialog::kPortNameRole).toString(), "ttyUSB0");
+    EXPECT_EQ(list->itemData(kUnlisted, PortDialog::kPortNameRole).toString(), unlistedName);
     EXPECT_EQ(list->currentIndex(), 1) << "the stored COM1, as ever";
     EXPECT_EQ(list->itemData(kBuiltIn).toString(), "/nonexistent/ttyS0");
     EXPECT_EQ(list->itemData(kUsb).toString(), UsbPath());
@@ -634,7 +638,7 @@ TEST_F(PortListTest, theListIsReadAgainAtEachShowingAndKeepsThePortChosen) {
     port->show();
     EXPECT_EQ(listings, 3);
     QComboBox* list = Ports();
-    EXPECT_EQ(list->itemText(kBuiltIn), "ttyACM0 – Modem, Acme") << "a port that came is listed";
+    EXPECT_EQ(Line(kBuiltIn), "ttyACM0 – Modem, Acme") << "a port that came is listed";
     EXPECT_EQ(list->currentData().toString(), UsbPath()) << "the port chosen is still shown";
     EXPECT_EQ(list->currentText(), UsbPath());
     EXPECT_EQ(list->findText("ttyUSB0 – FT232R USB UART, FTDI"), -1);
