@@ -301,13 +301,13 @@ void PortDialog::TypePath() {
 #else
     const QString example = QStringLiteral("/dev/ttyUSB0");
 #endif
+    // The list shows the port in use while the path is asked for, and after a cancelled entry.
+    cb_com->setCurrentIndex(previousItem_);
     QString typed = bus_.PortPath();
     if (!dialogs_.AskText(QStringLiteral("Cesta k zařízení (např. %1):").arg(example), QStringLiteral("Sériová linka"),
                           typed) ||
-        typed.trimmed().isEmpty()) {
-        cb_com->setCurrentIndex(previousItem_);
+        typed.trimmed().isEmpty())
         return;
-    }
     typed = typed.trimmed();
     // A relative path names a file from here; a bare name that is no file is the system's own
     // port name (COM12).

@@ -530,8 +530,11 @@ TEST_F(PortListTest, aCancelledTypingPutsTheListBackAndChangesNothing) {
     Create();
     ASSERT_TRUE(Settle(bus));
     port->show();
+    int shownWhileAsked = -1;
+    dialogs.whileTextAsked = [&] { shownWhileAsked = Ports()->currentIndex(); };
     Pick("cb_com", kTyping);
     EXPECT_EQ(dialogs.textLabels.size(), 1);
+    EXPECT_EQ(shownWhileAsked, 1) << "the port in use, not the typing entry";
     EXPECT_EQ(Ports()->currentIndex(), 1);
     EXPECT_EQ(bus.PortIndex(), 1);
     EXPECT_TRUE(bus.PortPath().isEmpty());

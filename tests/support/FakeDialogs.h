@@ -51,8 +51,10 @@ public:
     // Prepared answers of the text entry, taken in order; an empty list cancels.
     QList<QString> texts;
     QList<QString> textLabels;  // the label of each text entry asked
+    std::function<void()> whileTextAsked;  // runs while the entry stands open
     bool AskText(const QString& label, const QString&, QString& text) override {
         textLabels.append(label);
+        if (whileTextAsked) whileTextAsked();
         if (texts.isEmpty()) return false;
         text = texts.takeFirst();
         return true;
