@@ -19,16 +19,20 @@ DeviceFacts DeviceFacts::Of(const QString& path) {
 
 QString OpenFailureReason(QSerialPort::SerialPortError error, const QString& systemText, const QString& path,
                           const DeviceFacts& facts) {
-    if (error == QSerialPort::DeviceNotFoundError || !facts.exists)
-        return QStringLiteral("zařízení %1 neexistuje").arg(path);
-    if (facts.folder) return QStringLiteral("%1 je složka, ne zařízení").arg(path);
+    // With no path (the text names it already): "zařízení neexistuje", "je to složka, …".
+    const bool named = !path.isEmpty();
+    const QString device = named ? QStringLiteral("zařízení %1").arg(path) : QStringLiteral("zařízení");
+    if (error == QSerialPort::DeviceNotFoundError || !facts.exists) return device + QStringLiteral(" neexistuje");
+    if (facts.folder)
+        return named ? QStringLiteral("%1 je složka, ne zařízení").arg(path) : QStringLiteral("je to složka, ne zařízení");
     if (!facts.accessible) {
-        if (facts.group.isEmpty()) return QStringLiteral("přístup k zařízení %1 odepřen").arg(path);
-        return QStringLiteral("přístup k zařízení %1 odepřen, uživatel není ve skupině %2").arg(path, facts.group);
+        const QString denied = QStringLiteral("přístup k %1 odepřen").arg(device);
+        if (facts.group.isEmpty()) return denied;
+        return denied + QStringLiteral(", uživatel není ve skupině %1").arg(facts.group);
     }
     // Refused though the user may use it: another program holds it (its lock, or exclusive use).
-    if (error == QSerialPort::PermissionError) return QStringLiteral("zařízení %1 používá jiný program").arg(path);
+    if (error == QSerialPort::PermissionError) return device + QStringLiteral(" používá jiný program");
     if (error == QSerialPort::UnsupportedOperationError)
-        return QStringLiteral("%1 není sériové zařízení").arg(path);
+        return named ? QStringLiteral("%1 není sériové zařízení").arg(path) : QStringLiteral("není to sériové zařízení");
     return QStringLiteral("systém hlásí: %1").arg(systemText);
 }

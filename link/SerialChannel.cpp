@@ -66,7 +66,8 @@ void SerialChannel::OpenDevice(const QString& device, const QString& name) {
         port_.clearError();
         portIndex_ = 0;
         portPath_.clear();
-        const QString reason = OpenFailureReason(error, failureReason_, devicePath_, DeviceFacts::Of(devicePath_));
+        const QString reason = OpenFailureReason(error, failureReason_, device == name ? QString() : device,
+                                                 DeviceFacts::Of(devicePath_));
         throw PortError(QStringLiteral("Sériový port %1 nelze otevřít: %2").arg(name, reason));
     }
     // The driver queue: the port object buffers no more than this before the driver holds back.
@@ -91,7 +92,8 @@ void SerialChannel::ReinitPort() {
         QString reason = QStringLiteral("port není otevřen");
         if (port_.isOpen()) {
             failureReason_ = port_.errorString();
-            reason = OpenFailureReason(port_.error(), failureReason_, devicePath_, DeviceFacts::Of(devicePath_));
+            reason = OpenFailureReason(port_.error(), failureReason_, devicePath_ == name ? QString() : devicePath_,
+                                       DeviceFacts::Of(devicePath_));
         } else {
             failureReason_ = QStringLiteral("no port is open");
         }

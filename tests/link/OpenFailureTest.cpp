@@ -54,6 +54,24 @@ TEST(OpenFailureReason, eachKindOfFailureHasItsCzechReason) {
     }
 }
 
+// A text that names the path already ("Sériový port /dev/ttyUSB0 …") gets the reason without it.
+TEST(OpenFailureReason, withNoPathTheDeviceIsLeftUnnamed) {
+    struct Case {
+        QSerialPort::SerialPortError error;
+        DeviceFacts facts;
+        QString reason;
+    };
+    for (const Case& c : {Case{QSerialPort::DeviceNotFoundError, {false, false, true, {}}, "zařízení neexistuje"},
+                          Case{QSerialPort::UnknownError, {true, true, true, {}}, "je to složka, ne zařízení"},
+                          Case{QSerialPort::PermissionError, {true, false, false, "dialout"},
+                               "přístup k zařízení odepřen, uživatel není ve skupině dialout"},
+                          Case{QSerialPort::PermissionError, {true, false, true, {}}, "zařízení používá jiný program"},
+                          Case{QSerialPort::UnsupportedOperationError, {true, false, true, {}},
+                               "není to sériové zařízení"}}) {
+        EXPECT_EQ(OpenFailureReason(c.error, {}, {}, c.facts), c.reason);
+    }
+}
+
 // Real devices and files that do not open, by path: the text names the path and the reason,
 // and no port is left chosen.
 TEST(OpenFailureReason, realPathsThatDoNotOpenSayWhy) {
@@ -72,12 +90,12 @@ TEST(OpenFailureReason, realPathsThatDoNotOpenSayWhy) {
     };
     const QList<Case> cases{
         {"missing", dir.filePath("ttyUSB7"),
-         QStringLiteral("Sériový port %1 nelze otevřít: zařízení %1 neexistuje").arg(dir.filePath("ttyUSB7"))},
-        {"folder", dir.path(), QStringLiteral("Sériový port %1 nelze otevřít: %1 je složka, ne zařízení").arg(dir.path())},
+         QStringLiteral("Sériový port %1 nelze otevřít: zařízení neexistuje").arg(dir.filePath("ttyUSB7"))},
+        {"folder", dir.path(), QStringLiteral("Sériový port %1 nelze otevřít: je to složka, ne zařízení").arg(dir.path())},
         {"plainFile", plain.fileName(),
-         QStringLiteral("Sériový port %1 nelze otevřít: %1 není sériové zařízení").arg(plain.fileName())},
+         QStringLiteral("Sériový port %1 nelze otevřít: není to sériové zařízení").arg(plain.fileName())},
         {"inUse", peer.path(),
-         QStringLiteral("Sériový port %1 nelze otevřít: zařízení %1 používá jiný program").arg(peer.path())},
+         QStringLiteral("Sériový port %1 nelze otevřít: zařízení používá jiný program").arg(peer.path())},
     };
     for (const Case& c : cases) {
         SerialChannel channel;
@@ -88,6 +106,16 @@ TEST(OpenFailureReason, realPathsThatDoNotOpenSayWhy) {
         EXPECT_TRUE(channel.PortPath().isEmpty()) << c.name;
     }
     EXPECT_TRUE(holder.IsOpen()) << "the holder keeps its port";
+
+    // A COM number names the device it stands for.
+    SerialChannel numbered;
+    numbered.Devices().SetOverrides({{"COM4", dir.path()}});
+    try {
+        numbered.OpenPort(4);
+        ADD_FAILURE() << "opened a folder";
+    } catch (const PortError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Sériový port COM4 nelze otevřít: %1 je složka, ne zařízení").arg(dir.path()));
+    }
 }
 
 TEST(OpenPath, aPathOpensBesideTheStoredNumberAndAComNumberDropsIt) {

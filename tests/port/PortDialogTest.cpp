@@ -553,7 +553,7 @@ TEST_F(PortListTest, aPathThatFailsShowsWhyAndLeavesNoPortStoredAsCom1) {
     ASSERT_TRUE(Settle(bus));
     const QString gone = ById("usb-Prolific_Gone_Cable_77-if00-port0");
     EXPECT_EQ(dialogs.exceptions,
-              QStringList{QStringLiteral("Sériový port %1 nelze otevřít: zařízení %1 neexistuje").arg(gone)});
+              QStringList{QStringLiteral("Sériový port %1 nelze otevřít: zařízení neexistuje").arg(gone)});
     EXPECT_EQ(Ports()->currentIndex(), 0);
     EXPECT_TRUE(bus.PortPath().isEmpty());
     port->accept();
