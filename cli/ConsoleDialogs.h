@@ -13,4 +13,5 @@ public:
     bool SaveSettingsFile(QString&) override { return false; }
     bool ChooseColor(QColor&) override { return false; }
     bool PrinterSetup(QPrinter&) override { return false; }
+    bool AskText(const QString&, const QString&, QString&) override { return false; }
 };

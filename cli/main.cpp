@@ -12,10 +12,12 @@
 #include "ConsoleDialogs.h"
 #include "Link.h"
 #include "PortError.h"
+#include "PortListing.h"
 #include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "ChannelSimulator.h"
 #include "StoredAddresses.h"
+#include "SystemPorts.h"
 #include "Terminal.h"
 #include "LinkStatistics.h"
 #include "TrafficTap.h"
@@ -44,6 +46,8 @@ const char* const kCommands =
     "  monitor                   read the live values (table 16) as log lines, or\n"
     "                            with --json one JSON object a line (--interval S,\n"
     "                            default 1; --count N, default endless)\n"
+    "  ports                     list the serial ports the system has, each by the\n"
+    "                            path to give --port (--json for a JSON array)\n"
     "\n"
     "Exit status: 0 done, 1 no valid answer, 2 usage, 3 refused by the regulator,\n"
     "4 diff found differences.\n";
@@ -78,12 +82,12 @@ int main(int argc, char* argv[]) {
                   "(in Czech, as the program's traffic window shows them)."},
         {"stats", "At the end, print the transactions' statistics per kind on stderr (in Czech, as the "
                   "program's traffic window)."},
-        {"json", "read, monitor: print JSON."},
+        {"json", "read, monitor, ports: print JSON."},
         {"interval", "monitor: seconds between reads.", "S", "1"},
         {"count", "monitor: number of reads (0 = endless).", "N", "0"},
         {"quick", "scan: wait for each answer only as long as a station takes."},
     });
-    parser.addPositionalArgument("command", "probe, scan, ident, read, write, eeprom, monitor, backup, restore or diff",
+    parser.addPositionalArgument("command", "probe, scan, ident, read, write, eeprom, monitor, backup, restore, diff or ports",
                                  "command [args...]");
     if (!parser.parse(QCoreApplication::arguments())) {
         err << parser.errorText() << Qt::endl;
@@ -99,7 +103,7 @@ int main(int argc, char* argv[]) {
     }
 
     const QStringList positional = parser.positionalArguments();
-    const QStringList commands{"probe", "scan", "ident", "read", "write", "eeprom", "monitor", "backup", "restore", "diff"};
+    const QStringList commands{"probe", "scan", "ident", "read", "write", "eeprom", "monitor", "backup", "restore", "diff", "ports"};
     if (positional.isEmpty() || !commands.contains(positional[0])) {
         err << (positional.isEmpty() ? QStringLiteral("no command given") : "unknown command: " + positional[0])
             << "\n\n" << kCommands;
@@ -111,6 +115,13 @@ int main(int argc, char* argv[]) {
     if (!args.isEmpty() && !takesArguments.contains(command)) {
         err << command << " takes no arguments" << Qt::endl;
         return CliTool::Usage;
+    }
+    if (command == "ports") {
+        // The ports the system reports; COM1 … COM8 are the program's names, not the system's.
+        const QList<SystemPort> ports = SystemPorts::Current();
+        if (parser.isSet("json")) out << QString::fromUtf8(PortsJson(ports));
+        else out << PortLines(ports);
+        return CliTool::Done;
     }
     if ((command == "backup" || command == "restore" || command == "diff") && args.size() != 1) {
         err << command << " takes one file name" << Qt::endl;
@@ -130,8 +141,10 @@ int main(int argc, char* argv[]) {
     int baud = settings.ReadInteger("PORT", "BAUDRATE", 9600);
     int da = StoredDeviceAddress(settings);
     int sa = StoredComputerAddress(settings);
-    QString path;
+    // A port the program chose by its path is stored by that path beside the number.
+    QString path = settings.ReadText("PORT", "CESTA").trimmed();
     if (parser.isSet("port")) {
+        path.clear();
         const QString port = parser.value("port");
         const auto match = QRegularExpression(QStringLiteral("^COM(\\d+)$")).match(port);
         if (match.hasMatch()) {

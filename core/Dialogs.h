@@ -43,4 +43,8 @@ public:
 
     // The printer set-up dialog for printer. False when cancelled.
     virtual bool PrinterSetup(QPrinter& printer) = 0;
+
+    // One line of text asked of the user, the entry opening with text. False when cancelled,
+    // text then unchanged.
+    virtual bool AskText(const QString& label, const QString& caption, QString& text) = 0;
 };

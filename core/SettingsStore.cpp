@@ -41,6 +41,16 @@ void SettingsStore::WriteInteger(const QString& section, const QString& key, int
     settings_.setValue(KeyPath(section, key), QString::number(value));
 }
 
+QString SettingsStore::ReadText(const QString& section, const QString& key) const {
+    return settings_.value(KeyPath(section, key)).toString();
+}
+
+void SettingsStore::WriteText(const QString& section, const QString& key, const QString& value) {
+    settings_.setValue(KeyPath(section, key), value);
+}
+
+void SettingsStore::Remove(const QString& section, const QString& key) { settings_.remove(KeyPath(section, key)); }
+
 QMap<QString, QString> SettingsStore::ReadSection(const QString& section) const {
     QMap<QString, QString> result;
     settings_.beginGroup(section);

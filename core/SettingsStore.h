@@ -5,7 +5,7 @@
 #include <QString>
 
 // The user's settings "Velkast": one section per sub-key, every value the decimal text of an
-// integer. The registry on Windows, $XDG_CONFIG_HOME/Velkast.ini elsewhere.
+// integer but a device path. The registry on Windows, $XDG_CONFIG_HOME/Velkast.ini elsewhere.
 class SettingsStore {
 public:
     SettingsStore();
@@ -14,6 +14,10 @@ public:
     // A value that is missing or holds no integer gives the default, for that value alone.
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
     void WriteInteger(const QString& section, const QString& key, int value);
+    // A text as stored, empty when missing.
+    QString ReadText(const QString& section, const QString& key) const;
+    void WriteText(const QString& section, const QString& key, const QString& value);
+    void Remove(const QString& section, const QString& key);
 
     // All keys of a section with their texts.
     QMap<QString, QString> ReadSection(const QString& section) const;

@@ -305,6 +305,7 @@ int BusThread::PortJob(Work work) {
 int BusThread::OpenPort(int index) {
     Start();  // takes the channel's settings as they stand first
     portIndex_ = index;
+    portPath_.clear();
     return PortJob([this, index](Context&, BusResult&) {
         channel_.SetPortIndex(index);
         channel_.ClosePort();
@@ -324,6 +325,7 @@ int BusThread::ClosePort() {
 
 int BusThread::SetPortIndex(int index) {
     Start();  // takes the channel's settings as they stand first
+    if (portIndex_ == 0 || index == 0) portPath_.clear();  // no port chosen: no path either
     portIndex_ = index;
     return PortJob([this, index](Context&, BusResult&) { channel_.SetPortIndex(index); });
 }
@@ -349,5 +351,15 @@ int BusThread::SetSourceAddress(int address) {
     return Submit([this, address](Context&, BusResult& r) {
         link_.SetSourceAddress(address);
         r.ok = true;
+    });
+}
+
+int BusThread::OpenPath(const QString& path) {
+    Start();
+    if (portIndex_ == 0) portIndex_ = 1;
+    portPath_ = path;
+    return PortJob([this, path](Context&, BusResult&) {
+        channel_.ClosePort();
+        channel_.OpenPath(path);
     });
 }

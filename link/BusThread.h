@@ -79,6 +79,9 @@ public:
     int ReadIdent();         // the type text, then the version text, both always
     int StoreEeprom();
     int OpenPort(int index);  // closes what is open, opens index at the baud rate set
+    // Closes what is open and opens the device at path (a system port's stable name or a path
+    // typed) at the baud rate set; the COM number stays beside it for the settings, 1 for none.
+    int OpenPath(const QString& path);
     int ChangeBaudRate(int rate);
     int ClosePort();
     int SetPortIndex(int index);  // chooses without opening
@@ -92,6 +95,9 @@ public:
     // The link's settings as last asked, corrected by the port jobs' results: what the
     // channel will hold when the jobs asked so far have run.
     int PortIndex() const { return portIndex_; }
+    // The device path chosen, as last asked and corrected like PortIndex(): empty while a COM
+    // port or no port is chosen (PortIndex() 0 means no port, so no path either).
+    QString PortPath() const { return portIndex_ == 0 ? QString() : portPath_; }
     int PortBaudRate() const { return baudRate_; }
     int DestAddress() const { return destAddress_; }
     int SourceAddress() const { return sourceAddress_; }
@@ -178,4 +184,5 @@ private:
     bool portOpen_ = false;
     bool portLost_ = false;
     int reconnects_ = 0;
+    QString portPath_;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "DeviceFacts.h"
 #include "PortDrain.h"
 #include "PortError.h"
 
@@ -23,28 +24,51 @@ SerialChannel::~SerialChannel() = default;
 
 bool SerialChannel::IsOpen() const { return inProcess_ ? inProcessOpen_ : port_.isOpen(); }
 
+QString SerialChannel::ShownName() const {
+    return portPath_.isEmpty() ? DeviceNames::PortName(portIndex_) : portPath_;
+}
+
 void SerialChannel::FailOpen(const QString& text) {
     port_.close();
     portIndex_ = 0;
+    portPath_.clear();
     throw PortError(text);
 }
 
 void SerialChannel::OpenPort(int index) {
+    portPath_.clear();
     const QString name = DeviceNames::PortName(index);
+    OpenDevice(inProcess_ ? name : devices_.Resolve(name), name);
+}
+
+void SerialChannel::OpenPath(const QString& path) {
+    portPath_ = path;
+    if (portIndex_ == 0) portIndex_ = 1;
+    OpenDevice(path, path);
+}
+
+void SerialChannel::OpenDevice(const QString& device, const QString& name) {
+    devicePath_ = device;
     if (inProcess_) {
-        devicePath_ = name;
         portState_.BaudRate = portBaudRate_;
         inProcessOpen_ = true;
         return;
     }
-    devicePath_ = devices_.Resolve(name);
     port_.close();
     port_.setPortName(devicePath_);
+    // The port object applies the settings it holds when it opens. Even parity, taken by the
+    // last device, would make a pseudo-terminal (which has no parity) refuse to open: the line
+    // settings are applied below, where a pseudo-terminal may do without parity.
+    port_.setParity(QSerialPort::NoParity);
     if (!port_.open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError error = port_.error();
         failureReason_ = port_.errorString();
         port_.clearError();
         portIndex_ = 0;
-        throw PortError(QStringLiteral("Sériový port %1 nelze otevřít").arg(name));
+        portPath_.clear();
+        const QString reason = OpenFailureReason(error, failureReason_, device == name ? QString() : device,
+                                                 DeviceFacts::Of(devicePath_));
+        throw PortError(QStringLiteral("Sériový port %1 nelze otevřít: %2").arg(name, reason));
     }
     lost_ = false;
     // The driver queue: the port object buffers no more than this before the driver holds back.
@@ -65,13 +89,20 @@ bool SerialChannel::ApplyLineSettings() {
 }
 
 void SerialChannel::ReinitPort() {
-    const QString name = DeviceNames::PortName(portIndex_);
+    const QString name = ShownName();
     if (inProcess_ && inProcessOpen_) return;
     const bool applied = ApplyLineSettings();
     if (!applied) {
-        failureReason_ = port_.isOpen() ? port_.errorString() : QStringLiteral("no port is open");
+        QString reason = QStringLiteral("port není otevřen");
+        if (port_.isOpen()) {
+            failureReason_ = port_.errorString();
+            reason = OpenFailureReason(port_.error(), failureReason_, devicePath_ == name ? QString() : devicePath_,
+                                       DeviceFacts::Of(devicePath_));
+        } else {
+            failureReason_ = QStringLiteral("no port is open");
+        }
         port_.clearError();
-        FailOpen(QStringLiteral("Nepodařila se reinicializace portu %1").arg(name));
+        FailOpen(QStringLiteral("Nepodařila se reinicializace portu %1: %2").arg(name, reason));
     }
 }
 
@@ -86,6 +117,7 @@ bool SerialChannel::Reopen() {
     port_.close();
     lost_ = false;
     port_.setPortName(devicePath_);
+    port_.setParity(QSerialPort::NoParity);  // as at opening: a pseudo-terminal takes no parity
     if (devicePath_.isEmpty() || !port_.open(QIODevice::ReadWrite)) {
         failureReason_ = devicePath_.isEmpty() ? QStringLiteral("no device") : port_.errorString();
         port_.clearError();

@@ -10,7 +10,7 @@
 // A read of n bytes returns when the n-th byte arrives, when more than 100 ms pass between two
 // bytes, or after 500 + 2·n ms at the latest. A write returns when the frame has left the port;
 // a failed one leaves nothing queued. Open and re-initialise failures throw PortError with the
-// Czech text and leave no port chosen (PortIndex 0).
+// Czech text and the system's reason, and leave no port chosen (PortIndex 0, no path).
 class SerialChannel : public Line {
 public:
     static constexpr int kQueueSize = 256;
@@ -37,7 +37,13 @@ public:
     void SetInProcessLine(Line* line) { inProcess_ = line; }
 
     int PortIndex() const { return portIndex_; }
-    void SetPortIndex(int index) { portIndex_ = index; }
+    // Choosing no port (0) drops a path chosen too.
+    void SetPortIndex(int index) {
+        portIndex_ = index;
+        if (index == 0) portPath_.clear();
+    }
+    // The device path chosen instead of a COM number; empty when a COM port or none is chosen.
+    QString PortPath() const { return portPath_; }
     int PortBaudRate() const { return portBaudRate_; }
     void SetPortBaudRate(int rate) { portBaudRate_ = rate; }
     bool IsOpen() const;
@@ -45,7 +51,10 @@ public:
     // The system's reason for the last failure to open or re-initialise.
     QString FailureReason() const { return failureReason_; }
 
-    void OpenPort(int index);
+    void OpenPort(int index);  // chooses COMn: a path chosen before is dropped
+    // Opens a device by its path and shows it under that path. PortIndex keeps the COM number
+    // stored beside it, 1 when none was chosen.
+    void OpenPath(const QString& path);
     void ReinitPort();
     bool ClosePort();
     // A read or write failed as it does when the device has been removed (or its path is gone).
@@ -66,6 +75,9 @@ public:
     int WritePort(const std::uint8_t* buffer, int count, std::uint32_t& bytesWritten) override;
 
 private:
+    // Opens device and configures it; name is what failure texts call it.
+    void OpenDevice(const QString& device, const QString& name);
+    QString ShownName() const;
     [[noreturn]] void FailOpen(const QString& text);
     bool ApplyLineSettings();
     void NoteFailure(QSerialPort::SerialPortError error);
@@ -79,6 +91,7 @@ private:
     PortState portState_;
     QString devicePath_;
     QString failureReason_;
+    QString portPath_;
     int portIndex_ = 1;
     int portBaudRate_ = 9600;
     bool lost_ = false;

@@ -123,9 +123,13 @@ QStringList MainWindow::StatusTexts() const {
 
 void MainWindow::ShowLinkState() {
     const int index = bus_.PortIndex();
-    const QString port = index > 0 ? DeviceNames::PortName(index) : QStringLiteral("žádný port");
+    // A port chosen by its path is named by it; a COM port by its number.
+    const QString path = QDir::toNativeSeparators(bus_.PortPath());
+    const QString port = !path.isEmpty() ? path : index > 0 ? DeviceNames::PortName(index) : QStringLiteral("žádný port");
     const QString device = bus_.DevicePath();
-    lb_port->setText(device.isEmpty() || index == 0 || device == port ? port : QStringLiteral("%1 (%2)").arg(port, QDir::toNativeSeparators(device)));
+    const QString shownDevice = QDir::toNativeSeparators(device);
+    lb_port->setText(device.isEmpty() || index == 0 || shownDevice == port ? port
+                                                                          : QStringLiteral("%1 (%2)").arg(port, shownDevice));
     lb_rychlost->setText(QStringLiteral("%1 Bd").arg(bus_.PortBaudRate()));
     lb_adresa->setText(QStringLiteral("adresa %1").arg(bus_.DestAddress()));
     QString state;

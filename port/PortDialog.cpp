@@ -1,12 +1,15 @@
 #include "PortDialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStylePainter>
 #include <QTableWidget>
 #include <utility>
 
@@ -21,6 +24,48 @@
 namespace {
 const QString kSectionAddress = QStringLiteral("ADRESA");
 const QString kSectionPort = QStringLiteral("PORT");
+const QString kKeyPath = QStringLiteral("CESTA");
+constexpr int kTypingRole = Qt::UserRole + 1;
+
+// The drop-down shows a system port's whole line; the closed list its name alone, which fits.
+class PortList : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QString name = currentData(PortDialog::kPortNameRole).toString();
+        if (!name.isEmpty()) option.currentText = name;
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
+// "ttyUSB0 – FT232R USB UART, FTDI".
+QString PortLine(const SystemPort& port) {
+    QStringList about;
+    if (!port.description.isEmpty()) about << port.description;
+    if (!port.manufacturer.isEmpty() && port.manufacturer != port.description) about << port.manufacturer;
+    QString text = port.name;
+    if (!about.isEmpty()) text += QStringLiteral(" – ") + about.join(QStringLiteral(", "));
+    if (!port.present) text += QStringLiteral(" (odpojeno)");
+    return text;
+}
+
+QString PortTip(const SystemPort& port) {
+    QStringList lines{port.path};
+    if (port.device != port.path) lines << QStringLiteral("zařízení %1").arg(port.device);
+    if (!port.description.isEmpty()) lines << port.description;
+    if (!port.manufacturer.isEmpty()) lines << QStringLiteral("výrobce %1").arg(port.manufacturer);
+    if (!port.serialNumber.isEmpty()) lines << QStringLiteral("sériové číslo %1").arg(port.serialNumber);
+    if (port.vendorId >= 0 && port.productId >= 0)
+        lines << QStringLiteral("USB %1:%2").arg(port.vendorId, 4, 16, QLatin1Char('0')).arg(port.productId, 4, 16, QLatin1Char('0'));
+    return lines.join(QLatin1Char('\n'));
+}
 
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
     auto* label = new QLabel(text, parent);
@@ -63,9 +108,15 @@ void PortDialog::BuildControls() {
     AddLabel(this, "Label3", QStringLiteral("Adresa počítače: "), 360, 6);
     AddLabel(this, "Label4", QStringLiteral("Tabulka adres:"), 18, 48);
 
-    cb_com = Place(new QComboBox(this), "cb_com", 10, 22, 100, 22, QStringLiteral("Nastaví komunikační linku"));
+    cb_com = Place(new PortList(this), "cb_com", 10, 22, 100, 22, QStringLiteral("Nastaví komunikační linku"));
     cb_com->addItem(QStringLiteral("žádný port"));
     for (int i = 1; i <= 8; ++i) cb_com->addItem(QStringLiteral("COM %1").arg(i));
+    cb_com->addItem(QStringLiteral("zadat cestu…"));
+    cb_com->setItemData(TypingItem(), true, kTypingRole);
+    cb_com->setItemData(TypingItem(), QStringLiteral("Otevře zařízení zadané cestou"), Qt::ToolTipRole);
+    connect(cb_com, &QComboBox::currentIndexChanged, this, [this](int item) {
+        previousItem_ = std::exchange(shownItem_, item);
+    });
     cb_baudrate = Place(new QComboBox(this), "cb_baudrate", 128, 22, 100, 22);
     cb_da = Place(new QComboBox(this), "cb_da", 248, 22, 100, 22, QStringLiteral("Nastaví adresu přístroje"));
     cb_sa = Place(new QComboBox(this), "cb_sa", 360, 22, 100, 22, QStringLiteral("Nastaví adresu počítače"));
@@ -138,6 +189,7 @@ void PortDialog::FormCreate() {
     computerAddress_ = StoredComputerAddress(settings_);
     deviceAddress_ = StoredDeviceAddress(settings_);
     const int index = settings_.ReadInteger(kSectionPort, QStringLiteral("COM"), 1);
+    const QString path = settings_.ReadText(kSectionPort, kKeyPath).trimmed();
     bus_.SetPortIndex(index);
     bus_.SetPortBaudRate(settings_.ReadInteger(kSectionPort, QStringLiteral("BAUDRATE"), 9600));
 
@@ -150,8 +202,15 @@ void PortDialog::FormCreate() {
     for (int rate : OfferedBaudRates()) cb_baudrate->addItem(QString::number(rate));
     SelectBaudRate(bus_.PortBaudRate());
 
-    cb_com->setCurrentIndex(index);
-    OpenChannel(index);
+    FillPortList();
+    if (!path.isEmpty()) {
+        cb_com->setCurrentIndex(PathItem(path));
+        OpenChannelPath(path);
+    } else {
+        // A number stored by hand beyond COM 8 shows no item, as ever.
+        cb_com->setCurrentIndex(index >= 0 && index < kFixedPorts ? index : -1);
+        OpenChannel(index);
+    }
     TakeSnapshot();
 }
 
@@ -163,6 +222,7 @@ void PortDialog::showEvent(QShowEvent* event) {
 
 void PortDialog::FormShow() {
     closedWaiting_ = false;
+    FillPortList();
     deviceAddress_ = bus_.DestAddress();
     cb_da->setCurrentIndex(deviceAddress_);
     TakeSnapshot();
@@ -172,9 +232,14 @@ void PortDialog::FormClose() {
     settings_.WriteInteger(kSectionAddress, QStringLiteral("SA"), computerAddress_);
     settings_.WriteInteger(kSectionAddress, QStringLiteral("DA"), deviceAddress_);
     settings_.WriteInteger(kSectionPort, QStringLiteral("BAUDRATE"), bus_.PortBaudRate());
+    const QString path = bus_.PortPath();
     // "žádný port" is never stored: the next start opens COM1 instead.
     if (bus_.PortIndex() == 0) bus_.SetPortIndex(1);
     settings_.WriteInteger(kSectionPort, QStringLiteral("COM"), bus_.PortIndex());
+    // A path chosen is opened at the next start in place of the number; with none, the file
+    // keeps the keys it always had.
+    if (path.isEmpty()) settings_.Remove(kSectionPort, kKeyPath);
+    else settings_.WriteText(kSectionPort, kKeyPath, path);
     settings_.Sync();
 }
 
@@ -196,6 +261,66 @@ void PortDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void PortDialog::OpenChannel(int index) { portJobs_.append(bus_.OpenPort(index)); }
+
+void PortDialog::OpenChannelPath(const QString& path) { portJobs_.append(bus_.OpenPath(path)); }
+
+int PortDialog::TypingItem() const { return cb_com->count() - 1; }
+
+void PortDialog::FillPortList() {
+    const int shown = cb_com->currentIndex();
+    const QString shownPath = shown >= kFixedPorts ? cb_com->itemData(shown).toString() : QString();
+    ports_ = portSource_ ? portSource_() : QList<SystemPort>{};
+    const QSignalBlocker quiet(cb_com);  // the list is rebuilt, the choice stays
+    while (cb_com->count() > kFixedPorts + 1) cb_com->removeItem(kFixedPorts);
+    for (const SystemPort& port : std::as_const(ports_)) {
+        const int item = TypingItem();
+        cb_com->insertItem(item, PortLine(port), port.path);
+        cb_com->setItemData(item, port.name, kPortNameRole);
+        cb_com->setItemData(item, PortTip(port), Qt::ToolTipRole);
+    }
+    if (!shownPath.isEmpty()) cb_com->setCurrentIndex(PathItem(shownPath));
+    else if (shown != TypingItem()) cb_com->setCurrentIndex(shown);
+    shownItem_ = previousItem_ = cb_com->currentIndex();
+    // Long names fit in the drop-down, which may be wider than the list's box.
+    int widest = 0;
+    for (int i = 0; i < cb_com->count(); ++i)
+        widest = std::max(widest, cb_com->fontMetrics().horizontalAdvance(cb_com->itemText(i)));
+    cb_com->view()->setMinimumWidth(widest + 40);
+}
+
+int PortDialog::PathItem(const QString& path) {
+    const int found = cb_com->findData(path);
+    if (found >= kFixedPorts) return found;
+    const int item = TypingItem();
+    cb_com->insertItem(item, path, path);
+    cb_com->setItemData(item, path, Qt::ToolTipRole);
+    const int width = cb_com->fontMetrics().horizontalAdvance(path) + 40;
+    if (cb_com->view()->minimumWidth() < width) cb_com->view()->setMinimumWidth(width);
+    return item;
+}
+
+void PortDialog::TypePath() {
+#ifdef Q_OS_WIN
+    const QString example = QStringLiteral("COM12");
+#else
+    const QString example = QStringLiteral("/dev/ttyUSB0");
+#endif
+    // The list shows the port in use while the path is asked for, and after a cancelled entry.
+    cb_com->setCurrentIndex(previousItem_);
+    QString typed = bus_.PortPath();
+    if (!dialogs_.AskText(QStringLiteral("Cesta k zařízení (např. %1):").arg(example), QStringLiteral("Sériová linka"),
+                          typed) ||
+        typed.trimmed().isEmpty())
+        return;
+    typed = typed.trimmed();
+    // A relative path names a file from here; a bare name that is no file is the system's own
+    // port name (COM12).
+    const QFileInfo file(typed);
+    if (file.isRelative() && file.exists()) typed = file.absoluteFilePath();
+    const QString path = SystemPorts::StableName(typed, ports_);
+    cb_com->setCurrentIndex(PathItem(path));
+    OpenChannelPath(path);
+}
 
 void PortDialog::ApplyBaudRate(int rate) { portJobs_.append(bus_.ChangeBaudRate(rate)); }
 
@@ -241,6 +366,14 @@ void PortDialog::SelectBaudRate(int rate) { cb_baudrate->setCurrentIndex(cb_baud
 
 void PortDialog::cb_comChange() {
     const int index = cb_com->currentIndex();
+    if (cb_com->itemData(index, kTypingRole).toBool()) {
+        TypePath();
+        return;
+    }
+    if (index >= kFixedPorts) {
+        OpenChannelPath(cb_com->itemData(index).toString());
+        return;
+    }
     if (index != 0) OpenChannel(index);
     else bus_.SetPortIndex(0);
 }
@@ -262,10 +395,12 @@ void PortDialog::TakeSnapshot() {
     snapshotDeviceAddress_ = deviceAddress_;
     snapshotComputerAddress_ = computerAddress_;
     snapshotPortIndex_ = bus_.PortIndex();
+    snapshotPortPath_ = bus_.PortPath();
 }
 
 bool PortDialog::SettingsChanged() const {
-    return bus_.PortIndex() != snapshotPortIndex_ || bus_.PortBaudRate() != snapshotBaudRate_ ||
+    return bus_.PortIndex() != snapshotPortIndex_ || bus_.PortPath() != snapshotPortPath_ ||
+           bus_.PortBaudRate() != snapshotBaudRate_ ||
            deviceAddress_ != snapshotDeviceAddress_ || computerAddress_ != snapshotComputerAddress_;
 }
 
@@ -278,9 +413,17 @@ void PortDialog::tl_cancelClick() {
         TakeSnapshot();
         return;
     }
-    if (bus_.PortIndex() != snapshotPortIndex_) {
-        cb_com->setCurrentIndex(snapshotPortIndex_);
-        cb_comChange();
+    if (bus_.PortIndex() != snapshotPortIndex_ || bus_.PortPath() != snapshotPortPath_) {
+        if (!snapshotPortPath_.isEmpty()) {
+            // The number stored beside the path comes back with it.
+            if (bus_.PortIndex() != snapshotPortIndex_) bus_.SetPortIndex(snapshotPortIndex_);
+            cb_com->setCurrentIndex(PathItem(snapshotPortPath_));
+            OpenChannelPath(snapshotPortPath_);
+        } else {
+            cb_com->setCurrentIndex(snapshotPortIndex_ >= 0 && snapshotPortIndex_ < kFixedPorts ? snapshotPortIndex_ : -1);
+            if (snapshotPortIndex_ != 0) OpenChannel(snapshotPortIndex_);
+            else bus_.SetPortIndex(0);
+        }
     }
     if (bus_.PortBaudRate() != snapshotBaudRate_) {
         // A rate stored by hand outside the list is still put back; the list then shows none.

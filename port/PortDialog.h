@@ -2,6 +2,9 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <functional>
+
+#include "SystemPorts.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,19 +17,28 @@ struct BusResult;
 
 // The port window: the dialog in which the user picks the port, the baud rate and both bus
 // addresses (each goes to the bus thread at once, in order with the probes) and searches the
-// bus for stations, one probe per tick.
+// bus for stations, one probe per tick. The port list holds "žádný port" and COM 1 to COM 8 at
+// the indices of the stored number, then the system's ports, read again at each showing, and
+// last an entry to type a device path; a port chosen by path is stored by its stable name.
 class PortDialog : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kGridColumns = 16;
     static constexpr int kGridRows = 8;
     static constexpr int kSearchEnd = 127;  // the broadcast address is never probed
+    static constexpr int kFixedPorts = 9;   // "žádný port", COM 1 … COM 8
+    // A system port's name: the closed list shows it, the drop-down the whole line with the
+    // description and maker.
+    static constexpr int kPortNameRole = Qt::UserRole + 2;
+    using PortSource = std::function<QList<SystemPort>()>;
 
     PortDialog(BusThread& bus, SettingsStore& settings, Dialogs& dialogs, QWidget* parent = nullptr);
 
     // Reads the stored port and addresses, sets the link and asks for the port to be opened; a
     // failure is shown when the bus thread reports it.
     void FormCreate();
+    // Where the system's ports come from; SystemPorts::Current() unless set before FormCreate.
+    void SetPortSource(PortSource source) { portSource_ = std::move(source); }
     void FormShow();
     void FormClose();
 
@@ -60,6 +72,14 @@ private:
     void JobFinished(const BusResult& result);
     // Opening and re-initialising show "žádný port" in the list when they fail.
     void OpenChannel(int index);
+    void OpenChannelPath(const QString& path);
+    // Reads the system's ports into the list again, keeping the item shown.
+    void FillPortList();
+    // The item of a path chosen, added before the typing entry when the system lists no such port.
+    int PathItem(const QString& path);
+    int TypingItem() const;
+    // Asks for a device path and opens it; a cancelled entry puts the list back as it was.
+    void TypePath();
     void ApplyBaudRate(int rate);
     void SelectBaudRate(int rate);
     void SetIdle(bool idle);
@@ -90,6 +110,11 @@ private:
     int snapshotDeviceAddress_ = 0;
     int snapshotComputerAddress_ = 0;
     int snapshotPortIndex_ = 0;
+    QString snapshotPortPath_;
+    PortSource portSource_ = &SystemPorts::Current;
+    QList<SystemPort> ports_;  // as last read
+    int shownItem_ = -1;     // the port list's item now
+    int previousItem_ = -1;  // and before the last change: a cancelled typing goes back to it
     int searchAddress_ = 0;
     int probeJob_ = 0;  // the probe under way
     int measureJob_ = 0;   // the quick search's first probe, of the device address

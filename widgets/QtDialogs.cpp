@@ -3,10 +3,12 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <algorithm>
 
 #include "ExceptionDisplay.h"
 
@@ -99,4 +101,18 @@ bool QtDialogs::ChooseColor(QColor& color) {
 bool QtDialogs::PrinterSetup(QPrinter& printer) {
     QPrintDialog dialog(&printer);
     return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtDialogs::AskText(const QString& label, const QString& caption, QString& text) {
+    QInputDialog dialog;
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(label);
+    dialog.setTextValue(text);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Storno"));
+    // Room for a long device path without scrolling.
+    dialog.resize(std::max(dialog.sizeHint().width(), 480), dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    text = dialog.textValue();
+    return true;
 }

@@ -15,6 +15,7 @@ public:
     bool SaveSettingsFile(QString& fileName) override;
     bool ChooseColor(QColor& color) override;
     bool PrinterSetup(QPrinter& printer) override;
+    bool AskText(const QString& label, const QString& caption, QString& text) override;
 
 private:
     QColor lastColor_{Qt::black};  // the colour dialog opens on its own last choice

@@ -113,7 +113,7 @@ TEST_F(StartupTest, missingPortIsShownOnceItsOpeningEndsAndStartUpGoesOn) {
     EXPECT_EQ(windows->mainWindow().GraphCapacity(), 400);
     EXPECT_FALSE(windows->about().findChild<QLabel*>("Label5")->text().isEmpty()) << "later windows still created";
     ASSERT_TRUE(Settle(bus));
-    EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("Sériový port COM4 nelze otevřít")});
+    EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("Sériový port COM4 nelze otevřít: zařízení /nonexistent/ttyS3 neexistuje")});
     EXPECT_FALSE(Channel().IsOpen());
     EXPECT_EQ(windows->port().findChild<QComboBox*>("cb_com")->currentIndex(), 0);
 

@@ -138,6 +138,20 @@ TEST_F(CliTest, portTakesAPathRelativeToTheWorkingFolder) {
     }
 }
 
+// A port the program chose by its path is the tool's default too; --port still decides.
+TEST_F(CliTest, thePathTheProgramStoredIsTheDefaultPort) {
+    StartSimulator();
+    QFile ini(config.filePath("Velkast.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringLiteral("[PORT]\nCOM=3\nCESTA=%1\n[ZARIZENI]\nCOM3=/nonexistent/ttyS2\n").arg(Port()).toUtf8());
+    ini.close();
+    const CliRun stored = Cli({"probe"}, false);
+    EXPECT_EQ(stored.exitCode, 0) << stored.err.toStdString();
+    const CliRun numbered = Cli({"--port", "COM3", "probe"}, false);
+    EXPECT_EQ(numbered.exitCode, 1);
+    EXPECT_TRUE(numbered.err.contains("/nonexistent/ttyS2")) << numbered.err.toStdString();
+}
+
 TEST_F(CliTest, versionIsPrinted) {
     const CliRun run = Cli({"--version"}, false);
     EXPECT_EQ(run.exitCode, 0);

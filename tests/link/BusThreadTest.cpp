@@ -9,6 +9,7 @@
 #include "BusThread.h"
 #include "LineBus.h"
 #include "LoopbackLine.h"
+#include "PtyPeer.h"
 #include "ScriptedLine.h"
 #include "TestFrames.h"
 
@@ -188,7 +189,7 @@ TEST(BusThreadPort, aFailedOpenReportsItsTextAndLeavesNoPortChosen) {
     EXPECT_EQ(bus.PortIndex(), 3) << "as asked, until the result says otherwise";
     const BusResult r = AwaitResult(bus, finished, job);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.portError, QStringLiteral("Sériový port COM3 nelze otevřít"));
+    EXPECT_EQ(r.portError, QStringLiteral("Sériový port COM3 nelze otevřít: zařízení /nonexistent/kalvetra-tty neexistuje"));
     EXPECT_EQ(r.portIndex, 0);
     EXPECT_EQ(bus.PortIndex(), 0);
 }
@@ -204,6 +205,47 @@ TEST(BusThreadPort, onlyTheLastPortJobAskedSetsWhatThePortHolds) {
     EXPECT_EQ(bus.PortIndex(), 5) << "the failure of an earlier job does not undo a later choice";
     AwaitResult(bus, finished, chosen);
     EXPECT_EQ(bus.PortIndex(), 5);
+}
+
+// The path chosen, as the windows see it: set when asked, gone when its opening fails or when a
+// COM port or no port is chosen; a number chosen after a failure brings no old path back.
+TEST(BusThreadPort, thePathChosenLastsUntilItFailsOrAComPortOrNoPortIsChosen) {
+    PtyPeer peer;
+    PtyPeer com2;
+    BusThread bus;
+    bus.Channel().Devices().SetOverrides({{"COM2", com2.path()}});
+    QSignalSpy finished(&bus, &BusThread::finished);
+    bus.SetPortIndex(0);
+    const int opened = bus.OpenPath(peer.path());
+    EXPECT_EQ(bus.PortPath(), peer.path());
+    EXPECT_EQ(bus.PortIndex(), 1);
+    const BusResult r = AwaitResult(bus, finished, opened);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.portIndex, 1);
+    EXPECT_EQ(bus.PortPath(), peer.path());
+
+    const QString missing = QStringLiteral("/nonexistent/kalvetra-by-id");
+    const int failing = bus.OpenPath(missing);
+    EXPECT_EQ(bus.PortPath(), missing) << "as asked, until the result says otherwise";
+    EXPECT_FALSE(AwaitResult(bus, finished, failing).ok);
+    EXPECT_TRUE(bus.PortPath().isEmpty());
+    EXPECT_EQ(bus.PortIndex(), 0);
+    bus.SetPortIndex(1);
+    EXPECT_TRUE(bus.PortPath().isEmpty());
+
+    bus.OpenPath(peer.path());
+    const int com = bus.OpenPort(2);
+    EXPECT_TRUE(bus.PortPath().isEmpty());
+    EXPECT_TRUE(AwaitResult(bus, finished, com).ok);
+    EXPECT_TRUE(bus.PortPath().isEmpty());
+    EXPECT_EQ(bus.Channel().DevicePath(), com2.path());
+
+    bus.OpenPath(peer.path());
+    const int none = bus.SetPortIndex(0);
+    EXPECT_TRUE(bus.PortPath().isEmpty());
+    AwaitResult(bus, finished, none);
+    EXPECT_TRUE(bus.Channel().PortPath().isEmpty());
+    EXPECT_EQ(bus.Channel().DevicePath(), peer.path()) << "the open port stays in use";
 }
 
 TEST(BusThreadSimulator, identificationReadsBothTextsAsOneJob) {

@@ -156,7 +156,7 @@ TEST(SerialChannelFailures, missingDeviceNamesThePortAndLeavesNoPortChosen) {
         channel.OpenPort(3);
         FAIL() << "opened a missing device";
     } catch (const PortError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Sériový port COM3 nelze otevřít"));
+        EXPECT_EQ(e.text(), QStringLiteral("Sériový port COM3 nelze otevřít: zařízení /nonexistent/ttyKALVETRA neexistuje"));
     }
     EXPECT_EQ(channel.PortIndex(), 0);
     EXPECT_EQ(channel.PortBaudRate(), 19200);
@@ -167,7 +167,7 @@ TEST(SerialChannelFailures, missingDeviceNamesThePortAndLeavesNoPortChosen) {
         channel.ChangeBaudRate(4800);
         FAIL() << "re-initialised a closed port";
     } catch (const PortError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Nepodařila se reinicializace portu COM0"));
+        EXPECT_EQ(e.text(), QStringLiteral("Nepodařila se reinicializace portu COM0: port není otevřen"));
     }
     EXPECT_EQ(channel.PortBaudRate(), 4800) << "the new rate is kept for the next open";
 }
@@ -179,7 +179,7 @@ TEST(SerialChannelFailures, storedPortZeroTriesTheNameCom0) {
         channel.OpenPort(0);
         FAIL();
     } catch (const PortError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Sériový port COM0 nelze otevřít"));
+        EXPECT_EQ(e.text(), QStringLiteral("Sériový port COM0 nelze otevřít: zařízení /dev/ttyS-1 neexistuje"));
     }
 }
 

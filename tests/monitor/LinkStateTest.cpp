@@ -98,6 +98,14 @@ TEST_F(LinkStateTest, theStatusBarAndTitleNameThePortItsRateAndTheAddress) {
     EXPECT_EQ(main.windowTitle(), QStringLiteral("ZORVAN – COM1"));
 }
 
+// A port chosen by its path (a USB adapter's stable name) is named by that path.
+TEST_F(LinkStateTest, aPortChosenByItsPathIsNamedByIt) {
+    bus.OpenPath(QStringLiteral("/dev/serial/by-id/usb-Test_Adapter_123-if00-port0"));
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(main.StatusTexts().at(0), QStringLiteral("/dev/serial/by-id/usb-Test_Adapter_123-if00-port0"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("ZORVAN – /dev/serial/by-id/usb-Test_Adapter_123-if00-port0"));
+}
+
 // The simulated regulator on a pseudo-terminal reached through a fixed path, which goes away
 // with it and comes back with the next one: as a USB adapter pulled and plugged in again.
 TEST(LinkRecovery, aDeviceThatGoesAndComesBackAtItsPathIsOpenedAgainWithoutAClick) {

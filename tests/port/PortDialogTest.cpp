@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QSettings>
 #include <QComboBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -13,6 +16,7 @@
 #include "FakeDialogs.h"
 #include "LineBus.h"
 #include "PtyPeer.h"
+#include "QtPrinters.h"
 #include "ScriptedLine.h"
 #include "SettingsStore.h"
 #include "SimulatedLine.h"
@@ -23,7 +27,7 @@ namespace {
 
 const QString kQuestion =
     QStringLiteral("Byly provedeny změny v nastavení.\nOpravdu se chceš vrátit k původnímu nastavení?");
-const QString kCom3Fails = QStringLiteral("Sériový port COM3 nelze otevřít");
+const QString kCom3Fails = QStringLiteral("Sériový port COM3 nelze otevřít: zařízení /nonexistent/tty3 neexistuje");
 
 // Acknowledges an FDL status request from the stations listed, as they would on the bus.
 QByteArray StationsAnswer(const QList<int>& stations, const QByteArray& frame) {
@@ -280,7 +284,7 @@ TEST_F(PortDialogTest, portFailureInAHandlerIsShownAndLeavesNoPortChosen) {
     // With no port, a baud change fails in re-initialisation named COM0; the rate is kept.
     Pick("cb_baudrate", BaudIndex("4800"));
     ASSERT_TRUE(Settle(bus));
-    EXPECT_EQ(dialogs.exceptions.last(), QStringLiteral("Nepodařila se reinicializace portu COM0"));
+    EXPECT_EQ(dialogs.exceptions.last(), QStringLiteral("Nepodařila se reinicializace portu COM0: port není otevřen"));
     port->accept();
     EXPECT_EQ(settings.ReadInteger("PORT", "BAUDRATE", -1), 4800);
     EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
@@ -339,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
         ChoicesCase{"failureThenABaudRate",
                     {{"cb_com", 3}, {"cb_baudrate", 5}},
                     0,
-                    {kCom3Fails, QStringLiteral("Nepodařila se reinicializace portu COM0")},
+                    {kCom3Fails, QStringLiteral("Nepodařila se reinicializace portu COM0: port není otevřen")},
                     ""},
         ChoicesCase{"failureThenNoPort", {{"cb_com", 3}, {"cb_com", 0}}, 0, {kCom3Fails}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -370,6 +374,282 @@ TEST_F(PortDialogTest, portAndRateChangesGoOutInOrderWithTheProbes) {
     EXPECT_EQ(com1.baudRate(), 9600);
     EXPECT_TRUE(com2.read(50).isEmpty());
     EXPECT_TRUE(dialogs.exceptions.isEmpty());
+}
+
+// The system's ports as a fake port list and a by-id folder of its own report them: a USB
+// adapter (a pseudo-terminal the list reports, with its stable name), a built-in port, a stable
+// name whose device is gone, and one whose device the list does not report (a pseudo-terminal
+// standing in for an adapter).
+class PortListTest : public PortDialogTest {
+protected:
+    static constexpr int kBuiltIn = 9, kUsb = 10, kGone = 11, kUnlisted = 12, kTyping = 13;
+
+    PortListTest() {
+        Link("usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0", usb.path());
+        Link("usb-Prolific_Gone_Cable_77-if00-port0", "/nonexistent/ttyUSB9");
+        Link("usb-Test_Adapter_123-if00-port0", unlisted.path());
+        records = {{"ttyUSB0", usb.path(), "FT232R USB UART", "FTDI", "A1B2C3", 0x0403, 0x6001},
+                   {"ttyS0", "/nonexistent/ttyS0", {}, {}, {}, -1, -1}};
+    }
+
+    void Link(const QString& name, const QString& target) { EXPECT_TRUE(QFile::link(target, ById(name))); }
+    QString ById(const QString& name) const { return byId.filePath(name); }
+    QString UsbPath() const { return ById("usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0"); }
+    QString UnlistedPath() const { return ById("usb-Test_Adapter_123-if00-port0"); }
+
+    PortDialog::PortSource Source() {
+        return [this] {
+            ++listings;
+            return SystemPorts::List(records, byId.path());
+        };
+    }
+
+    // The dialog created as start-up creates it, over bus.
+    void CreateOn(BusThread& on) {
+        port = std::make_unique<PortDialog>(on, settings, dialogs);
+        port->SetPortSource(Source());
+        port->FormCreate();
+    }
+    void Create() { CreateOn(bus); }
+
+    // The next start of the program: this run's port closed, a new bus thread and dialog over
+    // the same settings.
+    void Restart() {
+        port.reset();
+        ASSERT_NE(AwaitJob(bus, bus.ClosePort()).job, 0);
+        next = std::make_unique<BusThread>();
+        next->Start();
+        CreateOn(*next);
+        ASSERT_TRUE(Settle(*next));
+    }
+
+    QComboBox* Ports() { return Child<QComboBox>("cb_com"); }
+    QString Line(int item) { return Ports()->itemText(item); }
+    bool IniHasPath() const { return QSettings(settings.FileName(), QSettings::IniFormat).contains("PORT/CESTA"); }
+
+    PtyPeer usb;
+    PtyPeer unlisted;
+    QTemporaryDir byId;
+    QList<PortRecord> records;
+    int listings = 0;
+    std::unique_ptr<BusThread> next;  // gone after the dialog
+    void TearDown() override {
+        port.reset();
+        next.reset();
+    }
+};
+
+TEST_F(PortListTest, theListKeepsItsFixedPlacesThenTheSystemsPortsThenTheTypingEntry) {
+    Create();
+    ASSERT_TRUE(Settle(bus));
+    QComboBox* list = Ports();
+    const QString unlistedName = unlisted.path().startsWith("/dev/") ? unlisted.path().mid(5) : unlisted.path();
+    const QStringList texts{"žádný port", "COM 1", "COM 2", "COM 3", "COM 4", "COM 5", "COM 6", "COM 7", "COM 8",
+                            "ttyS0", "ttyUSB0 – FT232R USB UART, FTDI", "ttyUSB9 – Gone Cable, Prolific (odpojeno)",
+                            unlistedName + " – Adapter, Test", "zadat cestu…"};
+    ASSERT_EQ(list->count(), texts.size());
+    for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(Line(i), texts[i]) << i;
+    // The closed list shows a system port by its name, which fits.
+    EXPECT_EQ(list->itemData(kUsb, PortDialog::kPortNameRole).toString(), "ttyUSB0");
+    EXPECT_EQ(list->itemData(kUnlisted, PortDialog::kPortNameRole).toString(), unlistedName);
+    EXPECT_EQ(list->currentIndex(), 1) << "the stored COM1, as ever";
+    EXPECT_EQ(list->itemData(kBuiltIn).toString(), "/nonexistent/ttyS0");
+    EXPECT_EQ(list->itemData(kUsb).toString(), UsbPath());
+    EXPECT_EQ(list->itemData(kUnlisted).toString(), UnlistedPath());
+    const QString tip = list->itemData(kUsb, Qt::ToolTipRole).toString();
+    for (const QString& part : {UsbPath(), QStringLiteral("sériové číslo A1B2C3"), QStringLiteral("USB 0403:6001")})
+        EXPECT_TRUE(tip.contains(part)) << tip.toStdString();
+    // The drop-down is wide enough for the longest entry, though the box keeps its size.
+    EXPECT_EQ(list->width(), 100);
+    EXPECT_GE(list->view()->minimumWidth(), list->fontMetrics().horizontalAdvance(texts[kGone]));
+}
+
+TEST_F(PortListTest, aSystemPortIsOpenedAndStoredByItsStableNameAndReopenedAtTheNextStart) {
+    Create();
+    ASSERT_TRUE(Settle(bus));
+    port->show();
+    Pick("cb_com", kUsb);
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_TRUE(dialogs.exceptions.isEmpty());
+    EXPECT_EQ(Channel().DevicePath(), UsbPath());
+    EXPECT_EQ(DeviceProbeOn(usb), ProbeFrame(0, 0));
+    port->accept();
+    EXPECT_EQ(settings.ReadText("PORT", "CESTA"), UsbPath());
+    EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1) << "the number keeps its meaning";
+
+    Restart();
+    EXPECT_TRUE(dialogs.exceptions.isEmpty());
+    EXPECT_EQ(next->Channel().DevicePath(), UsbPath());
+    EXPECT_EQ(Ports()->currentIndex(), kUsb);
+    EXPECT_EQ(AwaitJob(*next, next->ProbeDevice()).job != 0, true);
+    EXPECT_EQ(usb.read(50), ProbeFrame(0, 0));
+}
+
+// A path typed is opened and stored by its stable name where the system has one.
+struct TypedCase {
+    const char* name;
+    bool withStableName;
+    friend void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TypedPath : public PortListTest, public ::testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedPath, opensIsStoredByItsStableNameAndReopensAtTheNextStart) {
+    PtyPeer& device = GetParam().withStableName ? unlisted : com2;
+    const QString stored = GetParam().withStableName ? UnlistedPath() : com2.path();
+    Create();
+    ASSERT_TRUE(Settle(bus));
+    port->show();
+    dialogs.texts = {device.path()};
+    Pick("cb_com", kTyping);
+    ASSERT_EQ(dialogs.textLabels, QStringList{QStringLiteral("Cesta k zařízení (např. /dev/ttyUSB0):")});
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_TRUE(dialogs.exceptions.isEmpty());
+    EXPECT_EQ(Channel().DevicePath(), stored);
+    EXPECT_EQ(Ports()->currentData().toString(), stored);
+    EXPECT_EQ(Ports()->currentIndex(), GetParam().withStableName ? kUnlisted : kTyping)
+        << "a listed port's own entry, else one for the path just before the typing entry";
+    EXPECT_EQ(DeviceProbeOn(device), ProbeFrame(0, 0));
+    port->accept();
+    EXPECT_EQ(settings.ReadText("PORT", "CESTA"), stored);
+
+    Restart();
+    EXPECT_TRUE(dialogs.exceptions.isEmpty());
+    EXPECT_EQ(next->Channel().DevicePath(), stored);
+    EXPECT_EQ(Ports()->currentData().toString(), stored);
+    EXPECT_EQ(Ports()->itemText(Ports()->count() - 1), "zadat cestu…") << "the typing entry stays last";
+    ASSERT_NE(AwaitJob(*next, next->ProbeDevice()).job, 0);
+    EXPECT_EQ(device.read(50), ProbeFrame(0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Port, TypedPath,
+                         ::testing::Values(TypedCase{"deviceWithAStableName", true},
+                                           TypedCase{"deviceWithNone", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PortListTest, aCancelledTypingPutsTheListBackAndChangesNothing) {
+    Create();
+    ASSERT_TRUE(Settle(bus));
+    port->show();
+    int shownWhileAsked = -1;
+    dialogs.whileTextAsked = [&] { shownWhileAsked = Ports()->currentIndex(); };
+    Pick("cb_com", kTyping);
+    EXPECT_EQ(dialogs.textLabels.size(), 1);
+    EXPECT_EQ(shownWhileAsked, 1) << "the port in use, not the typing entry";
+    EXPECT_EQ(Ports()->currentIndex(), 1);
+    EXPECT_EQ(bus.PortIndex(), 1);
+    EXPECT_TRUE(bus.PortPath().isEmpty());
+    port->reject();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << "nothing to undo";
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(Channel().DevicePath(), com1.path());
+    EXPECT_FALSE(IniHasPath());
+}
+
+TEST_F(PortListTest, aPathThatFailsShowsWhyAndLeavesNoPortStoredAsCom1) {
+    Create();
+    ASSERT_TRUE(Settle(bus));
+    port->show();
+    Pick("cb_com", kGone);
+    ASSERT_TRUE(Settle(bus));
+    const QString gone = ById("usb-Prolific_Gone_Cable_77-if00-port0");
+    EXPECT_EQ(dialogs.exceptions,
+              QStringList{QStringLiteral("Sériový port %1 nelze otevřít: zařízení neexistuje").arg(gone)});
+    EXPECT_EQ(Ports()->currentIndex(), 0);
+    EXPECT_TRUE(bus.PortPath().isEmpty());
+    port->accept();
+    EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
+    EXPECT_FALSE(IniHasPath());
+}
+
+TEST_F(PortListTest, choosingACOMPortAgainDropsTheStoredPath) {
+    settings.WriteText("PORT", "CESTA", UsbPath());
+    settings.WriteInteger("PORT", "COM", 3);
+    Create();
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(Channel().DevicePath(), UsbPath()) << "the stored path before the number";
+    port->show();
+    Pick("cb_com", 2);
+    port->accept();
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(Channel().DevicePath(), com2.path());
+    EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 2);
+    EXPECT_FALSE(IniHasPath());
+}
+
+// Storno with Yes puts back a COM port left for a path, and a path left for a COM port, with
+// the number stored beside it.
+struct StornoCase {
+    const char* name;
+    bool startOnPath;
+    friend void PrintTo(const StornoCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PathStorno : public PortListTest, public ::testing::WithParamInterface<StornoCase> {};
+
+TEST_P(PathStorno, yesPutsThePortOfTheOpeningBack) {
+    const bool onPath = GetParam().startOnPath;
+    settings.WriteInteger("PORT", "COM", 3);  // COM3 fails; beside a path it is only stored
+    if (onPath) settings.WriteText("PORT", "CESTA", UsbPath());
+    else settings.WriteInteger("PORT", "COM", 1);
+    Create();
+    ASSERT_TRUE(Settle(bus));
+    port->show();
+    Pick("cb_com", onPath ? 2 : kUsb);
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(Channel().DevicePath(), onPath ? com2.path() : UsbPath());
+    dialogs.answers = {MsgAnswer::Yes};
+    QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, kQuestion);
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_TRUE(dialogs.exceptions.isEmpty());
+    EXPECT_EQ(Channel().DevicePath(), onPath ? UsbPath() : com1.path());
+    EXPECT_EQ(Ports()->currentIndex(), onPath ? kUsb : 1);
+    EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), onPath ? 3 : 1);
+    EXPECT_EQ(IniHasPath(), onPath);
+    EXPECT_EQ(settings.ReadText("PORT", "CESTA"), onPath ? UsbPath() : QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Port, PathStorno,
+                         ::testing::Values(StornoCase{"fromAPathToACOMPort", true},
+                                           StornoCase{"fromACOMPortToAPath", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The list is read again when the program shows the dialog, not when the window system restores
+// it; the port chosen stays listed when the system no longer reports it.
+TEST_F(PortListTest, theListIsReadAgainAtEachShowingAndKeepsThePortChosen) {
+    Create();
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(listings, 1);
+    port->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(port.get()));
+    EXPECT_EQ(listings, 2);
+    Pick("cb_com", kUsb);
+    ASSERT_TRUE(Settle(bus));
+    SpontaneousShows restored(port.get());
+    port->showMinimized();
+    port->showNormal();
+    QApplication::processEvents();
+    ASSERT_GE(restored.count, 1);
+    EXPECT_EQ(listings, 2) << "not read again at a restore";
+    port->accept();
+
+    // The adapter is pulled: the list no longer reports it, and udev takes its stable name away.
+    records.removeFirst();
+    ASSERT_TRUE(QFile::remove(UsbPath()));
+    records.append({"ttyACM0", "/nonexistent/ttyACM0", "Modem", "Acme", {}, 0x1234, 0x0001});
+    port->show();
+    EXPECT_EQ(listings, 3);
+    QComboBox* list = Ports();
+    EXPECT_EQ(Line(kBuiltIn), "ttyACM0 – Modem, Acme") << "a port that came is listed";
+    EXPECT_EQ(list->currentData().toString(), UsbPath()) << "the port chosen is still shown";
+    EXPECT_EQ(list->currentText(), UsbPath());
+    EXPECT_EQ(list->findText("ttyUSB0 – FT232R USB UART, FTDI"), -1);
+    EXPECT_EQ(list->itemText(list->count() - 1), "zadat cestu…");
+    port->reject();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << "nothing changed since the showing";
+    EXPECT_EQ(settings.ReadText("PORT", "CESTA"), UsbPath());
 }
 
 // The search over a scripted line: every port leads to it, and every frame written is kept.

@@ -48,6 +48,18 @@ public:
     int printerDialogs = 0;
     std::function<void(QPrinter&)> onPrinter;  // the user's choices in a confirmed set-up
 
+    // Prepared answers of the text entry, taken in order; an empty list cancels.
+    QList<QString> texts;
+    QList<QString> textLabels;  // the label of each text entry asked
+    std::function<void()> whileTextAsked;  // runs while the entry stands open
+    bool AskText(const QString& label, const QString&, QString& text) override {
+        textLabels.append(label);
+        if (whileTextAsked) whileTextAsked();
+        if (texts.isEmpty()) return false;
+        text = texts.takeFirst();
+        return true;
+    }
+
     bool SaveFileName(QString& fileName) override {
         saveDialogOpenedWith.append(fileName);
         if (saveNames.isEmpty()) return false;
