@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -128,8 +129,12 @@ void MainWindow::ShowLinkState() {
     const QString port = !path.isEmpty() ? path : index > 0 ? DeviceNames::PortName(index) : QStringLiteral("žádný port");
     const QString device = bus_.DevicePath();
     const QString shownDevice = QDir::toNativeSeparators(device);
-    lb_port->setText(device.isEmpty() || index == 0 || shownDevice == port ? port
-                                                                          : QStringLiteral("%1 (%2)").arg(port, shownDevice));
+    const QString whole = device.isEmpty() || index == 0 || shownDevice == port
+                              ? port
+                              : QStringLiteral("%1 (%2)").arg(port, shownDevice);
+    // A stable name is long: the bar shows its last part, the tooltip and the title all of it.
+    lb_port->setText(path.isEmpty() ? whole : QFileInfo(path).fileName());
+    lb_port->setToolTip(whole);
     lb_rychlost->setText(QStringLiteral("%1 Bd").arg(bus_.PortBaudRate()));
     lb_adresa->setText(QStringLiteral("adresa %1").arg(bus_.DestAddress()));
     QString state;

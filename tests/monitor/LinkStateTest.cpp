@@ -102,7 +102,9 @@ TEST_F(LinkStateTest, theStatusBarAndTitleNameThePortItsRateAndTheAddress) {
 TEST_F(LinkStateTest, aPortChosenByItsPathIsNamedByIt) {
     bus.OpenPath(QStringLiteral("/dev/serial/by-id/usb-Test_Adapter_123-if00-port0"));
     ASSERT_TRUE(Settle(bus));
-    EXPECT_EQ(main.StatusTexts().at(0), QStringLiteral("/dev/serial/by-id/usb-Test_Adapter_123-if00-port0"));
+    EXPECT_EQ(main.StatusTexts().at(0), QStringLiteral("usb-Test_Adapter_123-if00-port0"));
+    EXPECT_TRUE(main.findChild<QLabel*>("lb_port")->toolTip().startsWith(
+        QStringLiteral("/dev/serial/by-id/usb-Test_Adapter_123-if00-port0")));
     EXPECT_EQ(main.windowTitle(), QStringLiteral("ZORVAN – /dev/serial/by-id/usb-Test_Adapter_123-if00-port0"));
 }
 
