@@ -170,15 +170,17 @@ QString VerdictText(Verdict verdict, int first, int second) {
     return {};
 }
 
+// What a technician reads first comes first: the verdict, then the meaning, the bytes last (an
+// answer's bytes run past the edge of the window).
 QString Format(const TrafficEntry& entry) {
     QStringList parts;
-    parts << entry.time.toString(QStringLiteral("HH:mm:ss.zzz")) + (entry.sent ? QStringLiteral(" -> ") : QStringLiteral(" <- ")) +
-                 (entry.bytes.isEmpty() ? QStringLiteral("(nic)") : QString::fromLatin1(entry.bytes.toHex(' ').toUpper()));
-    const QString meaning = Meaning(entry.bytes);
-    if (!meaning.isEmpty()) parts << meaning;
     const QString verdict = VerdictText(entry.verdict, entry.first, entry.second);
     if (!verdict.isEmpty()) parts << verdict;
-    return parts.join(QStringLiteral(" | "));
+    const QString meaning = Meaning(entry.bytes);
+    if (!meaning.isEmpty()) parts << meaning;
+    parts << (entry.bytes.isEmpty() ? QStringLiteral("(nic)") : QString::fromLatin1(entry.bytes.toHex(' ').toUpper()));
+    return entry.time.toString(QStringLiteral("HH:mm:ss.zzz")) + (entry.sent ? QStringLiteral(" -> ") : QStringLiteral(" <- ")) +
+           parts.join(QStringLiteral(" | "));
 }
 
 }  // namespace TrafficDecoder

@@ -41,7 +41,7 @@ Judgement JudgeAnswer(const Request& request, int asked, const QByteArray& got, 
 
 QString VerdictText(Verdict verdict, int first, int second);
 
-// "14:03:27.512 -> 10 05 00 69 6E 16 | SD1 DA 5 SA 0 FC 69 žádost o stav FDL | odpověď za 12 ms".
+// "14:03:27.512 <- odpověď za 12 ms | SD1 DA 0 SA 5 FC 00 potvrzení | 10 00 05 00 05 16".
 QString Format(const TrafficEntry& entry);
 
 }  // namespace TrafficDecoder

@@ -166,7 +166,7 @@ TEST_F(CliTest, storedAddressesOutOfRangeReadAsTheDefaults) {
     ini.close();
     const CliRun run = Cli({"--trace", "probe"});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("-> 10 00 00 69 69 16")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("žádost o stav FDL | 10 00 00 69 69 16")) << run.err.toStdString();
 }
 
 TEST_F(CliTest, scanFindsEveryStationOnTheBusAndProbeUsesDa) {
@@ -310,8 +310,8 @@ TEST_F(CliTest, identMonitorAndTrace) {
     for (const QString& line : readings) EXPECT_EQ(line.split(";  ").size(), 6) << line.toStdString();
 
     const CliRun traced = Cli({"--trace", "read", "0"});
-    EXPECT_TRUE(traced.err.contains("-> 68 07 07 68 00 00 6C 01 00 08 00 75 16")) << traced.err.toStdString();
-    EXPECT_TRUE(traced.err.contains("<- 68 0B 0B 68 00 00 08")) << traced.err.toStdString();
+    EXPECT_TRUE(traced.err.contains("| 68 07 07 68 00 00 6C 01 00 08 00 75 16")) << traced.err.toStdString();
+    EXPECT_TRUE(traced.err.contains("| 68 0B 0B 68 00 00 08")) << traced.err.toStdString();
 }
 
 TEST_F(CliTest, simulatorOptionBringsItsOwnRegulator) {

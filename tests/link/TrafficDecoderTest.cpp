@@ -139,19 +139,19 @@ TEST(TrafficDecoder, aLineCarriesTimeDirectionBytesMeaningAndVerdict) {
     sent.sent = true;
     sent.bytes = Hex("100500696E16");
     EXPECT_EQ(TrafficDecoder::Format(sent),
-              QString::fromUtf8("14:03:27.512 -> 10 05 00 69 6E 16 | SD1 DA 5 SA 0 FC 69 žádost o stav FDL"));
+              QString::fromUtf8("14:03:27.512 -> SD1 DA 5 SA 0 FC 69 žádost o stav FDL | 10 05 00 69 6E 16"));
     TrafficEntry silent;
     silent.time = QTime(9, 0, 1, 7);
     silent.verdict = Verdict::TimeOut;
     silent.first = 512;
-    EXPECT_EQ(TrafficDecoder::Format(silent), QString::fromUtf8("09:00:01.007 <- (nic) | bez odpovědi po 512 ms"));
+    EXPECT_EQ(TrafficDecoder::Format(silent), QString::fromUtf8("09:00:01.007 <- bez odpovědi po 512 ms | (nic)"));
     TrafficEntry refused;
     refused.time = QTime(9, 0, 1, 7);
     refused.bytes = Ack(0, 1, 2);
     refused.verdict = Verdict::Refused;
     refused.first = 2;
     EXPECT_EQ(TrafficDecoder::Format(refused),
-              QString::fromUtf8("09:00:01.007 <- 10 00 01 02 03 16 | SD1 DA 0 SA 1 FC 02 odmítnutí | odmítnuto (kód funkce 2)"));
+              QString::fromUtf8("09:00:01.007 <- odmítnuto (kód funkce 2) | SD1 DA 0 SA 1 FC 02 odmítnutí | 10 00 01 02 03 16"));
 }
 
 TEST(TrafficDecoder, verdictTexts) {

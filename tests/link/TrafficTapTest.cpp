@@ -178,9 +178,10 @@ TEST_F(TrafficTapTest, linesCarryTheTimeOfDayAndTheDecodedText) {
     timed.readMs = {46};
     link.ReadTable(0);
     ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[0].text, QString::fromUtf8("10:20:30.400 -> 68 07 07 68 01 00 6C 01 00 08 00 76 16 | SD2 DA 1 SA 0 FC 6C "
-                                                 "odeslání a žádost o data: čtení, tabulka 0 Ekviterm"));
-    EXPECT_TRUE(entries[1].text.endsWith(QString::fromUtf8("odpověď s daty, 8 B dat | odpověď za 46 ms")));
+    EXPECT_EQ(entries[0].text, QString::fromUtf8("10:20:30.400 -> SD2 DA 1 SA 0 FC 6C odeslání a žádost o data: čtení, tabulka 0 "
+                                                 "Ekviterm | 68 07 07 68 01 00 6C 01 00 08 00 76 16"));
+    EXPECT_TRUE(entries[1].text.contains(QString::fromUtf8("<- odpověď za 46 ms | SD2 DA 0 SA 1 FC 08 odpověď s daty, 8 B dat | 68 ")))
+        << entries[1].text.toStdString();
 }
 
 TEST(LinkStatistics, countsPerKindWithMedianAndMaximumAndResets) {

@@ -49,12 +49,13 @@ TEST_F(TrafficWindowTest, linesAppearInOrderWithNamesAndVerdicts) {
     Read({0, 16});
     const QStringList shown = window.ShownLines();
     ASSERT_EQ(shown.size(), 4) << shown.join('\n').toStdString();
-    EXPECT_TRUE(shown[0].contains(QString::fromUtf8("-> 68 07 07 68 00 00 6C 01 00 08 00 75 16 | SD2 DA 0 SA 0 FC 6C odeslání a žádost o "
-                                                    "data: čtení, tabulka 0 Ekviterm")));
-    EXPECT_TRUE(shown[1].contains(QString::fromUtf8("<- 68 0B 0B 68 00 01 08")));
-    EXPECT_TRUE(shown[1].contains(QString::fromUtf8("| odpověď za ")));
+    EXPECT_TRUE(shown[0].contains(QString::fromUtf8("-> SD2 DA 0 SA 0 FC 6C odeslání a žádost o data: čtení, tabulka 0 "
+                                                    "Ekviterm | 68 07 07 68 00 00 6C 01 00 08 00 75 16")));
+    EXPECT_TRUE(shown[1].contains(QString::fromUtf8("| 68 0B 0B 68 00 01 08")));
+    EXPECT_TRUE(shown[1].contains(QString::fromUtf8("<- odpověď za ")));
     EXPECT_TRUE(shown[2].contains(QString::fromUtf8("tabulka 16 Aktuální naměřená teplota")));
-    EXPECT_TRUE(shown[3].contains(QString::fromUtf8("18 B dat | odpověď za ")));
+    EXPECT_TRUE(shown[3].contains(QString::fromUtf8("<- odpověď za ")));
+    EXPECT_TRUE(shown[3].contains(QString::fromUtf8("18 B dat | 68 ")));
     ASSERT_EQ(window.tab_statistika->rowCount(), 1);
     EXPECT_EQ(window.tab_statistika->item(0, 0)->text(), QString::fromUtf8("čtení tabulky"));
     EXPECT_EQ(window.tab_statistika->item(0, 1)->text(), "2");
@@ -83,8 +84,8 @@ TEST_F(TrafficWindowTest, errorsOnlyFilterKeepsTheBadVerdictsAndAllBringsEveryth
     window.cb_filtr->setCurrentIndex(1);
     const QStringList errors = window.ShownLines();
     ASSERT_EQ(errors.size(), 4) << errors.join('\n').toStdString();
-    EXPECT_TRUE(errors[0].contains(QString::fromUtf8("| bez odpovědi po ")));
-    EXPECT_TRUE(errors[1].endsWith(QString::fromUtf8("| opakováno")));
+    EXPECT_TRUE(errors[0].contains(QString::fromUtf8("<- bez odpovědi po ")));
+    EXPECT_TRUE(errors[1].contains(QString::fromUtf8("-> opakováno | ")));
     // New lines pass the same filter.
     line.respond = Answer;
     Read({0});
