@@ -14,7 +14,6 @@ namespace {
 
 // The parameter pages' tables, in the order the pages stand.
 constexpr int kPageTables[] = {0, 1, 2, 4, 5, 6, 7, 17};
-const char* const kDays[] = {"Pondělí", "Úterý", "Středa", "Čtvrtek", "Pátek", "Sobota", "Neděle"};
 
 QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
 
@@ -76,7 +75,7 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
     week += QStringLiteral("</tr>");
     for (int day = 0; day < 7; ++day) {
         const DayProgram& program = image.Week[day];
-        week += QStringLiteral("<tr><td>%1</td>").arg(QString::fromUtf8(kDays[day]));
+        week += QStringLiteral("<tr><td>%1</td>").arg(DayCaption(day));
         for (int level = 0; level < 4; ++level) {
             week += QStringLiteral("<td align=\"right\">%1 °C</td><td align=\"right\">%2:%3</td>")
                         .arg(FormatFixed(program.Shift[level], 2), QString::number(program.Hour[level]),

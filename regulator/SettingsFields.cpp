@@ -63,7 +63,6 @@ const QList<Presentation>& Presentations() {
     return all;
 }
 
-const char* const kDays[] = {"Pondělí", "Úterý", "Středa", "Čtvrtek", "Pátek", "Sobota", "Neděle"};
 
 template <typename T>
 T Get(const RegulatorImage& image, const FieldDesc& field) {
@@ -92,12 +91,17 @@ int Index(const FieldDesc& field, const RegulatorImage& image) {
 
 }  // namespace
 
+QString DayCaption(int day) {
+    static const char* const kDays[] = {"Pondělí", "Úterý", "Středa", "Čtvrtek", "Pátek", "Sobota", "Neděle"};
+    return day >= 0 && day < 7 ? QString::fromUtf8(kDays[day]) : QString();
+}
+
 ShownField ShowField(int table, const FieldDesc& field, const RegulatorImage& image) {
     const QString name = QLatin1String(field.name);
     if (table >= 8 && table <= 14) {
         // "Shift[2]" is the third level's shift.
         const int level = name.mid(name.indexOf(QLatin1Char('[')) + 1, 1).toInt() + 1;
-        const QString page = QStringLiteral("Týdenní režim – %1").arg(QString::fromUtf8(kDays[table - 8]));
+        const QString page = QStringLiteral("Týdenní režim – %1").arg(DayCaption(table - 8));
         if (name.startsWith(QLatin1String("Shift")))
             return {page, QStringLiteral("Úroveň %1: Posuv teploty vody (±50°C)").arg(level),
                     WithUnit(Raw(field, image), "°C")};

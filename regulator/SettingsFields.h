@@ -18,6 +18,9 @@ struct ShownField {
 
 ShownField ShowField(int table, const FieldDesc& field, const RegulatorImage& image);
 
+// The weekly programme's day as its tab names it; 0 is Monday.
+QString DayCaption(int day);
+
 // A field whose value differs between two images, as the window shows each side.
 struct FieldDifference {
     int table;

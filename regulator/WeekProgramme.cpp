@@ -20,6 +20,7 @@
 #include "NumberEntry.h"
 #include "NumberFormat.h"
 #include "Progress.h"
+#include "SettingsFields.h"
 #include "WindowJob.h"
 
 namespace {
@@ -50,7 +51,6 @@ constexpr int kButtonHeight = 25;
 constexpr int kBottomMargin = 16;
 constexpr int kGap = 12;  // between texts that would otherwise touch
 
-const char* const kDayCaptions[kDays] = {"Pondělí", "Úterý", "Středa", "Čtvrtek", "Pátek", "Sobota", "Neděle"};
 
 QLineEdit* MakeField(QWidget* parent, const QString& name, const QString& text) {
     auto* edit = new QLineEdit(text, parent);
@@ -109,7 +109,7 @@ void WeekProgramme::BuildControls() {
     TabControl1->setElideMode(Qt::ElideNone);
     TabControl1->setExpanding(false);
     TabControl1->setUsesScrollButtons(true);
-    for (const char* caption : kDayCaptions) TabControl1->addTab(QString::fromUtf8(caption));
+    for (int day = 0; day < kDays; ++day) TabControl1->addTab(DayCaption(day));
     TabControl1->setCurrentIndex(0);
 
     const QFontMetrics metrics = fontMetrics();

@@ -21,12 +21,6 @@
 
 namespace {
 
-QByteArray Table16Answer(float water, float outdoor, float setpoint, float attenuation) {
-    return Sd2(0, 0, 0x08,
-               BigEndianBytes(water) + BigEndianBytes(outdoor) + QByteArray(1, 0) + BigEndianBytes(setpoint) +
-                   BigEndianBytes(attenuation) + QByteArray(1, 0));
-}
-
 // The window over a scripted station that answers or falls silent.
 class LinkStateTest : public ::testing::Test {
 protected:

@@ -22,21 +22,12 @@
 #include "ScriptedLine.h"
 #include "SettingsStore.h"
 #include "SimulatedLine.h"
+#include "TestFrames.h"
 #include "WireBytes.h"
 #include "MainWindow.h"
 #include "ValueLegend.h"
 
 namespace {
-
-// The regulator's answer to a read of table 16.
-QByteArray Table16Answer(float water, float outdoor, float setpoint, float attenuation) {
-    QByteArray body = QByteArray::fromHex("000008");
-    body += BigEndianBytes(water) + BigEndianBytes(outdoor) + QByteArray(1, 0) + BigEndianBytes(setpoint) + BigEndianBytes(attenuation) +
-            QByteArray(1, 0);
-    unsigned sum = 0;
-    for (char c : body) sum += std::uint8_t(c);
-    return QByteArray::fromHex("68151568") + body + QByteArray(1, char(sum)) + QByteArray::fromHex("16");
-}
 
 class PollingTest : public ::testing::Test {
 protected:

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <cstdint>
 
+#include "WireBytes.h"
+
 // Telegrams as a station sends them, built on the test side.
 
 inline std::uint8_t FrameSum(const QByteArray& bytes) {
@@ -19,6 +21,13 @@ inline QByteArray Sd2(std::uint8_t da, std::uint8_t sa, std::uint8_t fc, const Q
     frame.append(char(0x68)).append(char(body.size())).append(char(body.size())).append(char(0x68));
     frame.append(body).append(char(FrameSum(body))).append(char(0x16));
     return frame;
+}
+
+// The answer to a read of table 16 (the live values) from station 0 to master 0.
+inline QByteArray Table16Answer(float water, float outdoor, float setpoint, float attenuation) {
+    return Sd2(0, 0, 0x08,
+               BigEndianBytes(water) + BigEndianBytes(outdoor) + QByteArray(1, 0) + BigEndianBytes(setpoint) +
+                   BigEndianBytes(attenuation) + QByteArray(1, 0));
 }
 
 // A short acknowledgement: 10 DA SA FC FCS 16.
