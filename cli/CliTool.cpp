@@ -292,7 +292,7 @@ int CliTool::Monitor(double intervalSeconds, int count, bool json) {
     for (int i = 0; count <= 0 || i < count; ++i) {
         if (i > 0) QThread::msleep(static_cast<unsigned long>(intervalSeconds * 1000));
         // While the device is gone, at least until the next try: no line faster than that.
-        if (portGone_) QThread::msleep(static_cast<unsigned long>(std::max<qint64>(0, nextReopenMs_ - QDateTime::currentMSecsSinceEpoch())));
+        if (reopener_.Gone()) QThread::msleep(static_cast<unsigned long>(reopener_.MsUntilNextTry()));
         const bool gone = PortGone();
         const bool read = !gone && link_.ReadTable(16);
         const QDateTime now = QDateTime::currentDateTime();
@@ -331,24 +331,19 @@ int CliTool::Monitor(double intervalSeconds, int count, bool json) {
 }
 
 bool CliTool::PortGone() {
-    if (!channel_) return false;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (!portGone_ && channel_->DeviceLost()) {
-        channel_->ClosePort();
-        portGone_ = true;
-        nextReopenMs_ = now + kReopenIntervalMs;
-        err_ << "the port's device has gone (" << channel_->DevicePath() << "); trying it again every "
-             << kReopenIntervalMs / 1000 << " s" << Qt::endl;
-    } else if (portGone_ && now >= nextReopenMs_) {
-        nextReopenMs_ = now + kReopenIntervalMs;
-        if (channel_->Reopen()) {
-            portGone_ = false;
-            ++reconnects_;
-            err_ << "the port is open again (" << channel_->DevicePath() << "), reconnects: " << reconnects_
-                 << Qt::endl;
-        }
+    switch (reopener_.Check()) {
+        case PortReopener::Change::Lost:
+            err_ << "the port's device has gone (" << channel_->DevicePath() << "); trying it again every "
+                 << reopener_.IntervalMs() / 1000 << " s" << Qt::endl;
+            break;
+        case PortReopener::Change::Reopened:
+            err_ << "the port is open again (" << channel_->DevicePath() << "), reconnects: "
+                 << reopener_.Reconnects() << Qt::endl;
+            break;
+        case PortReopener::Change::None:
+            break;
     }
-    return portGone_;
+    return reopener_.Gone();
 }
 
 int CliTool::Backup() {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "BackupFile.h"
+#include "PortReopener.h"
 
 class Link;
 class SerialChannel;
@@ -25,8 +26,10 @@ public:
     ~CliTool();
 
     // The port under the link, for monitor to open again when the device goes and comes back.
-    void SetChannel(SerialChannel* channel) { channel_ = channel; }
-    static constexpr int kReopenIntervalMs = 2000;
+    void SetChannel(SerialChannel* channel) {
+        channel_ = channel;
+        reopener_ = PortReopener(channel);
+    }
 
     int PrepareRead(const QStringList& tables);
     int PrepareWrite(const QStringList& args);
@@ -65,9 +68,7 @@ private:
 
     Link& link_;
     SerialChannel* channel_ = nullptr;
-    bool portGone_ = false;
-    int reconnects_ = 0;
-    qint64 nextReopenMs_ = 0;
+    PortReopener reopener_{nullptr};
     QTextStream& out_;
     QTextStream& err_;
 
