@@ -20,6 +20,8 @@
 #include "SystemPorts.h"
 #include "Terminal.h"
 #include "LinkStatistics.h"
+#include "MqttBridge.h"
+#include "MqttOptions.h"
 #include "TrafficTap.h"
 
 namespace {
@@ -48,6 +50,11 @@ const char* const kCommands =
     "                            default 1; --count N, default endless)\n"
     "  ports                     list the serial ports the system has, each by the\n"
     "                            path to give --port (--json for a JSON array)\n"
+    "  mqtt                      a bridge to an MQTT broker (--broker HOST[:PORT]):\n"
+    "                            the live values every --interval S (default 10),\n"
+    "                            Home Assistant discovery, with --allow-write the\n"
+    "                            heating curve and the week's shifts as commands;\n"
+    "                            runs until SIGINT or SIGTERM\n"
     "\n"
     "Exit status: 0 done, 1 no valid answer, 2 usage, 3 refused by the regulator,\n"
     "4 diff found differences.\n";
@@ -83,11 +90,12 @@ int main(int argc, char* argv[]) {
         {"stats", "At the end, print the transactions' statistics per kind on stderr (in Czech, as the "
                   "program's traffic window)."},
         {"json", "read, monitor, ports: print JSON."},
-        {"interval", "monitor: seconds between reads.", "S", "1"},
-        {"count", "monitor: number of reads (0 = endless).", "N", "0"},
+        {"interval", "monitor, mqtt: seconds between reads (monitor 1, mqtt 10).", "S"},
+        {"count", "monitor: number of reads (0 = endless, the default).", "N"},
         {"quick", "scan: wait for each answer only as long as a station takes."},
     });
-    parser.addPositionalArgument("command", "probe, scan, ident, read, write, eeprom, monitor, backup, restore, diff or ports",
+    parser.addOptions(MqttOptions::CommandLineOptions());
+    parser.addPositionalArgument("command", "probe, scan, ident, read, write, eeprom, monitor, backup, restore, diff, ports or mqtt",
                                  "command [args...]");
     if (!parser.parse(QCoreApplication::arguments())) {
         err << parser.errorText() << Qt::endl;
@@ -103,7 +111,7 @@ int main(int argc, char* argv[]) {
     }
 
     const QStringList positional = parser.positionalArguments();
-    const QStringList commands{"probe", "scan", "ident", "read", "write", "eeprom", "monitor", "backup", "restore", "diff", "ports"};
+    const QStringList commands{"probe", "scan", "ident", "read", "write", "eeprom", "monitor", "backup", "restore", "diff", "ports", "mqtt"};
     if (positional.isEmpty() || !commands.contains(positional[0])) {
         err << (positional.isEmpty() ? QStringLiteral("no command given") : "unknown command: " + positional[0])
             << "\n\n" << kCommands;
@@ -164,15 +172,24 @@ int main(int argc, char* argv[]) {
     }
     double interval = 1;
     int count = 0;
-    bool ok = false;
-    interval = parser.value("interval").toDouble(&ok);
+    bool ok = true;
+    if (parser.isSet("interval")) interval = parser.value("interval").toDouble(&ok);
     if (!ok || !std::isfinite(interval) || interval < 0 || interval > 86400) {
         err << "--interval takes seconds from 0 to 86400" << Qt::endl;
         return CliTool::Usage;
     }
-    if (!ParseInt(parser.value("count"), 0, 1000000000, count)) {
+    if (parser.isSet("count") && !ParseInt(parser.value("count"), 0, 1000000000, count)) {
         err << "--count takes a whole number, 0 for endless" << Qt::endl;
         return CliTool::Usage;
+    }
+
+    MqttOptions mqtt;
+    if (command == "mqtt") {
+        QString problem;
+        if (!MqttOptions::Parse(parser, mqtt, problem)) {
+            err << problem << Qt::endl;
+            return CliTool::Usage;
+        }
     }
 
     SerialChannel channel;
@@ -198,6 +215,12 @@ int main(int argc, char* argv[]) {
     else if (command == "backup") prepared = tool.PrepareBackup(args[0]);
     else if (command == "restore" || command == "diff") prepared = tool.PrepareRestore(args[0]);
     if (prepared != CliTool::Done) return prepared;
+
+    if (command == "mqtt" && mqtt.removeDiscovery) {
+        // Only the broker is needed to take the bridge's topics away.
+        MqttBridge bridge(link, nullptr, mqtt, err);
+        return bridge.RemoveDiscovery();
+    }
 
     sim::ChannelSimulator simulator;
     if (parser.isSet("simulator")) {
@@ -237,6 +260,7 @@ int main(int argc, char* argv[]) {
     else if (command == "backup") status = tool.Backup();
     else if (command == "restore") status = tool.Restore();
     else if (command == "diff") status = tool.Diff();
+    else if (command == "mqtt") status = MqttBridge(link, &channel, mqtt, err).Run();
     channel.ClosePort();
     if (stats) err << statistics.Report() << Qt::flush;
     return status;

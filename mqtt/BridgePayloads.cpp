@@ -1,0 +1,153 @@
+#include "BridgePayloads.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLocale>
+#include <cmath>
+
+#include "BridgeTopics.h"
+#include "CommandCheck.h"
+#include "NumberFormat.h"
+
+namespace {
+constexpr int kLongestEcho = 64;
+
+QString Shown(double value) {
+    return std::isfinite(value) ? FormatPanelValue(value, QLocale::c()) : QString();
+}
+
+QJsonValue Number(const QString& text) {
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text, &ok);
+    return ok ? QJsonValue(value) : QJsonValue();
+}
+
+QByteArray Compact(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
+
+void AddAvailability(QJsonObject& config, const BridgeTopics& topics) {
+    config.insert("availability_topic", topics.Availability());
+    config.insert("payload_available", "online");
+    config.insert("payload_not_available", "offline");
+}
+
+QJsonObject Origin() {
+    return QJsonObject{{"name", "kalvetra-cli"}, {"sw_version", QCoreApplication::applicationVersion()}};
+}
+}  // namespace
+
+const BridgePayloads::Value BridgePayloads::kValues[5] = {
+    {"water", "Teplota vody"},
+    {"outdoor", "Venkovní teplota"},
+    {"demanded", "Žádaná"},
+    {"attenuation", "Útlum"},
+    {"deviation", "Odchylka"},
+};
+
+BridgeReading BridgePayloads::ReadingOf(const MeasurementsData& m, const QDateTime& time) {
+    BridgeReading r;
+    r.water = Shown(m.WaterTemp);
+    r.outdoor = Shown(m.OutdoorTemp);
+    r.demanded = Shown(m.SetpointTemp);
+    r.attenuation = Shown(m.Attenuation);
+    // As the main window does: the difference of the two values shown, each rounded to one
+    // decimal already, so the bridge and the program agree to the last digit.
+    bool waterOk = false;
+    bool demandedOk = false;
+    const float water = QLocale::c().toFloat(r.water, &waterOk);
+    const float demanded = QLocale::c().toFloat(r.demanded, &demandedOk);
+    if (waterOk && demandedOk) r.deviation = Shown(water - demanded);
+    r.time = time;
+    return r;
+}
+
+QString BridgePayloads::ValueOf(const BridgeReading& r, const QString& key) {
+    if (key == QLatin1String("water")) return r.water;
+    if (key == QLatin1String("outdoor")) return r.outdoor;
+    if (key == QLatin1String("demanded")) return r.demanded;
+    if (key == QLatin1String("attenuation")) return r.attenuation;
+    if (key == QLatin1String("deviation")) return r.deviation;
+    return {};
+}
+
+QByteArray BridgePayloads::State(const BridgeReading& r) {
+    QJsonObject state;
+    for (const Value& value : kValues) {
+        const QString key = QLatin1String(value.key);
+        state.insert(key, Number(ValueOf(r, key)));
+    }
+    state.insert("time", IsoTime(r.time));
+    return Compact(state);
+}
+
+QByteArray BridgePayloads::ValueText(const QString& text) {
+    return text.isEmpty() ? QByteArrayLiteral("None") : text.toUtf8();
+}
+
+QByteArray BridgePayloads::Attributes(const RegulatorFacts& facts) {
+    return Compact(QJsonObject{{"type", facts.type}, {"version", facts.version}, {"address", facts.address}});
+}
+
+QJsonObject BridgePayloads::Device(const BridgeTopics& topics, const RegulatorFacts& facts) {
+    return QJsonObject{
+        {"identifiers", QJsonArray{topics.Node()}},
+        {"name", facts.type.isEmpty() ? QStringLiteral("ZORVAN VEDU (%1)").arg(topics.Prefix()) : facts.type},
+        {"sw_version", facts.version},
+        {"manufacturer", "ZORVAN"},
+        {"model", "VEDU"},
+    };
+}
+
+QByteArray BridgePayloads::SensorConfig(const BridgeTopics& topics, const RegulatorFacts& facts, const Value& value) {
+    const QString key = QLatin1String(value.key);
+    QJsonObject config{
+        {"name", QString::fromUtf8(value.name)},
+        {"unique_id", topics.UniqueId(key)},
+        {"state_topic", topics.Value(key)},
+        {"unit_of_measurement", "°C"},
+        {"device_class", "temperature"},
+        {"state_class", "measurement"},
+        {"suggested_display_precision", 1},
+        {"device", Device(topics, facts)},
+        {"origin", Origin()},
+    };
+    AddAvailability(config, topics);
+    return Compact(config);
+}
+
+QByteArray BridgePayloads::NumberConfig(const BridgeTopics& topics, const RegulatorFacts& facts,
+                                        const WritableSetting& setting) {
+    QJsonObject config{
+        {"name", setting.name},
+        {"unique_id", topics.UniqueId(setting.key)},
+        {"command_topic", topics.Command(setting.key)},
+        {"state_topic", topics.Setting(setting.key)},
+        {"min", setting.min},
+        {"max", setting.max},
+        {"step", setting.step},
+        {"unit_of_measurement", "°C"},
+        {"mode", "box"},
+        {"entity_category", "config"},
+        {"device", Device(topics, facts)},
+        {"origin", Origin()},
+    };
+    AddAvailability(config, topics);
+    return Compact(config);
+}
+
+QByteArray BridgePayloads::SettingText(float value) {
+    // Enough digits to give the float back exactly, no more: 55.5 stays "55.5".
+    return QByteArray::number(static_cast<double>(value), 'g', 7);
+}
+
+QByteArray BridgePayloads::Result(const QString& field, const QByteArray& payload, const QString& result,
+                                  const QString& message, const QDateTime& time) {
+    QString echo = QString::fromUtf8(payload);
+    if (echo.size() > kLongestEcho) echo = echo.left(kLongestEcho) + QStringLiteral("…");
+    return Compact(QJsonObject{
+        {"field", field}, {"payload", echo}, {"result", result}, {"message", message}, {"time", IsoTime(time)}});
+}
+
+QString BridgePayloads::IsoTime(const QDateTime& time) {
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
+}

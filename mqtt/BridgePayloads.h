@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include "RegulatorImage.h"
+
+class BridgeTopics;
+struct WritableSetting;
+
+// One reading of the live values as the program shows them: texts with one decimal and a point,
+// empty for a value that is not a number.
+struct BridgeReading {
+    QString water;
+    QString outdoor;
+    QString demanded;
+    QString attenuation;
+    QString deviation;  // water minus demanded, from the two values as shown
+    QDateTime time;
+};
+
+// What the regulator is, for the device and the attributes.
+struct RegulatorFacts {
+    QString type;
+    QString version;
+    int address = 0;
+};
+
+// The messages the bridge publishes, as JSON built with QJsonDocument or as plain text.
+class BridgePayloads {
+public:
+    // The five live values: key in topics and JSON, the entity's name.
+    struct Value {
+        const char* key;
+        const char* name;
+    };
+    static const Value kValues[5];
+
+    static BridgeReading ReadingOf(const MeasurementsData& measurements, const QDateTime& time);
+    // The value's text as read, of the named one of the five; empty when unknown.
+    static QString ValueOf(const BridgeReading& reading, const QString& key);
+
+    // {"water": 41.3, ..., "deviation": -0.4, "time": "2026-12-16T08:30:05+01:00"}; null for a
+    // value that is not a number.
+    static QByteArray State(const BridgeReading& reading);
+    // A value's own topic: the number, or "None", which Home Assistant takes as unknown.
+    static QByteArray ValueText(const QString& text);
+    // {"type": ..., "version": ..., "address": n}
+    static QByteArray Attributes(const RegulatorFacts& facts);
+
+    static QJsonObject Device(const BridgeTopics& topics, const RegulatorFacts& facts);
+    static QByteArray SensorConfig(const BridgeTopics& topics, const RegulatorFacts& facts, const Value& value);
+    static QByteArray NumberConfig(const BridgeTopics& topics, const RegulatorFacts& facts,
+                                   const WritableSetting& setting);
+    // A setting's state: its value as read, in the C locale with the digits a float needs.
+    static QByteArray SettingText(float value);
+
+    // {"field", "payload" (as received, cut at 64 characters), "result", "message", "time"}
+    static QByteArray Result(const QString& field, const QByteArray& payload, const QString& result,
+                             const QString& message, const QDateTime& time);
+
+    // ISO 8601 with the zone's offset.
+    static QString IsoTime(const QDateTime& time);
+};

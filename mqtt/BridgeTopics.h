@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// The bridge's topic names. Everything the bridge publishes lies under one prefix
+// ("kalvetra" unless given), Home Assistant's configs under the discovery prefix.
+class BridgeTopics {
+public:
+    BridgeTopics(const QString& prefix, const QString& discoveryPrefix);
+
+    // The prefix as a name Home Assistant takes in ids: lower case, every character other than a
+    // letter, digit, '_' or '-' made '_'. Two bridges with two prefixes get two node ids.
+    static QString NodeId(const QString& prefix);
+    // A prefix is one or more levels split by '/', none empty, without the wildcards '+' and '#'.
+    static bool ValidPrefix(const QString& prefix);
+
+    const QString& Prefix() const { return prefix_; }
+    const QString& Node() const { return node_; }
+
+    QString State() const;                        // <prefix>/state
+    QString Value(const QString& key) const;      // <prefix>/<key>: water, outdoor, ...
+    QString Attributes() const;                   // <prefix>/attributes
+    QString Availability() const;                 // <prefix>/availability
+    QString Result() const;                       // <prefix>/result
+    QString Command(const QString& key) const;    // <prefix>/set/<key>
+    QString CommandFilter() const;                // <prefix>/set/+
+    QString Setting(const QString& key) const;    // <prefix>/setting/<key>
+    // The key of a command topic, empty when the topic is none of this bridge's.
+    QString CommandKey(const QString& topic) const;
+
+    // <discovery prefix>/<component>/<node>/<key>/config
+    QString Config(const QString& component, const QString& key) const;
+    QString UniqueId(const QString& key) const;   // <node>_<key>
+
+private:
+    QString prefix_;
+    QString discovery_;
+    QString node_;
+};

@@ -1,0 +1,270 @@
+#include "MqttBridge.h"
+
+#include <QDateTime>
+#include <atomic>
+#include <csignal>
+
+#include "BackupFile.h"
+#include "CommandCheck.h"
+#include "FieldValues.h"
+#include "Link.h"
+#include "SerialChannel.h"
+
+namespace {
+constexpr std::uint8_t kRangeError = 2;  // FC of the regulator's refusal
+constexpr int kFlushMs = 5000;
+constexpr int kConnectWaitMs = 10000;
+
+volatile std::sig_atomic_t stopRequested = 0;
+extern "C" void RequestStop(int) { stopRequested = 1; }
+
+// SIGINT and SIGTERM stop the bridge while it runs; the former handlers come back after.
+class StopSignals {
+public:
+    StopSignals() {
+        stopRequested = 0;
+        int_ = std::signal(SIGINT, RequestStop);
+        term_ = std::signal(SIGTERM, RequestStop);
+#ifdef SIGPIPE
+        // A broker that went away is seen as a lost connection, not as the end of the process.
+        pipe_ = std::signal(SIGPIPE, SIG_IGN);
+#endif
+    }
+    ~StopSignals() {
+        std::signal(SIGINT, int_);
+        std::signal(SIGTERM, term_);
+#ifdef SIGPIPE
+        std::signal(SIGPIPE, pipe_);
+#endif
+    }
+
+private:
+    void (*int_)(int) = nullptr;
+    void (*term_)(int) = nullptr;
+    void (*pipe_)(int) = nullptr;
+};
+
+QString Text(const std::array<std::uint8_t, Link::kTextSize>& bytes) { return BackupFile::IdentText(bytes).simplified(); }
+}  // namespace
+
+MqttBridge::MqttBridge(Link& link, SerialChannel* channel, const MqttOptions& options, QTextStream& err)
+    : link_(link),
+      channel_(channel),
+      options_(options),
+      err_(err),
+      topics_(options.prefix, options.discoveryPrefix),
+      reopener_(channel) {}
+
+MqttBridge::~MqttBridge() = default;
+
+MqttClient::Settings MqttBridge::ClientSettings(bool withWill) const {
+    MqttClient::Settings s;
+    s.host = options_.host;
+    s.port = options_.port;
+    s.clientId = options_.clientId;
+    s.username = options_.username;
+    s.password = options_.password;
+    s.caFile = options_.caFile;
+    if (withWill) {
+        s.willTopic = topics_.Availability();
+        s.willPayload = QByteArrayLiteral("offline");
+    }
+    return s;
+}
+
+int MqttBridge::Run() {
+    const StopSignals stopSignals;
+    facts_.address = link_.GetDestAddress();
+    client_ = std::make_unique<MqttClient>(ClientSettings(true), [this](const QString& line) { err_ << line << Qt::endl; });
+    client_->Start();
+    const auto interval = std::chrono::milliseconds(static_cast<qint64>(options_.intervalS * 1000));
+    auto nextPoll = Clock::now();
+    while (!stopRequested) {
+        if (Clock::now() >= nextPoll) {
+            nextPoll += interval;
+            Poll();
+            // A read slower than the interval moves the next one on rather than piling them up.
+            if (nextPoll < Clock::now()) nextPoll = Clock::now() + interval;
+        }
+        if (client_->TakeConnected()) Announce();
+        for (const MqttClient::Message& message : client_->TakeMessages()) {
+            if (stopRequested) break;
+            HandleCommand(message);
+        }
+        const auto untilPoll = std::chrono::duration_cast<std::chrono::milliseconds>(nextPoll - Clock::now()).count();
+        client_->Step(static_cast<int>(std::clamp<qint64>(untilPoll, 0, kLongestStepMs)));
+    }
+    err_ << "stopping" << Qt::endl;
+    if (client_->Connected()) {
+        client_->Publish(topics_.Availability(), QByteArrayLiteral("offline"), true);
+        client_->Flush(kFlushMs);
+    }
+    client_->Disconnect();
+    return 0;
+}
+
+bool MqttBridge::RegulatorReachable() {
+    switch (reopener_.Check()) {
+        case PortReopener::Change::Lost:
+            err_ << "the port's device has gone (" << channel_->DevicePath() << "); trying it again every "
+                 << reopener_.IntervalMs() / 1000 << " s" << Qt::endl;
+            break;
+        case PortReopener::Change::Reopened:
+            err_ << "the port is open again (" << channel_->DevicePath() << "), reconnects: " << reopener_.Reconnects()
+                 << Qt::endl;
+            break;
+        case PortReopener::Change::None:
+            break;
+    }
+    return !reopener_.Gone();
+}
+
+void MqttBridge::Poll() {
+    if (!RegulatorReachable() || !link_.ReadTable(16)) {
+        // A device that went during the read is closed now, not at the next poll.
+        RegulatorReachable();
+        SetRegulatorOnline(false);
+        return;
+    }
+    reading_ = BridgePayloads::ReadingOf(link_.Image().Measurements, QDateTime::currentDateTime());
+    const bool cameBack = online_ != true;
+    if (!factsKnown_ && ReadFacts() && client_->Connected()) Announce();
+    SetRegulatorOnline(true);
+    PublishReading();
+    if (options_.allowWrite && (cameBack || Clock::now() >= nextSettings_)) ReadSettings();
+}
+
+bool MqttBridge::ReadFacts() {
+    if (!link_.ReadIdentText(Link::kTypeTextCommand) || !link_.ReadIdentText(Link::kVersionTextCommand)) return false;
+    facts_.type = Text(link_.TypeText());
+    facts_.version = Text(link_.VersionText());
+    factsKnown_ = true;
+    err_ << "regulator: " << facts_.type << ", " << facts_.version << ", address " << facts_.address << Qt::endl;
+    return true;
+}
+
+void MqttBridge::ReadSettings() {
+    nextSettings_ = Clock::now() + std::chrono::seconds(kSettingsEveryS);
+    for (int table : {0, 8, 9, 10, 11, 12, 13, 14}) {
+        if (!link_.ReadTable(table)) return;
+        PublishSettings(table);
+    }
+}
+
+void MqttBridge::PublishSettings(int table) {
+    for (const WritableSetting& setting : CommandCheck::Settings()) {
+        if (setting.table != table) continue;
+        const double value = FieldJson(link_.Image(), *setting.field).toDouble();
+        client_->Publish(topics_.Setting(setting.key), BridgePayloads::SettingText(static_cast<float>(value)), true);
+    }
+}
+
+void MqttBridge::SetRegulatorOnline(bool online) {
+    if (online_ == online) return;
+    online_ = online;
+    err_ << (online ? "regulator: answering; online" : "regulator: no valid answer; offline") << Qt::endl;
+    client_->Publish(topics_.Availability(), online ? QByteArrayLiteral("online") : QByteArrayLiteral("offline"), true);
+}
+
+void MqttBridge::PublishReading() {
+    if (!reading_ || !client_->Connected()) return;
+    client_->Publish(topics_.State(), BridgePayloads::State(*reading_), true);
+    for (const BridgePayloads::Value& value : BridgePayloads::kValues) {
+        const QString key = QLatin1String(value.key);
+        client_->Publish(topics_.Value(key), BridgePayloads::ValueText(BridgePayloads::ValueOf(*reading_, key)), true);
+    }
+}
+
+void MqttBridge::Announce() {
+    // Everything again on each connection: a broker that restarted may have kept nothing.
+    client_->Subscribe(topics_.CommandFilter());
+    if (factsKnown_) {
+        client_->Publish(topics_.Attributes(), BridgePayloads::Attributes(facts_), true);
+        for (const BridgePayloads::Value& value : BridgePayloads::kValues)
+            client_->Publish(topics_.Config(QStringLiteral("sensor"), QLatin1String(value.key)),
+                             BridgePayloads::SensorConfig(topics_, facts_, value), true);
+        // Without writing, numbers a run with it announced are taken back.
+        for (const WritableSetting& setting : CommandCheck::Settings())
+            client_->Publish(topics_.Config(QStringLiteral("number"), setting.key),
+                             options_.allowWrite ? BridgePayloads::NumberConfig(topics_, facts_, setting) : QByteArray(),
+                             true);
+    }
+    if (online_.has_value())
+        client_->Publish(topics_.Availability(), *online_ ? QByteArrayLiteral("online") : QByteArrayLiteral("offline"), true);
+    PublishReading();
+    if (options_.allowWrite && online_ == true) ReadSettings();
+}
+
+void MqttBridge::PublishResult(const QString& key, const QByteArray& payload, const QString& result,
+                               const QString& message) {
+    err_ << "command " << key << ": " << result << " (" << message << ")" << Qt::endl;
+    client_->Publish(topics_.Result(),
+                     BridgePayloads::Result(key, payload, result, message, QDateTime::currentDateTime()), false);
+}
+
+void MqttBridge::HandleCommand(const MqttClient::Message& message) {
+    const QString key = topics_.CommandKey(message.topic);
+    if (key.isEmpty()) return;
+    const CommandCheck::Outcome outcome = CommandCheck::Check(key, message.payload, options_.allowWrite);
+    if (outcome.verdict != CommandCheck::Verdict::Accepted) {
+        PublishResult(key, message.payload, CommandCheck::ResultWord(outcome.verdict), outcome.reason);
+        return;
+    }
+    const WritableSetting& setting = *outcome.setting;
+    const QString field = QStringLiteral("%1 (table %2)").arg(QLatin1String(setting.field->name)).arg(setting.table);
+    if (!RegulatorReachable()) {
+        PublishResult(key, message.payload, QStringLiteral("no answer"), QStringLiteral("the port's device has gone"));
+        return;
+    }
+    // Fields not named keep what the regulator holds now.
+    if (!link_.ReadTable(setting.table)) {
+        PublishResult(key, message.payload, QStringLiteral("no answer"),
+                      QStringLiteral("no valid answer to the read of table %1 before writing").arg(setting.table));
+        SetRegulatorOnline(false);
+        return;
+    }
+    SetField(link_.Image(), *setting.field, QString::number(static_cast<double>(outcome.value), 'g', 9));
+    link_.ClearAckStatus();
+    if (link_.WriteTable(setting.table)) {
+        PublishResult(key, message.payload, QStringLiteral("done"),
+                      QStringLiteral("%1 set to %2").arg(field, QString::fromUtf8(BridgePayloads::SettingText(outcome.value))));
+    } else if (link_.AckStatus() != 0) {
+        PublishResult(key, message.payload, QStringLiteral("refused"),
+                      link_.AckStatus() == kRangeError
+                          ? QStringLiteral("%1: refused by the regulator (function code 2, a value out of range)").arg(field)
+                          : QStringLiteral("%1: refused by the regulator (function code %2)").arg(field).arg(link_.AckStatus()));
+    } else {
+        PublishResult(key, message.payload, QStringLiteral("no answer"),
+                      QStringLiteral("%1: no acknowledgement; the regulator may have taken it").arg(field));
+    }
+    // What the regulator holds now, whatever became of the write.
+    if (link_.ReadTable(setting.table)) PublishSettings(setting.table);
+}
+
+int MqttBridge::RemoveDiscovery() {
+    client_ = std::make_unique<MqttClient>(ClientSettings(false), [this](const QString& line) { err_ << line << Qt::endl; });
+    client_->Start();
+    const auto end = Clock::now() + std::chrono::milliseconds(kConnectWaitMs);
+    while (!client_->Connected() && Clock::now() < end) client_->Step(kLongestStepMs);
+    if (!client_->Connected()) {
+        err_ << "the broker was not reached; nothing removed" << Qt::endl;
+        return 1;
+    }
+    QStringList topics{topics_.State(), topics_.Attributes(), topics_.Availability()};
+    for (const BridgePayloads::Value& value : BridgePayloads::kValues) {
+        topics << topics_.Value(QLatin1String(value.key)) << topics_.Config(QStringLiteral("sensor"), QLatin1String(value.key));
+    }
+    for (const WritableSetting& setting : CommandCheck::Settings())
+        topics << topics_.Setting(setting.key) << topics_.Config(QStringLiteral("number"), setting.key);
+    // An empty retained message takes the retained one away.
+    for (const QString& topic : topics) client_->Publish(topic, QByteArray(), true);
+    const bool flushed = client_->Flush(kFlushMs);
+    client_->Disconnect();
+    if (!flushed) {
+        err_ << "the broker did not take every removal" << Qt::endl;
+        return 1;
+    }
+    err_ << "removed " << topics.size() << " retained topics under " << topics_.Prefix() << " and "
+         << options_.discoveryPrefix << Qt::endl;
+    return 0;
+}

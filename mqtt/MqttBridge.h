@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QTextStream>
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "BridgePayloads.h"
+#include "BridgeTopics.h"
+#include "MqttClient.h"
+#include "MqttOptions.h"
+#include "PortReopener.h"
+
+class Link;
+class SerialChannel;
+
+// The regulator on an MQTT broker, on one thread: table 16 is read at the interval and
+// published; between two reads the broker's traffic runs in short steps and the commands that
+// came are carried out, each between two transactions. Lines about the connections and the
+// commands go to err.
+class MqttBridge {
+public:
+    // The settings' states are read again this often, besides at start and after each write.
+    static constexpr int kSettingsEveryS = 300;
+    // A step of the broker's traffic waits at most this long, so a stop is seen soon.
+    static constexpr int kLongestStepMs = 200;
+
+    MqttBridge(Link& link, SerialChannel* channel, const MqttOptions& options, QTextStream& err);
+    ~MqttBridge();
+
+    // Until SIGINT or SIGTERM: then "offline" is published and the broker left; 0.
+    int Run();
+    // Empties every config and retained topic the bridge publishes; 0 done, 1 the broker was not
+    // reached or did not take it all.
+    int RemoveDiscovery();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    MqttClient::Settings ClientSettings(bool withWill) const;
+    void Poll();
+    bool ReadFacts();
+    void ReadSettings();
+    void PublishSettings(int table);
+    void SetRegulatorOnline(bool online);
+    void PublishReading();
+    void Announce();
+    void HandleCommand(const MqttClient::Message& message);
+    void PublishResult(const QString& key, const QByteArray& payload, const QString& result, const QString& message);
+    bool RegulatorReachable();
+
+    Link& link_;
+    SerialChannel* channel_;
+    MqttOptions options_;
+    QTextStream& err_;
+    BridgeTopics topics_;
+    PortReopener reopener_;
+    std::unique_ptr<MqttClient> client_;
+
+    std::optional<bool> online_;  // the regulator answered the last read; unknown before the first
+    bool factsKnown_ = false;
+    RegulatorFacts facts_;
+    std::optional<BridgeReading> reading_;
+    Clock::time_point nextSettings_{};
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QList>
+#include <QString>
+
+class QCommandLineParser;
+
+// The options of kalvetra-cli mqtt, checked before the port is opened.
+struct MqttOptions {
+    static constexpr int kPlainPort = 1883;
+    static constexpr int kTlsPort = 8883;
+    static constexpr double kDefaultIntervalS = 10;
+
+    QString host;
+    int port = kPlainPort;
+    double intervalS = kDefaultIntervalS;
+    QString prefix = QStringLiteral("kalvetra");
+    QString discoveryPrefix = QStringLiteral("homeassistant");
+    QString clientId;
+    QString username;
+    QString password;  // from the password file only; never printed
+    QString caFile;
+    bool allowWrite = false;
+    bool removeDiscovery = false;
+
+    // The options this command adds to the tool's own (--interval is the tool's).
+    static QList<QCommandLineOption> CommandLineOptions();
+    // False, with the reason, on a usage error. The reason never holds the password.
+    static bool Parse(const QCommandLineParser& parser, MqttOptions& options, QString& error);
+    // HOST, HOST:PORT or [IPv6]:PORT; the port 1 to 65535, defaultPort when none is given.
+    static bool ParseBroker(const QString& text, int defaultPort, QString& host, int& port);
+    // The file's first line without its line end; false, with the reason, when it cannot be read.
+    static bool ReadPasswordFile(const QString& path, QString& password, QString& error);
+};
