@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "BridgeTopics.h"
+
+TEST(BridgeTopicsTest, nodeIdKeepsOnlyWhatHomeAssistantTakesInIds) {
+    const struct {
+        const char* prefix;
+        const char* node;
+    } cases[] = {
+        {"kalvetra", "kalvetra"},
+        {"Plant/Boiler-1", "plant_boiler-1"},
+        {"dům/kotel 2", "d_m_kotel_2"},
+        {"a.b", "a_b"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BridgeTopics::NodeId(QString::fromUtf8(c.prefix)), QString::fromUtf8(c.node)) << c.prefix;
+}
+
+TEST(BridgeTopicsTest, aPrefixIsTopicLevelsWithoutWildcards) {
+    const struct {
+        const char* prefix;
+        bool valid;
+    } cases[] = {
+        {"kalvetra", true}, {"site/boiler1", true}, {"", false},        {"/kalvetra", false},
+        {"kalvetra/", false}, {"a//b", false},     {"kal+vetra", false}, {"kalvetra/#", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BridgeTopics::ValidPrefix(QString::fromUtf8(c.prefix)), c.valid) << c.prefix;
+}
+
+TEST(BridgeTopicsTest, topicsLieUnderThePrefixAndConfigsUnderTheDiscoveryPrefix) {
+    const BridgeTopics topics(QStringLiteral("site/boiler1"), QStringLiteral("ha"));
+    EXPECT_EQ(topics.State(), "site/boiler1/state");
+    EXPECT_EQ(topics.Value("water"), "site/boiler1/water");
+    EXPECT_EQ(topics.Availability(), "site/boiler1/availability");
+    EXPECT_EQ(topics.Command("water_at_0"), "site/boiler1/set/water_at_0");
+    EXPECT_EQ(topics.Setting("water_at_0"), "site/boiler1/setting/water_at_0");
+    EXPECT_EQ(topics.Config("sensor", "water"), "ha/sensor/site_boiler1/water/config");
+    EXPECT_EQ(topics.UniqueId("water"), "site_boiler1_water");
+}
+
+TEST(BridgeTopicsTest, twoBridgesOnTwoBusesGetDistinctIds) {
+    const BridgeTopics first(QStringLiteral("kalvetra/bus1"), QStringLiteral("homeassistant"));
+    const BridgeTopics second(QStringLiteral("kalvetra/bus2"), QStringLiteral("homeassistant"));
+    EXPECT_NE(first.UniqueId("water"), second.UniqueId("water"));
+    EXPECT_NE(first.Config("sensor", "water"), second.Config("sensor", "water"));
+}
+
+TEST(BridgeTopicsTest, commandKeyIsTakenOnlyFromThisBridgesSetTopics) {
+    const BridgeTopics topics(QStringLiteral("kalvetra"), QStringLiteral("homeassistant"));
+    const struct {
+        const char* topic;
+        const char* key;
+    } cases[] = {
+        {"kalvetra/set/water_at_0", "water_at_0"},
+        {"kalvetra/set/shift_mon_1", "shift_mon_1"},
+        {"kalvetra/set/a/b", ""},
+        {"kalvetra/setting/water_at_0", ""},
+        {"other/set/water_at_0", ""},
+        {"kalvetra2/set/water_at_0", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(topics.CommandKey(c.topic), QString::fromUtf8(c.key)) << c.topic;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A real mosquitto broker on a free loopback port, started by the test. Stop and Start again
+// keep the port, as a broker restarted by its service would.
+class Broker {
+public:
+    Broker();
+    ~Broker();
+
+    // Lines added to the broker's configuration (a password file, ...), before Start.
+    void AddConfig(const QString& lines) { extra_ += lines; }
+    // False, with the reason, when mosquitto is missing or does not accept connections.
+    bool Start(QString* problem);
+    void Stop();
+    int Port() const { return port_; }
+    QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
+    QString Dir() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QProcess process_;
+    QString extra_;
+    int port_ = 0;
+};

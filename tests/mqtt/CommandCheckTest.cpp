@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "CommandCheck.h"
+#include "TableCodec.h"
+
+using Verdict = CommandCheck::Verdict;
+
+TEST(CommandCheckTest, theCurveAndEveryShiftOfTheWeekStandForTheirFields) {
+    const struct {
+        const char* key;
+        int table;
+        const char* field;
+        double min, max;
+    } cases[] = {
+        {"water_at_0", 0, "WaterAt0", 0, 100},     {"water_at_20", 0, "WaterAt20", 0, 100},
+        {"shift_mon_1", 8, "Shift[0]", -50, 50},   {"shift_wed_3", 10, "Shift[2]", -50, 50},
+        {"shift_sun_4", 14, "Shift[3]", -50, 50},
+    };
+    for (const auto& c : cases) {
+        const WritableSetting* s = CommandCheck::Find(c.key);
+        ASSERT_NE(s, nullptr) << c.key;
+        ASSERT_NE(s->field, nullptr) << c.key;
+        EXPECT_EQ(s->table, c.table) << c.key;
+        EXPECT_STREQ(s->field->name, c.field) << c.key;
+        EXPECT_EQ(s->field->type, FieldType::Float) << c.key;
+        EXPECT_EQ(s->min, c.min) << c.key;
+        EXPECT_EQ(s->max, c.max) << c.key;
+    }
+    // Every day has its four levels, each its own field.
+    QSet<QString> keys;
+    QSet<QPair<int, std::size_t>> fields;
+    for (const WritableSetting& s : CommandCheck::Settings()) {
+        ASSERT_NE(s.field, nullptr) << s.key.toStdString();
+        keys.insert(s.key);
+        fields.insert({s.table, s.field->offset});
+    }
+    for (const char* day : {"mon", "tue", "wed", "thu", "fri", "sat", "sun"})
+        for (int level = 1; level <= 4; ++level)
+            EXPECT_TRUE(keys.contains(QStringLiteral("shift_%1_%2").arg(QLatin1String(day)).arg(level))) << day << level;
+    EXPECT_EQ(keys.size(), CommandCheck::Settings().size());
+    EXPECT_EQ(fields.size(), CommandCheck::Settings().size());
+}
+
+TEST(CommandCheckTest, aCommandIsKnownAllowedAPlainFiniteNumberAndInRange) {
+    const struct {
+        const char* key;
+        const char* payload;
+        bool allowed;
+        Verdict verdict;
+        float value;
+        const char* reason;
+    } cases[] = {
+        {"water_at_0", "55.5", true, Verdict::Accepted, 55.5f, ""},
+        {"water_at_0", " 60\n", true, Verdict::Accepted, 60.0f, ""},
+        {"water_at_0", "0", true, Verdict::Accepted, 0.0f, ""},
+        {"water_at_0", "100", true, Verdict::Accepted, 100.0f, ""},
+        {"shift_fri_2", "-50", true, Verdict::Accepted, -50.0f, ""},
+        {"shift_fri_2", "2.5e1", true, Verdict::Accepted, 25.0f, ""},
+        {"water_at_0", "100.01", true, Verdict::Invalid, 0, "out of range 0 to 100"},
+        {"water_at_0", "-0.5", true, Verdict::Invalid, 0, "out of range"},
+        {"shift_fri_2", "50.5", true, Verdict::Invalid, 0, "out of range -50 to 50"},
+        {"water_at_0", "abc", true, Verdict::Invalid, 0, "not a number"},
+        {"water_at_0", "", true, Verdict::Invalid, 0, "not a number"},
+        {"water_at_0", "55,5", true, Verdict::Invalid, 0, "not a number"},
+        {"water_at_0", "{\"value\": 55}", true, Verdict::Invalid, 0, "not a number"},
+        {"water_at_0", "nan", true, Verdict::Invalid, 0, "not"},
+        {"water_at_0", "inf", true, Verdict::Invalid, 0, "not"},
+        {"water_at_0", "1e400", true, Verdict::Invalid, 0, "not"},
+        {"water_at_5", "55", true, Verdict::UnknownField, 0, "water_at_5"},
+        {"shift_mon_5", "1", true, Verdict::UnknownField, 0, "shift_mon_5"},
+        // Without writing allowed even a good value is answered so, a bad one too.
+        {"water_at_0", "55.5", false, Verdict::NotAllowed, 0, "--allow-write"},
+        {"water_at_0", "abc", false, Verdict::NotAllowed, 0, "--allow-write"},
+    };
+    for (const auto& c : cases) {
+        const CommandCheck::Outcome o = CommandCheck::Check(c.key, QByteArray(c.payload), c.allowed);
+        EXPECT_EQ(o.verdict, c.verdict) << c.key << " " << c.payload;
+        if (c.verdict == Verdict::Accepted) {
+            EXPECT_EQ(o.value, c.value) << c.payload;
+        } else {
+            EXPECT_TRUE(o.reason.contains(QLatin1String(c.reason))) << c.payload << ": " << o.reason.toStdString();
+        }
+    }
+}

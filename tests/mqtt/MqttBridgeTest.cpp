@@ -1,0 +1,386 @@
+// kalvetra-cli mqtt as a process, between the simulated regulator on a pseudo-terminal and a real
+// mosquitto broker on a loopback port.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstring>
+#include <memory>
+
+#include "Broker.h"
+#include "Observer.h"
+#include "SimulatedBus.h"
+#include "Texts.h"
+
+namespace {
+const QString kPrefix = QStringLiteral("plant/b1");
+const QString kNode = QStringLiteral("plant_b1");
+
+QJsonObject Json(const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).object(); }
+
+float FloatAt(const std::vector<std::uint8_t>& table, std::size_t at) {
+    // Most significant byte first on the wire.
+    std::uint8_t host[4] = {table[at + 3], table[at + 2], table[at + 1], table[at]};
+    float value = 0;
+    std::memcpy(&value, host, 4);
+    return value;
+}
+
+std::function<bool(const QByteArray&)> Is(const char* text) {
+    return [text](const QByteArray& payload) { return payload == text; };
+}
+}  // namespace
+
+class MqttBridgeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString problem;
+        ASSERT_TRUE(broker.Start(&problem)) << problem.toStdString();
+        ASSERT_TRUE(observer.Connect(broker.Port()));
+    }
+
+    void TearDown() override {
+        if (bridge && bridge->state() != QProcess::NotRunning) {
+            bridge->kill();
+            bridge->waitForFinished(5000);
+        }
+    }
+
+    void StartRegulator(sim::Faults faults = {}) {
+        sim::Options options;
+        options.faults = faults;
+        regulator = std::make_unique<sim::SimulatedBus>(options);
+        std::string problem;
+        ASSERT_TRUE(regulator->start(&problem)) << problem;
+    }
+
+    QStringList BridgeArgs(const QStringList& more) const {
+        return QStringList{"--port", QString::fromStdString(regulator->devicePath()), "mqtt", "--broker", broker.Address(),
+                           "--prefix", kPrefix, "--interval", "0.3"} +
+               more;
+    }
+
+    void StartBridge(const QStringList& more = {}) {
+        bridge = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", config.path());
+        bridge->setProcessEnvironment(env);
+        bridge->start(QStringLiteral(KALVETRA_CLI), BridgeArgs(more));
+        ASSERT_TRUE(bridge->waitForStarted(5000));
+    }
+
+    // SIGTERM, as systemd stops it: exit 0. What it wrote on stderr and stdout.
+    QString StopBridge() {
+        bridge->terminate();
+        EXPECT_TRUE(bridge->waitForFinished(15000));
+        EXPECT_EQ(bridge->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(bridge->exitCode(), 0);
+        return QString::fromUtf8(bridge->readAllStandardError() + bridge->readAllStandardOutput());
+    }
+
+    bool WaitOnline(std::size_t since = 0) {
+        return observer.WaitFor(kPrefix + "/availability", since, Is("online")).has_value();
+    }
+
+    QByteArray RetainedPayload(const QString& topic) {
+        for (const Observer::Message& m : observer.Retained(broker.Port()))
+            if (m.topic == topic) return m.payload;
+        return {};
+    }
+
+    QTemporaryDir config;
+    Broker broker;
+    Observer observer;
+    std::unique_ptr<sim::SimulatedBus> regulator;
+    std::unique_ptr<QProcess> bridge;
+};
+
+TEST_F(MqttBridgeTest, announcesTheDeviceItsValuesAndAvailability) {
+    StartRegulator();
+    StartBridge({"--allow-write"});
+    ASSERT_TRUE(WaitOnline());
+    // The last of a reading's messages and the last of the settings'.
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/deviation", 0).has_value());
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/setting/shift_sun_4", 0).has_value());
+
+    std::map<QString, QByteArray> retained;
+    for (const Observer::Message& m : observer.Retained(broker.Port())) retained[m.topic] = m.payload;
+
+    const QString type = QString::fromUtf8(sim::kTypeText.data(), static_cast<qsizetype>(sim::kTypeText.size()));
+    const QString version = QString::fromUtf8(sim::kVersionText.data(), static_cast<qsizetype>(sim::kVersionText.size()));
+    const QString deviceId = kNode;
+    for (const char* key : {"water", "outdoor", "demanded", "attenuation", "deviation"}) {
+        const QString topic = QStringLiteral("homeassistant/sensor/%1/%2/config").arg(kNode, QLatin1String(key));
+        ASSERT_TRUE(retained.count(topic)) << topic.toStdString();
+        const QJsonObject c = Json(retained[topic]);
+        EXPECT_FALSE(c.value("name").toString().isEmpty()) << key;
+        EXPECT_EQ(c.value("unique_id").toString(), kNode + "_" + key);
+        EXPECT_EQ(c.value("state_topic").toString(), kPrefix + "/" + key);
+        EXPECT_EQ(c.value("unit_of_measurement").toString(), QString::fromUtf8("°C"));
+        EXPECT_EQ(c.value("device_class").toString(), "temperature");
+        EXPECT_EQ(c.value("state_class").toString(), "measurement");
+        EXPECT_EQ(c.value("availability_topic").toString(), kPrefix + "/availability");
+        const QJsonObject device = c.value("device").toObject();
+        EXPECT_EQ(device.value("identifiers").toArray(), QJsonArray{deviceId});
+        EXPECT_EQ(device.value("name").toString(), type);
+        EXPECT_EQ(device.value("sw_version").toString(), version);
+        // Each value's own topic holds a number.
+        bool number = false;
+        retained[kPrefix + "/" + key].toDouble(&number);
+        EXPECT_TRUE(number) << key << ": " << retained[kPrefix + "/" + key].toStdString();
+    }
+    const QJsonObject curve = Json(retained["homeassistant/number/" + kNode + "/water_at_20/config"]);
+    EXPECT_EQ(curve.value("command_topic").toString(), kPrefix + "/set/water_at_20");
+    EXPECT_EQ(curve.value("state_topic").toString(), kPrefix + "/setting/water_at_20");
+    EXPECT_EQ(curve.value("min").toDouble(), 0);
+    EXPECT_EQ(curve.value("max").toDouble(), 100);
+    const QJsonObject shift = Json(retained["homeassistant/number/" + kNode + "/shift_sun_4/config"]);
+    EXPECT_EQ(shift.value("command_topic").toString(), kPrefix + "/set/shift_sun_4");
+    EXPECT_EQ(shift.value("min").toDouble(), -50);
+    EXPECT_EQ(shift.value("max").toDouble(), 50);
+    // The settings' states are what the regulator holds.
+    EXPECT_EQ(retained[kPrefix + "/setting/water_at_20"].toFloat(), FloatAt(regulator->tableBytes(0, 0), 4));
+    EXPECT_EQ(retained[kPrefix + "/setting/shift_sun_4"].toFloat(), FloatAt(regulator->tableBytes(0, 14), 12));
+
+    const QJsonObject state = Json(retained[kPrefix + "/state"]);
+    for (const char* key : {"water", "outdoor", "demanded", "attenuation", "deviation"})
+        EXPECT_TRUE(state.value(key).isDouble()) << key;
+    const QDateTime time = QDateTime::fromString(state.value("time").toString(), Qt::ISODate);
+    EXPECT_TRUE(time.isValid()) << state.value("time").toString().toStdString();
+    // With its zone: Z or an offset.
+    EXPECT_TRUE(QRegularExpression("(Z|[+-]\\d\\d:\\d\\d)$").match(state.value("time").toString()).hasMatch())
+        << state.value("time").toString().toStdString();
+    EXPECT_LT(std::abs(time.secsTo(QDateTime::currentDateTime())), 60);
+    EXPECT_NEAR(state.value("deviation").toDouble(), state.value("water").toDouble() - state.value("demanded").toDouble(),
+                1e-9);
+    const QJsonObject attributes = Json(retained[kPrefix + "/attributes"]);
+    EXPECT_EQ(attributes.value("type").toString(), type);
+    EXPECT_EQ(attributes.value("version").toString(), version);
+    EXPECT_EQ(attributes.value("address").toInt(-1), 0);
+
+    const std::size_t mark = observer.Mark();
+    StopBridge();
+    EXPECT_TRUE(observer.WaitFor(kPrefix + "/availability", mark, Is("offline")).has_value());
+    EXPECT_EQ(RetainedPayload(kPrefix + "/availability"), "offline");
+}
+
+// A command message: what was published on the result topic and what the regulator holds after.
+TEST_F(MqttBridgeTest, commandsAreCheckedWrittenAndAnswered) {
+    StartRegulator();
+    StartBridge({"--allow-write"});
+    ASSERT_TRUE(WaitOnline());
+    const float waterAt20 = FloatAt(regulator->tableBytes(0, 0), 4);
+    const struct {
+        const char* key;
+        QByteArray payload;
+        const char* result;
+        int table;       // the table the command may change
+        std::size_t at;  // the float's place in it
+        float expect;    // what it holds after; NaN: as before
+    } cases[] = {
+        {"water_at_0", "61.5", "done", 0, 0, 61.5f},
+        {"water_at_0", "abc", "invalid", 0, 0, 61.5f},
+        {"water_at_0", "", "invalid", 0, 0, 61.5f},
+        {"water_at_20", "150", "invalid", 0, 4, waterAt20},
+        {"water_at_20", "nan", "invalid", 0, 4, waterAt20},
+        {"shift_tue_2", "-7.5", "done", 9, 4, -7.5f},
+        {"shift_tue_2", "-50.5", "invalid", 9, 4, -7.5f},
+        {"water_at_7", "50", "unknown field", 0, 0, 61.5f},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::vector<std::uint8_t>> before;
+        for (int table : {0, 8, 9, 10, 11, 12, 13, 14}) before.push_back(regulator->tableBytes(0, table));
+        const std::size_t mark = observer.Mark();
+        observer.Publish(kPrefix + "/set/" + c.key, c.payload);
+        const auto result = observer.WaitFor(kPrefix + "/result", mark);
+        ASSERT_TRUE(result.has_value()) << c.key << " " << c.payload.toStdString();
+        const QJsonObject r = Json(result->payload);
+        EXPECT_EQ(r.value("field").toString(), c.key);
+        EXPECT_EQ(r.value("payload").toString(), QString::fromUtf8(c.payload));
+        EXPECT_EQ(r.value("result").toString(), c.result) << c.key << " " << c.payload.toStdString() << ": "
+                                                          << r.value("message").toString().toStdString();
+        EXPECT_FALSE(r.value("message").toString().isEmpty());
+        EXPECT_FALSE(result->retained);
+        EXPECT_EQ(FloatAt(regulator->tableBytes(0, c.table), c.at), c.expect) << c.key << " " << c.payload.toStdString();
+        // Nothing else changed: a bad message changes nothing at all, a good one its field only.
+        int i = 0;
+        for (int table : {0, 8, 9, 10, 11, 12, 13, 14}) {
+            std::vector<std::uint8_t> now = regulator->tableBytes(0, table);
+            if (table == c.table) std::copy_n(before[i].begin() + c.at, 4, now.begin() + c.at);
+            EXPECT_EQ(now, before[i]) << "table " << table << " after " << c.key << " " << c.payload.toStdString();
+            ++i;
+        }
+    }
+    // The number's state follows the write.
+    EXPECT_TRUE(observer.WaitFor(kPrefix + "/setting/water_at_0", 0, Is("61.5")).has_value());
+    EXPECT_TRUE(observer.WaitFor(kPrefix + "/setting/shift_tue_2", 0, Is("-7.5")).has_value());
+    StopBridge();
+}
+
+TEST_F(MqttBridgeTest, aRefusedWriteIsReportedAsRefused) {
+    sim::Faults refuse;
+    refuse.refuseTable = 0;
+    StartRegulator(refuse);
+    StartBridge({"--allow-write"});
+    ASSERT_TRUE(WaitOnline());
+    const std::vector<std::uint8_t> before = regulator->tableBytes(0, 0);
+    const std::size_t mark = observer.Mark();
+    observer.Publish(kPrefix + "/set/water_at_0", "55");
+    const auto result = observer.WaitFor(kPrefix + "/result", mark);
+    ASSERT_TRUE(result.has_value());
+    const QJsonObject r = Json(result->payload);
+    EXPECT_EQ(r.value("result").toString(), "refused");
+    EXPECT_TRUE(r.value("message").toString().contains("function code 2")) << r.value("message").toString().toStdString();
+    EXPECT_EQ(regulator->tableBytes(0, 0), before);
+    // The state published after it is what the regulator still holds, not the refused value.
+    const QByteArray held = QByteArray::number(static_cast<double>(FloatAt(before, 0)), 'g', 7);
+    EXPECT_TRUE(observer.WaitFor(kPrefix + "/setting/water_at_0", mark, Is(held.constData())).has_value());
+    StopBridge();
+}
+
+TEST_F(MqttBridgeTest, withoutAllowWriteNothingIsWrittenAndNoNumbersAreAnnounced) {
+    StartRegulator();
+    // A run with writing announced its numbers; this one takes them back.
+    StartBridge({"--allow-write"});
+    ASSERT_TRUE(WaitOnline());
+    StopBridge();
+    ASSERT_FALSE(RetainedPayload("homeassistant/number/" + kNode + "/water_at_0/config").isEmpty());
+
+    std::size_t mark = observer.Mark();
+    StartBridge();
+    ASSERT_TRUE(WaitOnline(mark));
+    ASSERT_TRUE(observer.WaitFor("homeassistant/number/" + kNode + "/shift_sun_4/config", mark).has_value());
+    const std::vector<std::uint8_t> before = regulator->tableBytes(0, 0);
+    mark = observer.Mark();
+    observer.Publish(kPrefix + "/set/water_at_0", "55");
+    const auto result = observer.WaitFor(kPrefix + "/result", mark);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(Json(result->payload).value("result").toString(), "writing not allowed");
+    EXPECT_EQ(regulator->tableBytes(0, 0), before);
+
+    bool sensors = false;
+    for (const Observer::Message& m : observer.Retained(broker.Port())) {
+        EXPECT_FALSE(m.topic.startsWith("homeassistant/number/")) << m.topic.toStdString();
+        sensors = sensors || m.topic.startsWith("homeassistant/sensor/" + kNode + "/");
+    }
+    EXPECT_TRUE(sensors);
+    StopBridge();
+}
+
+TEST_F(MqttBridgeTest, aSilentRegulatorGoesOfflineAndOnlineWhenItAnswersAgain) {
+    StartRegulator();
+    StartBridge({"--allow-write"});
+    ASSERT_TRUE(WaitOnline());
+    std::size_t mark = observer.Mark();
+    sim::Faults silent;
+    silent.silent = true;
+    regulator->setFaults(silent);
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/availability", mark, Is("offline")).has_value());
+    EXPECT_EQ(RetainedPayload(kPrefix + "/availability"), "offline");
+
+    // A command while it is silent is not taken for done.
+    mark = observer.Mark();
+    observer.Publish(kPrefix + "/set/water_at_0", "70");
+    const auto result = observer.WaitFor(kPrefix + "/result", mark);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(Json(result->payload).value("result").toString(), "no answer");
+
+    mark = observer.Mark();
+    regulator->setFaults({});
+    ASSERT_TRUE(WaitOnline(mark));
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/state", mark).has_value());
+    StopBridge();
+}
+
+TEST_F(MqttBridgeTest, aRestartedBrokerGetsEverythingAgain) {
+    StartRegulator();
+    StartBridge();
+    ASSERT_TRUE(WaitOnline());
+    broker.Stop();
+    QString problem;
+    ASSERT_TRUE(broker.Start(&problem)) << problem.toStdString();
+    // The broker kept nothing: what it holds now the bridge sent after its reconnection.
+    Observer after;
+    ASSERT_TRUE(after.Connect(broker.Port()));
+    ASSERT_TRUE(after.WaitFor(kPrefix + "/availability", 0, Is("online"), 30000).has_value());
+    ASSERT_TRUE(after.WaitFor("homeassistant/sensor/" + kNode + "/water/config", 0, {}, 30000).has_value());
+    ASSERT_TRUE(after.WaitFor(kPrefix + "/attributes", 0).has_value());
+    // And commands reach it again: the subscription was made anew.
+    const std::size_t mark = after.Mark();
+    after.Publish(kPrefix + "/set/water_at_0", "55");
+    const auto result = after.WaitFor(kPrefix + "/result", mark);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(Json(result->payload).value("result").toString(), "writing not allowed");
+    const QString log = StopBridge();
+    EXPECT_TRUE(log.contains("connection lost")) << log.toStdString();
+}
+
+TEST_F(MqttBridgeTest, removeDiscoveryClearsEveryRetainedTopicOfTheBridge) {
+    StartRegulator();
+    StartBridge({"--allow-write"});
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/setting/shift_sun_4", 0).has_value());
+    StopBridge();
+    // Another bridge's topics stay.
+    observer.Publish("homeassistant/sensor/other/water/config", "{}");
+    QProcess remove;
+    remove.start(QStringLiteral(KALVETRA_CLI),
+                 {"mqtt", "--broker", broker.Address(), "--prefix", kPrefix, "--remove-discovery"});
+    ASSERT_TRUE(remove.waitForFinished(30000));
+    EXPECT_EQ(remove.exitCode(), 0) << remove.readAllStandardError().toStdString();
+    for (const Observer::Message& m : observer.Retained(broker.Port())) {
+        EXPECT_FALSE(m.topic.startsWith(kPrefix + "/")) << m.topic.toStdString();
+        EXPECT_FALSE(m.topic.contains("/" + kNode + "/")) << m.topic.toStdString();
+    }
+}
+
+TEST_F(MqttBridgeTest, thePasswordIsUsedAndNeverShown) {
+    const QString passwords = broker.Dir() + "/passwd";
+    QProcess passwd;
+    passwd.start("mosquitto_passwd", {"-b", "-c", passwords, "bridge", "Pw-7f3kQ9"});
+    ASSERT_TRUE(passwd.waitForFinished(10000));
+    ASSERT_EQ(passwd.exitCode(), 0) << passwd.readAllStandardError().toStdString();
+    Broker secured;
+    QFile::copy(passwords, secured.Dir() + "/passwd");
+    QFile::setPermissions(secured.Dir() + "/passwd", QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    secured.AddConfig(QStringLiteral("allow_anonymous false\npassword_file %1/passwd\n").arg(secured.Dir()));
+    QString problem;
+    ASSERT_TRUE(secured.Start(&problem)) << problem.toStdString();
+
+    QTemporaryDir files;
+    const auto passwordFile = [&](const char* name, const QByteArray& text) {
+        QFile file(files.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        return file.fileName();
+    };
+    StartRegulator();
+    const auto run = [&](const QString& file, const char* awaited) {
+        bridge = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", config.path());
+        bridge->setProcessEnvironment(env);
+        bridge->setProcessChannelMode(QProcess::MergedChannels);
+        bridge->start(QStringLiteral(KALVETRA_CLI),
+                      {"--port", QString::fromStdString(regulator->devicePath()), "--trace", "mqtt", "--broker",
+                       secured.Address(), "--username", "bridge", "--password-file", file, "--interval", "0.3"});
+        QString output;
+        const QDeadlineTimer deadline(20000);
+        while (!output.contains(QLatin1String(awaited)) && !deadline.hasExpired() && bridge->waitForReadyRead(1000))
+            output += QString::fromUtf8(bridge->readAll());
+        EXPECT_TRUE(output.contains(QLatin1String(awaited))) << output.toStdString();
+        bridge->terminate();
+        EXPECT_TRUE(bridge->waitForFinished(15000));
+        return output + QString::fromUtf8(bridge->readAll());
+    };
+    const QString refused = run(passwordFile("wrong", "Wrong-Pw-1x\n"), "refused the connection");
+    EXPECT_FALSE(refused.contains("Wrong-Pw")) << refused.toStdString();
+    const QString accepted = run(passwordFile("right", "Pw-7f3kQ9\n"), "connected");
+    EXPECT_FALSE(accepted.contains("Pw-7f3kQ9")) << accepted.toStdString();
+}

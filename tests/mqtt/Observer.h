@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+struct mosquitto;
+
+// A client that records every message under '#' as the broker delivers it, on libmosquitto's
+// own thread, and lets the test wait for one with a bounded wait.
+class Observer {
+public:
+    struct Message {
+        QString topic;
+        QByteArray payload;
+        bool retained = false;
+    };
+
+    Observer();
+    ~Observer();
+
+    // Connects and subscribes; false when the broker did not take it in time.
+    bool Connect(int port, const QString& filter = QStringLiteral("#"));
+    // The number of messages so far, to wait only for later ones.
+    std::size_t Mark() const;
+    // The first message from index since on topic that satisfies accept, within timeoutMs.
+    std::optional<Message> WaitFor(const QString& topic, std::size_t since,
+                                   const std::function<bool(const QByteArray&)>& accept = {}, int timeoutMs = 15000);
+    // The retained messages the broker holds now: a fresh subscription's, up to a sentinel
+    // published after it. Only the last message of each topic, and none that is empty.
+    std::vector<Message> Retained(int port);
+    void Publish(const QString& topic, const QByteArray& payload);
+
+private:
+    static void OnMessage(mosquitto*, void* self, const struct mosquitto_message* message);
+    static void OnSubscribe(mosquitto*, void* self, int, int, const int*);
+
+    mosquitto* mosq_ = nullptr;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<Message> messages_;
+    bool subscribed_ = false;
+};
