@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <atomic>
 #include <csignal>
+#include <cstring>
 
 #include "BackupFile.h"
 #include "CommandCheck.h"
@@ -154,8 +155,9 @@ void MqttBridge::ReadSettings() {
 void MqttBridge::PublishSettings(int table) {
     for (const WritableSetting& setting : CommandCheck::Settings()) {
         if (setting.table != table) continue;
-        const double value = FieldJson(link_.Image(), *setting.field).toDouble();
-        client_->Publish(topics_.Setting(setting.key), BridgePayloads::SettingText(static_cast<float>(value)), true);
+        float value = 0;
+        std::memcpy(&value, reinterpret_cast<const char*>(&link_.Image()) + setting.field->offset, sizeof value);
+        client_->Publish(topics_.Setting(setting.key), BridgePayloads::SettingText(value), true);
     }
 }
 

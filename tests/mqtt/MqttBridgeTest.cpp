@@ -52,9 +52,10 @@ protected:
         }
     }
 
-    void StartRegulator(sim::Faults faults = {}) {
+    void StartRegulator(sim::Faults faults = {}, std::string linkPath = {}) {
         sim::Options options;
         options.faults = faults;
+        options.linkPath = std::move(linkPath);
         regulator = std::make_unique<sim::SimulatedBus>(options);
         std::string problem;
         ASSERT_TRUE(regulator->start(&problem)) << problem;
@@ -296,6 +297,25 @@ TEST_F(MqttBridgeTest, aSilentRegulatorGoesOfflineAndOnlineWhenItAnswersAgain) {
     ASSERT_TRUE(WaitOnline(mark));
     ASSERT_TRUE(observer.WaitFor(kPrefix + "/state", mark).has_value());
     StopBridge();
+}
+
+// The device is pulled and plugged in again at its path: offline meanwhile, then opened again by
+// itself and online.
+TEST_F(MqttBridgeTest, aDeviceThatCameBackIsOpenedAgainAndOnline) {
+    const std::string link = config.filePath("ttyKalvetra").toStdString();
+    StartRegulator({}, link);
+    StartBridge();
+    ASSERT_TRUE(WaitOnline());
+    std::size_t mark = observer.Mark();
+    regulator.reset();  // pulled
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/availability", mark, Is("offline")).has_value());
+    mark = observer.Mark();
+    StartRegulator({}, link);  // plugged in again
+    ASSERT_TRUE(WaitOnline(mark));
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/state", mark).has_value());
+    const QString log = StopBridge();
+    EXPECT_EQ(log.count("the port's device has gone"), 1) << log.toStdString();
+    EXPECT_TRUE(log.contains("reconnects: 1")) << log.toStdString();
 }
 
 TEST_F(MqttBridgeTest, aRestartedBrokerGetsEverythingAgain) {
