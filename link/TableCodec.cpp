@@ -112,6 +112,15 @@ bool Encodable(unsigned table) { return table < kTableCount && table != 16 && ta
 
 const char* TableGroupName(unsigned table) { return table < kTableCount ? kGroupNames[table] : ""; }
 
+QString TablePageName(int table) {
+    static const char* const kNames[kTableCount] = {
+        "Ekviterm", "Snímač 1", "Snímač 2", "", "Regulace ONOF", "Error", "Ostatní", "Ostatní",
+        "Pondělí", "Úterý", "Středa", "Čtvrtek", "Pátek", "Sobota", "Neděle", "Čas",
+        "Aktuální naměřená teplota", "PID", "", ""};
+    if (table < 0 || table >= kTableCount) return {};
+    return QString::fromUtf8(kNames[table]);
+}
+
 std::span<const FieldDesc> TableFields(unsigned table) {
     if (table >= kTableCount) return {};
     return kTables[table];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,10 @@ constexpr int FieldWidth(FieldType type) {
 
 // The image group a table fills, "Equitherm" … "Week[0]" …; empty for table 18 and above 19.
 const char* TableGroupName(unsigned table);
+
+// "Ekviterm", "Snímač 1" …, "Pondělí" … "Neděle" for the week: the name of the page or panel that
+// shows table; empty for the tables nobody shows.
+QString TablePageName(int table);
 
 // The fields of a table in wire order; empty for table 18 and numbers above 19.
 std::span<const FieldDesc> TableFields(unsigned table);

@@ -72,15 +72,6 @@ Request ClassifyRequest(const QByteArray& frame) {
     return r;
 }
 
-QString TableName(int table) {
-    static const char* const kNames[kTableCount] = {
-        "Ekviterm", "Snímač 1", "Snímač 2", "", "Regulace ONOF", "Error", "Ostatní", "Ostatní",
-        "Pondělí", "Úterý", "Středa", "Čtvrtek", "Pátek", "Sobota", "Neděle", "Čas",
-        "Aktuální naměřená teplota", "PID", "", ""};
-    if (table < 0 || table >= kTableCount) return {};
-    return QString::fromUtf8(kNames[table]);
-}
-
 QString Meaning(const QByteArray& frame) {
     const int n = static_cast<int>(frame.size());
     if (n == 0) return {};
@@ -104,7 +95,7 @@ QString Meaning(const QByteArray& frame) {
     if ((command == 1 || command == 2) && n >= 9) {
         const int table = At(frame, 8);
         text += QStringLiteral(", tabulka %1").arg(table);
-        const QString name = TableName(table);
+        const QString name = TablePageName(table);
         if (!name.isEmpty()) text += QLatin1Char(' ') + name;
     }
     return text;

@@ -20,10 +20,6 @@ struct Request {
 
 Request ClassifyRequest(const QByteArray& frame);
 
-// "Ekviterm", "Snímač 1" …: the name of the page or panel that shows table; empty for the tables
-// nobody shows.
-QString TableName(int table);
-
 // The telegram's fields and what they say: "SD2 DA 1 SA 0 FC 6C odeslání a žádost o data: čtení,
 // tabulka 16 Aktuální naměřená teplota".
 QString Meaning(const QByteArray& frame);

@@ -25,11 +25,10 @@ QList<WritableSetting> MakeSettings() {
          FindField(0, QStringLiteral("WaterAt20")), kCurveMin, kCurveMax, kStep},
     };
     static const char* const kDayKeys[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
-    static const char* const kDayNames[] = {"Pondělí", "Úterý", "Středa", "Čtvrtek", "Pátek", "Sobota", "Neděle"};
     for (int day = 0; day < 7; ++day) {
         for (int level = 0; level < 4; ++level) {
             settings.append({QStringLiteral("shift_%1_%2").arg(QLatin1String(kDayKeys[day])).arg(level + 1),
-                             QStringLiteral("Posuv %1 úroveň %2").arg(QString::fromUtf8(kDayNames[day])).arg(level + 1),
+                             QStringLiteral("Posuv %1 úroveň %2").arg(TablePageName(8 + day)).arg(level + 1),
                              8 + day, FindField(8 + day, QStringLiteral("Shift[%1]").arg(level)), kShiftMin,
                              kShiftMax, kStep});
         }

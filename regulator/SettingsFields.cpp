@@ -91,10 +91,7 @@ int Index(const FieldDesc& field, const RegulatorImage& image) {
 
 }  // namespace
 
-QString DayCaption(int day) {
-    static const char* const kDays[] = {"Pondělí", "Úterý", "Středa", "Čtvrtek", "Pátek", "Sobota", "Neděle"};
-    return day >= 0 && day < 7 ? QString::fromUtf8(kDays[day]) : QString();
-}
+QString DayCaption(int day) { return day >= 0 && day < 7 ? TablePageName(8 + day) : QString(); }
 
 ShownField ShowField(int table, const FieldDesc& field, const RegulatorImage& image) {
     const QString name = QLatin1String(field.name);
