@@ -77,7 +77,7 @@ int MqttBridge::Run() {
     const StopSignals stopSignals;
     facts_.address = link_.GetDestAddress();
     client_ = std::make_unique<MqttClient>(ClientSettings(true), [this](const QString& line) { err_ << line << Qt::endl; });
-    client_->Start();
+    if (!client_->Start()) return 1;
     const auto interval = std::chrono::milliseconds(static_cast<qint64>(options_.intervalS * 1000));
     auto nextPoll = Clock::now();
     while (!stopRequested) {
@@ -245,7 +245,7 @@ void MqttBridge::HandleCommand(const MqttClient::Message& message) {
 
 int MqttBridge::RemoveDiscovery() {
     client_ = std::make_unique<MqttClient>(ClientSettings(false), [this](const QString& line) { err_ << line << Qt::endl; });
-    client_->Start();
+    if (!client_->Start()) return 1;
     const auto end = Clock::now() + std::chrono::milliseconds(kConnectWaitMs);
     while (!client_->Connected() && Clock::now() < end) client_->Step(kLongestStepMs);
     if (!client_->Connected()) {

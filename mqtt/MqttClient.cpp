@@ -48,10 +48,10 @@ int MqttClient::NextBackoffMs(int waitMs) { return std::min(kLongestBackoffMs, s
 
 QString MqttClient::Where() const { return QStringLiteral("%1:%2").arg(settings_.host).arg(settings_.port); }
 
-void MqttClient::Start() {
+bool MqttClient::Start() {
     if (!mosq_) {
         log_(QStringLiteral("broker: the MQTT library could not make a client"));
-        return;
+        return false;
     }
     const QByteArray will = settings_.willTopic.toUtf8();
     if (!will.isEmpty())
@@ -63,12 +63,17 @@ void MqttClient::Start() {
     if (!settings_.caFile.isEmpty()) {
         const QByteArray ca = settings_.caFile.toLocal8Bit();
         const int rc = mosquitto_tls_set(mosq_, ca.constData(), nullptr, nullptr, nullptr, nullptr);
-        if (rc != MOSQ_ERR_SUCCESS) log_(QStringLiteral("broker: TLS set-up failed: %1").arg(ErrorText(rc)));
+        // Never on without TLS: the password would cross the network in the clear.
+        if (rc != MOSQ_ERR_SUCCESS) {
+            log_(QStringLiteral("broker: TLS set-up failed (%1); not connecting").arg(ErrorText(rc)));
+            return false;
+        }
         // The broker's name is checked against its certificate.
         mosquitto_tls_insecure_set(mosq_, false);
     }
     started_ = true;
     TryConnect();
+    return true;
 }
 
 void MqttClient::TryConnect() {

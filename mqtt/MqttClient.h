@@ -44,8 +44,9 @@ public:
     // The next wait after one of waitMs: doubled, at most 60 s.
     static int NextBackoffMs(int waitMs);
 
-    // Sets the will and the credentials and begins the first connection.
-    void Start();
+    // Sets the will and the credentials and begins the first connection. False, said in the log,
+    // when the client cannot be set up as asked (TLS above all): then it never connects.
+    bool Start();
     // Runs the network for at most timeoutMs: sends, receives, keeps the connection alive and
     // tries a lost one again when due. Never spins: without a connection it sleeps.
     void Step(int timeoutMs);
