@@ -1,0 +1,48 @@
+#include "TrendCsv.h"
+
+#include <QDateTime>
+#include <QSaveFile>
+#include <charconv>
+#include <cmath>
+
+namespace {
+// The shortest text that reads back as the same float, with a dot whatever the locale.
+QByteArray Number(float value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? QByteArray(buffer, end - buffer) : QByteArray();
+}
+}  // namespace
+
+QByteArray TrendCsv::Text(const TrendHistory& history, qint64 from, qint64 to, const Shown& shown) {
+    QByteArray text = QByteArrayLiteral("čas");
+    for (int s = 0; s < TrendHistory::SeriesCount; ++s)
+        if (shown[s]) text += ',' + TrendHistory::SeriesTitle(s).toUtf8();
+    text += '\n';
+    const int end = history.LowerBound(to + 1);
+    for (int i = history.LowerBound(from); i < end; ++i) {
+        if (history.IsGap(i)) continue;
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(history.TimeAt(i));
+        // With its offset from UTC written out, the time reads back as the same instant.
+        text += local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate).toUtf8();
+        for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
+            if (!shown[s]) continue;
+            text += ',';
+            const float v = history.ValueAt(s, i);
+            if (!std::isnan(v)) text += Number(v);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+bool TrendCsv::Write(const QString& path, const TrendHistory& history, qint64 from, qint64 to, const Shown& shown,
+                     QString& error) {
+    const QByteArray text = Text(history, from, to, shown);
+    QSaveFile file(path);
+    // commit() alone does not report a failing final flush.
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush() &&
+                         file.error() == QFileDevice::NoError && file.commit();
+    if (!written) error = file.errorString();
+    return written;
+}

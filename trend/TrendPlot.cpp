@@ -1,0 +1,368 @@
+#include "TrendPlot.h"
+
+#include <QDateTime>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRubberBand>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "NumberFormat.h"
+
+namespace {
+constexpr int kMargin = 8;
+constexpr int kLegendLine = 18;  // the legend's sample of a line
+
+// A step of 1, 2 or 5 times a power of ten, at least raw.
+double NiceStep(double raw) {
+    if (!(raw > 0)) return 1;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * power >= raw) return m * power;
+    return 10 * power;
+}
+
+// Steps of the time axis that fall on whole seconds, minutes and hours of the clock.
+constexpr qint64 kTimeSteps[] = {1000,     2000,     5000,     10000,    15000,     30000,     60000,
+                                 120000,   300000,   600000,   900000,   1800000,   3600000,   7200000,
+                                 10800000, 21600000, 43200000, 86400000};
+
+int Decimals(double step) { return step >= 1 ? 0 : std::min(3, int(std::ceil(-std::log10(step) - 1e-9))); }
+}  // namespace
+
+QColor TrendPlot::SeriesColor(int series) {
+    switch (series) {
+        case TrendHistory::Water: return QColor(0xD6, 0x27, 0x28);
+        case TrendHistory::Outdoor: return QColor(0x1F, 0x77, 0xB4);
+        case TrendHistory::Demanded: return QColor(0x2C, 0xA0, 0x2C);
+        case TrendHistory::Attenuation: return QColor(0x94, 0x67, 0xBD);
+        default: return QColor(0xFF, 0x7F, 0x0E);
+    }
+}
+
+TrendPlot::TrendPlot(const TrendHistory& history, QWidget* parent) : QWidget(parent), history_(history) {
+    shown_.fill(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    setPalette(white);
+    band_ = new QRubberBand(QRubberBand::Rectangle, this);
+    FollowNewest();
+}
+
+void TrendPlot::HistoryChanged() {
+    if (following_) FollowNewest();
+    update();
+}
+
+void TrendPlot::FollowNewest() {
+    const qint64 span = to_ - from_;
+    const qint64 newest = history_.Empty() ? QDateTime::currentMSecsSinceEpoch() : history_.LastTime();
+    from_ = newest - span;
+    to_ = newest;
+}
+
+void TrendPlot::SetRange(qint64 from, qint64 to) {
+    SetFollowing(false);
+    ApplyRange(from, to);
+}
+
+void TrendPlot::ApplyRange(qint64 from, qint64 to) {
+    if (to < from) std::swap(from, to);
+    qint64 span = std::clamp(to - from, kMinSpanMs, kMaxSpanMs);
+    const qint64 middle = from + (to - from) / 2;
+    from_ = middle - span / 2;
+    to_ = from_ + span;
+    emit rangeChanged();
+    update();
+}
+
+void TrendPlot::Follow() {
+    SetFollowing(true);
+    FollowNewest();
+    emit rangeChanged();
+    update();
+}
+
+void TrendPlot::SetFollowing(bool following) {
+    if (following_ == following) return;
+    following_ = following;
+    emit followingChanged(following_);
+}
+
+void TrendPlot::SetSeriesShown(int series, bool shown) {
+    shown_[series] = shown;
+    update();
+}
+
+int TrendPlot::LegendHeight(int width) const {
+    const QFontMetrics fm(font());
+    int x = kMargin;
+    int rows = 1;
+    for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
+        if (!shown_[s]) continue;
+        const int item = kLegendLine + 6 + fm.horizontalAdvance(TrendHistory::SeriesTitle(s)) + 16;
+        if (x > kMargin && x + item > width - kMargin) {
+            ++rows;
+            x = kMargin;
+        }
+        x += item;
+    }
+    return rows * fm.height() + kMargin;
+}
+
+QRect TrendPlot::PlotArea() const {
+    const QFontMetrics fm(font());
+    const int left = kMargin + fm.horizontalAdvance(QStringLiteral("-000,00")) + 6;
+    const int top = kMargin + LegendHeight(width()) + fm.height();
+    const int bottom = height() - (2 * fm.height() + kMargin + 4);
+    const int right = width() - 2 * kMargin;
+    return QRect(QPoint(left, top), QPoint(std::max(left + 10, right), std::max(top + 10, bottom)));
+}
+
+int TrendPlot::XAt(qint64 ms) const {
+    const QRect area = PlotArea();
+    return area.left() + int(std::lround(double(ms - from_) * area.width() / double(std::max<qint64>(1, to_ - from_))));
+}
+
+qint64 TrendPlot::TimeAtX(double x) const {
+    const QRect area = PlotArea();
+    return from_ + qint64(std::llround((x - area.left()) * double(to_ - from_) / area.width()));
+}
+
+void TrendPlot::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect area = PlotArea();
+    const int columns = area.width();
+
+    std::array<std::vector<TrendHistory::Column>, TrendHistory::SeriesCount> data;
+    bool any = false;
+    double low = 0;
+    double high = 0;
+    for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
+        if (!shown_[s]) continue;
+        data[s] = history_.Columns(s, from_, to_, columns);
+        for (const TrendHistory::Column& c : data[s]) {
+            if (!c.any) continue;
+            low = any ? std::min(low, double(c.min)) : c.min;
+            high = any ? std::max(high, double(c.max)) : c.max;
+            any = true;
+        }
+    }
+    if (!any) {
+        low = -1;
+        high = 1;
+    }
+    const double pad = std::max(0.5, (high - low) * 0.05);
+    const double step = NiceStep((high - low + 2 * pad) / std::max(1.0, area.height() / 40.0));
+    low_ = std::floor((low - pad) / step) * step;
+    high_ = std::ceil((high + pad) / step) * step;
+
+    PaintLegend(painter, width());
+    PaintValueAxis(painter, area, step);
+    PaintTimeAxis(painter, area);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(area.adjusted(0, 0, -1, -1));
+
+    if (history_.Empty() || !any) {
+        painter.setPen(Qt::darkGray);
+        const QString text = history_.Empty()
+                                 ? QStringLiteral("Zatím žádné hodnoty: průběh se plní při zapnutém „aut. čtení“.")
+                                 : QStringLiteral("V zobrazeném úseku nejsou žádné hodnoty.");
+        painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, text);
+        return;
+    }
+
+    painter.setClipRect(area);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const double yScale = area.height() / (high_ - low_);
+    const auto y = [&](float v) { return area.bottom() + 1 - (double(v) - low_) * yScale; };
+    QList<QLineF> lines;
+    QList<QPointF> dots;
+    for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
+        if (!shown_[s]) continue;
+        lines.clear();
+        dots.clear();
+        const std::vector<TrendHistory::Column>& cols = data[s];
+        int previous = -1;
+        for (int c = 0; c < columns; ++c) {
+            const TrendHistory::Column& col = cols[c];
+            if (!col.any) continue;
+            const double x = area.left() + c + 0.5;
+            if (!col.brokenBefore && previous >= 0)
+                lines.append(QLineF(area.left() + previous + 0.5, y(cols[previous].last), x, y(col.first)));
+            if (col.max > col.min) lines.append(QLineF(x, y(col.min), x, y(col.max)));
+            // A reading with no neighbour to join would not show as a line.
+            const bool alone = col.brokenBefore && col.min == col.max &&
+                               (c + 1 >= columns || !cols[c + 1].any || cols[c + 1].brokenBefore);
+            if (alone) dots.append(QPointF(x, y(col.min)));
+            previous = c;
+        }
+        QPen pen(SeriesColor(s), 1.6);
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.drawLines(lines);
+        pen.setWidthF(4);
+        painter.setPen(pen);
+        painter.drawPoints(dots);
+    }
+}
+
+void TrendPlot::PaintLegend(QPainter& painter, int width) const {
+    const QFontMetrics fm(font());
+    int x = kMargin;
+    int row = 0;
+    for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
+        if (!shown_[s]) continue;
+        const QString title = TrendHistory::SeriesTitle(s);
+        const int item = kLegendLine + 6 + fm.horizontalAdvance(title) + 16;
+        if (x > kMargin && x + item > width - kMargin) {
+            ++row;
+            x = kMargin;
+        }
+        const int top = kMargin + row * fm.height();
+        const int middle = top + fm.height() / 2;
+        painter.setPen(QPen(SeriesColor(s), 2.5));
+        painter.drawLine(x, middle, x + kLegendLine, middle);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(QRect(x + kLegendLine + 6, top, item, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, title);
+        x += item;
+    }
+}
+
+void TrendPlot::PaintValueAxis(QPainter& painter, const QRect& area, double step) const {
+    const QFontMetrics fm(font());
+    const QLocale locale;
+    const int decimals = Decimals(step);
+    const double yScale = area.height() / (high_ - low_);
+    for (double v = low_; v <= high_ + step / 2; v += step) {
+        const int y = int(std::lround(area.bottom() + 1 - (v - low_) * yScale));
+        painter.setPen(QColor(0xE4, 0xE4, 0xE4));
+        painter.drawLine(area.left(), y, area.right(), y);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QString label = locale.toString(std::abs(v) < step / 2 ? 0.0 : v, 'f', decimals);
+        painter.drawText(QRect(0, y - fm.height() / 2, area.left() - 6, fm.height()), Qt::AlignRight | Qt::AlignVCenter,
+                         label);
+    }
+    painter.drawText(QRect(0, area.top() - fm.height() - fm.height() / 2 - 1, area.left() - 6, fm.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("°C"));
+}
+
+void TrendPlot::PaintTimeAxis(QPainter& painter, const QRect& area) const {
+    const QFontMetrics fm(font());
+    const QLocale locale;
+    const QDateTime first = QDateTime::fromMSecsSinceEpoch(from_);
+    const QDateTime last = QDateTime::fromMSecsSinceEpoch(to_);
+    const bool days = first.date() != last.date();
+    const QString secondsFormat = TimeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat));
+    const QString minutesFormat = TimeFormatWithoutZone(locale.timeFormat(QLocale::ShortFormat));
+    const int labelWidth = fm.horizontalAdvance(QTime(23, 59, 59).toString(secondsFormat)) + 24;
+    const qint64 span = std::max<qint64>(1, to_ - from_);
+    qint64 step = kTimeSteps[std::size(kTimeSteps) - 1];
+    for (qint64 candidate : kTimeSteps)
+        if (double(candidate) * area.width() / span >= labelWidth) {
+            step = candidate;
+            break;
+        }
+    const QString format = step < 60000 ? secondsFormat : minutesFormat;
+    // Ticks on whole steps of the local clock.
+    const qint64 offset = qint64(first.offsetFromUtc()) * 1000;
+    qint64 tick = ((from_ + offset) / step) * step - offset;
+    if (tick < from_) tick += step;
+    QDate shownDate;
+    for (; tick <= to_; tick += step) {
+        const int x = XAt(tick);
+        painter.setPen(QColor(0xE4, 0xE4, 0xE4));
+        painter.drawLine(x, area.top(), x, area.bottom());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawLine(x, area.bottom(), x, area.bottom() + 4);
+        const QDateTime at = QDateTime::fromMSecsSinceEpoch(tick);
+        QString label = at.time().toString(format);
+        if (days && at.date() != shownDate) {
+            label += QLatin1Char('\n') + FormatShortDate(at.date(), locale);
+            shownDate = at.date();
+        }
+        painter.drawText(QRect(x - labelWidth / 2 - 20, area.bottom() + 5, labelWidth + 40, 2 * fm.height()),
+                         Qt::AlignHCenter | Qt::AlignTop, label);
+    }
+}
+
+void TrendPlot::ZoomAround(double x, double factor) {
+    const qint64 at = TimeAtX(x);
+    SetFollowing(false);
+    ApplyRange(at - qint64(std::llround((at - from_) * factor)), at + qint64(std::llround((to_ - at) * factor)));
+}
+
+void TrendPlot::PanBy(qint64 ms) {
+    SetFollowing(false);
+    ApplyRange(from_ + ms, to_ + ms);
+}
+
+void TrendPlot::wheelEvent(QWheelEvent* event) {
+    const int delta = event->angleDelta().y();
+    if (delta == 0) return;
+    ZoomAround(event->position().x(), std::pow(0.8, delta / 120.0));
+    event->accept();
+}
+
+void TrendPlot::mousePressEvent(QMouseEvent* event) {
+    setFocus();
+    if (event->button() == Qt::LeftButton) {
+        bandOrigin_ = event->pos();
+        band_->setGeometry(QRect(bandOrigin_, QSize()));
+        band_->show();
+    } else if (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton) {
+        panning_ = true;
+        panOrigin_ = event->pos();
+        panFrom_ = from_;
+        panTo_ = to_;
+        setCursor(Qt::ClosedHandCursor);
+    }
+}
+
+void TrendPlot::mouseMoveEvent(QMouseEvent* event) {
+    if (band_->isVisible()) {
+        const QRect area = PlotArea();
+        const int left = std::clamp(std::min(bandOrigin_.x(), event->pos().x()), area.left(), area.right());
+        const int right = std::clamp(std::max(bandOrigin_.x(), event->pos().x()), area.left(), area.right());
+        band_->setGeometry(QRect(QPoint(left, area.top()), QPoint(right, area.bottom())));
+    } else if (panning_) {
+        const QRect area = PlotArea();
+        const qint64 shift = qint64(std::llround(double(panOrigin_.x() - event->pos().x()) * (panTo_ - panFrom_) / area.width()));
+        SetFollowing(false);
+        ApplyRange(panFrom_ + shift, panTo_ + shift);
+    }
+}
+
+void TrendPlot::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && band_->isVisible()) {
+        mouseMoveEvent(event);
+        band_->hide();
+        const QRect marked = band_->geometry();
+        if (marked.width() >= 4) SetRange(TimeAtX(marked.left()), TimeAtX(marked.right() + 1));
+    } else if (panning_ && (event->button() == Qt::RightButton || event->button() == Qt::MiddleButton)) {
+        mouseMoveEvent(event);
+        panning_ = false;
+        unsetCursor();
+    }
+}
+
+void TrendPlot::keyPressEvent(QKeyEvent* event) {
+    const double middle = PlotArea().center().x();
+    const qint64 tenth = (to_ - from_) / 10;
+    switch (event->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: ZoomAround(middle, 0.5); break;
+        case Qt::Key_Minus: ZoomAround(middle, 2.0); break;
+        case Qt::Key_Left: PanBy(-tenth); break;
+        case Qt::Key_Right: PanBy(tenth); break;
+        case Qt::Key_End: Follow(); break;
+        default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
+}
