@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 // The shortest text that reads back as the same float, with a dot whatever the locale.
@@ -11,6 +12,17 @@ QByteArray Number(float value) {
     char buffer[32];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? QByteArray(buffer, end - buffer) : QByteArray();
+}
+
+// Local time with its offset from UTC written out, "+00:00" too, where Qt would write "Z": the
+// time reads back as the same instant, and a reader sees which clock it is.
+QByteArray IsoTime(qint64 ms) {
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
+    const int offset = local.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + (offset < 0 ? '-' : '+') +
+           QByteArray::number(minutes / 60).rightJustified(2, '0') + ':' +
+           QByteArray::number(minutes % 60).rightJustified(2, '0');
 }
 }  // namespace
 
@@ -22,9 +34,7 @@ QByteArray TrendCsv::Text(const TrendHistory& history, qint64 from, qint64 to, c
     const int end = history.LowerBound(to + 1);
     for (int i = history.LowerBound(from); i < end; ++i) {
         if (history.IsGap(i)) continue;
-        const QDateTime local = QDateTime::fromMSecsSinceEpoch(history.TimeAt(i));
-        // With its offset from UTC written out, the time reads back as the same instant.
-        text += local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate).toUtf8();
+        text += IsoTime(history.TimeAt(i));
         for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
             if (!shown[s]) continue;
             text += ',';
