@@ -88,11 +88,18 @@ std::vector<TrendHistory::Column> TrendHistory::Columns(int series, qint64 from,
     if (count <= 0 || size_ == 0 || to < from) return columns;
     const int begin = LowerBound(from);
     const int end = LowerBound(to + 1);
-    const double scale = to > from ? double(count) / double(to - from) : 0.0;
     const std::vector<float>& values = values_[series];
+    // Column c holds the times below its end, from + (c + 1) * span / count.
+    const qint64 span = to - from;
+    int c = 0;
+    const auto columnEnd = [&](int column) {
+        return column + 1 >= count ? to + 1 : from + (span * (column + 1) + count - 1) / count;
+    };
+    qint64 columnEnds = columnEnd(0);
     bool broken = true;
-    // Walks the slots themselves: the ring's index arithmetic for every row would cost more
-    // than the rest of it on a whole day.
+    Column* column = &columns[0];
+    // Walks the slots themselves, and compares each time with the column's end: the ring's index
+    // arithmetic and a division for every row would cost more than the rest on a whole day.
     int slot = Slot(begin);
     for (int i = begin; i < end; ++i, slot = slot + 1 == capacity_ ? 0 : slot + 1) {
         const float v = values[slot];
@@ -100,17 +107,20 @@ std::vector<TrendHistory::Column> TrendHistory::Columns(int series, qint64 from,
             broken = true;
             continue;
         }
-        const int c = std::min(count - 1, int(double(times_[slot] - from) * scale));
-        Column& column = columns[c];
-        if (!column.any) {
-            column.any = true;
-            column.brokenBefore = broken;
-            column.min = column.max = column.first = v;
-        } else {
-            column.min = std::min(column.min, v);
-            column.max = std::max(column.max, v);
+        const qint64 t = times_[slot];
+        if (t >= columnEnds) {
+            while (t >= columnEnds && c + 1 < count) columnEnds = columnEnd(++c);
+            column = &columns[c];
         }
-        column.last = v;
+        if (!column->any) {
+            column->any = true;
+            column->brokenBefore = broken;
+            column->min = column->max = column->first = v;
+        } else {
+            column->min = std::min(column->min, v);
+            column->max = std::max(column->max, v);
+        }
+        column->last = v;
         broken = false;
     }
     return columns;

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRubberBand>
 #include <QWheelEvent>
@@ -179,37 +180,49 @@ void TrendPlot::paintEvent(QPaintEvent*) {
     }
 
     painter.setClipRect(area);
-    painter.setRenderHint(QPainter::Antialiasing, true);
     const double yScale = area.height() / (high_ - low_);
-    const auto y = [&](float v) { return area.bottom() + 1 - (double(v) - low_) * yScale; };
-    QList<QLineF> lines;
+    // On pixel centres: a level line is one crisp row, not two faint ones.
+    const auto y = [&](float v) { return std::floor(area.bottom() + 1 - (double(v) - low_) * yScale) + 0.5; };
+    // One polyline for each unbroken run: through a column's first reading, its extremes and its
+    // last. A one-pixel line, drawn twice a pixel apart, without antialiasing: any wider or
+    // smoother and Qt's stroker costs more than all the rest.
+    QPolygonF run;
     QList<QPointF> dots;
+    // On paper (a printer's engine) a pixel is a hair: there the lines are drawn to scale.
+    const bool screen = painter.paintEngine() && painter.paintEngine()->type() == QPaintEngine::Raster;
+    painter.setRenderHint(QPainter::Antialiasing, !screen);
     for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
         if (!shown_[s]) continue;
-        lines.clear();
+        QPen pen(SeriesColor(s), screen ? 1 : 1.5, Qt::SolidLine, Qt::FlatCap, Qt::BevelJoin);
+        pen.setCosmetic(screen);
+        painter.setPen(pen);
         dots.clear();
+        const auto endRun = [&] {
+            if (run.size() == 1) dots.append(run.first());  // a reading alone shows as a dot
+            else if (run.size() > 1) {
+                painter.drawPolyline(run);
+                if (screen) painter.drawPolyline(run.translated(0, 1));
+            }
+            run.clear();
+        };
         const std::vector<TrendHistory::Column>& cols = data[s];
-        int previous = -1;
         for (int c = 0; c < columns; ++c) {
             const TrendHistory::Column& col = cols[c];
             if (!col.any) continue;
+            if (col.brokenBefore) endRun();
             const double x = area.left() + c + 0.5;
-            if (!col.brokenBefore && previous >= 0)
-                lines.append(QLineF(area.left() + previous + 0.5, y(cols[previous].last), x, y(col.first)));
-            if (col.max > col.min) lines.append(QLineF(x, y(col.min), x, y(col.max)));
-            // A reading with no neighbour to join would not show as a line.
-            const bool alone = col.brokenBefore && col.min == col.max &&
-                               (c + 1 >= columns || !cols[c + 1].any || cols[c + 1].brokenBefore);
-            if (alone) dots.append(QPointF(x, y(col.min)));
-            previous = c;
+            run.append(QPointF(x, y(col.first)));
+            if (col.max > col.min) {
+                run.append(QPointF(x, y(col.min)));
+                run.append(QPointF(x, y(col.max)));
+                run.append(QPointF(x, y(col.last)));
+            }
         }
-        QPen pen(SeriesColor(s), 1.6);
-        pen.setCapStyle(Qt::RoundCap);
-        painter.setPen(pen);
-        painter.drawLines(lines);
-        pen.setWidthF(4);
-        painter.setPen(pen);
-        painter.drawPoints(dots);
+        endRun();
+        if (!dots.isEmpty()) {
+            painter.setPen(QPen(SeriesColor(s), 4, Qt::SolidLine, Qt::SquareCap));
+            painter.drawPoints(dots);
+        }
     }
 }
 

@@ -324,7 +324,7 @@ TEST_F(TrendWindowTest, printsThePlotOnOnePdfPage) {
     ASSERT_TRUE(info.waitForFinished(10000));
     EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
     QProcess raster;
-    raster.start("pdftoppm", {"-r", "40", "-png", "-singlefile", pdf, dir.filePath("page")});
+    raster.start("pdftoppm", {"-r", "100", "-png", "-singlefile", pdf, dir.filePath("page")});
     ASSERT_TRUE(raster.waitForFinished(20000));
     const QImage page(dir.filePath("page.png"));
     ASSERT_FALSE(page.isNull());
