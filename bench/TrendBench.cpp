@@ -62,14 +62,17 @@ int main(int argc, char* argv[]) {
     const double before = ResidentMiB();
     TrendWindow window(bus, dialogs);
     window.resize(1280, 800);
-    QDateTime at = QDateTime::currentDateTime().addDays(-1);
+    const double empty = ResidentMiB();
+    // Stamped in UTC, as the main window stamps its readings.
+    QDateTime at = QDateTime::currentDateTimeUtc().addDays(-1);
     int i = 0;
     for (; i < TrendHistory::kMaxReadings; ++i) Add(window, at.addSecs(i), i);
     at = at.addSecs(i - 1);
     const double filled = ResidentMiB();
     std::printf("history of %d readings: %.2f MiB; resident memory %.1f MiB before the window, %.1f MiB with it "
-                "filled (+%.1f MiB, budget 30 MB)\n",
-                window.History().Size(), window.History().Bytes() / 1048576.0, before, filled, filled - before);
+                "empty, %.1f MiB with it filled (filling +%.1f MiB, the window and its day +%.1f MiB; budget 30 MB)\n",
+                window.History().Size(), window.History().Bytes() / 1048576.0, before, empty, filled, filled - empty,
+                filled - before);
     // Shown, but not through show(): it would read the heating curve.
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.QWidget::setVisible(true);
@@ -80,6 +83,19 @@ int main(int argc, char* argv[]) {
     plot.Follow();
     std::printf("plot %dx%d, plot area %d columns\n", plot.width(), plot.height(), plot.PlotArea().width());
     Measure("following, the whole day", window, at, i, count);
+    {
+        // Of which the columns of the five series.
+        std::vector<double> ms;
+        QElapsedTimer clock;
+        for (int n = 0; n < count; ++n) {
+            clock.start();
+            for (int s = 0; s < TrendHistory::SeriesCount; ++s)
+                (void)window.History().Columns(s, plot.From(), plot.To(), plot.PlotArea().width());
+            ms.push_back(clock.nsecsElapsed() / 1e6);
+        }
+        std::sort(ms.begin(), ms.end());
+        std::printf("%-32s of which the five series' columns median %.3f ms\n", "", ms[ms.size() / 2]);
+    }
     plot.SetRange(at.addSecs(-3600).toMSecsSinceEpoch(), at.toMSecsSinceEpoch());
     plot.Follow();
     Measure("following, one hour", window, at, i, count);

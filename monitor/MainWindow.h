@@ -53,7 +53,8 @@ public:
 
     // The time of day the polling timer watches; tests step it.
     void SetClock(std::function<QTime()> clock) { clock_ = std::move(clock); }
-    // The date and time a reading is stamped with for the trend.
+    // The date and time a reading is stamped with for the trend (UTC by default: the instant is
+    // what counts, and it costs no look-up of the zone).
     void SetDateTimeClock(std::function<QDateTime()> clock) { dateTimeClock_ = std::move(clock); }
 
     void check_spustClick();
@@ -156,7 +157,7 @@ private:
     ValueLegend* legend_ = nullptr;
     MeasurementLog log_;
     std::function<QTime()> clock_ = [] { return QTime::currentTime(); };
-    std::function<QDateTime()> dateTimeClock_ = [] { return QDateTime::currentDateTime(); };
+    std::function<QDateTime()> dateTimeClock_ = [] { return QDateTime::currentDateTimeUtc(); };
     QTimer timer1_;
     QTimer timer2_;
 

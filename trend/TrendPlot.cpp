@@ -53,6 +53,7 @@ TrendPlot::TrendPlot(const TrendHistory& history, QWidget* parent) : QWidget(par
     white.setColor(QPalette::WindowText, Qt::black);
     setPalette(white);
     band_ = new QRubberBand(QRubberBand::Rectangle, this);
+    Layout();
     FollowNewest();
 }
 
@@ -98,6 +99,7 @@ void TrendPlot::SetFollowing(bool following) {
 
 void TrendPlot::SetSeriesShown(int series, bool shown) {
     shown_[series] = shown;
+    Layout();  // the legend may take a row less or more
     update();
 }
 
@@ -117,13 +119,23 @@ int TrendPlot::LegendHeight(int width) const {
     return rows * fm.height() + kMargin;
 }
 
-QRect TrendPlot::PlotArea() const {
+void TrendPlot::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Layout();
+}
+
+void TrendPlot::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) Layout();
+}
+
+void TrendPlot::Layout() {
     const QFontMetrics fm(font());
     const int left = kMargin + fm.horizontalAdvance(QStringLiteral("-000,00")) + 6;
     const int top = kMargin + LegendHeight(width()) + fm.height();
     const int bottom = height() - (2 * fm.height() + kMargin + 4);
     const int right = width() - 2 * kMargin;
-    return QRect(QPoint(left, top), QPoint(std::max(left + 10, right), std::max(top + 10, bottom)));
+    area_ = QRect(QPoint(left, top), QPoint(std::max(left + 10, right), std::max(top + 10, bottom)));
 }
 
 int TrendPlot::XAt(qint64 ms) const {
@@ -271,10 +283,18 @@ void TrendPlot::PaintTimeAxis(QPainter& painter, const QRect& area) const {
     const QLocale locale;
     const QDateTime first = QDateTime::fromMSecsSinceEpoch(from_);
     const QDateTime last = QDateTime::fromMSecsSinceEpoch(to_);
+    // The zone's offset, when the span keeps one: then the ticks' local times come from UTC
+    // arithmetic, without asking the system's zone for each (dear: it reads the zone file).
+    const qint64 offset = qint64(first.offsetFromUtc()) * 1000;
+    const bool oneOffset = first.offsetFromUtc() == last.offsetFromUtc();
+    const auto local = [&](qint64 ms) {
+        if (!oneOffset) return QDateTime::fromMSecsSinceEpoch(ms);
+        return QDateTime::fromMSecsSinceEpoch(ms + offset, Qt::UTC);
+    };
     const bool days = first.date() != last.date();
     const QString secondsFormat = TimeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat));
     const QString minutesFormat = TimeFormatWithoutZone(locale.timeFormat(QLocale::ShortFormat));
-    const int labelWidth = fm.horizontalAdvance(QTime(23, 59, 59).toString(secondsFormat)) + 24;
+    const int labelWidth = fm.horizontalAdvance(QStringLiteral("00:00:00")) + 24;
     const qint64 span = std::max<qint64>(1, to_ - from_);
     qint64 step = kTimeSteps[std::size(kTimeSteps) - 1];
     for (qint64 candidate : kTimeSteps)
@@ -284,17 +304,23 @@ void TrendPlot::PaintTimeAxis(QPainter& painter, const QRect& area) const {
         }
     const QString format = step < 60000 ? secondsFormat : minutesFormat;
     // Ticks on whole steps of the local clock.
-    const qint64 offset = qint64(first.offsetFromUtc()) * 1000;
     qint64 tick = ((from_ + offset) / step) * step - offset;
     if (tick < from_) tick += step;
     QDate shownDate;
+    QList<QLine> grid;
+    QList<QLine> marks;
+    for (qint64 t = tick; t <= to_; t += step) {
+        const int x = XAt(t);
+        grid.append(QLine(x, area.top(), x, area.bottom()));
+        marks.append(QLine(x, area.bottom(), x, area.bottom() + 4));
+    }
+    painter.setPen(QColor(0xE4, 0xE4, 0xE4));
+    painter.drawLines(grid);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawLines(marks);
     for (; tick <= to_; tick += step) {
         const int x = XAt(tick);
-        painter.setPen(QColor(0xE4, 0xE4, 0xE4));
-        painter.drawLine(x, area.top(), x, area.bottom());
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawLine(x, area.bottom(), x, area.bottom() + 4);
-        const QDateTime at = QDateTime::fromMSecsSinceEpoch(tick);
+        const QDateTime at = local(tick);
         QString label = at.time().toString(format);
         if (days && at.date() != shownDate) {
             label += QLatin1Char('\n') + FormatShortDate(at.date(), locale);

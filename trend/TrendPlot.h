@@ -41,7 +41,7 @@ public:
     const std::array<bool, TrendHistory::SeriesCount>& Shown() const { return shown_; }
 
     // The rectangle the readings are drawn in, and the mapping between its x and the time.
-    QRect PlotArea() const;
+    QRect PlotArea() const { return area_; }
     int XAt(qint64 ms) const;
     qint64 TimeAtX(double x) const;
     // The value axis as last painted: the value at the plot area's bottom and top.
@@ -62,8 +62,12 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The plot area for the size, font and legend: measured text is dear enough to do it once.
+    void Layout();
     void SetFollowing(bool following);
     void FollowNewest();
     // Zooms the time axis by factor (below 1: in) keeping the time at x in place.
@@ -82,7 +86,7 @@ private:
     bool following_ = true;
     double low_ = -1;
     double high_ = 1;
-    int valueLabelWidth_ = 40;  // the value axis's labels, as last measured
+    QRect area_;
 
     QRubberBand* band_ = nullptr;
     QPoint bandOrigin_;
