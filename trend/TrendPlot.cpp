@@ -218,10 +218,25 @@ void TrendPlot::paintEvent(QPaintEvent*) {
             run.clear();
         };
         const std::vector<TrendHistory::Column>& cols = data[s];
+        // The line goes on past the edges to the readings just outside, unless a gap is there.
+        const auto joined = [&](int outside, int inside) {
+            return outside >= 0 && outside < history_.Size() && inside >= 0 && inside < history_.Size() &&
+                   !std::isnan(history_.ValueAt(s, outside)) && !std::isnan(history_.ValueAt(s, inside)) &&
+                   history_.TimeAt(inside) >= from_ && history_.TimeAt(inside) <= to_;
+        };
+        const auto outsidePoint = [&](int row) {
+            return QPointF(area.left() + double(history_.TimeAt(row) - from_) * area.width() / (to_ - from_),
+                           y(history_.ValueAt(s, row)));
+        };
+        const int firstInside = history_.LowerBound(from_);
+        const int afterInside = history_.LowerBound(to_ + 1);
+        bool first = true;
         for (int c = 0; c < columns; ++c) {
             const TrendHistory::Column& col = cols[c];
             if (!col.any) continue;
-            if (col.brokenBefore) endRun();
+            if (first && joined(firstInside - 1, firstInside)) run.append(outsidePoint(firstInside - 1));
+            else if (col.brokenBefore) endRun();
+            first = false;
             const double x = area.left() + c + 0.5;
             run.append(QPointF(x, y(col.first)));
             if (col.max > col.min) {
@@ -230,6 +245,7 @@ void TrendPlot::paintEvent(QPaintEvent*) {
                 run.append(QPointF(x, y(col.last)));
             }
         }
+        if (!run.isEmpty() && joined(afterInside, afterInside - 1)) run.append(outsidePoint(afterInside));
         endRun();
         if (!dots.isEmpty()) {
             painter.setPen(QPen(SeriesColor(s), 4, Qt::SolidLine, Qt::SquareCap));

@@ -198,6 +198,22 @@ TEST_F(TrendWindowTest, aGapBreaksTheLines) {
     }
 }
 
+// Zoomed in between readings a minute apart, the lines still reach both edges; across a gap
+// they do not.
+TEST_F(TrendWindowTest, linesRunOnToTheReadingsJustOutsideTheSpan) {
+    for (int minute = 0; minute < 5; ++minute) window.AddReading(start.addSecs(60 * minute), 40, 40, 40, 40, 40);
+    window.AddGap(start.addSecs(270));
+    window.AddReading(start.addSecs(330), 40, 40, 40, 40, 40);
+    const QColor color = TrendPlot::SeriesColor(TrendHistory::Deviation);
+    Plot().SetRange(Ms(90), Ms(210));
+    const int left = Plot().PlotArea().left();
+    EXPECT_GT(PixelsLike(color, left + 1, Plot().XAt(Ms(110))), 0);
+    EXPECT_GT(PixelsLike(color, Plot().XAt(Ms(190)), Plot().PlotArea().right() - 1), 0);
+    Plot().SetRange(Ms(200), Ms(320));
+    EXPECT_GT(PixelsLike(color, left + 1, Plot().XAt(Ms(230))), 0);
+    EXPECT_EQ(PixelsLike(color, Plot().XAt(Ms(250)), Plot().PlotArea().right() - 1), 0);
+}
+
 TEST_F(TrendWindowTest, switchingASeriesOffTakesItOffThePlot) {
     Fill(600);
     const QColor water = TrendPlot::SeriesColor(TrendHistory::Water);
