@@ -39,7 +39,10 @@ QByteArray TrendCsv::Text(const TrendHistory& history, qint64 from, qint64 to, c
             if (!shown[s]) continue;
             text += ',';
             const float v = history.ValueAt(s, i);
-            if (!std::isnan(v)) text += Number(v);
+            if (std::isnan(v)) continue;
+            // The deviation is the difference of two values shown with one decimal: one decimal
+            // says it whole, where the float's own digits would add noise (-0.29999924).
+            text += s == TrendHistory::Deviation ? QByteArray::number(v, 'f', 1) : Number(v);
         }
         text += '\n';
     }

@@ -342,6 +342,9 @@ void TrendPlot::PaintTimeAxis(QPainter& painter, const QRect& area) const {
             label += QLatin1Char('\n') + FormatShortDate(at.date(), locale);
             shownDate = at.date();
         }
+        // A label that would run past the widget's edge is left out, never cut.
+        const int half = fm.horizontalAdvance(label.section(QLatin1Char('\n'), 0, 0)) / 2 + 1;
+        if (x - half < 0 || x + half > width()) continue;
         painter.drawText(QRect(x - labelWidth / 2 - 20, area.bottom() + 5, labelWidth + 40, 2 * fm.height()),
                          Qt::AlignHCenter | Qt::AlignTop, label);
     }

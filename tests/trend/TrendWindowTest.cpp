@@ -276,11 +276,15 @@ TEST_F(TrendWindowTest, csvHoldsTheVisibleReadingsAndReadsBack) {
         EXPECT_EQ(at.toMSecsSinceEpoch(), history.TimeAt(i));
         EXPECT_TRUE(QRegularExpression("[+-]\\d\\d:\\d\\d$").match(QString::fromLatin1(fields[0])).hasMatch());
         const int columns[] = {TrendHistory::Water, TrendHistory::Outdoor, TrendHistory::Demanded, TrendHistory::Deviation};
-        for (int c = 0; c < 4; ++c) {
+        for (int c = 0; c < 3; ++c) {
             bool ok = false;
-            EXPECT_EQ(fields[c + 1].toFloat(&ok), history.ValueAt(columns[c], i));
+            EXPECT_EQ(fields[c + 1].toFloat(&ok), history.ValueAt(columns[c], i)) << "the float read back whole";
             EXPECT_TRUE(ok) << fields[c + 1].toStdString();
         }
+        // The deviation as the panel showed it: one decimal.
+        EXPECT_TRUE(QRegularExpression("^-?\\d+\\.\\d$").match(QString::fromLatin1(fields[4])).hasMatch())
+            << fields[4].toStdString();
+        EXPECT_NEAR(fields[4].toDouble(), history.ValueAt(TrendHistory::Deviation, i), 1e-5);
     }
 }
 
