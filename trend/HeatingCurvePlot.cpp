@@ -196,13 +196,14 @@ void HeatingCurvePlot::paintEvent(QPaintEvent*) {
     painter.setClipRect(area);
     painter.setRenderHint(QPainter::Antialiasing, true);
     if (known_) {
-        painter.setPen(curvePen);
-        painter.drawLine(ToPixel({kOutdoorLow, CurveAt(kOutdoorLow)}), ToPixel({kOutdoorHigh, CurveAt(kOutdoorHigh)}));
+        // The dashed one over the solid: with no attenuation both show, one on the other.
         if (shift) {
             painter.setPen(movedPen);
             painter.drawLine(ToPixel({kOutdoorLow, CurveAt(kOutdoorLow, *shift)}),
                              ToPixel({kOutdoorHigh, CurveAt(kOutdoorHigh, *shift)}));
         }
+        painter.setPen(curvePen);
+        painter.drawLine(ToPixel({kOutdoorLow, CurveAt(kOutdoorLow)}), ToPixel({kOutdoorHigh, CurveAt(kOutdoorHigh)}));
     }
     painter.setPen(Qt::NoPen);
     for (const Reading& r : hour) {
