@@ -51,16 +51,46 @@ public:
         float first = 0;
         float last = 0;
     };
-    // The readings of series from from to to (ms, both included) in count equal columns.
-    std::vector<Column> Columns(int series, qint64 from, qint64 to, int count) const;
+    // The readings of series from from to to (ms, both included) in count equal columns. Where a
+    // column spans kSummaryColumnMs or more, whole summaries of kSummaryMs stand for their
+    // readings, each in the column of its first reading (at most a quarter column off);
+    // rowsOnly walks every reading.
+    std::vector<Column> Columns(int series, qint64 from, qint64 to, int count, bool rowsOnly = false) const;
 
-    // The rows' memory, reserved at construction.
+    static constexpr qint64 kSummaryMs = 10000;
+    static constexpr qint64 kSummaryColumnMs = 4 * kSummaryMs;
+
+    // The rows' and summaries' memory, reserved at construction.
     std::size_t Bytes() const;
 
 private:
+    // The readings of one series within one summary's time.
+    struct Extremes {
+        bool any = false;
+        bool brokenBefore = false;  // a value that is no number came before its first reading
+        bool endsBroken = false;    // and after its last one (or it had none but such values)
+        float min = 0;
+        float max = 0;
+        float first = 0;
+        float last = 0;
+    };
+    // The rows of kSummaryMs of time, so that a whole day is drawn from 8,640 of them rather than
+    // from 86,400 readings.
+    struct Summary {
+        qint64 key = 0;        // its time / kSummaryMs
+        qint64 firstRow = 0;   // the number of its first row, counted since the start
+        qint64 firstTime = 0;  // the time of its first row
+        std::array<Extremes, SeriesCount> series;
+    };
+    class ColumnCursor;
+
     int Slot(int i) const { return (head_ + i) % capacity_; }
     void Push(qint64 ms, const Values& values);
     void DropOld(qint64 newest);
+    void Summarise(qint64 ms, const Values& values);
+    const Summary& SummaryAt(int i) const { return summaries_[(summaryHead_ + i) % summaries_.size()]; }
+    void WalkRows(int series, int begin, int end, ColumnCursor& cursor, bool& broken,
+                  std::vector<Column>& columns) const;
 
     int capacity_;
     qint64 maxAgeMs_;
@@ -68,4 +98,9 @@ private:
     std::array<std::vector<float>, SeriesCount> values_;
     int head_ = 0;  // slot of the oldest row
     int size_ = 0;
+    qint64 added_ = 0;  // rows ever added: the oldest held is row added_ - size_
+
+    std::vector<Summary> summaries_;  // a ring, oldest first
+    int summaryHead_ = 0;
+    int summaryCount_ = 0;
 };

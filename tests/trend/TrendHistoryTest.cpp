@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "TrendHistory.h"
 
@@ -102,6 +103,48 @@ TEST(TrendHistory, columnsKeepEachColumnsExtremesAndBreakAtGaps) {
     EXPECT_TRUE(sparse[2].any);
     EXPECT_FALSE(sparse[1].any);
     EXPECT_FALSE(sparse[2].brokenBefore) << "readings on either side of an empty column are joined";
+}
+
+// Over wide columns the summaries of ten seconds stand for their readings: where each falls
+// wholly in one column, the columns are those of every reading walked one by one, gaps, values
+// that are no number, missing seconds and a ring that has dropped its oldest rows included.
+TEST(TrendHistory, summariesGiveTheColumnsOfTheReadingsThemselves) {
+    for (const int capacity : {TrendHistory::kMaxReadings, 5000}) {
+        SCOPED_TRACE(capacity);
+        TrendHistory history(capacity, TrendHistory::kMaxAgeMs);
+        std::mt19937 random(7);
+        std::uniform_real_distribution<float> value(-20, 80);
+        std::uniform_int_distribution<int> chance(0, 999);
+        const qint64 start = 1'800'000'000'000;
+        for (int i = 0; i < 20000; ++i) {
+            const int roll = chance(random);
+            const qint64 at = start + i * 1000LL + (roll % 7) * 100;
+            if (roll < 5) history.AddGap(at);
+            else if (roll < 30) continue;  // a second with no reading
+            else history.Add(at, {value(random), roll < 60 ? kNaN : value(random), 40, -5, value(random)});
+        }
+        // Columns of 40 s from whole tens of seconds: each summary within one column. From
+        // before the oldest row held (a summary cut by the ring) and from the middle.
+        const qint64 width = TrendHistory::kSummaryColumnMs;
+        const qint64 to = start + 15000 * 1000LL;
+        for (const qint64 begin : {to - ((to - history.FirstTime()) / width + 1) * width, to - 300 * width}) {
+            const int count = int((to - begin) / width);
+            for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
+                const auto summarised = history.Columns(s, begin, to, count);
+                const auto walked = history.Columns(s, begin, to, count, true);
+                for (int c = 0; c < count; ++c) {
+                    SCOPED_TRACE(c);
+                    ASSERT_EQ(summarised[c].any, walked[c].any);
+                    if (!walked[c].any) continue;
+                    EXPECT_EQ(summarised[c].brokenBefore, walked[c].brokenBefore);
+                    EXPECT_EQ(summarised[c].min, walked[c].min);
+                    EXPECT_EQ(summarised[c].max, walked[c].max);
+                    EXPECT_EQ(summarised[c].first, walked[c].first);
+                    EXPECT_EQ(summarised[c].last, walked[c].last);
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
