@@ -14,6 +14,10 @@ AppWindows::AppWindows(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     RunGuarded(dialogs, [&] { about_->FormCreate(); });
     recording_ = new RecordingDialog(dialogs, mainWindow_.get());
     traffic_ = new TrafficWindow(bus, dialogs, mainWindow_.get());
+    // Fills from the main window's readings from the start, shown or not.
+    trend_ = new TrendWindow(bus, dialogs, mainWindow_.get());
+    QObject::connect(mainWindow_.get(), &MainWindow::readingShown, trend_, &TrendWindow::AddReading);
+    QObject::connect(mainWindow_.get(), &MainWindow::readingMissed, trend_, &TrendWindow::AddGap);
 
     MainWindow::Windows windows;
     windows.configuration = configuration_;
@@ -22,6 +26,7 @@ AppWindows::AppWindows(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     windows.about = about_;
     windows.recording = recording_;
     windows.traffic = traffic_;
+    windows.trend = trend_;
     mainWindow_->SetWindows(windows);
 }
 

@@ -9,6 +9,7 @@
 #include "PortDialog.h"
 #include "MainWindow.h"
 #include "TrafficWindow.h"
+#include "TrendWindow.h"
 
 class BusThread;
 class Dialogs;
@@ -28,6 +29,7 @@ public:
     AboutBox& about() { return *about_; }
     RecordingDialog& recording() { return *recording_; }
     TrafficWindow& traffic() { return *traffic_; }
+    TrendWindow& trend() { return *trend_; }
 
 private:
     std::unique_ptr<MainWindow> mainWindow_;
@@ -38,4 +40,5 @@ private:
     AboutBox* about_ = nullptr;
     RecordingDialog* recording_ = nullptr;
     TrafficWindow* traffic_ = nullptr;
+    TrendWindow* trend_ = nullptr;
 };

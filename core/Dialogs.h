@@ -44,6 +44,15 @@ public:
     // The printer set-up dialog for printer. False when cancelled.
     virtual bool PrinterSetup(QPrinter& printer) = 0;
 
+    // The save dialog of an export: offers filter (e.g. "Obrázek PNG [*.png] (*.png)"), appends
+    // its extension to a name typed without one and asks before overwriting. False when
+    // cancelled, fileName then unchanged. Not pure: a front-end with no windows exports nothing.
+    virtual bool SaveExportFile(QString& fileName, const QString& filter) {
+        (void)fileName;
+        (void)filter;
+        return false;
+    }
+
     // One line of text asked of the user, the entry opening with text. False when cancelled,
     // text then unchanged.
     virtual bool AskText(const QString& label, const QString& caption, QString& text) = 0;

@@ -282,6 +282,8 @@ void MainWindow::BuildMenus() {
     QAction* ulozJako = AddAction(soubor, "mn_uloz_jako", QStringLiteral("Uložit jako..."));
     connect(ulozJako, &QAction::triggered, this, [this] { Guarded([this] { log_.SaveAs(); }); });
     soubor->addSeparator();
+    QAction* prubeh = AddAction(soubor, "mn_prubeh", QStringLiteral("Průběh hodnot"));
+    connect(prubeh, &QAction::triggered, this, [this] { Guarded([this] { mn_prubehClick(); }); });
     QAction* print = AddAction(soubor, "mn_print", QStringLiteral("Tisk..."), MenuIcon("document-print", ":/icons/tisk.svg"));
     connect(print, &QAction::triggered, this, [this] { Guarded([this] { mn_printClick(); }); });
     soubor->addSeparator();
@@ -388,14 +390,19 @@ void MainWindow::mn_konecClick() {
 
 void MainWindow::ShowPausingPolling(QDialog* dialog) {
     if (!dialog) return;
+    if (timer1_.isActive()) emit readingMissed(dateTimeClock_());
     timer1_.stop();
     dialogs_.ShowModal(*dialog);
     ResumePolling();
 }
 
 void MainWindow::ResumePolling() {
-    if (check_spust->isChecked()) timer1_.start();
-    else timer1_.stop();
+    if (check_spust->isChecked()) {
+        timer1_.start();
+    } else if (timer1_.isActive()) {
+        timer1_.stop();
+        emit readingMissed(dateTimeClock_());
+    }
 }
 
 void MainWindow::mn_portClick() { ShowPausingPolling(windows_.port); }
@@ -415,6 +422,13 @@ void MainWindow::mn_provozClick() {
     windows_.traffic->show();
     windows_.traffic->raise();
     windows_.traffic->activateWindow();
+}
+
+void MainWindow::mn_prubehClick() {
+    if (!windows_.trend) return;
+    windows_.trend->show();
+    windows_.trend->raise();
+    windows_.trend->activateWindow();
 }
 
 void MainWindow::check_spustClick() {
@@ -458,8 +472,9 @@ void MainWindow::JobFinished(const BusResult& result) {
             lastGoodRead_ = now;
             failedReads_ = 0;
             ShowMeasurements(result);
-        } else if (failedReads_++ == 0) {
-            failingSince_ = now;
+        } else {
+            if (failedReads_++ == 0) failingSince_ = now;
+            emit readingMissed(dateTimeClock_());
         }
         lastReadFailed_ = !result.ok;
         GreyPanels(lastReadFailed_);
@@ -483,13 +498,18 @@ void MainWindow::ShowMeasurements(const BusResult& result) {
     const float water = locale.toFloat(pa_voda->text(), &waterOk);
     const float setpoint = locale.toFloat(pa_sp->text(), &setpointOk);
     const float deviation = water - setpoint;
+    const auto number = [](float v) { return std::isfinite(v) ? v : std::numeric_limits<float>::quiet_NaN(); };
     if (!waterOk || !setpointOk || !std::isfinite(deviation)) {
         // A value that is not a number has no deviation; the chart gets no point for it.
         pa_odchylka->setText(FormatPanelValue(std::nan("")));
+        emit readingShown(dateTimeClock_(), number(m.WaterTemp), number(m.OutdoorTemp), number(m.SetpointTemp),
+                          number(m.Attenuation), std::numeric_limits<float>::quiet_NaN());
         return;
     }
     pa_odchylka->setText(FormatPanelValue(deviation));
     AppendChartPoint(deviation);
+    emit readingShown(dateTimeClock_(), number(m.WaterTemp), number(m.OutdoorTemp), number(m.SetpointTemp),
+                      number(m.Attenuation), deviation);
 }
 
 void MainWindow::AppendChartPoint(float y) {

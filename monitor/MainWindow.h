@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QTime>
 #include <QTimer>
@@ -35,6 +36,7 @@ public:
         QDialog* about = nullptr;
         QDialog* recording = nullptr;
         QDialog* traffic = nullptr;  // shown beside the others, never modal: polling goes on
+        QDialog* trend = nullptr;    // the same
     };
 
     static constexpr int kDesignedLeft = 188;
@@ -51,6 +53,9 @@ public:
 
     // The time of day the polling timer watches; tests step it.
     void SetClock(std::function<QTime()> clock) { clock_ = std::move(clock); }
+    // The date and time a reading is stamped with for the trend (UTC by default: the instant is
+    // what counts, and it costs no look-up of the zone).
+    void SetDateTimeClock(std::function<QDateTime()> clock) { dateTimeClock_ = std::move(clock); }
 
     void check_spustClick();
     void Timer1Timer();
@@ -70,6 +75,7 @@ public:
     void mn_aboutClick();
     void mn_identClick();
     void mn_provozClick();
+    void mn_prubehClick();
 
     int GraphCapacity() const { return graphCapacity_; }
     int GraphInterval() const { return graphInterval_; }
@@ -87,6 +93,14 @@ public:
     // The chart and its legend as shown, for printing.
     QWidget* ChartArea() const { return chartArea_; }
     const QLineSeries* ChartSeries() const { return Series1; }
+
+signals:
+    // After each reading the panels show: the five values as shown (the deviation computed from
+    // the panels' texts), not-a-number where a value has none.
+    void readingShown(const QDateTime& at, float water, float outdoor, float demanded, float attenuation,
+                      float deviation);
+    // A read that failed, or polling stopped: no readings from here until the next one.
+    void readingMissed(const QDateTime& at);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -143,6 +157,7 @@ private:
     ValueLegend* legend_ = nullptr;
     MeasurementLog log_;
     std::function<QTime()> clock_ = [] { return QTime::currentTime(); };
+    std::function<QDateTime()> dateTimeClock_ = [] { return QDateTime::currentDateTimeUtc(); };
     QTimer timer1_;
     QTimer timer2_;
 

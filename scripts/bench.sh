@@ -6,7 +6,9 @@
 #   log_bench:  one line added to a started measurement log of 100,000 lines;
 #   ui_bench:   the UI thread's answer time with a silent simulated regulator and polling on
 #               (a minute), and its time per poll with an answering one (30 s);
-#   traffic_bench: a transaction's two lines added to the traffic window holding 100,000 lines.
+#   traffic_bench: a transaction's two lines added to the traffic window holding 100,000 lines;
+#   trend_bench: a reading appended to a full 24-hour trend and the plot repainted, following the
+#               whole day and one hour, and the memory of the full day.
 # Takes about three minutes; extra arguments go to link_bench and log_bench
 # (e.g. --benchmark_filter=Unpaced); UI_BENCH_SECONDS shortens the UI run.
 set -euo pipefail
@@ -17,9 +19,10 @@ build="$root/build-bench"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DKALVETRA_BENCH=ON -DKALVETRA_TESTS=OFF -DKALVETRA_FUZZ=OFF -DKALVETRA_GUI=ON >/dev/null
-cmake --build "$build" --target link_bench log_bench ui_bench traffic_bench
+cmake --build "$build" --target link_bench log_bench ui_bench traffic_bench trend_bench
 
 "$build/bench/link_bench" --benchmark_counters_tabular=true "$@"
 "$build/bench/log_bench" --benchmark_counters_tabular=true "$@"
 QT_QPA_PLATFORM=offscreen "$build/bench/traffic_bench" --benchmark_counters_tabular=true
+QT_QPA_PLATFORM=offscreen "$build/bench/trend_bench"
 QT_QPA_PLATFORM=offscreen "$build/bench/ui_bench" "${UI_BENCH_SECONDS:-60}"

@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
+#include <QRegularExpression>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -62,6 +63,21 @@ bool QtDialogs::SaveFileName(QString& fileName) {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(QStringLiteral("Textový soubor [*.txt] (*.txt)"));
     dialog.setDefaultSuffix(QStringLiteral("TXT"));
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (!fileName.isEmpty()) dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    fileName = dialog.selectedFiles().constFirst();
+    return true;
+}
+
+bool QtDialogs::SaveExportFile(QString& fileName, const QString& filter) {
+    QFileDialog dialog;
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(filter);
+    // The extension of the filter's first pattern, "(*.png)" giving "png".
+    const QRegularExpressionMatch pattern = QRegularExpression(QStringLiteral("\\(\\*\\.(\\w+)")).match(filter);
+    if (pattern.hasMatch()) dialog.setDefaultSuffix(pattern.captured(1));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (!fileName.isEmpty()) dialog.selectFile(fileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;

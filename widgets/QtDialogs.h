@@ -13,6 +13,7 @@ public:
     bool SaveFileName(QString& fileName) override;
     bool OpenSettingsFile(QString& fileName) override;
     bool SaveSettingsFile(QString& fileName) override;
+    bool SaveExportFile(QString& fileName, const QString& filter) override;
     bool ChooseColor(QColor& color) override;
     bool PrinterSetup(QPrinter& printer) override;
     bool AskText(const QString& label, const QString& caption, QString& text) override;

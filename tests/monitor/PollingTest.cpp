@@ -11,10 +11,12 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "CzechLocale.h"
 #include "FakeDialogs.h"
@@ -138,6 +140,47 @@ TEST_F(PollingTest, panelsShowOneDecimalAndTheDeviationOfTheShownTexts) {
     EXPECT_EQ(Panel("pa_venkovni"), "1,2346E+05") << "beyond five digits the panel turns to exponent form";
     main.Timer2Timer();
     EXPECT_FALSE(main.findChild<QLabel*>("pa_prijem")->isVisibleTo(&main));
+}
+
+// The trend takes what the panels show: each reading with its date and time, the deviation as
+// computed from the panels, a value that is no number as not-a-number; and each read that
+// failed, and polling stopped, as a time with no reading.
+TEST_F(PollingTest, readingsAndMissedReadsGoToTheTrend) {
+    const QDateTime start(QDate(2026, 12, 16), QTime(5, 0, 0));
+    main.SetDateTimeClock([&] { return start.addSecs(clockSeconds); });
+    QSignalSpy shown(&main, &MainWindow::readingShown);
+    QSignalSpy missed(&main, &MainWindow::readingMissed);
+    TickAt(1);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0][0].toDateTime(), start.addSecs(1));
+    const QList<float> expected{45.26f, -3.0f, 40.04f, -5.0f, 45.3f - 40.0f};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(shown[0][i + 1].toFloat(), expected[i]) << i;
+    EXPECT_EQ(shown[0][5].toFloat(), float(Series()->at(0).y())) << "the chart's own deviation";
+
+    line.respond = nullptr;  // silent
+    TickAt(2);
+    EXPECT_EQ(shown.size(), 1);
+    ASSERT_EQ(missed.size(), 1);
+    EXPECT_EQ(missed[0][0].toDateTime(), start.addSecs(2));
+
+    line.respond = [this](const QByteArray&) { return answer; };
+    answer = Table16Answer(std::nanf(""), 4.0f, 40.0f, std::numeric_limits<float>::infinity());
+    TickAt(3);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_TRUE(std::isnan(shown[1][1].toFloat()));
+    EXPECT_EQ(shown[1][2].toFloat(), 4.0f);
+    EXPECT_TRUE(std::isnan(shown[1][4].toFloat())) << "infinity is no point either";
+    EXPECT_TRUE(std::isnan(shown[1][5].toFloat())) << "no deviation without a water temperature";
+
+    main.show();
+    dialogs.saveNames = {dir.filePath("mereni.txt")};
+    auto* spust = main.findChild<QCheckBox*>("check_spust");
+    QTest::mouseClick(spust, Qt::LeftButton);
+    EXPECT_EQ(missed.size(), 1) << "starting to poll misses nothing";
+    clockSeconds = 10;
+    QTest::mouseClick(spust, Qt::LeftButton);
+    ASSERT_EQ(missed.size(), 2);
+    EXPECT_EQ(missed[1][0].toDateTime(), start.addSecs(10));
 }
 
 TEST_F(PollingTest, failedReadChangesNothing) {

@@ -66,6 +66,16 @@ public:
         fileName = saveNames.takeFirst();
         return true;
     }
+    // The export dialogs: names to answer with, taken in order (an empty list cancels), and the
+    // filter each offered.
+    QList<QString> exportNames;
+    QList<QString> exportFilters;
+    bool SaveExportFile(QString& fileName, const QString& filter) override {
+        exportFilters.append(filter);
+        if (exportNames.isEmpty()) return false;
+        fileName = exportNames.takeFirst();
+        return true;
+    }
     // The settings file dialogs: names to answer with, taken in order; an empty list cancels.
     QList<QString> openSettingsNames;
     QList<QString> saveSettingsNames;

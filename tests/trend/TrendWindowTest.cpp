@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWheelEvent>
+#include <cmath>
+#include <ctime>
+
+#include "CzechLocale.h"
+#include "FakeDialogs.h"
+#include "LineBus.h"
+#include "QtPrinters.h"
+#include "ScriptedLine.h"
+#include "TrendPlot.h"
+#include "TrendWindow.h"
+
+namespace {
+
+// The machine's time zone for the scope of a test, so that an offset is written whatever the
+// machine's own zone is.
+class ScopedZone {
+public:
+    explicit ScopedZone(const char* zone) : was_(qgetenv("TZ")), had_(qEnvironmentVariableIsSet("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~ScopedZone() {
+        if (had_) qputenv("TZ", was_);
+        else qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray was_;
+    bool had_;
+};
+
+// The window over a silent line (its read of the heating curve fails), filled by the test.
+class TrendWindowTest : public ::testing::Test {
+protected:
+    TrendWindowTest() {
+        window.resize(1000, 700);
+        window.show();
+    }
+    ~TrendWindowTest() override { Settle(lineBus.bus); }
+
+    // A reading every second from start for count seconds, each series its own wave.
+    void Fill(int count, int from = 0) {
+        for (int i = from; i < from + count; ++i)
+            window.AddReading(start.addSecs(i), 40 + 5 * std::sin(i / 60.0f), -3 + std::cos(i / 90.0f), 45, -5,
+                              std::round((40 + 5 * std::sin(i / 60.0f)) * 10) / 10 - 45);
+    }
+    TrendPlot& Plot() { return *window.Plot(); }
+    qint64 Ms(int seconds) const { return start.addSecs(seconds).toMSecsSinceEpoch(); }
+    qint64 Span() { return Plot().To() - Plot().From(); }
+    double MsPerPixel() { return double(Span()) / Plot().PlotArea().width(); }
+    // Pixels in the plot area (its frame left out) within a colour distance of color.
+    int PixelsLike(const QColor& color, int fromX = -1, int toX = -1) {
+        const QImage image = Plot().grab().toImage();
+        const QRect area = Plot().PlotArea().adjusted(1, 1, -1, -1);
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = fromX < 0 ? area.left() : fromX; x <= (toX < 0 ? area.right() : toX); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                if (std::abs(p.red() - color.red()) + std::abs(p.green() - color.green()) +
+                        std::abs(p.blue() - color.blue()) < 60)
+                    ++count;
+            }
+        return count;
+    }
+    void Wheel(double x, int delta) {
+        const QPointF at(x, Plot().PlotArea().center().y());
+        QWheelEvent event(at, Plot().mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&Plot(), &event);
+    }
+
+    CzechLocale czech;
+    QTemporaryDir dir;
+    ScriptedLine line;
+    LineBus lineBus{line};
+    FakeDialogs dialogs;
+    TrendWindow window{lineBus.bus, dialogs};
+    QDateTime start{QDate(2026, 12, 16), QTime(4, 0, 0)};
+};
+
+TEST_F(TrendWindowTest, followsTheNewestReadingKeepingItsSpan) {
+    Fill(3600);
+    EXPECT_TRUE(Plot().Following());
+    EXPECT_FALSE(window.tl_sledovat->isEnabled());
+    EXPECT_EQ(Plot().To(), Ms(3599));
+    EXPECT_EQ(Span(), TrendPlot::kDefaultSpanMs);
+    Fill(1, 3600);
+    EXPECT_EQ(Plot().To(), Ms(3600));
+    EXPECT_EQ(Span(), TrendPlot::kDefaultSpanMs);
+}
+
+TEST_F(TrendWindowTest, theWheelZoomsAroundTheCursorAndStopsFollowing) {
+    Fill(3600);
+    const QRect area = Plot().PlotArea();
+    const double x = area.left() + area.width() / 4.0;
+    const qint64 under = Plot().TimeAtX(x);
+    const qint64 span = Span();
+    Wheel(x, 120);
+    EXPECT_NEAR(double(Span()), span * 0.8, 2);
+    EXPECT_NEAR(double(Plot().TimeAtX(x)), double(under), 2) << "the time under the cursor stays where it was";
+    EXPECT_FALSE(Plot().Following());
+    EXPECT_TRUE(window.tl_sledovat->isEnabled());
+    const qint64 to = Plot().To();
+    Fill(1, 3600);
+    EXPECT_EQ(Plot().To(), to) << "a new reading no longer moves the span";
+    Wheel(x, -240);
+    EXPECT_NEAR(double(Span()), span * 0.8 / 0.64, 3);
+}
+
+TEST_F(TrendWindowTest, aLeftDragZoomsIntoTheSpanItMarks) {
+    Fill(3600);
+    const QRect area = Plot().PlotArea();
+    const int x1 = area.left() + 100;
+    const int x2 = area.left() + 300;
+    const qint64 from = Plot().TimeAtX(x1);
+    const qint64 to = Plot().TimeAtX(x2 + 1);
+    const qint64 before = Span();
+    QTest::mouseClick(&Plot(), Qt::LeftButton, {}, QPoint(x1, area.center().y()));
+    EXPECT_EQ(Span(), before) << "a click marks no span";
+    QTest::mousePress(&Plot(), Qt::LeftButton, {}, QPoint(x1, area.center().y()));
+    QTest::mouseMove(&Plot(), QPoint(x2, area.center().y() + 30));
+    QTest::mouseRelease(&Plot(), Qt::LeftButton, {}, QPoint(x2, area.center().y() + 30));
+    EXPECT_EQ(Plot().From(), from);
+    EXPECT_EQ(Plot().To(), to);
+    EXPECT_FALSE(Plot().Following());
+}
+
+class TrendPanTest : public TrendWindowTest, public ::testing::WithParamInterface<Qt::MouseButton> {};
+
+TEST_P(TrendPanTest, dragsTheSpanAlongTheTimeAxis) {
+    Fill(3600);
+    const QRect area = Plot().PlotArea();
+    const QPoint from(area.center());
+    const QPoint to = from - QPoint(100, 0);
+    const double msPerPixel = MsPerPixel();
+    const qint64 span = Span();
+    const qint64 was = Plot().From();
+    QTest::mousePress(&Plot(), GetParam(), {}, from);
+    QTest::mouseMove(&Plot(), to);
+    QTest::mouseRelease(&Plot(), GetParam(), {}, to);
+    EXPECT_NEAR(double(Plot().From() - was), 100 * msPerPixel, 2) << "dragged left, later times come in";
+    EXPECT_EQ(Span(), span);
+    EXPECT_FALSE(Plot().Following());
+}
+
+INSTANTIATE_TEST_SUITE_P(RightAndMiddle, TrendPanTest, ::testing::Values(Qt::RightButton, Qt::MiddleButton));
+
+TEST_F(TrendWindowTest, keysZoomAndPanAndTheButtonFollowsAgain) {
+    Fill(3600);
+    const qint64 span = Span();
+    Plot().setFocus();
+    QTest::keyClick(&Plot(), Qt::Key_Plus);
+    EXPECT_NEAR(double(Span()), span / 2.0, 2);
+    const qint64 from = Plot().From();
+    QTest::keyClick(&Plot(), Qt::Key_Left);
+    EXPECT_EQ(Plot().From(), from - Span() / 10);
+    QTest::keyClick(&Plot(), Qt::Key_Minus);
+    QTest::keyClick(&Plot(), Qt::Key_Minus);
+    EXPECT_NEAR(double(Span()), span * 2.0, 4);
+    EXPECT_FALSE(Plot().Following());
+
+    const qint64 zoomed = Span();
+    QTest::mouseClick(window.tl_sledovat, Qt::LeftButton);
+    EXPECT_TRUE(Plot().Following());
+    EXPECT_EQ(Plot().To(), Ms(3599));
+    EXPECT_EQ(Span(), zoomed) << "following keeps the span the user chose";
+    EXPECT_FALSE(window.tl_sledovat->isEnabled());
+}
+
+// Five minutes of readings, an outage, five more: nothing is drawn over the outage.
+TEST_F(TrendWindowTest, aGapBreaksTheLines) {
+    Fill(300);
+    window.AddGap(start.addSecs(300));
+    Fill(300, 1000);
+    Plot().SetRange(Ms(0), Ms(1300));
+    const int outageFrom = Plot().XAt(Ms(320));
+    const int outageTo = Plot().XAt(Ms(980));
+    for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
+        SCOPED_TRACE(s);
+        const QColor color = TrendPlot::SeriesColor(s);
+        EXPECT_GT(PixelsLike(color, Plot().XAt(Ms(10)), outageFrom), 0);
+        EXPECT_EQ(PixelsLike(color, outageFrom, outageTo), 0);
+        EXPECT_GT(PixelsLike(color, outageTo, Plot().XAt(Ms(1290))), 0);
+    }
+}
+
+// Zoomed in between readings a minute apart, the lines still reach both edges; across a gap
+// they do not.
+TEST_F(TrendWindowTest, linesRunOnToTheReadingsJustOutsideTheSpan) {
+    for (int minute = 0; minute < 5; ++minute) window.AddReading(start.addSecs(60 * minute), 40, 40, 40, 40, 40);
+    window.AddGap(start.addSecs(270));
+    window.AddReading(start.addSecs(330), 40, 40, 40, 40, 40);
+    const QColor color = TrendPlot::SeriesColor(TrendHistory::Deviation);
+    Plot().SetRange(Ms(90), Ms(210));
+    const int left = Plot().PlotArea().left();
+    EXPECT_GT(PixelsLike(color, left + 1, Plot().XAt(Ms(110))), 0);
+    EXPECT_GT(PixelsLike(color, Plot().XAt(Ms(190)), Plot().PlotArea().right() - 1), 0);
+    Plot().SetRange(Ms(200), Ms(320));
+    EXPECT_GT(PixelsLike(color, left + 1, Plot().XAt(Ms(230))), 0);
+    EXPECT_EQ(PixelsLike(color, Plot().XAt(Ms(250)), Plot().PlotArea().right() - 1), 0);
+}
+
+TEST_F(TrendWindowTest, switchingASeriesOffTakesItOffThePlot) {
+    Fill(600);
+    const QColor water = TrendPlot::SeriesColor(TrendHistory::Water);
+    const QColor outdoor = TrendPlot::SeriesColor(TrendHistory::Outdoor);
+    ASSERT_GT(PixelsLike(water), 0);
+    QTest::mouseClick(window.check_serie[TrendHistory::Water], Qt::LeftButton);
+    EXPECT_FALSE(Plot().SeriesShown(TrendHistory::Water));
+    EXPECT_EQ(PixelsLike(water), 0);
+    EXPECT_GT(PixelsLike(outdoor), 0);
+    QTest::mouseClick(window.check_serie[TrendHistory::Water], Qt::LeftButton);
+    EXPECT_GT(PixelsLike(water), 0);
+}
+
+TEST_F(TrendWindowTest, anEmptyTrendPaintsAndExportsOnlyItsHeader) {
+    const QImage empty = Plot().grab().toImage();
+    EXPECT_FALSE(empty.isNull());
+    Wheel(Plot().PlotArea().center().x(), 120);
+    QTest::keyClick(&Plot(), Qt::Key_Right);
+    for (int s = 0; s < TrendHistory::SeriesCount; ++s) EXPECT_EQ(PixelsLike(TrendPlot::SeriesColor(s)), 0);
+    const QString path = dir.filePath("empty.csv");
+    dialogs.exportNames = {path};
+    window.tl_csvClick();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count('\n'), 1);
+}
+
+// The visible range, written and read back: the shown columns, a row for each reading made in
+// the range, times that read back as the same instants, numbers with a dot under Czech settings.
+TEST_F(TrendWindowTest, csvHoldsTheVisibleReadingsAndReadsBack) {
+    const ScopedZone prague("Europe/Prague");
+    Fill(300);
+    window.AddGap(start.addMSecs(300500));
+    Fill(300, 301);
+    QTest::mouseClick(window.check_serie[TrendHistory::Attenuation], Qt::LeftButton);
+    Plot().SetRange(Ms(100), Ms(400));
+    const QString path = dir.filePath("prubeh.csv");
+    dialogs.exportNames = {path};
+    QTest::mouseClick(window.tl_csv, Qt::LeftButton);
+    ASSERT_EQ(dialogs.exportFilters, QList<QString>{"Tabulka CSV [*.csv] (*.csv)"});
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(QString::fromUtf8(lines[0]), "čas,teplota vody [°C],venkovní teplota [°C],žádaná [°C],odchylka [°C]");
+    EXPECT_EQ(lines.last(), "") << "every row ends its line";
+    const QList<QByteArray> rows = lines.mid(1, lines.size() - 2);
+    ASSERT_EQ(rows.size(), 300) << "100 s to 400 s less the second of the outage";
+    EXPECT_TRUE(rows[0].startsWith("2026-12-16T04:01:40+01:00,")) << rows[0].toStdString();
+
+    const TrendHistory& history = window.History();
+    int row = 0;
+    for (int i = history.LowerBound(Ms(100)); i < history.LowerBound(Ms(400) + 1); ++i) {
+        if (history.IsGap(i)) continue;
+        SCOPED_TRACE(row);
+        const QList<QByteArray> fields = rows[row++].split(',');
+        ASSERT_EQ(fields.size(), 5);
+        const QDateTime at = QDateTime::fromString(QString::fromLatin1(fields[0]), Qt::ISODate);
+        EXPECT_EQ(at.toMSecsSinceEpoch(), history.TimeAt(i));
+        EXPECT_TRUE(QRegularExpression("[+-]\\d\\d:\\d\\d$").match(QString::fromLatin1(fields[0])).hasMatch());
+        const int columns[] = {TrendHistory::Water, TrendHistory::Outdoor, TrendHistory::Demanded, TrendHistory::Deviation};
+        for (int c = 0; c < 3; ++c) {
+            bool ok = false;
+            EXPECT_EQ(fields[c + 1].toFloat(&ok), history.ValueAt(columns[c], i)) << "the float read back whole";
+            EXPECT_TRUE(ok) << fields[c + 1].toStdString();
+        }
+        // The deviation as the panel showed it: one decimal.
+        EXPECT_TRUE(QRegularExpression("^-?\\d+\\.\\d$").match(QString::fromLatin1(fields[4])).hasMatch())
+            << fields[4].toStdString();
+        EXPECT_NEAR(fields[4].toDouble(), history.ValueAt(TrendHistory::Deviation, i), 1e-5);
+    }
+}
+
+TEST_F(TrendWindowTest, pngIsThePlotAsShown) {
+    Fill(600);
+    const QString path = dir.filePath("prubeh.png");
+    dialogs.exportNames = {path};
+    QTest::mouseClick(window.tl_obrazek, Qt::LeftButton);
+    ASSERT_EQ(dialogs.exportFilters, QList<QString>{"Obrázek PNG [*.png] (*.png)"});
+    const QImage image(path);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), Plot().size() * Plot().devicePixelRatio());
+    EXPECT_EQ(image, Plot().grab().toImage().convertToFormat(image.format()));
+    window.tl_obrazekClick();  // cancelled: nothing written, nothing said
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+struct FailedExport {
+    const char* name;
+    void (TrendWindow::*click)();
+};
+
+class TrendExportFailure : public TrendWindowTest, public ::testing::WithParamInterface<FailedExport> {};
+
+TEST_P(TrendExportFailure, isReportedAndLeavesNoFile) {
+    Fill(60);
+    const QString path = dir.filePath("chybi/soubor");
+    dialogs.exportNames = {path};
+    (window.*GetParam().click)();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].caption, "Průběh hodnot");
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(path));
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Exports, TrendExportFailure,
+                         ::testing::Values(FailedExport{"png", &TrendWindow::tl_obrazekClick},
+                                           FailedExport{"csv", &TrendWindow::tl_csvClick},
+                                           FailedExport{"curvePng", &TrendWindow::tl_obrazek_krivkaClick}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TrendWindowTest, printsThePlotOnOnePdfPage) {
+    Fill(600);
+    window.tl_tiskClick();  // cancelled
+    EXPECT_EQ(dialogs.printerDialogs, 1);
+    const QString pdf = dir.filePath("prubeh.pdf");
+    dialogs.printerAnswers = {true};
+    dialogs.onPrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    };
+    QTest::mouseClick(window.tl_tisk, Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    ASSERT_TRUE(info.waitForFinished(10000));
+    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
+    QProcess raster;
+    raster.start("pdftoppm", {"-r", "100", "-png", "-singlefile", pdf, dir.filePath("page")});
+    ASSERT_TRUE(raster.waitForFinished(20000));
+    const QImage page(dir.filePath("page.png"));
+    ASSERT_FALSE(page.isNull());
+    int coloured = 0;  // the series' lines, not only the frame
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor p = page.pixelColor(x, y);
+            if (p.saturation() > 100 && p.value() > 80) ++coloured;
+        }
+    EXPECT_GT(coloured, 50);
+}
+
+}  // namespace

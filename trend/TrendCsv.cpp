@@ -1,0 +1,61 @@
+#include "TrendCsv.h"
+
+#include <QDateTime>
+#include <QSaveFile>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+// The shortest text that reads back as the same float, with a dot whatever the locale.
+QByteArray Number(float value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? QByteArray(buffer, end - buffer) : QByteArray();
+}
+
+// Local time with its offset from UTC written out, "+00:00" too, where Qt would write "Z": the
+// time reads back as the same instant, and a reader sees which clock it is.
+QByteArray IsoTime(qint64 ms) {
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
+    const int offset = local.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + (offset < 0 ? '-' : '+') +
+           QByteArray::number(minutes / 60).rightJustified(2, '0') + ':' +
+           QByteArray::number(minutes % 60).rightJustified(2, '0');
+}
+}  // namespace
+
+QByteArray TrendCsv::Text(const TrendHistory& history, qint64 from, qint64 to, const Shown& shown) {
+    QByteArray text = QByteArrayLiteral("čas");
+    for (int s = 0; s < TrendHistory::SeriesCount; ++s)
+        if (shown[s]) text += ',' + TrendHistory::SeriesTitle(s).toUtf8();
+    text += '\n';
+    const int end = history.LowerBound(to + 1);
+    for (int i = history.LowerBound(from); i < end; ++i) {
+        if (history.IsGap(i)) continue;
+        text += IsoTime(history.TimeAt(i));
+        for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
+            if (!shown[s]) continue;
+            text += ',';
+            const float v = history.ValueAt(s, i);
+            if (std::isnan(v)) continue;
+            // The deviation is the difference of two values shown with one decimal: one decimal
+            // says it whole, where the float's own digits would add noise (-0.29999924).
+            text += s == TrendHistory::Deviation ? QByteArray::number(v, 'f', 1) : Number(v);
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+bool TrendCsv::Write(const QString& path, const TrendHistory& history, qint64 from, qint64 to, const Shown& shown,
+                     QString& error) {
+    const QByteArray text = Text(history, from, to, shown);
+    QSaveFile file(path);
+    // commit() alone does not report a failing final flush.
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush() &&
+                         file.error() == QFileDevice::NoError && file.commit();
+    if (!written) error = file.errorString();
+    return written;
+}

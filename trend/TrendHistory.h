@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <vector>
+
+// The live values on a time axis: the last 24 hours of readings, at most one a second, in a ring
+// reserved once. A value that is not a number is no point; a row of five of them marks a gap
+// (a failed read, polling stopped), so a line is never drawn across a time with no readings.
+class TrendHistory {
+public:
+    enum Series { Water, Outdoor, Demanded, Attenuation, Deviation, SeriesCount };
+    using Values = std::array<float, SeriesCount>;
+
+    static constexpr int kMaxReadings = 86400;
+    static constexpr qint64 kMaxAgeMs = 24LL * 60 * 60 * 1000;
+
+    // The main window's caption of a series; all five are in °C.
+    static QString SeriesName(int series);
+    // The caption with the unit, for legends and column headers.
+    static QString SeriesTitle(int series) { return SeriesName(series) + QStringLiteral(" [°C]"); }
+
+    explicit TrendHistory(int capacity = kMaxReadings, qint64 maxAgeMs = kMaxAgeMs);
+
+    // A reading made at ms since the epoch. Infinite values are kept as not a number. A time
+    // before the newest (the computer's clock set back) is taken as the newest, so the times
+    // stay in order.
+    void Add(qint64 ms, const Values& values);
+    // No reading at ms; a gap that follows a gap adds nothing.
+    void AddGap(qint64 ms);
+    void Clear();
+
+    int Size() const { return size_; }
+    bool Empty() const { return size_ == 0; }
+    // Row i, 0 the oldest.
+    qint64 TimeAt(int i) const { return times_[Slot(i)]; }
+    float ValueAt(int series, int i) const { return values_[series][Slot(i)]; }
+    bool IsGap(int i) const;
+    qint64 FirstTime() const { return TimeAt(0); }
+    qint64 LastTime() const { return TimeAt(size_ - 1); }
+    // The first row at or after ms (Size() when none).
+    int LowerBound(qint64 ms) const;
+    // One pixel column of a series over a time span: the extremes of its readings, so that no
+    // peak is lost, and the first and last, which the line joins to its neighbours.
+    struct Column {
+        bool any = false;
+        bool brokenBefore = false;  // a gap, or the span's start, lies before its first reading
+        float min = 0;
+        float max = 0;
+        float first = 0;
+        float last = 0;
+    };
+    // The readings of series from from to to (ms, both included) in count equal columns. Where a
+    // column spans kSummaryColumnMs or more, whole summaries of kSummaryMs stand for their
+    // readings, each in the column of its first reading (at most a quarter column off);
+    // rowsOnly walks every reading.
+    std::vector<Column> Columns(int series, qint64 from, qint64 to, int count, bool rowsOnly = false) const;
+
+    static constexpr qint64 kSummaryMs = 10000;
+    static constexpr qint64 kSummaryColumnMs = 4 * kSummaryMs;
+
+    // The rows' and summaries' memory, reserved at construction.
+    std::size_t Bytes() const;
+
+private:
+    // The readings of one series within one summary's time.
+    struct Extremes {
+        bool any = false;
+        bool brokenBefore = false;  // a value that is no number came before its first reading
+        bool endsBroken = false;    // and after its last one (or it had none but such values)
+        float min = 0;
+        float max = 0;
+        float first = 0;
+        float last = 0;
+    };
+    // The rows of kSummaryMs of time, so that a whole day is drawn from 8,640 of them rather than
+    // from 86,400 readings.
+    struct Summary {
+        qint64 key = 0;        // its time / kSummaryMs
+        qint64 firstRow = 0;   // the number of its first row, counted since the start
+        qint64 firstTime = 0;  // the time of its first row
+        std::array<Extremes, SeriesCount> series;
+    };
+    class ColumnCursor;
+
+    int Slot(int i) const { return (head_ + i) % capacity_; }
+    void Push(qint64 ms, const Values& values);
+    void DropOld(qint64 newest);
+    void Summarise(qint64 ms, const Values& values);
+    const Summary& SummaryAt(int i) const { return summaries_[(summaryHead_ + i) % summaries_.size()]; }
+    void WalkRows(int series, int begin, int end, ColumnCursor& cursor, bool& broken,
+                  std::vector<Column>& columns) const;
+
+    int capacity_;
+    qint64 maxAgeMs_;
+    std::vector<qint64> times_;
+    std::array<std::vector<float>, SeriesCount> values_;
+    int head_ = 0;  // slot of the oldest row
+    int size_ = 0;
+    qint64 added_ = 0;  // rows ever added: the oldest held is row added_ - size_
+
+    std::vector<Summary> summaries_;  // a ring, oldest first
+    int summaryHead_ = 0;
+    int summaryCount_ = 0;
+};

@@ -1,0 +1,240 @@
+#include "TrendWindow.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cmath>
+#include <stdexcept>
+
+#include "BusThread.h"
+#include "Dialogs.h"
+#include "HeatingCurvePlot.h"
+#include "NumberFormat.h"
+#include "TrendCsv.h"
+#include "TrendPlot.h"
+
+namespace {
+const QString kCaption = QStringLiteral("Průběh hodnot");
+const QString kPngFilter = QStringLiteral("Obrázek PNG [*.png] (*.png)");
+const QString kCsvFilter = QStringLiteral("Tabulka CSV [*.csv] (*.csv)");
+
+QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
+QIcon Swatch(const QColor& color) {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QPen(color, 3));
+    painter.drawLine(1, 8, 15, 8);
+    return QIcon(pixmap);
+}
+}  // namespace
+
+TrendWindow::TrendWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), bus_(bus), dialogs_(dialogs) {
+    setObjectName(QStringLiteral("prubeh"));
+    setWindowTitle(kCaption);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setSizeGripEnabled(true);
+    auto* layout = new QVBoxLayout(this);
+    tab_karty = new QTabWidget(this);
+    tab_karty->setObjectName(QStringLiteral("tab_karty"));
+    tab_karty->addTab(BuildTrendPage(), QStringLiteral("Průběh"));
+    tab_karty->addTab(BuildCurvePage(), QStringLiteral("Topná křivka"));
+    layout->addWidget(tab_karty, 1);
+    auto* bottom = new QHBoxLayout();
+    bottom->addStretch(1);
+    QPushButton* zavrit = Button("tl_zavrit", QStringLiteral("Zavřít"), this);
+    bottom->addWidget(zavrit);
+    layout->addLayout(bottom);
+    connect(zavrit, &QPushButton::clicked, this, &QDialog::accept);
+    connect(&bus_, &BusThread::finished, this, &TrendWindow::JobFinished);
+    resize(920, 620);
+}
+
+QWidget* TrendWindow::BuildTrendPage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    auto* series = new QHBoxLayout();
+    plot_ = new TrendPlot(history_, page);
+    plot_->setObjectName(QStringLiteral("graf_prubeh"));
+    static const char* const names[] = {"check_voda", "check_venkovni", "check_zadana", "check_utlum", "check_odchylka"};
+    for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
+        auto* check = new QCheckBox(TrendHistory::SeriesTitle(s), page);
+        check->setObjectName(QLatin1String(names[s]));
+        check->setIcon(Swatch(TrendPlot::SeriesColor(s)));
+        check->setChecked(true);
+        connect(check, &QCheckBox::toggled, this, [this, s](bool on) { plot_->SetSeriesShown(s, on); });
+        check_serie[s] = check;
+        series->addWidget(check);
+    }
+    series->addStretch(1);
+    layout->addLayout(series);
+    layout->addWidget(plot_, 1);
+    lb_napoveda = new QLabel(QStringLiteral("Kolečko myši: zvětšení kolem kurzoru · levé tažení: výběr úseku · "
+                                            "pravé nebo prostřední tažení: posun · klávesy + − ← →"),
+                             page);
+    lb_napoveda->setObjectName(QStringLiteral("lb_napoveda"));
+    lb_napoveda->setWordWrap(true);
+    layout->addWidget(lb_napoveda);
+    auto* buttons = new QHBoxLayout();
+    tl_sledovat = Button("tl_sledovat", QStringLiteral("Sledovat nejnovější"), page);
+    tl_obrazek = Button("tl_obrazek", QStringLiteral("Uložit obrázek..."), page);
+    tl_csv = Button("tl_csv", QStringLiteral("Uložit CSV..."), page);
+    tl_tisk = Button("tl_tisk", QStringLiteral("Tisk..."), page);
+    buttons->addWidget(tl_sledovat);
+    buttons->addStretch(1);
+    buttons->addWidget(tl_obrazek);
+    buttons->addWidget(tl_csv);
+    buttons->addWidget(tl_tisk);
+    layout->addLayout(buttons);
+    tl_sledovat->setEnabled(!plot_->Following());
+    connect(plot_, &TrendPlot::followingChanged, tl_sledovat, [this](bool following) { tl_sledovat->setEnabled(!following); });
+    connect(tl_sledovat, &QPushButton::clicked, this, &TrendWindow::tl_sledovatClick);
+    connect(tl_obrazek, &QPushButton::clicked, this, &TrendWindow::tl_obrazekClick);
+    connect(tl_csv, &QPushButton::clicked, this, &TrendWindow::tl_csvClick);
+    connect(tl_tisk, &QPushButton::clicked, this, &TrendWindow::tl_tiskClick);
+    return page;
+}
+
+QWidget* TrendWindow::BuildCurvePage() {
+    auto* page = new QWidget(this);
+    auto* layout = new QVBoxLayout(page);
+    curve_ = new HeatingCurvePlot(history_, page);
+    curve_->setObjectName(QStringLiteral("graf_krivka"));
+    layout->addWidget(curve_, 1);
+    lb_krivka = new QLabel(QStringLiteral("Topná křivka zatím nebyla přečtena."), page);
+    lb_krivka->setObjectName(QStringLiteral("lb_krivka"));
+    lb_krivka->setWordWrap(true);
+    layout->addWidget(lb_krivka);
+    auto* buttons = new QHBoxLayout();
+    tl_nacist = Button("tl_nacist", QStringLiteral("Načíst křivku"), page);
+    tl_obrazek_krivka = Button("tl_obrazek_krivka", QStringLiteral("Uložit obrázek..."), page);
+    tl_tisk_krivka = Button("tl_tisk_krivka", QStringLiteral("Tisk..."), page);
+    buttons->addWidget(tl_nacist);
+    buttons->addStretch(1);
+    buttons->addWidget(tl_obrazek_krivka);
+    buttons->addWidget(tl_tisk_krivka);
+    layout->addLayout(buttons);
+    connect(tl_nacist, &QPushButton::clicked, this, &TrendWindow::tl_nacistClick);
+    connect(tl_obrazek_krivka, &QPushButton::clicked, this, &TrendWindow::tl_obrazek_krivkaClick);
+    connect(tl_tisk_krivka, &QPushButton::clicked, this, &TrendWindow::tl_tisk_krivkaClick);
+    return page;
+}
+
+void TrendWindow::AddReading(const QDateTime& at, float water, float outdoor, float demanded, float attenuation,
+                             float deviation) {
+    history_.Add(at.toMSecsSinceEpoch(), {water, outdoor, demanded, attenuation, deviation});
+    plot_->HistoryChanged();
+    curve_->update();
+}
+
+void TrendWindow::AddGap(const QDateTime& at) {
+    history_.AddGap(at.toMSecsSinceEpoch());
+    plot_->HistoryChanged();
+    curve_->update();
+}
+
+void TrendWindow::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    tl_nacistClick();
+}
+
+void TrendWindow::tl_nacistClick() {
+    if (curveJob_) return;
+    curveJob_ = bus_.ReadTables({0});
+    tl_nacist->setEnabled(false);
+    lb_krivka->setText(QStringLiteral("Topná křivka se čte z regulátoru..."));
+}
+
+void TrendWindow::JobFinished(const BusResult& result) {
+    const bool ours = curveJob_ != 0 && result.job == curveJob_;
+    if (result.tablesRead.contains(0)) {
+        curve_->SetCurve(result.image.Equitherm.WaterAt0, result.image.Equitherm.WaterAt20);
+        curveReadAt_ = QDateTime::currentDateTime();
+        lb_krivka->setText(QStringLiteral("Topná křivka, jak ji regulátor držel při čtení v %1.")
+                               .arg(FormatLongTime(curveReadAt_.time())));
+    } else if (ours && !result.cancelled) {
+        if (curve_->Known())
+            lb_krivka->setText(QStringLiteral("Topnou křivku se nepodařilo přečíst; zobrazená je z čtení v %1.")
+                                   .arg(FormatLongTime(curveReadAt_.time())));
+        else {
+            lb_krivka->setText(QStringLiteral("Topnou křivku se nepodařilo přečíst z regulátoru."));
+            curve_->SetUnknown(QStringLiteral("Topná křivka není známa: čtení z regulátoru se nepodařilo."));
+        }
+    }
+    if (ours) {
+        curveJob_ = 0;
+        tl_nacist->setEnabled(true);
+    }
+}
+
+void TrendWindow::tl_sledovatClick() { plot_->Follow(); }
+
+void TrendWindow::ReportFileError(const QString& path, const QString& reason) {
+    dialogs_.MessageBox(QStringLiteral("Soubor %1 nelze uložit: %2").arg(path, reason), kCaption, MsgIcon::Error);
+}
+
+void TrendWindow::SavePicture(QWidget& plot, const QString& suggested) {
+    QString path = suggested;
+    if (!dialogs_.SaveExportFile(path, kPngFilter)) return;
+    pictureName_ = path;
+    const QImage image = plot.grab().toImage();
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.flush() &&
+                         file.error() == QFileDevice::NoError && file.commit();
+    if (!written) ReportFileError(path, file.errorString());
+}
+
+void TrendWindow::tl_obrazekClick() { SavePicture(*plot_, pictureName_); }
+
+void TrendWindow::tl_obrazek_krivkaClick() { SavePicture(*curve_, QStringLiteral("krivka.png")); }
+
+void TrendWindow::tl_csvClick() {
+    QString path = csvName_;
+    if (!dialogs_.SaveExportFile(path, kCsvFilter)) return;
+    csvName_ = path;
+    QString error;
+    if (!TrendCsv::Write(path, history_, plot_->From(), plot_->To(), plot_->Shown(), error))
+        ReportFileError(path, error);
+}
+
+// One page: the plot as shown, scaled with its proportions kept into the page less 15 % margins,
+// as the main window prints its chart.
+void TrendWindow::Print(QWidget& plot) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    if (!dialogs_.PrinterSetup(printer)) return;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        dialogs_.MessageBox(QStringLiteral("Tisk nelze zahájit."), kCaption, MsgIcon::Error);
+        return;
+    }
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect frame = page.adjusted(page.width() * 15 / 100, page.height() * 15 / 100, -page.width() * 15 / 100,
+                                      -page.height() * 15 / 100);
+    const QSize shown = plot.size();
+    const double scale = std::min(double(frame.width()) / shown.width(), double(frame.height()) / shown.height());
+    const QSize target(int(shown.width() * scale), int(shown.height() * scale));
+    painter.translate(frame.left() + (frame.width() - target.width()) / 2 - page.left(),
+                      frame.top() + (frame.height() - target.height()) / 2 - page.top());
+    painter.scale(scale, scale);
+    plot.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.end();
+}
+
+void TrendWindow::tl_tiskClick() { Print(*plot_); }
+
+void TrendWindow::tl_tisk_krivkaClick() { Print(*curve_); }

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QDialog>
+#include <QDateTime>
+
+#include "TrendHistory.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class BusThread;
+class Dialogs;
+class HeatingCurvePlot;
+class TrendPlot;
+struct BusResult;
+
+// "Průběh hodnot": the live values of the last 24 hours on a time axis, and the heating curve
+// with the operating point. Fed by the main window's readings, whether shown or not; shown beside
+// the other windows, never modal, so polling goes on. The heating curve is the one read of its
+// own: table 0, each time the window is shown and on "Načíst křivku"; any other job's read of
+// table 0 is taken too.
+class TrendWindow : public QDialog {
+    Q_OBJECT
+public:
+    TrendWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent = nullptr);
+
+    // A reading shown by the main window; a value that is not a number is no point.
+    void AddReading(const QDateTime& at, float water, float outdoor, float demanded, float attenuation,
+                    float deviation);
+    // No reading at this time (a failed read, polling stopped): the lines break here.
+    void AddGap(const QDateTime& at);
+
+    void tl_sledovatClick();
+    void tl_obrazekClick();  // the trend as PNG
+    void tl_csvClick();
+    void tl_tiskClick();
+    void tl_obrazek_krivkaClick();
+    void tl_tisk_krivkaClick();
+    void tl_nacistClick();  // reads the heating curve
+
+    const TrendHistory& History() const { return history_; }
+    TrendPlot* Plot() const { return plot_; }
+    HeatingCurvePlot* Curve() const { return curve_; }
+    bool CurveReadOutstanding() const { return curveJob_ != 0; }
+
+    QTabWidget* tab_karty = nullptr;
+    QCheckBox* check_serie[TrendHistory::SeriesCount] = {};
+    QPushButton* tl_sledovat = nullptr;
+    QPushButton* tl_obrazek = nullptr;
+    QPushButton* tl_csv = nullptr;
+    QPushButton* tl_tisk = nullptr;
+    QPushButton* tl_nacist = nullptr;
+    QPushButton* tl_obrazek_krivka = nullptr;
+    QPushButton* tl_tisk_krivka = nullptr;
+    QLabel* lb_napoveda = nullptr;
+    QLabel* lb_krivka = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* BuildTrendPage();
+    QWidget* BuildCurvePage();
+    void JobFinished(const BusResult& result);
+    void SavePicture(QWidget& plot, const QString& suggested);
+    void Print(QWidget& plot);
+    void ReportFileError(const QString& path, const QString& reason);
+
+    BusThread& bus_;
+    Dialogs& dialogs_;
+    TrendHistory history_;
+    TrendPlot* plot_ = nullptr;
+    HeatingCurvePlot* curve_ = nullptr;
+    int curveJob_ = 0;
+    QDateTime curveReadAt_;  // the last successful read of the curve
+    QString pictureName_ = QStringLiteral("prubeh.png");
+    QString csvName_ = QStringLiteral("prubeh.csv");
+};
