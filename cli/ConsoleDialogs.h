@@ -11,6 +11,7 @@ public:
     bool SaveFileName(QString&) override { return false; }
     bool OpenSettingsFile(QString&) override { return false; }
     bool SaveSettingsFile(QString&) override { return false; }
+    bool SaveExportFile(QString&, const QString&) override { return false; }
     bool ChooseColor(QColor&) override { return false; }
     bool PrinterSetup(QPrinter&) override { return false; }
     bool AskText(const QString&, const QString&, QString&) override { return false; }

@@ -46,12 +46,8 @@ public:
 
     // The save dialog of an export: offers filter (e.g. "Obrázek PNG [*.png] (*.png)"), appends
     // its extension to a name typed without one and asks before overwriting. False when
-    // cancelled, fileName then unchanged. Not pure: a front-end with no windows exports nothing.
-    virtual bool SaveExportFile(QString& fileName, const QString& filter) {
-        (void)fileName;
-        (void)filter;
-        return false;
-    }
+    // cancelled, fileName then unchanged.
+    virtual bool SaveExportFile(QString& fileName, const QString& filter) = 0;
 
     // One line of text asked of the user, the entry opening with text. False when cancelled,
     // text then unchanged.
