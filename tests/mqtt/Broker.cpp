@@ -57,6 +57,7 @@ bool Broker::Start(QString* problem) {
         return false;
     }
     if (port_ == 0) port_ = FreeLoopbackPort();
+    if (tlsPort_ == 0 && !certFile_.isEmpty()) tlsPort_ = FreeLoopbackPort();
     QFile config(dir_.filePath(QStringLiteral("mosquitto.conf")));
     if (!config.open(QIODevice::WriteOnly)) {
         *problem = config.errorString();
@@ -64,6 +65,11 @@ bool Broker::Start(QString* problem) {
     }
     config.write(QStringLiteral("listener %1 127.0.0.1\n").arg(port_).toUtf8());
     config.write(extra_.isEmpty() ? QByteArray("allow_anonymous true\n") : extra_.toUtf8());
+    if (tlsPort_ != 0)
+        config.write(QStringLiteral("listener %1 127.0.0.1\ncertfile %2\nkeyfile %3\n")
+                         .arg(tlsPort_)
+                         .arg(certFile_, keyFile_)
+                         .toUtf8());
     config.close();
     process_.start(program, {QStringLiteral("-c"), config.fileName()});
     if (!process_.waitForStarted(5000)) {
@@ -71,7 +77,7 @@ bool Broker::Start(QString* problem) {
         return false;
     }
     const QDeadlineTimer deadline(10000);
-    while (!Accepts(port_)) {
+    while (!Accepts(port_) || (tlsPort_ != 0 && !Accepts(tlsPort_))) {
         if (deadline.hasExpired() || process_.state() != QProcess::Running) {
             process_.waitForFinished(100);
             *problem = QStringLiteral("mosquitto does not accept on port %1: %2")

@@ -13,10 +13,17 @@ public:
 
     // Lines added to the broker's configuration (a password file, ...), before Start.
     void AddConfig(const QString& lines) { extra_ += lines; }
+    // A second listener, TLS with this certificate and key, on a loopback port of its own, before
+    // Start. The plain one stays, for an observer.
+    void AddTlsListener(const QString& certFile, const QString& keyFile) {
+        certFile_ = certFile;
+        keyFile_ = keyFile;
+    }
     // False, with the reason, when mosquitto is missing or does not accept connections.
     bool Start(QString* problem);
     void Stop();
     int Port() const { return port_; }
+    int TlsPort() const { return tlsPort_; }
     QString Address() const { return QStringLiteral("127.0.0.1:%1").arg(port_); }
     QString Dir() const { return dir_.path(); }
 
@@ -24,5 +31,8 @@ private:
     QTemporaryDir dir_;
     QProcess process_;
     QString extra_;
+    QString certFile_;
+    QString keyFile_;
     int port_ = 0;
+    int tlsPort_ = 0;
 };
