@@ -36,6 +36,7 @@ MqttClient::MqttClient(const Settings& settings, Log log) : settings_(settings),
     mosquitto_disconnect_callback_set(mosq_, &MqttClient::OnDisconnect);
     mosquitto_publish_callback_set(mosq_, &MqttClient::OnPublish);
     mosquitto_message_callback_set(mosq_, &MqttClient::OnMessage);
+    mosquitto_log_callback_set(mosq_, &MqttClient::OnLog);
 }
 
 MqttClient::~MqttClient() {
@@ -88,7 +89,9 @@ void MqttClient::TryConnect() {
 
 void MqttClient::ScheduleTry(const QString& what, const QString& why) {
     nextTry_ = Clock::now() + std::chrono::milliseconds(backoffMs_);
-    log_(QStringLiteral("broker %1: %2 (%3); next try in %4 s").arg(Where(), what, why).arg(backoffMs_ / 1000.0));
+    const QString details = libraryErrors_.isEmpty() ? why : why + ' ' + libraryErrors_.join(QStringLiteral("; "));
+    libraryErrors_.clear();
+    log_(QStringLiteral("broker %1: %2 (%3); next try in %4 s").arg(Where(), what, details).arg(backoffMs_ / 1000.0));
     backoffMs_ = NextBackoffMs(backoffMs_);
 }
 
@@ -159,6 +162,7 @@ void MqttClient::OnConnect(mosquitto*, void* self, int rc) {
     }
     client->connected_ = true;
     client->connectedEvent_ = true;
+    client->libraryErrors_.clear();
     client->backoffMs_ = kFirstBackoffMs;
     client->log_(QStringLiteral("broker %1: connected").arg(client->Where()));
 }
@@ -167,6 +171,15 @@ void MqttClient::OnDisconnect(mosquitto*, void* self, int rc) {
     auto* client = static_cast<MqttClient*>(self);
     if (client->stopping_ || !client->socketOpen_) return;
     client->Lost(rc == 0 ? QStringLiteral("closed") : ErrorText(rc));
+}
+
+// A failed TLS connection comes back as "A TLS error occurred." only; which check failed (the
+// certificate's CA, its name) the library says in its log.
+void MqttClient::OnLog(mosquitto*, void* self, int level, const char* text) {
+    if (level != MOSQ_LOG_ERR || !text) return;
+    auto* client = static_cast<MqttClient*>(self);
+    // Bounded: a library that keeps complaining between tries must not grow it.
+    if (client->libraryErrors_.size() < 4) client->libraryErrors_ << QString::fromUtf8(text);
 }
 
 void MqttClient::OnPublish(mosquitto*, void* self, int mid) { static_cast<MqttClient*>(self)->unacknowledged_.erase(mid); }

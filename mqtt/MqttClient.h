@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -68,6 +69,7 @@ private:
     static void OnDisconnect(mosquitto*, void* self, int rc);
     static void OnPublish(mosquitto*, void* self, int mid);
     static void OnMessage(mosquitto*, void* self, const mosquitto_message* message);
+    static void OnLog(mosquitto*, void* self, int level, const char* text);
     void TryConnect();
     void ScheduleTry(const QString& what, const QString& why);
     void Lost(const QString& why);
@@ -85,4 +87,5 @@ private:
     std::chrono::steady_clock::time_point nextTry_{};
     std::set<int> unacknowledged_;
     std::deque<Message> messages_;
+    QStringList libraryErrors_;  // since the last reason given
 };
