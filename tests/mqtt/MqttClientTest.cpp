@@ -28,7 +28,7 @@ bool ConnectsWithin(MqttClient& client, int ms) {
 }
 }  // namespace
 
-TEST(MqttClient, ConnectsToAPlainBroker) {
+TEST(MqttClientTest, connectsToAPlainBroker) {
     Broker broker;
     QString problem;
     ASSERT_TRUE(broker.Start(&problem)) << problem.toStdString();
@@ -39,7 +39,7 @@ TEST(MqttClient, ConnectsToAPlainBroker) {
 }
 
 // A CA file that cannot be used must not leave a plain connection carrying the password.
-TEST(MqttClient, ATlsSetUpThatFailsNeverConnects) {
+TEST(MqttClientTest, aTlsSetUpThatFailsNeverConnects) {
     Broker broker;
     QString problem;
     ASSERT_TRUE(broker.Start(&problem)) << problem.toStdString();
