@@ -27,6 +27,20 @@ PortReopener::Change PortReopener::Check() {
     return Change::None;
 }
 
+QString PortReopener::Describe(Change change) const {
+    switch (change) {
+        case Change::Lost:
+            return QStringLiteral("the port's device has gone (%1); trying it again every %2 s")
+                .arg(channel_->DevicePath())
+                .arg(intervalMs_ / 1000);
+        case Change::Reopened:
+            return QStringLiteral("the port is open again (%1), reconnects: %2").arg(channel_->DevicePath()).arg(reconnects_);
+        case Change::None:
+            break;
+    }
+    return {};
+}
+
 qint64 PortReopener::MsUntilNextTry() const {
     if (!gone_) return 0;
     return std::max<qint64>(0, nextTryMs_ - QDateTime::currentMSecsSinceEpoch());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 class SerialChannel;
@@ -19,6 +20,8 @@ public:
     bool Gone() const { return gone_; }
     int Reconnects() const { return reconnects_; }
     int IntervalMs() const { return intervalMs_; }
+    // The tools' line for a change ("the port's device has gone (…)…"); empty for None.
+    QString Describe(Change change) const;
     // How long until the next try while gone; 0 when one is due or the port is open.
     qint64 MsUntilNextTry() const;
 

@@ -105,18 +105,8 @@ int MqttBridge::Run() {
 }
 
 bool MqttBridge::RegulatorReachable() {
-    switch (reopener_.Check()) {
-        case PortReopener::Change::Lost:
-            err_ << "the port's device has gone (" << channel_->DevicePath() << "); trying it again every "
-                 << reopener_.IntervalMs() / 1000 << " s" << Qt::endl;
-            break;
-        case PortReopener::Change::Reopened:
-            err_ << "the port is open again (" << channel_->DevicePath() << "), reconnects: " << reopener_.Reconnects()
-                 << Qt::endl;
-            break;
-        case PortReopener::Change::None:
-            break;
-    }
+    const PortReopener::Change change = reopener_.Check();
+    if (change != PortReopener::Change::None) err_ << reopener_.Describe(change) << Qt::endl;
     return !reopener_.Gone();
 }
 

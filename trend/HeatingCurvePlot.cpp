@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AxisSteps.h"
 #include "NumberFormat.h"
 #include "TrendHistory.h"
 
@@ -14,14 +15,6 @@ constexpr int kMargin = 8;
 const QColor kCurveColor(0x55, 0x55, 0x55);
 const QColor kMovedColor(0x2C, 0xA0, 0x2C);  // the demanded temperature's colour in the trend
 const QColor kPointColor(0xD6, 0x27, 0x28);
-
-double NiceStep(double raw) {
-    if (!(raw > 0)) return 1;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (m * power >= raw) return m * power;
-    return 10 * power;
-}
 }  // namespace
 
 HeatingCurvePlot::HeatingCurvePlot(const TrendHistory& history, QWidget* parent)

@@ -11,20 +11,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AxisSteps.h"
 #include "NumberFormat.h"
 
 namespace {
 constexpr int kMargin = 8;
 constexpr int kLegendLine = 18;  // the legend's sample of a line
-
-// A step of 1, 2 or 5 times a power of ten, at least raw.
-double NiceStep(double raw) {
-    if (!(raw > 0)) return 1;
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (m * power >= raw) return m * power;
-    return 10 * power;
-}
 
 // Steps of the time axis that fall on whole seconds, minutes and hours of the clock.
 constexpr qint64 kTimeSteps[] = {1000,     2000,     5000,     10000,    15000,     30000,     60000,

@@ -157,3 +157,29 @@ TEST_F(MqttTlsTest, theBridgePublishesOnlyWithTheBrokersCa) {
     EXPECT_TRUE(log.contains("connected")) << log.toStdString();
     EXPECT_FALSE(log.contains(kPassword)) << log.toStdString();
 }
+
+// A CA file that cannot be used must not leave a plain connection carrying the password: the
+// same settings without TLS connect to this broker.
+TEST(MqttTlsSetUp, aTlsSetUpThatFailsNeverConnects) {
+    Broker broker;
+    QString problem;
+    ASSERT_TRUE(broker.Start(&problem)) << problem.toStdString();
+    MqttClient::Settings settings;
+    settings.host = QStringLiteral("127.0.0.1");
+    settings.port = broker.Port();
+    settings.clientId = QStringLiteral("kalvetra-tls-set-up-test");
+    settings.username = QStringLiteral("technik");
+    settings.password = QString::fromLatin1(kPassword);
+    QStringList log;
+    {
+        MqttClient plain(settings, [&](const QString& line) { log << line; });
+        ASSERT_TRUE(plain.Start());
+        ASSERT_TRUE(ConnectsWithin(plain, 5000)) << log.join('\n').toStdString();
+    }
+    settings.caFile = broker.Dir() + QStringLiteral("/no-such-ca.pem");
+    log.clear();
+    MqttClient client(settings, [&](const QString& line) { log << line; });
+    EXPECT_FALSE(client.Start());
+    EXPECT_FALSE(ConnectsWithin(client, 1500));
+    EXPECT_TRUE(log.join('\n').contains(QStringLiteral("TLS set-up failed"))) << log.join('\n').toStdString();
+}
