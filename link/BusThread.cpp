@@ -71,12 +71,12 @@ void BusThread::Run(QThread* owner) {
         wake_.wait(lock, [this] { return portMoved_; });
     }
     for (;;) {
-        if (lost_ && std::chrono::steady_clock::now() >= nextReopen_) TryReopen();
+        CheckDevice();
         std::pair<int, Work> next;
         {
             std::unique_lock lock(mutex_);
             const auto ready = [this] { return stopping_ || !jobs_.empty(); };
-            if (lost_) wake_.wait_until(lock, nextReopen_, ready);
+            if (reopener_.Gone()) wake_.wait_until(lock, reopener_.NextTry(), ready);
             else wake_.wait(lock, ready);
             if (stopping_) break;
             if (jobs_.empty()) continue;  // time to try the lost device again
@@ -84,7 +84,6 @@ void BusThread::Run(QThread* owner) {
             jobs_.pop_front();
         }
         RunJob(next.first, next.second);
-        NoteLostDevice();
     }
     // The port's notifiers belong to this thread; the port itself goes back to its owner.
     channel_.ClosePort();
@@ -115,20 +114,8 @@ void BusThread::RunJob(int job, const Work& work) {
     Post(std::move(event));
 }
 
-void BusThread::NoteLostDevice() {
-    if (lost_ || !channel_.DeviceLost()) return;
-    channel_.ClosePort();
-    lost_ = true;
-    nextReopen_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReopenIntervalMs);
-    PostPortState();
-}
-
-void BusThread::TryReopen() {
-    nextReopen_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReopenIntervalMs);
-    if (!channel_.Reopen()) return;
-    lost_ = false;
-    ++reopened_;
-    PostPortState();
+void BusThread::CheckDevice() {
+    if (reopener_.Check() != PortReopener::Change::None) PostPortState();
 }
 
 void BusThread::PostPortState() {
@@ -143,8 +130,8 @@ void BusThread::FillPortState(BusResult& r) const {
     r.baudRate = channel_.PortBaudRate();
     r.devicePath = channel_.DevicePath();
     r.portOpen = channel_.IsOpen();
-    r.portLost = lost_;
-    r.reconnects = reopened_;
+    r.portLost = reopener_.Gone();
+    r.reconnects = reopener_.Reconnects();
 }
 
 void BusThread::TakePortState(const BusResult& r) {
@@ -291,7 +278,7 @@ int BusThread::PortJob(Work work) {
     return Submit(
         [this, work = std::move(work)](Context& c, BusResult& r) {
             // The user's choice of port ends the wait for a lost device.
-            lost_ = false;
+            reopener_.Forget();
             try {
                 work(c, r);
                 r.ok = true;

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "Link.h"
+#include "PortReopener.h"
 #include "RegulatorImage.h"
 #include "SerialChannel.h"
 #include "SilentDialogs.h"
@@ -107,7 +108,7 @@ public:
     bool PortLost() const { return portLost_; }
     int Reconnects() const { return reconnects_; }
 
-    static constexpr int kReopenIntervalMs = 2000;
+    static constexpr int kReopenIntervalMs = PortReopener::kIntervalMs;
     static constexpr int kMaxQueuedTraffic = 100000;
 
 signals:
@@ -136,9 +137,9 @@ private:
     int PortJob(Work work);
     void Run(QThread* owner);  // the bus thread
     void RunJob(int job, const Work& work);
-    // After a job: a lost device closes the port, once.
-    void NoteLostDevice();
-    void TryReopen();
+    // A lost device closes the port, once; while it is gone it is tried again when due. Reported
+    // when either happens.
+    void CheckDevice();
     void PostPortState();
     void Post(Event event);
     void FillPortState(BusResult& r) const;
@@ -168,9 +169,7 @@ private:
     bool portMoved_ = false;
 
     // The bus thread's own.
-    bool lost_ = false;
-    int reopened_ = 0;
-    std::chrono::steady_clock::time_point nextReopen_;
+    PortReopener reopener_{&channel_};
 
     // Owner's thread only.
     int lastJob_ = 0;

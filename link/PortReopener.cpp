@@ -1,6 +1,5 @@
 #include "PortReopener.h"
 
-#include <QDateTime>
 #include <algorithm>
 
 #include "SerialChannel.h"
@@ -9,15 +8,15 @@ PortReopener::PortReopener(SerialChannel* channel, int intervalMs) : channel_(ch
 
 PortReopener::Change PortReopener::Check() {
     if (!channel_) return Change::None;
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const Clock::time_point now = Clock::now();
     if (!gone_ && channel_->DeviceLost()) {
         channel_->ClosePort();
         gone_ = true;
-        nextTryMs_ = now + intervalMs_;
+        nextTry_ = now + std::chrono::milliseconds(intervalMs_);
         return Change::Lost;
     }
-    if (gone_ && now >= nextTryMs_) {
-        nextTryMs_ = now + intervalMs_;
+    if (gone_ && now >= nextTry_) {
+        nextTry_ = now + std::chrono::milliseconds(intervalMs_);
         if (channel_->Reopen()) {
             gone_ = false;
             ++reconnects_;
@@ -43,5 +42,6 @@ QString PortReopener::Describe(Change change) const {
 
 qint64 PortReopener::MsUntilNextTry() const {
     if (!gone_) return 0;
-    return std::max<qint64>(0, nextTryMs_ - QDateTime::currentMSecsSinceEpoch());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(nextTry_ - Clock::now()).count();
+    return std::max<qint64>(0, left);
 }

@@ -2,13 +2,16 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <chrono>
 
 class SerialChannel;
 
-// For tools that call the link on their own thread: closes a port whose device has gone and
-// tries it again every interval until it opens. Check() is called before each transaction.
+// Closes a port whose device has gone and tries it again every interval until it opens. Check()
+// is called before and after each transaction, by the bus thread and by the tools that call the
+// link on their own thread.
 class PortReopener {
 public:
+    using Clock = std::chrono::steady_clock;
     static constexpr int kIntervalMs = 2000;
     enum class Change { None, Lost, Reopened };
 
@@ -17,18 +20,22 @@ public:
     // Closes a lost device, or, while it is gone and a try is due, opens it again. Tells what
     // changed in this call; Gone() tells whether the port is still closed.
     Change Check();
+    // The user chose a port: no device is waited for any more.
+    void Forget() { gone_ = false; }
     bool Gone() const { return gone_; }
     int Reconnects() const { return reconnects_; }
     int IntervalMs() const { return intervalMs_; }
-    // The tools' line for a change ("the port's device has gone (…)…"); empty for None.
-    QString Describe(Change change) const;
+    // When the next try is due while gone.
+    Clock::time_point NextTry() const { return nextTry_; }
     // How long until the next try while gone; 0 when one is due or the port is open.
     qint64 MsUntilNextTry() const;
+    // The tools' line for a change ("the port's device has gone (…)…"); empty for None.
+    QString Describe(Change change) const;
 
 private:
     SerialChannel* channel_;
     int intervalMs_;
     bool gone_ = false;
     int reconnects_ = 0;
-    qint64 nextTryMs_ = 0;
+    Clock::time_point nextTry_{};
 };
