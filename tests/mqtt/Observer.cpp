@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <thread>
 
 namespace {
 std::atomic<int> instances{0};
@@ -20,28 +21,41 @@ Observer::Observer() {
 
 Observer::~Observer() {
     mosquitto_disconnect(mosq_);
-    mosquitto_loop_stop(mosq_, false);
     mosquitto_destroy(mosq_);
 }
 
 bool Observer::Connect(int port, const QString& filter) {
     if (mosquitto_connect(mosq_, "127.0.0.1", port, 30) != MOSQ_ERR_SUCCESS) return false;
-    if (mosquitto_loop_start(mosq_) != MOSQ_ERR_SUCCESS) return false;
     if (mosquitto_subscribe(mosq_, nullptr, filter.toUtf8().constData(), 1) != MOSQ_ERR_SUCCESS) return false;
-    std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return subscribed_; });
+    return Await(10000, [this] { return subscribed_; });
 }
 
-std::size_t Observer::Mark() const {
-    std::lock_guard lock(mutex_);
+// No thread of its own: the tests start programs with QProcess, whose vfork leaves
+// ThreadSanitizer blind to this thread's locking afterwards, so a second thread here would only
+// bring false reports.
+bool Observer::Await(int timeoutMs, const std::function<bool()>& ready) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!ready()) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        const int rc = mosquitto_loop(mosq_, 10, 1);
+        if (rc != MOSQ_ERR_SUCCESS) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            mosquitto_reconnect(mosq_);
+        }
+    }
+    return true;
+}
+
+std::size_t Observer::Mark() {
+    // What the broker already sent is older than the mark.
+    for (int i = 0; i < 3; ++i) mosquitto_loop(mosq_, 10, 1);
     return messages_.size();
 }
 
 std::optional<Observer::Message> Observer::WaitFor(const QString& topic, std::size_t since,
                                                    const std::function<bool(const QByteArray&)>& accept, int timeoutMs) {
-    std::unique_lock lock(mutex_);
     std::optional<Message> found;
-    changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+    Await(timeoutMs, [&] {
         for (; since < messages_.size(); ++since) {
             const Message& m = messages_[since];
             if (m.topic == topic && (!accept || accept(m.payload))) {
@@ -60,7 +74,6 @@ std::vector<Observer::Message> Observer::Retained(int port) {
     const QString sentinel = QStringLiteral("test/sentinel/%1").arg(++instances);
     fresh.Publish(sentinel, "end");
     fresh.WaitFor(sentinel, 0);
-    std::lock_guard lock(fresh.mutex_);
     std::map<QString, Message> last;
     for (const Message& m : fresh.messages_)
         if (m.retained) last[m.topic] = m;
@@ -77,20 +90,12 @@ void Observer::Publish(const QString& topic, const QByteArray& payload) {
 
 void Observer::OnMessage(mosquitto*, void* self, const struct mosquitto_message* message) {
     auto* observer = static_cast<Observer*>(self);
-    {
-        std::lock_guard lock(observer->mutex_);
-        observer->messages_.push_back({QString::fromUtf8(message->topic),
-                                       QByteArray(static_cast<const char*>(message->payload), message->payloadlen),
-                                       message->retain});
-    }
-    observer->changed_.notify_all();
+    observer->messages_.push_back({QString::fromUtf8(message->topic),
+                                   QByteArray(static_cast<const char*>(message->payload), message->payloadlen),
+                                   message->retain});
 }
 
 void Observer::OnSubscribe(mosquitto*, void* self, int, int, const int*) {
     auto* observer = static_cast<Observer*>(self);
-    {
-        std::lock_guard lock(observer->mutex_);
-        observer->subscribed_ = true;
-    }
-    observer->changed_.notify_all();
+    observer->subscribed_ = true;
 }

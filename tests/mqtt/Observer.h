@@ -2,16 +2,14 @@
 
 #include <QByteArray>
 #include <QString>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 struct mosquitto;
 
-// A client that records every message under '#' as the broker delivers it, on libmosquitto's
-// own thread, and lets the test wait for one with a bounded wait.
+// A client that records every message under '#' as the broker delivers it, and lets the test wait
+// for one with a bounded wait. Its network runs on the test's thread, while the test waits.
 class Observer {
 public:
     struct Message {
@@ -25,8 +23,9 @@ public:
 
     // Connects and subscribes; false when the broker did not take it in time.
     bool Connect(int port, const QString& filter = QStringLiteral("#"));
-    // The number of messages so far, to wait only for later ones.
-    std::size_t Mark() const;
+    // The number of messages so far (those already sent to it taken in first), to wait only for
+    // later ones.
+    std::size_t Mark();
     // The first message from index since on topic that satisfies accept, within timeoutMs.
     std::optional<Message> WaitFor(const QString& topic, std::size_t since,
                                    const std::function<bool(const QByteArray&)>& accept = {}, int timeoutMs = 15000);
@@ -36,12 +35,13 @@ public:
     void Publish(const QString& topic, const QByteArray& payload);
 
 private:
+    // Runs the network until ready() holds; false after timeoutMs. A lost connection is made
+    // again, as libmosquitto's own loop would.
+    bool Await(int timeoutMs, const std::function<bool()>& ready);
     static void OnMessage(mosquitto*, void* self, const struct mosquitto_message* message);
     static void OnSubscribe(mosquitto*, void* self, int, int, const int*);
 
     mosquitto* mosq_ = nullptr;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
     std::vector<Message> messages_;
     bool subscribed_ = false;
 };
