@@ -34,7 +34,7 @@ void Add(TrendWindow& window, const QDateTime& at, int i) {
                       std::round(water * 10) / 10 - std::round(demanded * 10) / 10);
 }
 
-// Median and worst of count appends with a synchronous repaint.
+// Median, 99th percentile and worst of count appends with a synchronous repaint.
 void Measure(const char* name, TrendWindow& window, QDateTime& at, int& i, int count) {
     std::vector<double> ms;
     ms.reserve(count);
@@ -48,8 +48,12 @@ void Measure(const char* name, TrendWindow& window, QDateTime& at, int& i, int c
         QCoreApplication::processEvents();
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%-32s %d appends: UI thread per append+repaint median %.3f ms, worst %.3f ms (budget 5 ms)\n", name,
-                count, ms[ms.size() / 2], ms.back());
+    // The 99th percentile beside the worst: on a shared machine a single append can be held up
+    // by the scheduler.
+    const auto over = std::count_if(ms.begin(), ms.end(), [](double v) { return v >= 5.0; });
+    std::printf("%-32s %d appends: UI thread per append+repaint median %.3f ms, 99th percentile %.3f ms, worst "
+                "%.3f ms, %ld of them 5 ms or more (budget 5 ms)\n",
+                name, count, ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back(), static_cast<long>(over));
 }
 
 }  // namespace
