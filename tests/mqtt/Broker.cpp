@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <csignal>
 
 namespace {
 int FreeLoopbackPort() {
@@ -37,12 +39,13 @@ bool Accepts(int port) {
 }
 }  // namespace
 
+void EndWithTheTest(QProcess& process) {
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+}
+
 Broker::Broker() {
     process_.setProcessChannelMode(QProcess::MergedChannels);
-    // Started as root, mosquitto reads files such as its password file as its own user.
-    QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                           QFileDevice::ReadOther | QFileDevice::ExeOther |
-                                           QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    EndWithTheTest(process_);
 }
 
 Broker::~Broker() { Stop(); }
@@ -51,9 +54,11 @@ bool Broker::Start(QString* problem) {
     // Debian puts the broker in /usr/sbin, which a user's PATH may lack.
     QString program = QStandardPaths::findExecutable(QStringLiteral("mosquitto"));
     if (program.isEmpty())
-        program = QStandardPaths::findExecutable(QStringLiteral("mosquitto"), {"/usr/sbin", "/usr/local/sbin"});
+        program =
+            QStandardPaths::findExecutable(QStringLiteral("mosquitto"), {"/usr/sbin", "/usr/local/sbin"});
     if (program.isEmpty()) {
-        *problem = QStringLiteral("the mosquitto broker is missing: scripts/deps.sh installs it (Debian package mosquitto)");
+        *problem = QStringLiteral(
+            "the mosquitto broker is missing: scripts/deps.sh installs it (Debian package mosquitto)");
         return false;
     }
     if (port_ == 0) port_ = FreeLoopbackPort();
@@ -63,6 +68,9 @@ bool Broker::Start(QString* problem) {
         *problem = config.errorString();
         return false;
     }
+    // Started as root, mosquitto would become its own user: that would clear the signal it gets
+    // when the test dies, and it could not read the test's files. Another user is kept anyway.
+    config.write("user root\n");
     config.write(QStringLiteral("listener %1 127.0.0.1\n").arg(port_).toUtf8());
     config.write(extra_.isEmpty() ? QByteArray("allow_anonymous true\n") : extra_.toUtf8());
     if (tlsPort_ != 0)

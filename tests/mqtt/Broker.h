@@ -4,6 +4,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+// Programs a test starts end with it, also when it dies (an assertion, a sanitizer), so none is
+// left running.
+void EndWithTheTest(QProcess& process);
+
 // A real mosquitto broker on a free loopback port, started by the test. Stop and Start again
 // keep the port, as a broker restarted by its service would.
 class Broker {

@@ -17,9 +17,6 @@ const char* const kConfig =
     "keyUsage = critical, keyCertSign, cRLSign\n"
     "subjectKeyIdentifier = hash\n";
 
-const QFileDevice::Permissions kReadable =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-
 bool Write(const QString& path, const QByteArray& text, QString* problem) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
@@ -34,7 +31,8 @@ bool OpenSsl(const QString& dir, const QStringList& args, QString* problem) {
     openssl.setWorkingDirectory(dir);
     openssl.setProcessChannelMode(QProcess::MergedChannels);
     openssl.start(QStringLiteral("openssl"), args);
-    if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit || openssl.exitCode() != 0) {
+    if (!openssl.waitForFinished(30000) || openssl.exitStatus() != QProcess::NormalExit ||
+        openssl.exitCode() != 0) {
         *problem = QStringLiteral("openssl %1: %2 %3 (scripts/deps.sh installs openssl)")
                        .arg(args.join(' '), openssl.errorString(), QString::fromUtf8(openssl.readAll()));
         return false;
@@ -43,46 +41,39 @@ bool OpenSsl(const QString& dir, const QStringList& args, QString* problem) {
 }
 
 bool MakeKey(const QString& dir, const QString& name, QString* problem) {
-    return OpenSsl(dir, {"genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256", "-out", name + ".key"},
-                   problem);
-}
-
-bool Readable(const QString& dir, const QString& name) {
-    return QFile::setPermissions(QDir(dir).filePath(name + ".pem"), kReadable) &&
-           QFile::setPermissions(QDir(dir).filePath(name + ".key"), kReadable);
+    return OpenSsl(
+        dir, {"genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256", "-out", name + ".key"},
+        problem);
 }
 }  // namespace
 
 bool MakeCa(const QString& dir, const QString& name, QString* problem) {
-    if (!Write(QDir(dir).filePath("openssl.cnf"), kConfig, problem) || !MakeKey(dir, name, problem)) return false;
-    if (!OpenSsl(dir,
-                 {"req", "-config", "openssl.cnf", "-new", "-x509", "-key", name + ".key", "-subj",
-                  "/CN=Kalvetra test " + name, "-extensions", "ca", "-days", "2", "-out", name + ".pem"},
-                 problem))
+    if (!Write(QDir(dir).filePath("openssl.cnf"), kConfig, problem) || !MakeKey(dir, name, problem))
         return false;
-    return Readable(dir, name);
+    return OpenSsl(dir,
+                   {"req", "-config", "openssl.cnf", "-new", "-x509", "-key", name + ".key", "-subj",
+                    "/CN=Kalvetra test " + name, "-extensions", "ca", "-days", "2", "-out", name + ".pem"},
+                   problem);
 }
 
 bool MakeServer(const QString& dir, const QString& ca, const QString& name, const QString& altNames,
                 QString* problem) {
-    const QByteArray extensions = "basicConstraints = CA:false\n"
-                                  "extendedKeyUsage = serverAuth\n"
-                                  "subjectAltName = " +
-                                  altNames.toUtf8() + "\n";
+    const QByteArray extensions =
+        "basicConstraints = CA:false\n"
+        "extendedKeyUsage = serverAuth\n"
+        "subjectAltName = " +
+        altNames.toUtf8() + "\n";
     // The common name is no host name, so that only the alternative names can match.
-    if (!Write(QDir(dir).filePath("openssl.cnf"), kConfig, problem) ||
-        !Write(QDir(dir).filePath(name + ".ext"), extensions, problem) || !MakeKey(dir, name, problem) ||
-        !OpenSsl(dir,
-                 {"req", "-config", "openssl.cnf", "-new", "-key", name + ".key", "-subj",
-                  "/CN=Kalvetra test broker", "-out", name + ".csr"},
-                 problem) ||
-        !OpenSsl(dir,
-                 {"x509", "-req", "-in", name + ".csr", "-CA", ca + ".pem", "-CAkey", ca + ".key", "-CAcreateserial",
-                  "-days", "2", "-extfile", name + ".ext", "-out",
-                  name + ".pem"},
-                 problem))
-        return false;
-    return Readable(dir, name);
+    return Write(QDir(dir).filePath("openssl.cnf"), kConfig, problem) &&
+           Write(QDir(dir).filePath(name + ".ext"), extensions, problem) && MakeKey(dir, name, problem) &&
+           OpenSsl(dir,
+                   {"req", "-config", "openssl.cnf", "-new", "-key", name + ".key", "-subj",
+                    "/CN=Kalvetra test broker", "-out", name + ".csr"},
+                   problem) &&
+           OpenSsl(dir,
+                   {"x509", "-req", "-in", name + ".csr", "-CA", ca + ".pem", "-CAkey", ca + ".key",
+                    "-CAcreateserial", "-days", "2", "-extfile", name + ".ext", "-out", name + ".pem"},
+                   problem);
 }
 
 }  // namespace certificates

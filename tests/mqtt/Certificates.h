@@ -2,8 +2,7 @@
 
 #include <QString>
 
-// Certificates for a TLS broker, made with the openssl command line in a test's folder. Every
-// file is readable by all: mosquitto reads them after it has dropped root for its own user.
+// Certificates for a TLS broker, made with the openssl command line in a test's folder.
 namespace certificates {
 
 // A self-signed CA: DIR/NAME.pem and its key DIR/NAME.key. False, with the reason, on failure.

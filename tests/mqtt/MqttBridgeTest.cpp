@@ -69,6 +69,7 @@ protected:
 
     void StartBridge(const QStringList& more = {}) {
         bridge = std::make_unique<QProcess>();
+        EndWithTheTest(*bridge);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", config.path());
         bridge->setProcessEnvironment(env);
@@ -368,7 +369,6 @@ TEST_F(MqttBridgeTest, thePasswordIsUsedAndNeverShown) {
     ASSERT_EQ(passwd.exitCode(), 0) << passwd.readAllStandardError().toStdString();
     Broker secured;
     QFile::copy(passwords, secured.Dir() + "/passwd");
-    QFile::setPermissions(secured.Dir() + "/passwd", QFileDevice::ReadOwner | QFileDevice::ReadOther);
     secured.AddConfig(QStringLiteral("allow_anonymous false\npassword_file %1/passwd\n").arg(secured.Dir()));
     QString problem;
     ASSERT_TRUE(secured.Start(&problem)) << problem.toStdString();
@@ -383,6 +383,7 @@ TEST_F(MqttBridgeTest, thePasswordIsUsedAndNeverShown) {
     StartRegulator();
     const auto run = [&](const QString& file, const char* awaited) {
         bridge = std::make_unique<QProcess>();
+        EndWithTheTest(*bridge);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", config.path());
         bridge->setProcessEnvironment(env);

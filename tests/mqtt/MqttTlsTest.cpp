@@ -115,6 +115,7 @@ TEST_F(MqttTlsTest, theBridgePublishesOnlyWithTheBrokersCa) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", config.path());
         bridge.setProcessEnvironment(env);
+        EndWithTheTest(bridge);
         bridge.start(QStringLiteral(KALVETRA_CLI),
                      {"--port", QString::fromStdString(regulator.devicePath()), "mqtt", "--broker",
                       QStringLiteral("127.0.0.1:%1").arg(broker.TlsPort()), "--tls-ca", ca, "--username", "bridge",
