@@ -9,7 +9,6 @@
 #include <QLineSeries>
 #include <QValueAxis>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
@@ -21,6 +20,7 @@
 #include "CzechLocale.h"
 #include "FakeDialogs.h"
 #include "LineBus.h"
+#include "PdfFiles.h"
 #include "ScriptedLine.h"
 #include "SettingsStore.h"
 #include "SimulatedLine.h"
@@ -366,15 +366,8 @@ TEST_F(PollingTest, printingPutsTheChartOnOnePageWithinTheMargins) {
     main.mn_printClick();
     ASSERT_TRUE(QFile::exists(pdf));
 
-    QProcess info;
-    info.start("pdfinfo", {pdf});
-    ASSERT_TRUE(info.waitForFinished(10000));
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
-
-    QProcess raster;
-    raster.start("pdftoppm", {"-r", "40", "-png", "-singlefile", pdf, dir.filePath("page")});
-    ASSERT_TRUE(raster.waitForFinished(20000));
-    QImage page(dir.filePath("page.png"));
+    EXPECT_EQ(PdfPages(pdf), 1);
+    const QImage page = PdfFirstPage(pdf, 40, dir.path());
     ASSERT_FALSE(page.isNull());
     QRect ink;
     for (int y = 0; y < page.height(); ++y)

@@ -22,6 +22,7 @@
 #include "BusThread.h"
 #include "CzechLocale.h"
 #include "FakeDialogs.h"
+#include "PdfFiles.h"
 #include "Frames.h"
 #include "LineBus.h"
 #include "NumberFormat.h"
@@ -797,24 +798,6 @@ TEST_F(RegulatorWindowTest, compareListsWhatDiffersByPageAndLabel) {
 }  // namespace
 
 namespace {
-
-QString PdfText(const QString& pdf, int page = 0) {
-    QProcess process;
-    QStringList args{"-layout"};
-    if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
-    process.start("pdftotext", args << pdf << "-");
-    process.waitForFinished(20000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int PdfPages(const QString& pdf) {
-    QProcess process;
-    process.start("pdfinfo", {pdf});
-    process.waitForFinished(20000);
-    const QRegularExpressionMatch m =
-        QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromUtf8(process.readAllStandardOutput()));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
 
 // The service report printed to PDF: the regulator's texts and address, every page's labels and
 // values as the window shows them, the week as a table, and no section split between pages.

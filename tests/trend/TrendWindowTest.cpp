@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -17,6 +16,7 @@
 #include "CzechLocale.h"
 #include "FakeDialogs.h"
 #include "LineBus.h"
+#include "PdfFiles.h"
 #include "QtPrinters.h"
 #include "ScriptedLine.h"
 #include "TrendPlot.h"
@@ -339,14 +339,8 @@ TEST_F(TrendWindowTest, printsThePlotOnOnePdfPage) {
     };
     QTest::mouseClick(window.tl_tisk, Qt::LeftButton);
     ASSERT_TRUE(QFile::exists(pdf));
-    QProcess info;
-    info.start("pdfinfo", {pdf});
-    ASSERT_TRUE(info.waitForFinished(10000));
-    EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Pages:\\s+1\\n")));
-    QProcess raster;
-    raster.start("pdftoppm", {"-r", "100", "-png", "-singlefile", pdf, dir.filePath("page")});
-    ASSERT_TRUE(raster.waitForFinished(20000));
-    const QImage page(dir.filePath("page.png"));
+    EXPECT_EQ(PdfPages(pdf), 1);
+    const QImage page = PdfFirstPage(pdf, 100, dir.path());
     ASSERT_FALSE(page.isNull());
     int coloured = 0;  // the series' lines, not only the frame
     for (int y = 0; y < page.height(); ++y)
