@@ -15,6 +15,7 @@
 
 #include "CzechLocale.h"
 #include "FakeDialogs.h"
+#include "FileSizeLimit.h"
 #include "LineBus.h"
 #include "PdfFiles.h"
 #include "QtPrinters.h"
@@ -326,6 +327,28 @@ INSTANTIATE_TEST_SUITE_P(Exports, TrendExportFailure,
                                            FailedExport{"csv", &TrendWindow::tl_csvClick},
                                            FailedExport{"curvePng", &TrendWindow::tl_obrazek_krivkaClick}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A full disk while the CSV is written: said, and the file saved before stays whole.
+TEST_F(TrendWindowTest, aCsvOnAFullDiskIsReportedAndTheOldFileKept) {
+    Fill(600);
+    const QString path = dir.filePath("prubeh.csv");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("předchozí\n");
+    }
+    dialogs.exportNames = {path};
+    {
+        const FileSizeLimit fullDisk(1000);
+        window.tl_csvClick();
+    }
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(path));
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("předchozí\n"));
+}
 
 TEST_F(TrendWindowTest, printsThePlotOnOnePdfPage) {
     Fill(600);
