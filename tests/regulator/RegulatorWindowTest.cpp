@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -261,6 +262,7 @@ TEST_P(BusAddress, linkAndStoredAddressFollowTheAcknowledgedAddress) {
 
     QStringList shown;
     for (const auto& m : dialogs.messages) shown << m.text;
+    for (QString& text : shown) text = FirstLine(text);
     EXPECT_EQ(shown, c.message.isEmpty() ? QStringList{} : QStringList{c.message});
     EXPECT_EQ(station.station.address(), c.address);
     EXPECT_EQ(lineBus.bus.DestAddress(), c.address);
@@ -274,7 +276,7 @@ TEST_P(BusAddress, linkAndStoredAddressFollowTheAcknowledgedAddress) {
 
 INSTANTIATE_TEST_SUITE_P(Writes, BusAddress,
                          ::testing::Values(AddressCase{"moved", QStringLiteral("5"), -1, 5, 5, {}},
-                                           AddressCase{"unchanged", QStringLiteral("0"), -1, 0, 0, {}},
+                                           AddressCase{"unchanged", QStringLiteral("0"), -1, 0, -1, {}},
                                            AddressCase{"addressRefused", QStringLiteral("5"), 7, 0, -1,
                                                        QStringLiteral("Chyba, špatně zadaný rozsah dat")},
                                            AddressCase{"pidRefusedAddressNotSent", QStringLiteral("5"), 17, 0,
@@ -451,9 +453,9 @@ TEST_P(WhileRunning, workButtonsAreDisabledUntilTheWorkEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, WhileRunning,
                          ::testing::Values(HeldCase{"parameterRead", "tl_cist", 4, 30, 10},
-                                           HeldCase{"parameterWrite", "tl_zapis", 3, 20, 8},
+                                           HeldCase{"parameterWrite", "tl_zapis", 5, 20, 16},
                                            HeldCase{"weekRead", "tl_read", 2, 17, 7},
-                                           HeldCase{"weekWrite", "tl_write", 7, 100, 7},
+                                           HeldCase{"weekWrite", "tl_write", 13, 100, 14},
                                            HeldCase{"eeprom", "tl_eeprom", 1, 100, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -528,9 +530,10 @@ struct AcknowledgedCase {
 
 class CloseWhileWriting : public RegulatorWindowTest, public ::testing::WithParamInterface<AcknowledgedCase> {};
 
-// What the regulator acknowledged in the transaction under way holds after the window has
-// closed: the program follows it to its new address, and its clock is not set back later.
-TEST_P(CloseWhileWriting, anAcknowledgementDuringTheClosingStillCounts) {
+// A close asked for during a write waits for its end: every table goes out and is read back,
+// the program follows the regulator to its new address, its clock is not set back later, and
+// then the window closes.
+TEST_P(CloseWhileWriting, theWriteRunsToItsEndThenTheWindowCloses) {
     const AcknowledgedCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(CreateOnStation());
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
@@ -543,11 +546,13 @@ TEST_P(CloseWhileWriting, anAcknowledgementDuringTheClosingStillCounts) {
     ASSERT_TRUE(gate.AwaitHeld());
 
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
-    EXPECT_FALSE(window->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible()) << "not before the write has ended";
+    EXPECT_FALSE(Child<QLabel>("lb_stav")->text().isEmpty()) << "the window says why it stays";
     gate.Release();
-    ASSERT_TRUE(Settle(lineBus.bus));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }, 10000));
 
-    EXPECT_EQ(station.line.writes.size(), c.heldAt) << "nothing after the transaction under way";
+    EXPECT_GT(station.line.writes.size(), c.heldAt) << "the write went on to its end";
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_FALSE(clock->isChecked()) << "the regulator took the clock";
     EXPECT_EQ(station.station.address(), c.address);
@@ -585,6 +590,8 @@ TEST_F(RegulatorWindowTest, writtenHeatingCurveSurvivesEepromAndReopening) {
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
     EXPECT_EQ(BigEndianFloat(bus.eepromBytes(0, 0), 0), 57.5f);
     EXPECT_EQ(BigEndianFloat(bus.eepromBytes(0, 0), 4), 31.25f);
+    for (QWidget* w : window->Pages().ChangedControls()) ADD_FAILURE() << w->objectName().toStdString();
+    EXPECT_FALSE(window->HasUnsentChanges()) << "all written";
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
 
     sp0->setText(QStringLiteral("1"));  // whatever stood there, reopening reads afresh
