@@ -31,6 +31,9 @@
 #include "Progress.h"
 #include "ScriptedLine.h"
 #include "SettingsStore.h"
+#include "TestFrames.h"
+#include "ChangeHistory.h"
+#include "ServiceReport.h"
 #include "SpontaneousShows.h"
 #include "SimulatedLine.h"
 #include "Station.h"
@@ -54,6 +57,7 @@ public:
     sim::Station station{0, sim::Clock::now(), std::time(nullptr)};
     bool silent = false;
     int refuseTable = -1;
+    int forgetTable = -1;  // its writes acknowledged and not kept
     std::function<void(const QByteArray& request)> onRequest;
 
     StationLine() {
@@ -72,6 +76,8 @@ private:
                     static_cast<std::size_t>(frame.size()), now);
         const std::optional<sim::Frame> request = reader.next();
         if (silent || !request) return {};
+        if (forgetTable >= 0 && request->data.size() > 1 && request->data[0] == 2 && request->data[1] == forgetTable)
+            return Ack(request->sa, request->da, 0x00);
         const sim::Bytes answer = station.handle(*request, refuseTable, now);
         return QByteArray(reinterpret_cast<const char*>(answer.data()),
                           static_cast<qsizetype>(answer.size()));
@@ -850,4 +856,110 @@ TEST_F(RegulatorWindowTest, protokolPrintsTheSettingsOnA4PagesBreakingBetweenSec
     }
 }
 
+}  // namespace
+
+namespace {
+// Typed, written and not kept, written again, put back from the history: what the window shows
+// and what the journal holds at each step.
+TEST_F(RegulatorWindowTest, changesAreMarkedVerifiedJournalledAndCanBePutBack) {
+    QTemporaryDir journalDir;
+    ChangeJournal journal(journalDir.filePath(QStringLiteral("journal.jsonl")));
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    window->SetJournal(journal);
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    auto* sp0 = Child<QLineEdit>("ed_sp0");
+    const QString factory = sp0->text();
+    ASSERT_FALSE(window->HasUnsentChanges());
+
+    sp0->setText(QStringLiteral("61,5"));
+    EXPECT_TRUE(sp0->property("changed").toBool());
+    EXPECT_TRUE(window->Pages().PageMarked(0));
+    EXPECT_FALSE(window->Pages().PageMarked(1));
+    EXPECT_TRUE(window->HasUnsentChanges());
+
+    // Closing asks first; "No" keeps the window and the change.
+    dialogs.answers = {MsgAnswer::No};
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(window->isVisible());
+    dialogs.messages.clear();
+
+    // Acknowledged and not kept: a failure naming both values, the later tables not sent.
+    station.forgetTable = 0;
+    ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    const QString text = dialogs.messages[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Ekviterm – Teplota vody při 0°C venkovní teploty: regulátor drží %1 °C "
+                                             "místo 61,50 °C").arg(factory)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Zapsáno: Ekviterm\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Nezapsáno: Snímač 1, Snímač 2"))) << text.toStdString();
+    EXPECT_TRUE(sp0->property("changed").toBool()) << "still not what the regulator holds";
+    QList<JournalRecord> records = journal.Read();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].source, QStringLiteral("gui"));
+    EXPECT_EQ(records[0].field, QStringLiteral("WaterAt0"));
+    EXPECT_EQ(records[0].newValue.toDouble(), 61.5);
+    EXPECT_FALSE(records[0].verified);
+
+    station.forgetTable = -1;
+    dialogs.messages.clear();
+    ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_FALSE(sp0->property("changed").toBool());
+    EXPECT_FALSE(window->HasUnsentChanges());
+    records = journal.Read();
+    ASSERT_EQ(records.size(), 2) << "only the field that changed";
+    EXPECT_TRUE(records[1].verified);
+    EXPECT_EQ(ChangeJournal::ValueText(records[1].oldValue), QLocale::c().toString(
+                                                                 QLocale().toDouble(factory), 'g', 6));
+
+    // The history, newest first; its old value goes back onto the page, unsent.
+    window->tl_historyClick();
+    ChangeHistory& history = window->History();
+    ASSERT_EQ(history.Shown().size(), 2);
+    EXPECT_TRUE(history.Shown()[0].verified);
+    EXPECT_EQ(history.Filter()->count(), 3) << "all, the page, the field";
+    history.SetFilter(QStringLiteral("Ekviterm – Teplota vody při 0°C venkovní teploty"));
+    ASSERT_EQ(history.Shown().size(), 2);
+    history.Choose(0);
+    history.tl_putBackClick();
+    EXPECT_EQ(sp0->text(), factory);
+    EXPECT_TRUE(sp0->property("changed").toBool());
+    EXPECT_EQ(journal.Read().size(), 2) << "nothing sent";
+
+    dialogs.answers = {MsgAnswer::Yes};
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// "Protokol" and the settings file never pass a value typed and not written for the regulator's.
+TEST_F(RegulatorWindowTest, valuesNotWrittenAreMarkedInTheFileAndTheReport) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    EXPECT_TRUE(window->NotHeld(BackupFile::Tables()).isEmpty());
+    Child<QLineEdit>("ed_pb")->setText(QStringLiteral("3,5"));
+    window->Week().Tabs()->setCurrentIndex(0);
+    Child<QLineEdit>("ed_hod2")->setText(QStringLiteral("7"));
+    window->Week().CollectShownDay();
+    window->Pages().CollectForFile();
+    const QStringList notHeld = window->NotHeld(BackupFile::Tables());
+    EXPECT_EQ(notHeld, (QStringList{"table 17 Gain", "table 8 Hour[1]"}));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("nastaveni.txt"));
+    dialogs.saveSettingsNames = {path};
+    ASSERT_TRUE(Run([this] { window->tl_saveClick(); }));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("# NOT WRITTEN: the regulator does not hold these values"));
+    EXPECT_TRUE(bytes.contains("table 17 Gain, table 8 Hour[1]"));
+
+    ReportHeader header;
+    header.notHeld = notHeld;
+    const QString report = ReportSections(header, window->Image()).join(QString());
+    EXPECT_EQ(report.count(QStringLiteral("[nezapsáno]")), 3) << "the note and the two values";
+}
 }  // namespace
