@@ -105,6 +105,8 @@ int Link::AwaitTextAnswer() {
 
 int Link::ReadTable(int table) {
     if (table < 0 || table >= kTableCount) return 0;
+    // No station answers the broadcast address: a read there would be a reading nobody sent.
+    if (tx_.DA == kBroadcast) return 0;
     tx_.FC = kFcSrdLow;
     tx_.LE = 7;
     tx_.SizeCopy = TableSizes;
@@ -116,8 +118,7 @@ int Link::ReadTable(int table) {
     f[10] = 0;
     f[11] = FrameChecksum();
     f[12] = kEd;
-    const int sent = SendFrame();
-    if (tx_.DA == kBroadcast) return sent;
+    SendFrame();
     const int r = AwaitTableAnswer(tx_.SizeCopy[table]);
     if (r) DecodeTable(static_cast<unsigned>(table), rx_.data() + 7, image_, dialogs_);
     return r;

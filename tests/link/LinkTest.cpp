@@ -115,14 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"silence", {}, 0, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LinkTest, broadcastReadReturnsTheWriteResultWithoutReading) {
+// Nobody answers the broadcast address: a read there fails, sends nothing and changes nothing,
+// whatever stands on the line.
+TEST_F(LinkTest, aReadAtTheBroadcastAddressFailsWithoutSending) {
     link.SetDestAddress(127);
     line.arrivals = {kGoodTable0};
-    EXPECT_EQ(link.ReadTable(0), 1);
+    EXPECT_EQ(link.ReadTable(0), 0);
+    EXPECT_TRUE(line.writes.isEmpty());
     EXPECT_TRUE(line.readCounts.isEmpty());
     EXPECT_EQ(image.Equitherm.WaterAt0, 0.0f);
-    line.failWrites = true;
-    EXPECT_EQ(link.ReadTable(0), 0);
 }
 
 TEST_F(LinkTest, closedPortFailsEveryTransaction) {

@@ -165,9 +165,12 @@ TEST_F(TrafficTapTest, theSameRequestAfterASettledOneStartsANewTransaction) {
     EXPECT_EQ(stats.Of(TransactionKind::Probe).resends, 0);
 }
 
+// The link sends no read to the broadcast address; a frame to it that another writer sends is
+// settled as soon as it has gone out.
 TEST_F(TrafficTapTest, aReadAtTheBroadcastAddressIsSettledWhenWritten) {
-    link.SetDestAddress(127);
-    link.ReadTable(0);
+    const QByteArray frame = Hex("68070768" "7F00" "6C01000800" "F416");
+    std::uint32_t written = 0;
+    tap.WritePort(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<int>(frame.size()), written);
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].outcome, Outcome::Success);
     EXPECT_EQ(entries[0].answerMs, -1) << "no answer, no answer time";
