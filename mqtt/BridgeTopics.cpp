@@ -1,5 +1,6 @@
 #include "BridgeTopics.h"
 
+#include <QCryptographicHash>
 #include <QStringList>
 
 BridgeTopics::BridgeTopics(const QString& prefix, const QString& discoveryPrefix)
@@ -13,7 +14,9 @@ QString BridgeTopics::NodeId(const QString& prefix) {
                            c == QLatin1Char('-');
         if (!plain) c = QLatin1Char('_');
     }
-    return id;
+    if (id == prefix) return id;
+    const QByteArray hash = QCryptographicHash::hash(prefix.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+    return id + QLatin1Char('_') + QString::fromLatin1(hash);
 }
 
 bool BridgeTopics::ValidPrefix(const QString& prefix) {

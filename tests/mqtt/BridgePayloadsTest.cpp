@@ -64,7 +64,7 @@ TEST(BridgePayloadsTest, sensorConfigIsHomeAssistantsTemperatureSensorOfTheDevic
     const RegulatorFacts facts{QStringLiteral("ZORVAN VEDU – ekvitermní regulátor"), QStringLiteral("Verze 2.14"), 5};
     const QJsonObject c = Parse(BridgePayloads::SensorConfig(topics, facts, BridgePayloads::kValues[1]));
     EXPECT_EQ(c.value("name").toString(), QString::fromUtf8("Venkovní teplota"));
-    EXPECT_EQ(c.value("unique_id").toString(), "site_b1_outdoor");
+    EXPECT_EQ(c.value("unique_id").toString(), "site_b1_de21389a_outdoor");
     EXPECT_EQ(c.value("state_topic").toString(), "site/b1/outdoor");
     EXPECT_EQ(c.value("unit_of_measurement").toString(), QString::fromUtf8("°C"));
     EXPECT_EQ(c.value("device_class").toString(), "temperature");
@@ -74,7 +74,7 @@ TEST(BridgePayloadsTest, sensorConfigIsHomeAssistantsTemperatureSensorOfTheDevic
     EXPECT_EQ(c.value("payload_not_available").toString(), "offline");
     EXPECT_FALSE(c.contains("command_topic"));
     const QJsonObject device = c.value("device").toObject();
-    EXPECT_EQ(device.value("identifiers").toArray(), QJsonArray{"site_b1"});
+    EXPECT_EQ(device.value("identifiers").toArray(), QJsonArray{"site_b1_de21389a"});
     EXPECT_EQ(device.value("name").toString(), facts.type);
     EXPECT_EQ(device.value("sw_version").toString(), facts.version);
 }

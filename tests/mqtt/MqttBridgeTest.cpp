@@ -20,7 +20,8 @@
 
 namespace {
 const QString kPrefix = QStringLiteral("plant/b1");
-const QString kNode = QStringLiteral("plant_b1");
+// Cleaning the prefix changes it, so the node id carries its hash.
+const QString kNode = QStringLiteral("plant_b1_cb6a3f24");
 
 QJsonObject Json(const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).object(); }
 
@@ -404,4 +405,54 @@ TEST_F(MqttBridgeTest, thePasswordIsUsedAndNeverShown) {
     EXPECT_FALSE(refused.contains("Wrong-Pw")) << refused.toStdString();
     const QString accepted = run(passwordFile("right", "Pw-7f3kQ9\n"), "connected");
     EXPECT_FALSE(accepted.contains("Pw-7f3kQ9")) << accepted.toStdString();
+}
+
+// Three prefixes that clean to the same text: three devices in Home Assistant, and three bridges
+// that stay connected side by side with their default client ids.
+TEST_F(MqttBridgeTest, prefixesThatCleanAlikeMakeThreeDevicesAndThreeClients) {
+    const QStringList prefixes{"plant/b1", "plant_b1", "Plant/B1"};
+    std::vector<std::unique_ptr<sim::SimulatedBus>> regulators;
+    std::vector<std::unique_ptr<QProcess>> bridges;
+    for (const QString& prefix : prefixes) {
+        regulators.push_back(std::make_unique<sim::SimulatedBus>(sim::Options{}));
+        std::string problem;
+        ASSERT_TRUE(regulators.back()->start(&problem)) << problem;
+        auto process = std::make_unique<QProcess>();
+        EndWithTheTest(*process);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", config.path());
+        process->setProcessEnvironment(env);
+        process->start(QStringLiteral(KALVETRA_CLI),
+                       {"--port", QString::fromStdString(regulators.back()->devicePath()), "mqtt", "--broker",
+                        broker.Address(), "--prefix", prefix, "--interval", "0.3"});
+        ASSERT_TRUE(process->waitForStarted(5000));
+        bridges.push_back(std::move(process));
+    }
+    for (const QString& prefix : prefixes)
+        ASSERT_TRUE(observer.WaitFor(prefix + "/attributes", 0).has_value()) << prefix.toStdString();
+    // Long enough for a client that knocked another off to have done it at least once.
+    const std::size_t mark = observer.Mark();
+    for (const QString& prefix : prefixes)
+        ASSERT_TRUE(observer.WaitFor(prefix + "/state", mark).has_value()) << prefix.toStdString();
+
+    QStringList nodes;
+    QStringList uniqueIds;
+    for (const Observer::Message& m : observer.Retained(broker.Port())) {
+        if (!m.topic.startsWith("homeassistant/sensor/") || !m.topic.endsWith("/water/config")) continue;
+        nodes << m.topic.section('/', 2, 2);
+        uniqueIds << Json(m.payload).value("unique_id").toString();
+    }
+    nodes.sort();
+    EXPECT_EQ(nodes, QStringList({"plant_b1", "plant_b1_644ab5fa", "plant_b1_cb6a3f24"}));
+    uniqueIds.removeDuplicates();
+    EXPECT_EQ(uniqueIds.size(), 3);
+
+    for (auto& process : bridges) {
+        process->terminate();
+        EXPECT_TRUE(process->waitForFinished(15000));
+        EXPECT_EQ(process->exitCode(), 0);
+        const QString log = QString::fromUtf8(process->readAllStandardError());
+        EXPECT_EQ(log.count(": connected"), 1) << log.toStdString();
+        EXPECT_FALSE(log.contains("connection lost")) << log.toStdString();
+    }
 }
