@@ -37,6 +37,7 @@ QString BridgeTopics::Result() const { return prefix_ + QStringLiteral("/result"
 QString BridgeTopics::Command(const QString& key) const { return prefix_ + QStringLiteral("/set/") + key; }
 QString BridgeTopics::CommandFilter() const { return prefix_ + QStringLiteral("/set/+"); }
 QString BridgeTopics::Setting(const QString& key) const { return prefix_ + QStringLiteral("/setting/") + key; }
+QString BridgeTopics::SettingAttributes(const QString& key) const { return Setting(key) + QStringLiteral("/attributes"); }
 
 QString BridgeTopics::CommandKey(const QString& topic) const {
     const QString head = prefix_ + QStringLiteral("/set/");

@@ -26,6 +26,7 @@ public:
     QString Command(const QString& key) const;    // <prefix>/set/<key>
     QString CommandFilter() const;                // <prefix>/set/+
     QString Setting(const QString& key) const;    // <prefix>/setting/<key>
+    QString SettingAttributes(const QString& key) const;  // <prefix>/setting/<key>/attributes
     // The key of a command topic, empty when the topic is none of this bridge's.
     QString CommandKey(const QString& topic) const;
 

@@ -147,7 +147,8 @@ void MqttBridge::PublishSettings(int table) {
         if (setting.table != table) continue;
         float value = 0;
         std::memcpy(&value, reinterpret_cast<const char*>(&link_.Image()) + setting.field->offset, sizeof value);
-        client_->Publish(topics_.Setting(setting.key), BridgePayloads::SettingText(value), true);
+        client_->Publish(topics_.Setting(setting.key), BridgePayloads::SettingState(setting, value), true);
+        client_->Publish(topics_.SettingAttributes(setting.key), BridgePayloads::SettingAttributes(setting, value), true);
     }
 }
 
@@ -247,7 +248,8 @@ int MqttBridge::RemoveDiscovery() {
         topics << topics_.Value(QLatin1String(value.key)) << topics_.Config(QStringLiteral("sensor"), QLatin1String(value.key));
     }
     for (const WritableSetting& setting : CommandCheck::Settings())
-        topics << topics_.Setting(setting.key) << topics_.Config(QStringLiteral("number"), setting.key);
+        topics << topics_.Setting(setting.key) << topics_.SettingAttributes(setting.key)
+               << topics_.Config(QStringLiteral("number"), setting.key);
     // An empty retained message takes the retained one away.
     for (const QString& topic : topics) client_->Publish(topic, QByteArray(), true);
     const bool flushed = client_->Flush(kFlushMs);

@@ -51,6 +51,7 @@ TEST(BridgeTopicsTest, topicsLieUnderThePrefixAndConfigsUnderTheDiscoveryPrefix)
     EXPECT_EQ(topics.Availability(), "site/boiler1/availability");
     EXPECT_EQ(topics.Command("water_at_0"), "site/boiler1/set/water_at_0");
     EXPECT_EQ(topics.Setting("water_at_0"), "site/boiler1/setting/water_at_0");
+    EXPECT_EQ(topics.SettingAttributes("water_at_0"), "site/boiler1/setting/water_at_0/attributes");
     EXPECT_EQ(topics.Config("sensor", "water"), "ha/sensor/site_boiler1_a9aafd03/water/config");
     EXPECT_EQ(topics.UniqueId("water"), "site_boiler1_a9aafd03_water");
 }

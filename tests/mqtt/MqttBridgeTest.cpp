@@ -87,6 +87,19 @@ protected:
         return QString::fromUtf8(bridge->readAllStandardError() + bridge->readAllStandardOutput());
     }
 
+    // kalvetra-cli run once against the regulator, as a technician's own command beside the bridge.
+    int RunCli(const QStringList& args) {
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("XDG_DATA_HOME", config.path());
+        cli.setProcessEnvironment(env);
+        cli.start(QStringLiteral(KALVETRA_CLI), QStringList{"--port", QString::fromStdString(regulator->devicePath())} + args);
+        EXPECT_TRUE(cli.waitForFinished(60000));
+        EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+        return cli.exitCode();
+    }
+
     bool WaitOnline(std::size_t since = 0) {
         return observer.WaitFor(kPrefix + "/availability", since, Is("online")).has_value();
     }
@@ -455,4 +468,35 @@ TEST_F(MqttBridgeTest, prefixesThatCleanAlikeMakeThreeDevicesAndThreeClients) {
         EXPECT_EQ(log.count(": connected"), 1) << log.toStdString();
         EXPECT_FALSE(log.contains("connection lost")) << log.toStdString();
     }
+}
+
+// kalvetra-cli write 0 WaterAt0=500 is taken by the regulator, which names no range for the curve.
+TEST_F(MqttBridgeTest, aValueHeldOutsideTheNumbersRangeReachesHomeAssistantAsUnknownWithItsValue) {
+    StartRegulator();
+    ASSERT_EQ(RunCli({"write", "0", "WaterAt0=500"}), 0);
+    StartBridge({"--allow-write"});
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/setting/shift_sun_4/attributes", 0).has_value());
+
+    std::map<QString, QByteArray> retained;
+    for (const Observer::Message& m : observer.Retained(broker.Port())) retained[m.topic] = m.payload;
+    const QJsonObject number = Json(retained["homeassistant/number/" + kNode + "/water_at_0/config"]);
+    EXPECT_EQ(number.value("max").toDouble(), 100);
+    EXPECT_EQ(number.value("payload_reset").toString(), "None");
+    EXPECT_EQ(number.value("json_attributes_topic").toString(), kPrefix + "/setting/water_at_0/attributes");
+    EXPECT_EQ(retained[kPrefix + "/setting/water_at_0"], "None");
+    EXPECT_EQ(Json(retained[kPrefix + "/setting/water_at_0/attributes"]),
+              QJsonObject({{"held", 500}, {"in_range", false}}));
+    // The other point of the curve lies in the range, and says so.
+    const QByteArray waterAt20 = retained[kPrefix + "/setting/water_at_20"];
+    EXPECT_EQ(waterAt20.toFloat(), FloatAt(regulator->tableBytes(0, 0), 4));
+    EXPECT_EQ(Json(retained[kPrefix + "/setting/water_at_20/attributes"]).value("in_range").toBool(false), true);
+
+    // Put back in range from Home Assistant, the number shows it again.
+    const std::size_t mark = observer.Mark();
+    observer.Publish(kPrefix + "/set/water_at_0", "60");
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/setting/water_at_0", mark, Is("60")).has_value());
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/setting/water_at_0/attributes", mark,
+                                 Is(R"({"held":60,"in_range":true})")).has_value());
+    StopBridge();
 }
