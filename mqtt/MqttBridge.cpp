@@ -198,6 +198,13 @@ void MqttBridge::PublishResult(const QString& key, const QByteArray& payload, co
 void MqttBridge::HandleCommand(const MqttClient::Message& message) {
     const QString key = topics_.CommandKey(message.topic);
     if (key.isEmpty()) return;
+    // The broker keeps a retained command and hands it over at every connection: carried out, it
+    // would undo whatever was set at the regulator since.
+    if (message.retained) {
+        PublishResult(key, message.payload, QStringLiteral("ignored"),
+                      QStringLiteral("retained message: a stale command is not executed"));
+        return;
+    }
     const CommandCheck::Outcome outcome = CommandCheck::Check(key, message.payload, options_.allowWrite);
     if (outcome.verdict != CommandCheck::Verdict::Accepted) {
         PublishResult(key, message.payload, CommandCheck::ResultWord(outcome.verdict), outcome.reason);

@@ -420,6 +420,50 @@ TEST_F(MqttBridgeTest, thePasswordIsUsedAndNeverShown) {
     EXPECT_FALSE(accepted.contains("Pw-7f3kQ9")) << accepted.toStdString();
 }
 
+// The broker hands a retained command over again at every connection; carried out, it would undo
+// what was set since. Published while the bridge is connected, the broker passes it on as a
+// message of now, which is carried out once.
+TEST_F(MqttBridgeTest, aRetainedCommandIsNeverCarriedOut) {
+    StartRegulator();
+    const std::vector<std::uint8_t> factory = regulator->tableBytes(0, 0);
+    observer.Publish(kPrefix + "/set/water_at_0", "44", true);
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/set/water_at_0", 0, Is("44")).has_value());
+
+    std::size_t mark = observer.Mark();
+    StartBridge({"--allow-write"});
+    auto result = observer.WaitFor(kPrefix + "/result", mark);
+    ASSERT_TRUE(result.has_value());
+    QJsonObject r = Json(result->payload);
+    EXPECT_EQ(r.value("field").toString(), "water_at_0");
+    EXPECT_EQ(r.value("payload").toString(), "44");
+    EXPECT_EQ(r.value("result").toString(), "ignored");
+    EXPECT_EQ(r.value("message").toString(), "retained message: a stale command is not executed");
+    ASSERT_TRUE(WaitOnline(mark));
+    EXPECT_EQ(regulator->tableBytes(0, 0), factory);
+
+    mark = observer.Mark();
+    observer.Publish(kPrefix + "/set/water_at_0", "45", true);
+    result = observer.WaitFor(kPrefix + "/result", mark);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(Json(result->payload).value("result").toString(), "done");
+    EXPECT_EQ(FloatAt(regulator->tableBytes(0, 0), 0), 45.0f);
+    StopBridge();
+
+    // Set at the panel since; the bridge's next start leaves it so.
+    ASSERT_EQ(RunCli({"write", "0", "WaterAt0=52"}), 0);
+    mark = observer.Mark();
+    StartBridge({"--allow-write"});
+    result = observer.WaitFor(kPrefix + "/result", mark);
+    ASSERT_TRUE(result.has_value());
+    r = Json(result->payload);
+    EXPECT_EQ(r.value("payload").toString(), "45");
+    EXPECT_EQ(r.value("result").toString(), "ignored");
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/setting/water_at_0", mark, Is("52")).has_value());
+    EXPECT_EQ(FloatAt(regulator->tableBytes(0, 0), 0), 52.0f);
+    const QString log = StopBridge();
+    EXPECT_TRUE(log.contains("command water_at_0: ignored")) << log.toStdString();
+}
+
 // Three prefixes that clean to the same text: three devices in Home Assistant, and three bridges
 // that stay connected side by side with their default client ids.
 TEST_F(MqttBridgeTest, prefixesThatCleanAlikeMakeThreeDevicesAndThreeClients) {
