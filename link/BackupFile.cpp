@@ -85,6 +85,11 @@ QByteArray BackupFile::Text(const RegulatorImage& image, const Origin& origin) {
     text += OriginLine("regulator type", origin.typeText);
     text += OriginLine("regulator version", origin.versionText);
     text += QStringLiteral("# bus address: %1\n").arg(origin.address);
+    if (!origin.notHeld.isEmpty()) {
+        text += QStringLiteral("# NOT WRITTEN: the regulator does not hold these values (changed and not written, "
+                               "or never read from it): %1\n")
+                    .arg(origin.notHeld.join(QStringLiteral(", ")));
+    }
     text += kHeader + QLatin1Char('\n') + kTablesKey + TableList(Tables()) + QLatin1Char('\n');
     for (int table : Tables()) {
         text += QStringLiteral("[table %1]\n").arg(table);

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "Link.h"
@@ -36,6 +37,9 @@ public:
         std::optional<QString> typeText;
         std::optional<QString> versionText;
         int address = -1;  // the regulator's bus address
+        // Fields whose values the regulator is not known to hold ("table 0 WaterAt0"): changed
+        // in the window and not written, or never read from it.
+        QStringList notHeld;
     };
 
     // A whole file of the image's tables under the origin's comment lines.

@@ -193,6 +193,8 @@ void BusThread::Deliver() {
         const std::lock_guard lock(mutex_);
         cancelled_.erase(event.result.job);
     }
+    // A write of the bus address leaves the link where the regulator answered.
+    if (event.result.destAddress >= 0) destAddress_ = event.result.destAddress;
     // Only the last port job asked tells what the channel holds once all have run.
     if (event.result.job == lastPortJob_) {
         portIndex_ = event.result.portIndex;
@@ -218,18 +220,19 @@ int BusThread::WriteTables(const QList<int>& tables, const RegulatorImage& image
     return Submit([this, tables, image](Context& c, BusResult& r) {
         for (int table : tables) CopyTableGroup(static_cast<unsigned>(table), image, link_.Image());
         for (int table : tables) {
-            if (c.cancelled()) return;
-            // A code left by an earlier transaction must not pass for this write's answer.
-            link_.ClearAckStatus();
-            const bool written = link_.WriteTable(table) != 0;
-            r.ackStatus = link_.AckStatus();
-            if (!written) {
+            if (c.cancelled()) break;
+            const VerifiedWrite write = WriteAndVerify(link_, table);
+            r.ackStatus = write.ackStatus;
+            r.writes.append(write);
+            if (write.acknowledged) c.progress();
+            if (!write.Verified()) {
                 r.failedTable = table;
-                return;
+                break;
             }
-            c.progress();
         }
-        r.ok = true;
+        r.ok = r.failedTable < 0 && r.writes.size() == tables.size();
+        r.image = link_.Image();
+        r.destAddress = link_.GetDestAddress();
     });
 }
 

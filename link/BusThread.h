@@ -20,6 +20,7 @@
 #include "SerialChannel.h"
 #include "SilentDialogs.h"
 #include "TrafficTap.h"
+#include "WriteVerify.h"
 
 // What a job of the bus thread gives back: copies, never references into the bus thread.
 struct BusResult {
@@ -28,6 +29,8 @@ struct BusResult {
     bool ok = false;             // every transaction of the job succeeded
     QList<int> tablesRead;       // tables read with success: their groups in image are fresh
     int failedTable = -1;        // the write a write sequence stopped at
+    QList<VerifiedWrite> writes; // each table a write sequence sent, in order, read back
+    int destAddress = -1;        // after a write sequence: where the link now asks
     std::uint8_t ackStatus = 0;  // FC of the last acknowledgement; 2 when a write was refused
     RegulatorImage image{};      // the bus side's image at the job's end
     bool typeRead = false;
@@ -69,7 +72,8 @@ public:
 
     // Each returns the job's number, as finished() and progressed() carry it.
     int ReadTables(const QList<int>& tables);  // every one of them, whatever fails
-    // The groups of image for the tables, in order; the first failure ends the sequence.
+    // The groups of image for the tables, in order, each read back after it; the first failure
+    // (no acknowledgement, a refusal, no read-back, a field held otherwise) ends the sequence.
     int WriteTables(const QList<int>& tables, const RegulatorImage& image);
     int Probe(int address);  // the FDL status of address; the device address stays as it was
     int ProbeDevice();       // the FDL status of the device address

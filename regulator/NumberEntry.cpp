@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 #include <QLocale>
+#include <QPalette>
+#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -9,12 +11,51 @@
 #include "Dialogs.h"
 #include "WholeNumber.h"
 
-int NumberEntry::Reject(QLineEdit* edit, const char* text) {
-    dialogs_.MessageBox(QString::fromUtf8(text), QStringLiteral("CHYBA"), MsgIcon::Warning, MsgButtons::Ok);
-    edit->setText(QStringLiteral("0"));
+namespace {
+constexpr const char* kRejectedProperty = "rejected";
+
+const char* MessageOf(NumberEntry::Kind kind) {
+    return kind == NumberEntry::Kind::Float ? "Je nutné zadávat pouze čísla nebo desetinnou čárku"
+                                            : "Je nutné zadávat pouze čísla";
+}
+}  // namespace
+
+void NumberEntry::MarkRejected(QLineEdit* edit) {
+    if (IsRejected(edit)) return;
+    edit->setProperty(kRejectedProperty, true);
+    QPalette palette = edit->palette();
+    const QPalette normal = palette;
+    palette.setColor(QPalette::Base, QColor(0xff, 0xd6, 0xd6));
+    edit->setPalette(palette);
+    auto* watch = new QObject(edit);
+    QObject::connect(edit, &QLineEdit::textChanged, watch, [edit, normal, watch] {
+        edit->setProperty(kRejectedProperty, false);
+        edit->setPalette(normal);
+        watch->deleteLater();
+    });
+}
+
+bool NumberEntry::IsRejected(const QLineEdit* edit) { return edit->property(kRejectedProperty).toBool(); }
+
+int NumberEntry::Reject(QLineEdit* edit, Kind kind) {
+    dialogs_.MessageBox(QString::fromUtf8(MessageOf(kind)), QStringLiteral("CHYBA"), MsgIcon::Warning, MsgButtons::Ok);
+    MarkRejected(edit);
     // Only a box on the page now showing can take the focus.
-    if (edit->isVisible() && edit->isEnabled()) edit->setFocus();
+    if (edit->isVisible() && edit->isEnabled()) {
+        edit->setFocus();
+        edit->selectAll();
+    }
     return -1;
+}
+
+int NumberEntry::CheckAll(const QList<std::pair<QLineEdit*, Kind>>& boxes) {
+    int rejected = 0;
+    for (const auto& [edit, kind] : boxes) {
+        if (Accepts(edit->text(), kind)) continue;
+        if (rejected++ == 0) Reject(edit, kind);
+        else MarkRejected(edit);
+    }
+    return rejected;
 }
 
 namespace {
@@ -42,41 +83,60 @@ bool TooSmallForADouble(const QLocale& locale, const QString& text) {
 
 }  // namespace
 
-int NumberEntry::ReadFloatEdit(float& target, QLineEdit* edit) {
+namespace {
+// The float the text stands for, or nothing.
+std::optional<float> ParseFloat(const QString& typed) {
     const QLocale locale = EntryLocale();
-    const QString text = edit->text().trimmed();
+    const QString text = typed.trimmed();
     bool ok = false;
     double value = locale.toDouble(text, &ok);
     if (!ok && TooSmallForADouble(locale, text)) {
         value = 0.0;
         ok = true;
     }
-    if (ok && std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max()) {
-        target = static_cast<float>(value);
-        // Too small for a float: 0, without the sign a tiny negative number would leave.
-        if (target == 0.0f && value != 0.0) target = 0.0f;
-        return 0;
+    if (!ok || !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return std::nullopt;
+    // Too small for a float: 0, without the sign a tiny negative number would leave.
+    const float result = static_cast<float>(value);
+    return result == 0.0f ? 0.0f : result;
+}
+}  // namespace
+
+bool NumberEntry::Accepts(const QString& text, Kind kind) {
+    int whole = 0;
+    return kind == Kind::Float ? ParseFloat(text).has_value() : ParseWholeNumber(text, whole);
+}
+
+bool NumberEntry::SameValue(const QString& first, const QString& second, Kind kind) {
+    if (first == second) return true;
+    if (kind == Kind::Float) {
+        const std::optional<float> a = ParseFloat(first);
+        const std::optional<float> b = ParseFloat(second);
+        return a && b && *a == *b;
     }
-    target = 0.0f;
-    return Reject(edit, "Je nutné zadávat pouze čísla nebo desetinnou čárku");
+    int a = 0;
+    int b = 0;
+    if (!ParseWholeNumber(first, a) || !ParseWholeNumber(second, b)) return false;
+    const int mask = kind == Kind::Byte ? 0xFF : 0xFFFF;
+    return (a & mask) == (b & mask);
+}
+
+int NumberEntry::ReadFloatEdit(float& target, QLineEdit* edit) {
+    const std::optional<float> value = ParseFloat(edit->text());
+    if (!value) return Reject(edit, Kind::Float);
+    target = *value;
+    return 0;
 }
 
 int NumberEntry::ReadByteEdit(std::uint8_t& target, QLineEdit* edit) {
     int value = 0;
-    if (ParseWholeNumber(edit->text(), value)) {
-        target = static_cast<std::uint8_t>(value & 0xFF);
-        return 0;
-    }
-    target = 0;
-    return Reject(edit, "Je nutné zadávat pouze čísla");
+    if (!ParseWholeNumber(edit->text(), value)) return Reject(edit, Kind::Byte);
+    target = static_cast<std::uint8_t>(value & 0xFF);
+    return 0;
 }
 
 int NumberEntry::ReadShortEdit(std::int16_t& target, QLineEdit* edit) {
     int value = 0;
-    if (ParseWholeNumber(edit->text(), value)) {
-        target = static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
-        return 0;
-    }
-    target = 0;
-    return Reject(edit, "Je nutné zadávat pouze čísla");
+    if (!ParseWholeNumber(edit->text(), value)) return Reject(edit, Kind::Short);
+    target = static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
+    return 0;
 }

@@ -1,15 +1,20 @@
 #pragma once
 
+#include <QList>
 #include <cstdint>
+#include <utility>
 
 class QLineEdit;
 class Dialogs;
 
 // The configuration window's number-entry validators. Each parses an edit box into an image
-// field; text that is no number is reported ("CHYBA"), stores 0, resets the box to "0" and
-// takes the focus when the box can have it. They return 0 on success and -1 on failure.
+// field. Text that is no number is reported ("CHYBA"), stores nothing and stays in the box as
+// typed, marked, with the focus in it when the box can have it. They return 0 on success and
+// -1 on failure.
 class NumberEntry {
 public:
+    enum class Kind { Float, Byte, Short };
+
     explicit NumberEntry(Dialogs& dialogs) : dialogs_(dialogs) {}
 
     // A decimal number with the locale's decimal separator (a comma under Czech settings),
@@ -20,8 +25,22 @@ public:
     int ReadByteEdit(std::uint8_t& target, QLineEdit* edit);
     int ReadShortEdit(std::int16_t& target, QLineEdit* edit);
 
+    // Whether the text is a number of the kind.
+    static bool Accepts(const QString& text, Kind kind);
+    // Whether the two texts store the same value ("57,5" and "57,50"); texts that are no
+    // numbers only when equal.
+    static bool SameValue(const QString& first, const QString& second, Kind kind);
+
+    // Checks every box without storing anything: each rejected box is marked, the first one's
+    // message shown once and the focus put in it. The number of boxes rejected.
+    int CheckAll(const QList<std::pair<QLineEdit*, Kind>>& boxes);
+
+    // A rejected box looks it until its text changes.
+    static void MarkRejected(QLineEdit* edit);
+    static bool IsRejected(const QLineEdit* edit);
+
 private:
-    int Reject(QLineEdit* edit, const char* text);
+    int Reject(QLineEdit* edit, Kind kind);
 
     Dialogs& dialogs_;
 };

@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -21,6 +23,8 @@
 #include "NumberFormat.h"
 #include "Progress.h"
 #include "WindowJob.h"
+#include "WriteRecorder.h"
+#include "WriteSummary.h"
 
 namespace {
 
@@ -130,11 +134,38 @@ private:
 
 }  // namespace
 
-ParameterPages::ParameterPages(RegulatorImage& image, WindowJob& job, Dialogs& dialogs, NumberEntry& entry,
-                               QProgressBar& bar, QWidget* parent)
-    : QWidget(parent), image_(image), job_(job), dialogs_(dialogs), entry_(entry), bar_(bar) {
+ParameterPages::ParameterPages(RegulatorImage& image, HeldValues& held, WindowJob& job, Dialogs& dialogs,
+                               NumberEntry& entry, QProgressBar& bar, WriteRecorder& recorder, QWidget* parent)
+    : QWidget(parent),
+      image_(image),
+      held_(held),
+      recorder_(recorder),
+      job_(job),
+      dialogs_(dialogs),
+      entry_(entry),
+      bar_(bar) {
     setObjectName(QStringLiteral("ParameterPages"));
     BuildPages();
+    using K = NumberEntry::Kind;
+    controls_ = {
+        {ed_sp0, 0, K::Float},         {ed_sp20, 0, K::Float},        {cb_type1, 1, K::Byte},
+        {cb_dp1, 1, K::Byte},          {ed_strs1, 1, K::Float},       {ed_ends1, 1, K::Float},
+        {cb_type2, 2, K::Byte},        {cb_dp2, 2, K::Byte},          {ed_strs2, 2, K::Float},
+        {ed_ends2, 2, K::Float},       {ed_prvni_low, 4, K::Float},   {ed_prvni_high, 4, K::Float},
+        {ed_druhy_low, 4, K::Float},   {ed_druhy_high, 4, K::Float},  {cb_rego, 4, K::Byte},
+        {ed_dser, 4, K::Short},        {ed_dead, 4, K::Short},        {ed_f2, 4, K::Short},
+        {cb_rele1, 5, K::Byte},        {cb_rele2, 5, K::Byte},        {cb_filtr, 6, K::Short},
+        {ed_heslo, 6, K::Short},       {cb_lock, 6, K::Byte},         {ed_realhod, 15, K::Byte},
+        {ed_realmin, 15, K::Byte},     {ed_den, 15, K::Byte},         {cb_mesic, 15, K::Byte},
+        {ed_rok, 15, K::Byte},         {cb_denty, 15, K::Byte},       {ed_pb, 17, K::Float},
+        {ed_ti, 17, K::Float},         {ed_di, 17, K::Float},         {ed_adresa, 7, K::Byte},
+    };
+    for (const Control& c : controls_) {
+        if (auto* edit = qobject_cast<QLineEdit*>(c.widget))
+            connect(edit, &QLineEdit::textChanged, this, [this, edit] { MarkControl(edit); });
+        else if (auto* box = qobject_cast<QComboBox*>(c.widget))
+            connect(box, &QComboBox::currentTextChanged, this, [this, box] { MarkControl(box); });
+    }
 }
 
 void ParameterPages::BuildPages() {
@@ -298,11 +329,15 @@ void ParameterPages::tl_cistClick(std::function<void()> then) {
     StartProgress(bar_);
     const QList<int> tables(std::begin(kReadOrder), std::end(kReadOrder));
     job_.Start(job_.Bus().ReadTables(tables), 10, [this, then](const BusResult& r) {
-        for (int table : r.tablesRead) CopyTableGroup(static_cast<unsigned>(table), r.image, image_);
+        for (int table : r.tablesRead) {
+            CopyTableGroup(static_cast<unsigned>(table), r.image, image_);
+            held_.Take(table, r.image);
+        }
         if (!r.ok) dialogs_.MessageBox(QStringLiteral("Chyba při čtení dat z regulátoru"), kCaption, MsgIcon::Error);
         EndProgress(bar_);
         // Whatever failed: the pages show the image, old values included.
         FillControls();
+        UpdateMarks();
         if (then) then();
     });
 }
@@ -352,71 +387,165 @@ void ParameterPages::FillControls() {
     ed_di->setText(Float(im.Pid.Derivative));
 }
 
-// A validator's failure is reported by the validator itself; the 0 it stores goes out.
-void ParameterPages::tl_zapisClick() {
-    StartProgress(bar_);
-    WriteFrom(0);
+QList<int> ParameterPages::WrittenTables() const {
+    // The bus address last: the regulator answers at its new address from the next request on.
+    QList<int> tables{0, 1, 2, 4, 5, 6};
+    if (check_time->isChecked()) tables << 15;
+    tables << 17 << 7;
+    return tables;
 }
 
-int ParameterPages::NextTable(int table) const {
-    switch (table) {
-        case 0: return 1;
-        case 1: return 2;
-        case 2: return 4;
-        case 4: return 5;
-        case 5: return 6;
-        case 6: return check_time->isChecked() ? 15 : 17;
-        case 15: return 17;
-        // Last: the regulator answers at its new address from the next request on.
-        case 17: return 7;
-        default: return -1;
+int ParameterPages::PageOf(const QWidget* widget) const {
+    for (int page = 0; page < pgc->count(); ++page)
+        if (pgc->widget(page)->isAncestorOf(widget)) return page;
+    return -1;
+}
+
+int ParameterPages::CheckTables(const QList<int>& tables) {
+    QList<std::pair<QLineEdit*, NumberEntry::Kind>> boxes;
+    for (int table : tables) {
+        for (const Control& c : controls_)
+            if (c.table == table)
+                if (auto* edit = qobject_cast<QLineEdit*>(c.widget)) boxes.append({edit, c.kind});
     }
+    for (const auto& [edit, kind] : boxes) {
+        if (NumberEntry::Accepts(edit->text(), kind)) continue;
+        // The page first, so that the box can take the focus.
+        pgc->setCurrentIndex(PageOf(edit));
+        break;
+    }
+    return entry_.CheckAll(boxes);
 }
 
-int ParameterPages::CollectForFile() {
-    int rejected = 0;
-    for (int table : {0, 1, 2, 4, 5, 6, 17, 7}) rejected |= Collect(table);
-    return rejected;
-}
-
-void ParameterPages::WriteFrom(int table) {
-    Collect(table);
-    const int job = job_.Bus().WriteTables({table}, image_);
-    FollowAcknowledgement(job, table);
-    job_.Start(job, 10, [this, table](const BusResult& r) {
-        if (!r.ok) {
-            EndProgress(bar_);
-            if (r.ackStatus == 2) {
-                dialogs_.MessageBox(QStringLiteral("Chyba, špatně zadaný rozsah dat"), kCaption, MsgIcon::Error);
-                pgc->setCurrentIndex(PageOfTable(table));
-            } else {
-                dialogs_.MessageBox(QStringLiteral("Chyba při zápisu"), kCaption, MsgIcon::Error);
-            }
-            return;
-        }
-        const int next = NextTable(table);
-        if (next < 0) EndProgress(bar_);
-        else WriteFrom(next);
-    });
+// Nothing goes out unless every field to be written is a number.
+void ParameterPages::tl_zapisClick() {
+    const QList<int> tables = WrittenTables();
+    if (CheckTables(tables) != 0) return;
+    for (int table : tables) Collect(table);
+    const RegulatorImage sent = image_;
+    const HeldValues before = held_;
+    const int address = job_.Bus().DestAddress();
+    StartProgress(bar_);
+    job_.Start(job_.Bus().WriteTables(tables, sent), 10,
+               [this, tables, sent, before, address](const BusResult& r) {
+                   EndProgress(bar_);
+                   Written(r, before, sent, address);
+                   const QString failure = WriteFailureText(r, tables, sent);
+                   if (failure.isEmpty()) return;
+                   dialogs_.MessageBox(failure, kCaption, MsgIcon::Error);
+                   // A refusal or a value held otherwise shows its page; no answer leaves it.
+                   const VerifiedWrite& last = r.writes.last();
+                   if (last.ackStatus == 2 || !last.mismatches.isEmpty())
+                       pgc->setCurrentIndex(PageOfTable(last.table));
+               },
+               true);
 }
 
 // What the regulator acknowledged holds even when the window has stopped waiting for the
 // write: its clock runs on from what it took, so writing the same text again later would set
-// it back; and it answers at its new address from the next request on.
-void ParameterPages::FollowAcknowledgement(int job, int table) {
-    if (table != 15 && table != 7) return;
-    auto* watch = new QObject(this);
-    connect(&job_.Bus(), &BusThread::finished, watch, [this, watch, job, table](const BusResult& r) {
-        if (r.job != job) return;
-        watch->deleteLater();
-        if (!r.ok) return;
-        if (table == 15) {
-            check_time->setChecked(false);
-        } else {
-            job_.Bus().SetDestAddress(image_.BusAddress.Address);
-            emit BusAddressWritten(image_.BusAddress.Address);
+// it back.
+void ParameterPages::Written(const BusResult& r, const HeldValues& before, const RegulatorImage& sent, int address) {
+    recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
+    for (const VerifiedWrite& w : r.writes) {
+        if (w.readBack) held_.Take(w.table, r.image);
+        if (w.table == 15 && w.acknowledged) check_time->setChecked(false);
+        // Polling, the next check and the next start follow the regulator only where it answers.
+        if (w.table == 7 && w.answeredAt >= 0 && w.answeredAt != address && w.answeredAt == sent.BusAddress.Address)
+            emit BusAddressWritten(w.answeredAt);
+    }
+    UpdateMarks();
+}
+
+int ParameterPages::CollectForFile() {
+    const QList<int> tables{0, 1, 2, 4, 5, 6, 15, 17, 7};
+    if (CheckTables(tables) != 0) return -1;
+    for (int table : tables) Collect(table);
+    return 0;
+}
+
+QHash<QWidget*, QString> ParameterPages::Texts() const {
+    QHash<QWidget*, QString> texts;
+    for (const Control& c : controls_) {
+        if (auto* edit = qobject_cast<QLineEdit*>(c.widget)) texts.insert(edit, edit->text());
+        else if (auto* box = qobject_cast<QComboBox*>(c.widget)) texts.insert(box, box->currentText());
+    }
+    return texts;
+}
+
+// The texts the controls would show for what the regulator holds: filled from it and put back.
+void ParameterPages::UpdateMarks() {
+    const QHash<QWidget*, QString> shown = Texts();
+    const RegulatorImage edited = image_;
+    filling_ = true;
+    image_ = held_.image;
+    FillControls();
+    baseline_.clear();
+    const QHash<QWidget*, QString> held = Texts();
+    for (const Control& c : controls_)
+        if (held_.Knows(c.table)) baseline_.insert(c.widget, held.value(c.widget));
+    image_ = edited;
+    for (const Control& c : controls_) {
+        const QString text = shown.value(c.widget);
+        if (auto* edit = qobject_cast<QLineEdit*>(c.widget)) {
+            edit->setText(text);
+        } else if (auto* box = qobject_cast<QComboBox*>(c.widget)) {
+            const int index = box->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            box->setCurrentIndex(index);
+            if (index < 0) box->setEditText(text);
         }
-    });
+    }
+    filling_ = false;
+    for (const Control& c : controls_) MarkControl(c.widget);
+}
+
+void ParameterPages::MarkControl(QWidget* widget) {
+    if (filling_) return;
+    const auto held = baseline_.constFind(widget);
+    bool changed = false;
+    if (held != baseline_.constEnd()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            NumberEntry::Kind kind = NumberEntry::Kind::Float;
+            for (const Control& c : controls_)
+                if (c.widget == widget) kind = c.kind;
+            changed = !NumberEntry::SameValue(edit->text(), *held, kind);
+        } else {
+            changed = static_cast<QComboBox*>(widget)->currentText() != *held;
+        }
+    }
+    if (widget->property("changed").toBool() != changed) {
+        widget->setProperty("changed", changed);
+        QFont font = widget->font();
+        font.setBold(changed);
+        widget->setFont(font);
+        widget->setToolTip(changed ? QStringLiteral("Změněno, dosud nezapsáno do regulátoru") : QString());
+    }
+    const int page = PageOf(widget);
+    if (page < 0) return;
+    bool pageChanged = false;
+    for (const Control& c : controls_)
+        if (PageOf(c.widget) == page && c.widget->property("changed").toBool()) pageChanged = true;
+    if (PageMarked(page) == pageChanged) return;
+    const auto mark = [] {
+        QPixmap dot(10, 10);
+        dot.fill(Qt::transparent);
+        QPainter painter(&dot);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(0xe0, 0x8a, 0x00));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(1, 1, 8, 8);
+        return QIcon(dot);
+    };
+    pgc->setTabIcon(page, pageChanged ? mark() : QIcon());
+    pgc->setTabToolTip(page, pageChanged ? QStringLiteral("Změny dosud nezapsané do regulátoru") : QString());
+}
+
+bool ParameterPages::PageMarked(int page) const { return !pgc->tabIcon(page).isNull(); }
+
+QList<QWidget*> ParameterPages::ChangedControls() const {
+    QList<QWidget*> changed;
+    for (const Control& c : controls_)
+        if (c.widget->property("changed").toBool()) changed << c.widget;
+    return changed;
 }
 
 int ParameterPages::Collect(int table) {

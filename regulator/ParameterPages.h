@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QWidget>
 #include <functional>
+
+#include "HeldValues.h"
+#include "NumberEntry.h"
 
 class QCheckBox;
 class QComboBox;
@@ -10,9 +14,9 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class Dialogs;
-class NumberEntry;
 class WindowJob;
-struct RegulatorImage;
+class WriteRecorder;
+struct BusResult;
 
 // The left half of the configuration window: the nine parameter pages with their read and write
 // buttons. The controls are only views of the window's regulator image: a read fills every one
@@ -21,47 +25,72 @@ struct RegulatorImage;
 class ParameterPages : public QWidget {
     Q_OBJECT
 public:
-    ParameterPages(RegulatorImage& image, WindowJob& job, Dialogs& dialogs, NumberEntry& entry, QProgressBar& bar,
-                   QWidget* parent = nullptr);
+    ParameterPages(RegulatorImage& image, HeldValues& held, WindowJob& job, Dialogs& dialogs, NumberEntry& entry,
+                   QProgressBar& bar, WriteRecorder& recorder, QWidget* parent = nullptr);
 
     // The first selections of the combo boxes; a successful read replaces them.
     void FormCreate();
     // Reads the ten parameter tables, reports a failure once, then fills every control and goes
     // on with then.
     void tl_cistClick(std::function<void()> then = {});
-    // Stores and writes the tables in turn; the first refused or unanswered write ends it.
+    // Checks every field it will write, and only when all are numbers stores them and writes the
+    // tables in turn, each read back; the first failure ends it.
     void tl_zapisClick();
     // The sensor 1 type takes effect in the image at once, without being sent.
     void cb_type1Change();
 
-    // Takes every parameter table a settings file holds from the controls into the image, as a
-    // write would; nonzero when a number check rejected a field.
+    // Takes every parameter table and the clock from the controls into the image, as a write
+    // would, when every field is a number; nonzero, storing nothing, when one is not.
     int CollectForFile();
     // Shows the image in every control.
     void FillControls();
 
+    // The controls whose value differs from what the regulator is known to hold, marked (bold,
+    // and their page's tab) since the last read or write.
+    QList<QWidget*> ChangedControls() const;
+    // Compares every control with what the regulator holds again, after a read or a write.
+    void UpdateMarks();
+    // A page's tab shows that a field on it differs from the regulator.
+    bool PageMarked(int page) const;
+
     QTabWidget* Pages() const { return pgc; }
 
 signals:
-    // The regulator acknowledged a new bus address and answers there from now on.
+    // The regulator took a new bus address and answered there.
     void BusAddressWritten(int address);
 
 private:
     void BuildPages();
+    struct Control {
+        QWidget* widget;
+        int table;
+        NumberEntry::Kind kind;  // of an edit box
+    };
     // Takes the table's fields into the image; their checks report what they reject (nonzero).
     int Collect(int table);
-    // Writes the table, then the one after it, until the first failure.
-    void WriteFrom(int table);
-    // Takes note of the clock or the bus address once the regulator has acknowledged the job.
-    void FollowAcknowledgement(int job, int table);
-    // The table written after table; -1 after the last.
-    int NextTable(int table) const;
+    // Checks the fields of the tables without storing them; the first rejected one's page is
+    // shown, its message given, the focus put in it. The number rejected.
+    int CheckTables(const QList<int>& tables);
+    // The tables "Zápis" writes, in order.
+    QList<int> WrittenTables() const;
+    // Takes note of the clock and the bus address the regulator acknowledged, the values it holds
+    // after the write, and the journal.
+    void Written(const BusResult& result, const HeldValues& before, const RegulatorImage& sent, int address);
+    QHash<QWidget*, QString> Texts() const;
+    void MarkControl(QWidget* widget);
+    int PageOf(const QWidget* widget) const;
 
     RegulatorImage& image_;
+    HeldValues& held_;
+    WriteRecorder& recorder_;
     WindowJob& job_;
     Dialogs& dialogs_;
     NumberEntry& entry_;
     QProgressBar& bar_;
+
+    QList<Control> controls_;
+    QHash<QWidget*, QString> baseline_;  // each control's text for what the regulator holds
+    bool filling_ = false;
 
     QTabWidget* pgc = nullptr;
     QPushButton* tl_cist = nullptr;

@@ -7,12 +7,18 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QSaveFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <utility>
 
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
 #include "BusThread.h"
+#include "ChangeHistory.h"
+#include "FieldValues.h"
 #include "ParameterPages.h"
 #include "Progress.h"
 #include "ServiceReport.h"
@@ -69,8 +75,9 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     bar_load->hide();
 
     job_ = new WindowJob(bus, *bar_load, this);
-    pages_ = new ParameterPages(image_, *job_, dialogs, entry_, *bar_load, this);
-    week_ = new WeekProgramme(image_, *job_, dialogs, entry_, *bar_load, this);
+    pages_ = new ParameterPages(image_, held_, *job_, dialogs, entry_, *bar_load, recorder_, this);
+    week_ = new WeekProgramme(image_, held_, *job_, dialogs, entry_, *bar_load, recorder_, this);
+    history_ = new ChangeHistory(this);
 
     // The two editors keep their designed places side by side, as wide as their texts need.
     const QSize left = pages_->sizeHint().expandedTo(QSize(241, 345));
@@ -99,16 +106,27 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     tl_protokol = new QPushButton(QStringLiteral("Protokol"), this);
     tl_protokol->setObjectName(QStringLiteral("tl_protokol"));
     tl_protokol->setToolTip(QStringLiteral("Servisní protokol s nastavením regulátoru"));
+    tl_history = new QPushButton(QStringLiteral("Historie změn"), this);
+    tl_history->setObjectName(QStringLiteral("tl_history"));
+    tl_history->setToolTip(QStringLiteral("Co a kdy bylo do regulátorů zapsáno a jaké byly původní hodnoty"));
     const int fileRow = bottom + 25 + 12;
     int x = kMargin;
-    for (QPushButton* b : {tl_save, tl_load, tl_compare, tl_protokol}) {
+    for (QPushButton* b : {tl_save, tl_load, tl_compare, tl_protokol, tl_history}) {
         const int width = std::max(89, b->sizeHint().width());
         b->setGeometry(x, fileRow, width, 25);
         x += width + kButtonGap;
     }
-    for (QPushButton* b : {tl_eeprom, tl_cancel, tl_save, tl_load, tl_compare, tl_protokol}) b->setAutoDefault(false);
+    for (QPushButton* b : {tl_eeprom, tl_cancel, tl_save, tl_load, tl_compare, tl_protokol, tl_history})
+        b->setAutoDefault(false);
     for (QPushButton* b : {tl_eeprom, tl_save, tl_load, tl_compare, tl_protokol}) job_->AddButton(b);
-    resize(std::max(rightX + right.width(), x - kButtonGap) + kMargin, fileRow + 25 + 30);
+    // What the window is doing where its buttons cannot say it: a write it finishes before closing.
+    lb_stav = new QLabel(this);
+    lb_stav->setObjectName(QStringLiteral("lb_stav"));
+    lb_stav->setWordWrap(true);
+    const int statusRow = fileRow + 25 + 8;
+    const int width = std::max(rightX + right.width(), x - kButtonGap) + kMargin;
+    lb_stav->setGeometry(kMargin, statusRow, width - 2 * kMargin, 2 * fontMetrics().lineSpacing());
+    resize(width, statusRow + 2 * fontMetrics().lineSpacing() + 12);
     move(237, 111);
 
     // Polling, the next check and the next start find the regulator where it moved to.
@@ -122,6 +140,14 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     connect(tl_load, &QPushButton::clicked, this, [this] { Guarded([this] { tl_loadClick(); }); });
     connect(tl_compare, &QPushButton::clicked, this, [this] { Guarded([this] { tl_compareClick(); }); });
     connect(tl_protokol, &QPushButton::clicked, this, [this] { Guarded([this] { tl_protokolClick(); }); });
+    connect(tl_history, &QPushButton::clicked, this, [this] { Guarded([this] { tl_historyClick(); }); });
+    connect(history_, &ChangeHistory::putBack, this, [this](const JournalRecord& r) { PutBack(r); });
+    // A close asked for during a write comes once the write has ended.
+    connect(job_, &WindowJob::ended, this, [this] {
+        if (!std::exchange(closeAfterWrite_, false)) return;
+        lb_stav->clear();
+        done(QDialog::Rejected);
+    });
 
     // One-shot, armed from creation: the first check runs as soon as the message loop does,
     // with the window still hidden.
@@ -149,7 +175,7 @@ void RegulatorWindow::FormShow() { timer1_.start(); }
 // A new showing starts afresh: a check still under way from the last one gives way.
 void RegulatorWindow::Timer1Timer() {
     timer1_.stop();
-    job_->Stop();
+    if (!job_->Stop()) return;
     job_->Start(job_->Bus().ProbeDevice(), 0, [this](const BusResult& r) {
         if (!r.ok) {
             dialogs_.MessageBox(QStringLiteral("Nebylo navázáno spojení s regulátorem"), QStringLiteral("Komunikace"),
@@ -175,18 +201,23 @@ void RegulatorWindow::tl_eepromClick() {
 // What the pages show, after their own number checks: a rejected field saves nothing. The
 // regulator's texts only name it in the file's first lines, so a file is saved without them.
 void RegulatorWindow::tl_saveClick() {
-    if ((pages_->CollectForFile() | week_->CollectShownDay()) != 0) return;
+    if (pages_->CollectForFile() != 0 || week_->CollectShownDay() != 0) return;
     QString path;
     if (!dialogs_.SaveSettingsFile(path)) return;
     const RegulatorImage shown = image_;
+    const QStringList notHeld = NotHeld(BackupFile::Tables());
     ShowProgress(*bar_load, 50);
-    job_->Start(job_->Bus().ReadIdent(), 25, [this, path, shown](const BusResult& r) {
+    job_->Start(job_->Bus().ReadIdent(), 25, [this, path, shown, notHeld](const BusResult& r) {
         EndProgress(*bar_load);
         BackupFile::Origin origin;
         origin.program = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
         origin.time = QDateTime::currentDateTime();
         origin.address = job_->Bus().DestAddress();
-        if (r.typeRead) origin.typeText = BackupFile::IdentText(r.typeText);
+        origin.notHeld = notHeld;
+        if (r.typeRead) {
+            origin.typeText = BackupFile::IdentText(r.typeText);
+            recorder_.SetTypeText(*origin.typeText);
+        }
         if (r.versionRead) origin.versionText = BackupFile::IdentText(r.versionText);
         const QByteArray text = BackupFile::Text(shown, origin);
         QSaveFile file(path);
@@ -223,7 +254,9 @@ void RegulatorWindow::tl_loadClick() {
     if (!OpenFile(file)) return;
     file.Apply(image_);
     pages_->FillControls();
+    pages_->UpdateMarks();
     week_->ShowDayProgram(week_->ShownDay());
+    week_->UpdateMarks();
 }
 
 // The pages stay as they are: the regulator's values only go into the list.
@@ -258,19 +291,24 @@ void RegulatorWindow::tl_compareClick() {
 // The values as the pages show them, after their own number checks; the regulator's texts are
 // read for the report's head.
 void RegulatorWindow::tl_protokolClick() {
-    if ((pages_->CollectForFile() | week_->CollectShownDay()) != 0) return;
+    if (pages_->CollectForFile() != 0 || week_->CollectShownDay() != 0) return;
     auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
     printer->setPageSize(QPageSize(QPageSize::A4));
     if (!dialogs_.PrinterSetup(*printer)) return;
     const RegulatorImage shown = image_;
+    QList<int> reported = BackupFile::Tables();
+    reported << 15;
+    const QStringList notHeld = NotHeld(reported);
     ShowProgress(*bar_load, 50);
-    job_->Start(job_->Bus().ReadIdent(), 25, [this, printer, shown](const BusResult& r) {
+    job_->Start(job_->Bus().ReadIdent(), 25, [this, printer, shown, notHeld](const BusResult& r) {
         EndProgress(*bar_load);
         ReportHeader header;
         header.typeText = r.typeRead ? BackupFile::IdentText(r.typeText) : QStringLiteral("neidentifikováno");
         header.versionText = r.versionRead ? BackupFile::IdentText(r.versionText) : QStringLiteral("neidentifikováno");
         header.address = job_->Bus().DestAddress();
         header.time = QDateTime::currentDateTime();
+        header.notHeld = notHeld;
+        if (r.typeRead) recorder_.SetTypeText(header.typeText);
         if (!PrintReport(*printer, ReportSections(header, shown)))
             dialogs_.MessageBox(QStringLiteral("Protokol nelze vytisknout"), kFileCaption, MsgIcon::Error);
     });
@@ -278,9 +316,69 @@ void RegulatorWindow::tl_protokolClick() {
 
 void RegulatorWindow::tl_cancelClick() { done(QDialog::Accepted); }
 
-// "Zpět", the close box and Esc alike: the job under way stops between two transactions.
+// "Zpět", the close box and Esc alike: a read stops between two transactions, a write runs to
+// its end and the window closes after it; changes not written are dropped only when the user
+// says so.
 void RegulatorWindow::done(int result) {
+    if (job_->Writing()) {
+        closeAfterWrite_ = true;
+        lb_stav->setText(QStringLiteral("Zápis do regulátoru probíhá; okno se zavře po jeho dokončení."));
+        return;
+    }
+    if (isVisible() && HasUnsentChanges() &&
+        dialogs_.MessageBox(QStringLiteral("Změny na kartách nebo v týdenním režimu nebyly zapsány do regulátoru.\n"
+                                           "Zahodit je a zavřít okno?"),
+                            QStringLiteral("ZORVAN VEDU"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
     timer1_.stop();
     job_->Stop();
     QDialog::done(result);
+}
+
+bool RegulatorWindow::HasUnsentChanges() const { return !pages_->ChangedControls().isEmpty() || week_->HasChanges(); }
+
+QStringList RegulatorWindow::NotHeld(const QList<int>& tables) const {
+    QStringList fields;
+    for (int table : tables) {
+        for (const FieldDesc& field : TableFields(static_cast<unsigned>(table))) {
+            // The seconds of the clock are never the regulator's.
+            if (table == 15 && QLatin1String(field.name) == QLatin1String("Second")) continue;
+            if (held_.Knows(table) && SameValue(field, image_, held_.image)) continue;
+            fields << QStringLiteral("table %1 %2").arg(table).arg(QLatin1String(field.name));
+        }
+    }
+    return fields;
+}
+
+void RegulatorWindow::tl_historyClick() {
+    QString error;
+    int skipped = 0;
+    const QList<JournalRecord> records = recorder_.Journal().Read(&error, &skipped);
+    if (!error.isEmpty())
+        dialogs_.MessageBox(QStringLiteral("Historii změn nelze přečíst: %1").arg(error), QStringLiteral("Historie změn"),
+                            MsgIcon::Error);
+    history_->SetRecords(records, skipped);
+    dialogs_.ShowModal(*history_);
+}
+
+bool RegulatorWindow::PutBack(const JournalRecord& record) {
+    const FieldDesc* field = FindField(static_cast<unsigned>(record.table), record.field);
+    if (!field || !record.oldValue.isDouble() || record.table == 15) return false;
+    const QString value = ChangeJournal::ValueText(record.oldValue);
+    if (record.table >= 8 && record.table <= 14) {
+        if (week_->CollectShownDay() != 0) return false;
+        if (!SetField(image_, *field, value)) return false;
+        week_->Tabs()->setCurrentIndex(record.table - 8);
+        week_->ShowDayProgram(week_->ShownDay());
+        week_->UpdateMarks();
+        return true;
+    }
+    if (pages_->CollectForFile() != 0) return false;
+    if (!SetField(image_, *field, value)) return false;
+    pages_->FillControls();
+    pages_->UpdateMarks();
+    const ShownField shown = ShowField(record.table, *field, image_);
+    for (int page = 0; page < pages_->Pages()->count(); ++page)
+        if (pages_->Pages()->tabText(page) == shown.page) pages_->Pages()->setCurrentIndex(page);
+    return true;
 }

@@ -4,11 +4,16 @@
 #include <QTimer>
 
 #include "BackupFile.h"
+#include "ChangeJournal.h"
+#include "HeldValues.h"
 #include "NumberEntry.h"
 #include "RegulatorImage.h"
 #include "WindowJob.h"
+#include "WriteRecorder.h"
 
+class QLabel;
 class QProgressBar;
+class ChangeHistory;
 class QPushButton;
 class BusThread;
 class Dialogs;
@@ -37,6 +42,19 @@ public:
     void tl_compareClick();
     // "Protokol": the service report through the printer set-up dialog.
     void tl_protokolClick();
+    // "Historie změn": the change journal, newest first.
+    void tl_historyClick();
+
+    // The journal the window's writes go to; the program's own unless set.
+    void SetJournal(ChangeJournal& journal) { recorder_.SetJournal(journal); }
+    // Puts a record's old value into its page or day; it is sent only by "Zápis".
+    bool PutBack(const JournalRecord& record);
+    // Fields changed on the pages or in the week and not yet written.
+    bool HasUnsentChanges() const;
+    // The fields the regulator is not known to hold, as "table 0 WaterAt0", of the tables given.
+    QStringList NotHeld(const QList<int>& tables) const;
+    const HeldValues& Held() const { return held_; }
+    ChangeHistory& History() { return *history_; }
 
     ParameterPages& Pages() { return *pages_; }
     WeekProgramme& Week() { return *week_; }
@@ -64,6 +82,13 @@ private:
     Dialogs& dialogs_;
     NumberEntry entry_;
     RegulatorImage image_{};  // what the pages and the week show and write
+    HeldValues held_;         // what the regulator holds, as far as the window knows
+    ChangeJournal ownJournal_;
+    WriteRecorder recorder_{ownJournal_, dialogs_};
+    bool closeAfterWrite_ = false;
+    QLabel* lb_stav = nullptr;
+    ChangeHistory* history_ = nullptr;
+    QPushButton* tl_history = nullptr;
     QProgressBar* bar_load = nullptr;
     WindowJob* job_ = nullptr;
     ParameterPages* pages_ = nullptr;

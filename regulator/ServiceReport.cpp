@@ -15,6 +15,9 @@ namespace {
 // The parameter pages' tables, in the order the pages stand.
 constexpr int kPageTables[] = {0, 1, 2, 4, 5, 6, 7, 17};
 
+// After a value the regulator is not known to hold.
+const QString kNotHeldMark = QStringLiteral("[nezapsáno]");
+
 QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
 
 QString Row(const QString& label, const QString& value) {
@@ -40,6 +43,15 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
                              Row(QStringLiteral("Adresa regulátoru"), QString::number(header.address)),
                              Row(QStringLiteral("Datum a čas"),
                                  locale.toString(header.time, QLocale::LongFormat)));
+    const auto notHeld = [&header](int table, const char* field) {
+        return header.notHeld.contains(QStringLiteral("table %1 %2").arg(table).arg(QLatin1String(field)));
+    };
+    if (!header.notHeld.isEmpty()) {
+        sections << QStringLiteral("<p><b>%1 %2</b></p>")
+                        .arg(kNotHeldMark, Escaped(QStringLiteral(
+                                               "Takto označené hodnoty regulátor nedrží: byly změněny v okně a "
+                                               "dosud nezapsány, nebo nebyly z regulátoru přečteny.")));
+    }
 
     // The pages, each under its own name, their fields in the order they stand there.
     QString page;
@@ -56,16 +68,20 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
                 close();
                 page = shown.page;
             }
-            rows += Row(shown.label, shown.value);
+            rows += Row(shown.label, notHeld(table, field.name) ? shown.value + QLatin1Char(' ') + kNotHeldMark
+                                                                : shown.value);
         }
     }
     close();
 
     const ClockData& clock = image.Clock;
+    bool clockNotHeld = false;
+    for (const FieldDesc& field : TableFields(15)) clockNotHeld |= notHeld(15, field.name);
     sections << Section(QStringLiteral("Čas"),
                         Row(QStringLiteral("Čas regulátoru"),
                             QStringLiteral("%1:%2, %3. %4. 20%5").arg(TwoDigits(clock.Hour), TwoDigits(clock.Minute))
-                                .arg(int(clock.Day)).arg(int(clock.Month)).arg(TwoDigits(clock.Year))));
+                                    .arg(int(clock.Day)).arg(int(clock.Month)).arg(TwoDigits(clock.Year)) +
+                                (clockNotHeld ? QLatin1Char(' ') + kNotHeldMark : QString())));
 
     QString week = QStringLiteral("<tr><th></th>");
     for (int level = 1; level <= 4; ++level)
@@ -77,9 +93,14 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
         const DayProgram& program = image.Week[day];
         week += QStringLiteral("<tr><td>%1</td>").arg(DayCaption(day));
         for (int level = 0; level < 4; ++level) {
-            week += QStringLiteral("<td align=\"right\">%1 °C</td><td align=\"right\">%2:%3</td>")
-                        .arg(FormatFixed(program.Shift[level], 2), QString::number(program.Hour[level]),
-                             TwoDigits(program.Minute[level]));
+            const int table = 8 + day;
+            const QString at = QStringLiteral("[%1]").arg(level);
+            const auto mark = [&](const char* name) {
+                return notHeld(table, qPrintable(QLatin1String(name) + at)) ? QLatin1Char(' ') + kNotHeldMark : QString();
+            };
+            week += QStringLiteral("<td align=\"right\">%1 °C%2</td><td align=\"right\">%3:%4%5</td>")
+                        .arg(FormatFixed(program.Shift[level], 2), mark("Shift"), QString::number(program.Hour[level]),
+                             TwoDigits(program.Minute[level]), mark("Hour").isEmpty() ? mark("Minute") : mark("Hour"));
         }
         week += QStringLiteral("</tr>");
     }

@@ -15,6 +15,9 @@ struct ReportHeader {
     QString versionText;
     int address = 0;
     QDateTime time;
+    // Fields whose values the regulator is not known to hold, as "table 0 WaterAt0": marked in
+    // the report.
+    QStringList notHeld;
 };
 
 // The report's sections as rich text: the header, one section a page, the weekly programme.

@@ -1,6 +1,8 @@
 #include "WeekProgramme.h"
 
 #include <QFrame>
+#include <QPainter>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -12,6 +14,7 @@
 #include <QTabBar>
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 
 #include "Dialogs.h"
@@ -22,12 +25,13 @@
 #include "Progress.h"
 #include "SettingsFields.h"
 #include "WindowJob.h"
+#include "WriteRecorder.h"
+#include "WriteSummary.h"
 
 namespace {
 constexpr int kDays = 7;
 constexpr int kFirstDayTable = 8;  // Monday; Sunday is table 14
 constexpr int kProgressStep = 17;
-constexpr std::uint8_t kRefused = 2;  // acknowledgement of data out of range
 
 // The designed places, in pixels within the tab control.
 constexpr int kDesignWidth = 321;
@@ -79,11 +83,19 @@ int TwoLineWidth(const QFontMetrics& metrics, const QString& text) {
 }
 }  // namespace
 
-WeekProgramme::WeekProgramme(RegulatorImage& image, WindowJob& job, Dialogs& dialogs, NumberEntry& entry,
-                             QProgressBar& bar, QWidget* parent)
-    : QWidget(parent), image_(image), job_(job), dialogs_(dialogs), entry_(entry), bar_(bar) {
+WeekProgramme::WeekProgramme(RegulatorImage& image, HeldValues& held, WindowJob& job, Dialogs& dialogs,
+                             NumberEntry& entry, QProgressBar& bar, WriteRecorder& recorder, QWidget* parent)
+    : QWidget(parent),
+      image_(image),
+      held_(held),
+      recorder_(recorder),
+      job_(job),
+      dialogs_(dialogs),
+      entry_(entry),
+      bar_(bar) {
     setObjectName(QStringLiteral("WeekProgramme"));
     BuildControls();
+    for (QLineEdit* field : Fields()) connect(field, &QLineEdit::textChanged, this, [this] { UpdateMarks(); });
     connect(TabControl1, &QTabBar::currentChanged, this, [this] { TabControl1Change(); });
     job_.AddButton(tl_read);
     job_.AddButton(tl_write);
@@ -222,9 +234,23 @@ int WeekProgramme::CollectDayProgram(int day) {
     return result;
 }
 
+std::array<QLineEdit*, 12> WeekProgramme::Fields() const {
+    return {ed_utlum[0], ed_utlum[1], ed_utlum[2], ed_utlum[3], ed_hod[0], ed_hod[1],
+            ed_hod[2],   ed_hod[3],   ed_min[0],   ed_min[1],   ed_min[2], ed_min[3]};
+}
+
+int WeekProgramme::CollectShownDay() {
+    QList<std::pair<QLineEdit*, NumberEntry::Kind>> boxes;
+    for (QLineEdit* field : Fields())
+        boxes.append({field, field->objectName().startsWith(QLatin1String("ed_utlum")) ? NumberEntry::Kind::Float
+                                                                                        : NumberEntry::Kind::Byte});
+    if (entry_.CheckAll(boxes) != 0) return -1;
+    return CollectDayProgram(tag_);
+}
+
 void WeekProgramme::TabControl1Change() {
-    // The fields still hold the day that was shown.
-    if (CollectDayProgram(tag_) != 0) {
+    // The fields still hold the day that was shown; a rejected field keeps that day shown.
+    if (CollectShownDay() != 0) {
         const QSignalBlocker blocker(TabControl1);
         TabControl1->setCurrentIndex(tag_);
         return;
@@ -232,6 +258,65 @@ void WeekProgramme::TabControl1Change() {
     const int day = TabControl1->currentIndex();
     ShowDayProgram(day);
     tag_ = day;
+    UpdateMarks();
+}
+
+std::array<QString, 12> WeekProgramme::HeldTexts(int day) const {
+    const DayProgram& held = held_.image.Week[day];
+    std::array<QString, 12> texts;
+    for (int i = 0; i < 4; ++i) {
+        texts[i] = FormatFixed(held.Shift[i], 2);
+        texts[4 + i] = ByteText(held.Hour[i]);
+        texts[8 + i] = ByteText(held.Minute[i]);
+    }
+    return texts;
+}
+
+void WeekProgramme::UpdateMarks() {
+    const auto fields = Fields();
+    const bool shownKnown = held_.Knows(kFirstDayTable + tag_);
+    const std::array<QString, 12> held = HeldTexts(tag_);
+    bool shownChanged = false;
+    for (int i = 0; i < 12; ++i) {
+        const auto kind = i < 4 ? NumberEntry::Kind::Float : NumberEntry::Kind::Byte;
+        const bool changed = shownKnown && !NumberEntry::SameValue(fields[i]->text(), held[i], kind);
+        shownChanged |= changed;
+        if (fields[i]->property("changed").toBool() == changed) continue;
+        fields[i]->setProperty("changed", changed);
+        QFont font = fields[i]->font();
+        font.setBold(changed);
+        fields[i]->setFont(font);
+        fields[i]->setToolTip(changed ? QStringLiteral("Změněno, dosud nezapsáno do regulátoru") : QString());
+    }
+    for (int day = 0; day < kDays; ++day) {
+        const int table = kFirstDayTable + day;
+        bool changed = false;
+        if (day == tag_) changed = shownChanged;
+        else if (held_.Knows(table))
+            changed = std::memcmp(&image_.Week[day], &held_.image.Week[day], sizeof(DayProgram)) != 0;
+        if (DayMarked(day) == changed) continue;
+        QIcon mark;
+        if (changed) {
+            QPixmap dot(10, 10);
+            dot.fill(Qt::transparent);
+            QPainter painter(&dot);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setBrush(QColor(0xe0, 0x8a, 0x00));
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(1, 1, 8, 8);
+            mark = QIcon(dot);
+        }
+        TabControl1->setTabIcon(day, mark);
+        TabControl1->setTabToolTip(day, changed ? QStringLiteral("Změny dosud nezapsané do regulátoru") : QString());
+    }
+}
+
+bool WeekProgramme::DayMarked(int day) const { return !TabControl1->tabIcon(day).isNull(); }
+
+bool WeekProgramme::HasChanges() const {
+    for (int day = 0; day < kDays; ++day)
+        if (DayMarked(day)) return true;
+    return false;
 }
 
 namespace {
@@ -245,7 +330,10 @@ QList<int> DayTables() {
 void WeekProgramme::tl_readClick() {
     StartProgress(bar_);
     job_.Start(job_.Bus().ReadTables(DayTables()), kProgressStep, [this](const BusResult& r) {
-        for (int table : r.tablesRead) CopyTableGroup(static_cast<unsigned>(table), r.image, image_);
+        for (int table : r.tablesRead) {
+            CopyTableGroup(static_cast<unsigned>(table), r.image, image_);
+            held_.Take(table, r.image);
+        }
         EndProgress(bar_);
         if (!r.ok) {
             dialogs_.MessageBox(QStringLiteral("Chyba při čtení dat z regulátoru"), QStringLiteral("Komunikace"),
@@ -253,18 +341,26 @@ void WeekProgramme::tl_readClick() {
         }
         // Unsaved edits of the shown day give way to what was read.
         ShowDayProgram(TabControl1->currentIndex());
+        UpdateMarks();
     });
 }
 
+// Nothing goes out unless every field of the shown day is a number.
 void WeekProgramme::tl_writeClick() {
-    // A rejected field goes out as the 0 its validator stored.
-    CollectDayProgram(TabControl1->currentIndex());
+    if (CollectShownDay() != 0) return;
+    const RegulatorImage sent = image_;
+    const HeldValues before = held_;
+    const int address = job_.Bus().DestAddress();
     StartProgress(bar_);
-    job_.Start(job_.Bus().WriteTables(DayTables(), image_), kProgressStep, [this](const BusResult& r) {
-        EndProgress(bar_);
-        if (r.ok) return;
-        const QString text = r.ackStatus == kRefused ? QStringLiteral("Chyba, špatně zadaný rozsah dat")
-                                                     : QStringLiteral("Chyba při zápisu");
-        dialogs_.MessageBox(text, QStringLiteral("Komunikace"), MsgIcon::Error);
-    });
+    job_.Start(job_.Bus().WriteTables(DayTables(), sent), kProgressStep,
+               [this, sent, before, address](const BusResult& r) {
+                   EndProgress(bar_);
+                   recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
+                   for (const VerifiedWrite& w : r.writes)
+                       if (w.readBack) held_.Take(w.table, r.image);
+                   UpdateMarks();
+                   const QString failure = WriteFailureText(r, DayTables(), sent);
+                   if (!failure.isEmpty()) dialogs_.MessageBox(failure, QStringLiteral("Komunikace"), MsgIcon::Error);
+               },
+               true);
 }

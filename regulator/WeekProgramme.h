@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <array>
 
+#include "HeldValues.h"
+
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -12,7 +14,7 @@ class QFrame;
 class Dialogs;
 class NumberEntry;
 class WindowJob;
-struct RegulatorImage;
+class WriteRecorder;
 
 // The weekly programme editor of the configuration window: a tab per day above the twelve
 // fields of the day shown, and the read and write of all seven day tables, each a job on the
@@ -21,15 +23,22 @@ struct RegulatorImage;
 class WeekProgramme : public QWidget {
     Q_OBJECT
 public:
-    WeekProgramme(RegulatorImage& image, WindowJob& job, Dialogs& dialogs, NumberEntry& entry, QProgressBar& bar,
-                  QWidget* parent = nullptr);
+    WeekProgramme(RegulatorImage& image, HeldValues& held, WindowJob& job, Dialogs& dialogs, NumberEntry& entry,
+                  QProgressBar& bar, WriteRecorder& recorder, QWidget* parent = nullptr);
 
     void ShowDayProgram(int day);
     // 0 when all twelve fields were accepted; every field is parsed even after a rejection.
     int CollectDayProgram(int day);
-    // The shown day's fields into the image; nonzero when a field was rejected.
-    int CollectShownDay() { return CollectDayProgram(tag_); }
+    // The shown day's fields into the image when every one is a number; nonzero, storing
+    // nothing, when a field was rejected (marked, its message shown once, the focus in it).
+    int CollectShownDay();
     void TabControl1Change();  // after the tab bar switched; refuses the change on a rejected field
+
+    // The fields of the shown day and the days that differ from what the regulator is known to
+    // hold, marked (bold fields, a dot on the day's tab).
+    void UpdateMarks();
+    bool DayMarked(int day) const;
+    bool HasChanges() const;
     void tl_readClick();
     void tl_writeClick();
 
@@ -44,8 +53,13 @@ protected:
 
 private:
     void BuildControls();
+    // The shown day's twelve fields, as the regulator's values would show in them.
+    std::array<QString, 12> HeldTexts(int day) const;
+    std::array<QLineEdit*, 12> Fields() const;
 
     RegulatorImage& image_;
+    HeldValues& held_;
+    WriteRecorder& recorder_;
     WindowJob& job_;
     Dialogs& dialogs_;
     NumberEntry& entry_;

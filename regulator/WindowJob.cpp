@@ -15,19 +15,22 @@ WindowJob::WindowJob(BusThread& bus, QProgressBar& bar, QObject* parent) : QObje
 
 void WindowJob::AddButton(QWidget* button) { buttons_.append(button); }
 
-void WindowJob::Start(int job, int step, Done done) {
+void WindowJob::Start(int job, int step, Done done, bool write) {
     job_ = job;
     step_ = step;
+    write_ = write;
     done_ = std::move(done);
     EnableButtons(false);
 }
 
-void WindowJob::Stop() {
-    if (!job_) return;
+bool WindowJob::Stop() {
+    if (Writing()) return false;
+    if (!job_) return true;
     bus_.Cancel(std::exchange(job_, 0));
     done_ = nullptr;
     EndProgress(bar_);
     EnableButtons(true);
+    return true;
 }
 
 // The buttons stay disabled while the step runs: its messages come before the next job.

@@ -22,11 +22,14 @@ public:
     BusThread& Bus() { return bus_; }
     void AddButton(QWidget* button);
 
-    // job as BusThread returned it; step is the bar's advance per transaction.
-    void Start(int job, int step, Done done);
-    // Between two transactions: the job's result is dropped and nothing more is shown.
-    void Stop();
+    // job as BusThread returned it; step is the bar's advance per transaction. A write is never
+    // stopped: it runs to its end, or to its first failure.
+    void Start(int job, int step, Done done, bool write = false);
+    // A read stops between two transactions: its result is dropped and nothing more is shown.
+    // False, changing nothing, while a write runs.
+    bool Stop();
     bool Running() const { return job_ != 0; }
+    bool Writing() const { return job_ != 0 && write_; }
 
 signals:
     void ended();  // a result was taken and no job follows it
@@ -40,5 +43,6 @@ private:
     QList<QWidget*> buttons_;
     int job_ = 0;
     int step_ = 0;
+    bool write_ = false;
     Done done_;
 };

@@ -11,6 +11,7 @@
 #include "LoopbackLine.h"
 #include "PtyPeer.h"
 #include "ScriptedLine.h"
+#include "ScriptedRegulator.h"
 #include "TestFrames.h"
 
 namespace {
@@ -120,42 +121,77 @@ TEST_F(BusThreadTest, aReadSequenceReadsEveryTableAndReturnsCopiesOfWhatItRead) 
 
 struct WriteCase {
     const char* name;
-    QList<QByteArray> answers;  // to the writes of tables 0, 1, 2 in turn
+    int refuseTable;
+    int forgetTable;
     bool ok;
     int failedTable;
     int ackStatus;
-    int frames;  // written, resends included
+    QList<int> written;  // tables the regulator acknowledged, each read back after it
     friend void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class BusThreadWrites : public BusThreadTest, public ::testing::WithParamInterface<WriteCase> {};
 
-TEST_P(BusThreadWrites, stopAtTheFirstFailureAndSayWhy) {
+TEST_P(BusThreadWrites, readEachTableBackAndStopAtTheFirstFailure) {
     const WriteCase& c = GetParam();
-    QList<QByteArray> answers = c.answers;
-    line.respond = [&answers](const QByteArray&) { return answers.isEmpty() ? QByteArray() : answers.takeFirst(); };
+    ScriptedRegulator regulator;
+    regulator.refuseTable = c.refuseTable;
+    regulator.forgetTable = c.forgetTable;
+    line.respond = [&regulator](const QByteArray& frame) { return regulator.Answer(frame); };
     RegulatorImage image{};
     image.Equitherm.WaterAt0 = 80.0f;
     image.Equitherm.WaterAt20 = 20.0f;
+    image.Sensor1.RangeEnd = 100.0f;
     const int job = bus.WriteTables({0, 1, 2}, image);
     const BusResult r = AwaitResult(bus, finished, job);
     EXPECT_EQ(r.ok, c.ok);
     EXPECT_EQ(r.failedTable, c.failedTable);
     EXPECT_EQ(r.ackStatus, c.ackStatus);
-    ASSERT_EQ(line.writes.size(), c.frames);
+    QList<int> written;
+    for (const VerifiedWrite& w : r.writes)
+        if (w.acknowledged) written << w.table;
+    EXPECT_EQ(written, c.written);
     // The group went out from the image the job was given.
     EXPECT_TRUE(line.writes.first().contains(kTable0Payload));
+    // The image comes back as read back.
+    EXPECT_EQ(r.image.Sensor1.RangeEnd, c.forgetTable == 1 ? 0.0f : 100.0f);
 }
-
-const QByteArray kAck = Ack(0, 0, 0x00);
-const QByteArray kRefused = Ack(0, 0, 0x02);
 
 INSTANTIATE_TEST_SUITE_P(
     BusThread, BusThreadWrites,
-    ::testing::Values(WriteCase{"allAcknowledged", {kAck, kAck, kAck}, true, -1, 0, 3},
-                      WriteCase{"secondRefusedAndAskedOnceMore", {kAck, kRefused}, false, 1, 2, 3},
-                      WriteCase{"firstUnanswered", {}, false, 0, 0, 3}),
+    ::testing::Values(WriteCase{"allKept", -1, -1, true, -1, 0, {0, 1, 2}},
+                      WriteCase{"secondRefused", 1, -1, false, 1, 2, {0}},
+                      WriteCase{"secondAcknowledgedButNotKept", -1, 1, false, 1, 0, {0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(BusThreadTest, anUnansweredWriteEndsTheSequenceAtOnce) {
+    const int job = bus.WriteTables({0, 1, 2}, RegulatorImage{});
+    const BusResult r = AwaitResult(bus, finished, job);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failedTable, 0);
+    ASSERT_EQ(r.writes.size(), 1);
+    EXPECT_FALSE(r.writes[0].acknowledged);
+    EXPECT_EQ(line.writes.size(), 3) << "the write and its two repeats, no read-back";
+}
+
+TEST_F(BusThreadTest, aNewBusAddressIsFollowedOnlyWhereTheRegulatorAnswers) {
+    ScriptedRegulator regulator;
+    line.respond = [&regulator](const QByteArray& frame) { return regulator.Answer(frame); };
+    RegulatorImage image{};
+    image.BusAddress.Address = 5;
+    BusResult r = AwaitResult(bus, finished, bus.WriteTables({7}, image));
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.destAddress, 5);
+    EXPECT_EQ(bus.DestAddress(), 5);
+
+    regulator.keepAddress = true;
+    image.BusAddress.Address = 9;
+    r = AwaitResult(bus, finished, bus.WriteTables({7}, image));
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.destAddress, 5);
+    EXPECT_EQ(bus.DestAddress(), 5);
+    EXPECT_EQ(r.image.BusAddress.Address, 5);
+}
 
 TEST(BusThreadCancel, stopsBetweenTwoTransactionsAndBeforeAJobStarts) {
     ScriptedLine inner;

@@ -27,6 +27,8 @@
 #include "Tables.h"
 #include "WindowJob.h"
 #include "WindowWork.h"
+#include "WriteRecorder.h"
+#include <QTemporaryDir>
 
 namespace {
 
@@ -71,6 +73,7 @@ QByteArray Factory(int table) {
 struct ScriptedRegulator {
     QMap<int, QByteArray> tables;
     int refuse = -1;
+    int forget = -1;  // acknowledged and not kept
 
     ScriptedRegulator() {
         for (int t = 0; t < kTableCount; ++t) tables[t] = Factory(t);
@@ -83,13 +86,16 @@ struct ScriptedRegulator {
     void SetShort(int table, int offset, std::int16_t v) { sim::putInt16(At(table, offset), v); }
     void SetByte(int table, int offset, std::uint8_t v) { *At(table, offset) = v; }
 
-    QByteArray Answer(const QByteArray& frame) const {
+    // Keeps what it takes, so that a write reads back as sent.
+    QByteArray Answer(const QByteArray& frame) {
         if (frame.size() < 13 || std::uint8_t(frame[0]) != 0x68) return {};
         const std::uint8_t da = frame[4], sa = frame[5];
         const int table = std::uint8_t(frame[8]);
         if (std::uint8_t(frame[7]) == 1) return Sd2(sa, da, 0x08, tables.value(table));
-        if (std::uint8_t(frame[7]) == 2) return Ack(sa, da, table == refuse ? 0x02 : 0x00);
-        return {};
+        if (std::uint8_t(frame[7]) != 2) return {};
+        if (table == refuse) return Ack(sa, da, 0x02);
+        if (table != forget) tables[table] = frame.mid(11, std::uint8_t(frame[9]));
+        return Ack(sa, da, 0x00);
     }
 };
 
@@ -124,7 +130,7 @@ protected:
         bar.setRange(0, 100);
         bar.hide();
         job = std::make_unique<WindowJob>(bus, bar);
-        pages = std::make_unique<ParameterPages>(image, *job, dialogs, entry, bar);
+        pages = std::make_unique<ParameterPages>(image, held, *job, dialogs, entry, bar, recorder);
         pages->FormCreate();
         dialogs.bar = &bar;
         dialogs.pages = pages->Pages();
@@ -162,6 +168,10 @@ protected:
     RegulatorImage image;
     WatchingDialogs dialogs;
     NumberEntry entry{dialogs};
+    HeldValues held;
+    QTemporaryDir journalDir;
+    ChangeJournal journal{journalDir.filePath(QStringLiteral("journal.jsonl"))};
+    WriteRecorder recorder{journal, dialogs};
     QProgressBar bar;
     std::unique_ptr<WindowJob> job;
     std::unique_ptr<ParameterPages> pages;
@@ -172,7 +182,11 @@ protected:
 class ParameterPagesTest : public PagesTestBase {
 protected:
     void CreateAnswering() {
-        line.respond = [this](const QByteArray& frame) { return regulator.Answer(frame); };
+        line.respond = [this](const QByteArray& frame) {
+            // A new request purges an answer still waiting, as the serial channel does.
+            line.arrivals.clear();
+            return regulator.Answer(frame);
+        };
         Create(bus);
     }
     QList<int> Written() const { return TablesSent(line.writes, 2); }
@@ -417,7 +431,7 @@ TEST_P(Refusal, stopsAtTheRefusedTableAndTurnsToItsPage) {
     ASSERT_TRUE(Write());
     EXPECT_EQ(Written(), GetParam().written);
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].text, kRangeError);
+    EXPECT_EQ(FirstLine(dialogs.messages[0].text), kRangeError);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Komunikace"));
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
     EXPECT_EQ(dialogs.barShown, (QList<bool>{false}));
@@ -453,7 +467,7 @@ TEST_F(ParameterPagesTest, unansweredWriteStopsWithTheWriteErrorAndKeepsThePage)
     ASSERT_TRUE(Write());
     EXPECT_EQ(Written(), (QList<int>{0}));
     ASSERT_EQ(dialogs.messages.size(), 2);
-    EXPECT_EQ(dialogs.messages[1].text, kWriteFailed);
+    EXPECT_EQ(FirstLine(dialogs.messages[1].text), kWriteFailed);
     EXPECT_EQ(dialogs.messages[1].caption, QStringLiteral("Komunikace"));
     EXPECT_EQ(dialogs.messages[1].icon, MsgIcon::Error);
     EXPECT_EQ(pages->Pages()->currentIndex(), 2);
@@ -480,6 +494,7 @@ TEST_P(ClockWrite, permissionIsWithdrawnOnceTheClockIsAcknowledged) {
     regulator.refuse = c.refuse;
     if (c.clockSilent) {
         line.respond = [this](const QByteArray& frame) {
+            line.arrivals.clear();
             return IsTableRequest(frame, 2) && std::uint8_t(frame[8]) == 15 ? QByteArray()
                                                                             : regulator.Answer(frame);
         };
@@ -488,11 +503,14 @@ TEST_P(ClockWrite, permissionIsWithdrawnOnceTheClockIsAcknowledged) {
     EXPECT_EQ(check->isChecked(), c.tickedAfter);
 
     regulator.refuse = -1;
-    line.respond = [this](const QByteArray& frame) { return regulator.Answer(frame); };
+    line.respond = [this](const QByteArray& frame) {
+        line.arrivals.clear();
+        return regulator.Answer(frame);
+    };
     line.writes.clear();
     dialogs.messages.clear();
     ASSERT_TRUE(Write());
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    for (const auto& m : dialogs.messages) ADD_FAILURE() << m.text.toStdString();
     EXPECT_EQ(Written().contains(15), c.tickedAfter);
 }
 
@@ -515,8 +533,9 @@ TEST_F(ParameterPagesTest, busAddressGoesOutLastAndTheLinkFollowsIt) {
     ASSERT_TRUE(Write());
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(Written(), (QList<int>{0, 1, 2, 4, 5, 6, 17, 7}));
-    for (const QByteArray& frame : line.writes)
-        EXPECT_EQ(std::uint8_t(frame[4]), 3) << "sent to the old address";
+    for (qsizetype i = 0; i + 1 < line.writes.size(); ++i)
+        EXPECT_EQ(std::uint8_t(line.writes[i][4]), 3) << "sent to the old address";
+    EXPECT_EQ(std::uint8_t(line.writes.last()[4]), 12) << "read back at the new address";
     EXPECT_EQ(bus.DestAddress(), 12);
     ASSERT_EQ(moved.size(), 1);
     EXPECT_EQ(moved[0][0].toInt(), 12);
@@ -550,7 +569,9 @@ void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.control << " \"" <
 
 class Entry : public ParameterPagesTest, public ::testing::WithParamInterface<EntryCase> {};
 
-TEST_P(Entry, entryIsStoredAndWrittenAndTheSequenceGoesOn) {
+// A number is stored and written; anything else is reported once, keeps its text, marked, and
+// nothing at all goes out.
+TEST_P(Entry, aNumberIsWrittenAndANonNumberStopsTheWholeWrite) {
     const EntryCase& c = GetParam();
     CreateAnswering();
     ASSERT_TRUE(Read());
@@ -558,18 +579,30 @@ TEST_P(Entry, entryIsStoredAndWrittenAndTheSequenceGoesOn) {
     Child<QCheckBox>(QStringLiteral("check_time"))->setChecked(true);
     Enter(c.control, c.text);
 
+    if (c.message.isEmpty()) {
+        ASSERT_TRUE(Write());
+        EXPECT_EQ(Written(), (QList<int>{0, 1, 2, 4, 5, 6, 15, 17, 7}));
+        const QByteArray bytes = QByteArray::fromHex(c.bytes);
+        EXPECT_EQ(Payload(c.table).mid(c.offset, bytes.size()).toHex(), bytes.toHex());
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        return;
+    }
+    pages->tl_zapisClick();
+    EXPECT_FALSE(job->Running());
+    QTest::qWait(0);
+    EXPECT_TRUE(line.writes.isEmpty()) << "nothing sent";
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, c.message);
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("CHYBA"));
+    EXPECT_EQ(Text(c.control), c.text) << "the text typed stays";
+    auto* edit = Child<QLineEdit>(QLatin1String(c.control));
+    EXPECT_TRUE(NumberEntry::IsRejected(edit));
+    EXPECT_EQ(pages->Pages()->currentIndex(), pages->Pages()->indexOf(edit->parentWidget()));
+    // Put right, it goes out.
+    Enter(c.control, QStringLiteral("7"));
+    EXPECT_FALSE(NumberEntry::IsRejected(edit));
     ASSERT_TRUE(Write());
     EXPECT_EQ(Written(), (QList<int>{0, 1, 2, 4, 5, 6, 15, 17, 7}));
-    const QByteArray bytes = QByteArray::fromHex(c.bytes);
-    EXPECT_EQ(Payload(c.table).mid(c.offset, bytes.size()).toHex(), bytes.toHex());
-    if (c.message.isEmpty()) {
-        EXPECT_TRUE(dialogs.messages.isEmpty());
-    } else {
-        ASSERT_EQ(dialogs.messages.size(), 1);
-        EXPECT_EQ(dialogs.messages[0].text, c.message);
-        EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("CHYBA"));
-        EXPECT_EQ(Text(c.control), QStringLiteral("0"));
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -690,7 +723,7 @@ TEST_F(ParameterPagesSimTest, refusedErrorRelaysLeaveTheLaterTablesUnwritten) {
 
     ASSERT_TRUE(Write());
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].text, kRangeError);
+    EXPECT_EQ(FirstLine(dialogs.messages[0].text), kRangeError);
     EXPECT_EQ(pages->Pages()->currentWidget()->objectName(), QStringLiteral("erro"));
     EXPECT_EQ(sim::getFloat(Bytes(0).data()), 70.0f) << "written before the refusal";
     EXPECT_EQ(sim::getInt16(Bytes(6).data() + 2), 1234);

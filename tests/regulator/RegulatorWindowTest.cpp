@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -30,6 +31,9 @@
 #include "Progress.h"
 #include "ScriptedLine.h"
 #include "SettingsStore.h"
+#include "TestFrames.h"
+#include "ChangeHistory.h"
+#include "ServiceReport.h"
 #include "SpontaneousShows.h"
 #include "SimulatedLine.h"
 #include "Station.h"
@@ -53,6 +57,7 @@ public:
     sim::Station station{0, sim::Clock::now(), std::time(nullptr)};
     bool silent = false;
     int refuseTable = -1;
+    int forgetTable = -1;  // its writes acknowledged and not kept
     std::function<void(const QByteArray& request)> onRequest;
 
     StationLine() {
@@ -71,6 +76,8 @@ private:
                     static_cast<std::size_t>(frame.size()), now);
         const std::optional<sim::Frame> request = reader.next();
         if (silent || !request) return {};
+        if (forgetTable >= 0 && request->data.size() > 1 && request->data[0] == 2 && request->data[1] == forgetTable)
+            return Ack(request->sa, request->da, 0x00);
         const sim::Bytes answer = station.handle(*request, refuseTable, now);
         return QByteArray(reinterpret_cast<const char*>(answer.data()),
                           static_cast<qsizetype>(answer.size()));
@@ -261,6 +268,7 @@ TEST_P(BusAddress, linkAndStoredAddressFollowTheAcknowledgedAddress) {
 
     QStringList shown;
     for (const auto& m : dialogs.messages) shown << m.text;
+    for (QString& text : shown) text = FirstLine(text);
     EXPECT_EQ(shown, c.message.isEmpty() ? QStringList{} : QStringList{c.message});
     EXPECT_EQ(station.station.address(), c.address);
     EXPECT_EQ(lineBus.bus.DestAddress(), c.address);
@@ -274,7 +282,7 @@ TEST_P(BusAddress, linkAndStoredAddressFollowTheAcknowledgedAddress) {
 
 INSTANTIATE_TEST_SUITE_P(Writes, BusAddress,
                          ::testing::Values(AddressCase{"moved", QStringLiteral("5"), -1, 5, 5, {}},
-                                           AddressCase{"unchanged", QStringLiteral("0"), -1, 0, 0, {}},
+                                           AddressCase{"unchanged", QStringLiteral("0"), -1, 0, -1, {}},
                                            AddressCase{"addressRefused", QStringLiteral("5"), 7, 0, -1,
                                                        QStringLiteral("Chyba, špatně zadaný rozsah dat")},
                                            AddressCase{"pidRefusedAddressNotSent", QStringLiteral("5"), 17, 0,
@@ -451,9 +459,9 @@ TEST_P(WhileRunning, workButtonsAreDisabledUntilTheWorkEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Buttons, WhileRunning,
                          ::testing::Values(HeldCase{"parameterRead", "tl_cist", 4, 30, 10},
-                                           HeldCase{"parameterWrite", "tl_zapis", 3, 20, 8},
+                                           HeldCase{"parameterWrite", "tl_zapis", 5, 20, 16},
                                            HeldCase{"weekRead", "tl_read", 2, 17, 7},
-                                           HeldCase{"weekWrite", "tl_write", 7, 100, 7},
+                                           HeldCase{"weekWrite", "tl_write", 13, 100, 14},
                                            HeldCase{"eeprom", "tl_eeprom", 1, 100, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -528,9 +536,10 @@ struct AcknowledgedCase {
 
 class CloseWhileWriting : public RegulatorWindowTest, public ::testing::WithParamInterface<AcknowledgedCase> {};
 
-// What the regulator acknowledged in the transaction under way holds after the window has
-// closed: the program follows it to its new address, and its clock is not set back later.
-TEST_P(CloseWhileWriting, anAcknowledgementDuringTheClosingStillCounts) {
+// A close asked for during a write waits for its end: every table goes out and is read back,
+// the program follows the regulator to its new address, its clock is not set back later, and
+// then the window closes.
+TEST_P(CloseWhileWriting, theWriteRunsToItsEndThenTheWindowCloses) {
     const AcknowledgedCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(CreateOnStation());
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
@@ -543,11 +552,13 @@ TEST_P(CloseWhileWriting, anAcknowledgementDuringTheClosingStillCounts) {
     ASSERT_TRUE(gate.AwaitHeld());
 
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
-    EXPECT_FALSE(window->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible()) << "not before the write has ended";
+    EXPECT_FALSE(Child<QLabel>("lb_stav")->text().isEmpty()) << "the window says why it stays";
     gate.Release();
-    ASSERT_TRUE(Settle(lineBus.bus));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }, 10000));
 
-    EXPECT_EQ(station.line.writes.size(), c.heldAt) << "nothing after the transaction under way";
+    EXPECT_GT(station.line.writes.size(), c.heldAt) << "the write went on to its end";
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_FALSE(clock->isChecked()) << "the regulator took the clock";
     EXPECT_EQ(station.station.address(), c.address);
@@ -585,6 +596,8 @@ TEST_F(RegulatorWindowTest, writtenHeatingCurveSurvivesEepromAndReopening) {
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
     EXPECT_EQ(BigEndianFloat(bus.eepromBytes(0, 0), 0), 57.5f);
     EXPECT_EQ(BigEndianFloat(bus.eepromBytes(0, 0), 4), 31.25f);
+    for (QWidget* w : window->Pages().ChangedControls()) ADD_FAILURE() << w->objectName().toStdString();
+    EXPECT_FALSE(window->HasUnsentChanges()) << "all written";
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
 
     sp0->setText(QStringLiteral("1"));  // whatever stood there, reopening reads afresh
@@ -843,4 +856,110 @@ TEST_F(RegulatorWindowTest, protokolPrintsTheSettingsOnA4PagesBreakingBetweenSec
     }
 }
 
+}  // namespace
+
+namespace {
+// Typed, written and not kept, written again, put back from the history: what the window shows
+// and what the journal holds at each step.
+TEST_F(RegulatorWindowTest, changesAreMarkedVerifiedJournalledAndCanBePutBack) {
+    QTemporaryDir journalDir;
+    ChangeJournal journal(journalDir.filePath(QStringLiteral("journal.jsonl")));
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    window->SetJournal(journal);
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    auto* sp0 = Child<QLineEdit>("ed_sp0");
+    const QString factory = sp0->text();
+    ASSERT_FALSE(window->HasUnsentChanges());
+
+    sp0->setText(QStringLiteral("61,5"));
+    EXPECT_TRUE(sp0->property("changed").toBool());
+    EXPECT_TRUE(window->Pages().PageMarked(0));
+    EXPECT_FALSE(window->Pages().PageMarked(1));
+    EXPECT_TRUE(window->HasUnsentChanges());
+
+    // Closing asks first; "No" keeps the window and the change.
+    dialogs.answers = {MsgAnswer::No};
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(window->isVisible());
+    dialogs.messages.clear();
+
+    // Acknowledged and not kept: a failure naming both values, the later tables not sent.
+    station.forgetTable = 0;
+    ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    const QString text = dialogs.messages[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Ekviterm – Teplota vody při 0°C venkovní teploty: regulátor drží %1 °C "
+                                             "místo 61,50 °C").arg(factory)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Zapsáno: Ekviterm\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Nezapsáno: Snímač 1, Snímač 2"))) << text.toStdString();
+    EXPECT_TRUE(sp0->property("changed").toBool()) << "still not what the regulator holds";
+    QList<JournalRecord> records = journal.Read();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].source, QStringLiteral("gui"));
+    EXPECT_EQ(records[0].field, QStringLiteral("WaterAt0"));
+    EXPECT_EQ(records[0].newValue.toDouble(), 61.5);
+    EXPECT_FALSE(records[0].verified);
+
+    station.forgetTable = -1;
+    dialogs.messages.clear();
+    ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_FALSE(sp0->property("changed").toBool());
+    EXPECT_FALSE(window->HasUnsentChanges());
+    records = journal.Read();
+    ASSERT_EQ(records.size(), 2) << "only the field that changed";
+    EXPECT_TRUE(records[1].verified);
+    EXPECT_EQ(ChangeJournal::ValueText(records[1].oldValue), QLocale::c().toString(
+                                                                 QLocale().toDouble(factory), 'g', 6));
+
+    // The history, newest first; its old value goes back onto the page, unsent.
+    window->tl_historyClick();
+    ChangeHistory& history = window->History();
+    ASSERT_EQ(history.Shown().size(), 2);
+    EXPECT_TRUE(history.Shown()[0].verified);
+    EXPECT_EQ(history.Filter()->count(), 3) << "all, the page, the field";
+    history.SetFilter(QStringLiteral("Ekviterm – Teplota vody při 0°C venkovní teploty"));
+    ASSERT_EQ(history.Shown().size(), 2);
+    history.Choose(0);
+    history.tl_putBackClick();
+    EXPECT_EQ(sp0->text(), factory);
+    EXPECT_TRUE(sp0->property("changed").toBool());
+    EXPECT_EQ(journal.Read().size(), 2) << "nothing sent";
+
+    dialogs.answers = {MsgAnswer::Yes};
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+// "Protokol" and the settings file never pass a value typed and not written for the regulator's.
+TEST_F(RegulatorWindowTest, valuesNotWrittenAreMarkedInTheFileAndTheReport) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    EXPECT_TRUE(window->NotHeld(BackupFile::Tables()).isEmpty());
+    Child<QLineEdit>("ed_pb")->setText(QStringLiteral("3,5"));
+    window->Week().Tabs()->setCurrentIndex(0);
+    Child<QLineEdit>("ed_hod2")->setText(QStringLiteral("7"));
+    window->Week().CollectShownDay();
+    window->Pages().CollectForFile();
+    const QStringList notHeld = window->NotHeld(BackupFile::Tables());
+    EXPECT_EQ(notHeld, (QStringList{"table 17 Gain", "table 8 Hour[1]"}));
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("nastaveni.txt"));
+    dialogs.saveSettingsNames = {path};
+    ASSERT_TRUE(Run([this] { window->tl_saveClick(); }));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.contains("# NOT WRITTEN: the regulator does not hold these values"));
+    EXPECT_TRUE(bytes.contains("table 17 Gain, table 8 Hour[1]"));
+
+    ReportHeader header;
+    header.notHeld = notHeld;
+    const QString report = ReportSections(header, window->Image()).join(QString());
+    EXPECT_EQ(report.count(QStringLiteral("[nezapsáno]")), 3) << "the note and the two values";
+}
 }  // namespace

@@ -19,6 +19,8 @@
 #include "FakeDialogs.h"
 #include "LineBus.h"
 #include "NumberEntry.h"
+#include "WriteRecorder.h"
+#include <QTemporaryDir>
 #include "ScriptedLine.h"
 #include "TestFrames.h"
 #include "SimulatedLine.h"
@@ -91,6 +93,7 @@ struct Station {
     DayProgram days[7]{};
     QSet<int> silentTables;
     int refusedTable = -1;
+    int forgetTable = -1;  // acknowledged and not kept
     std::uint8_t refusalCode = 2;
     QList<Request> requests;
 
@@ -107,6 +110,11 @@ struct Station {
             return QByteArray("\x68") + length + length + char(0x68) + body + char(FrameSum(body)) + char(0x16);
         }
         const QByteArray body = to + from + char(table == refusedTable ? refusalCode : 0);
+        // Keeps what it takes, so that a write reads back as sent.
+        if (command == 2 && table != refusedTable && table != forgetTable) {
+            const QByteArray payload = frame.mid(11, 24);
+            days[table - kMonday] = DayFromWire(std::vector<std::uint8_t>(payload.begin(), payload.end()));
+        }
         return char(0x10) + body + char(FrameSum(body)) + char(0x16);
     }
 
@@ -168,7 +176,11 @@ protected:
     WindowJob job{bus, bar};
     RegulatorImage image;
     NumberEntry entry{dialogs};
-    WeekProgramme week{image, job, dialogs, entry, bar};
+    HeldValues held;
+    QTemporaryDir journalDir;
+    ChangeJournal journal{journalDir.filePath(QStringLiteral("journal.jsonl"))};
+    WriteRecorder recorder{journal, dialogs};
+    WeekProgramme week{image, held, job, dialogs, entry, bar, recorder};
     QList<int> barAtProgress;
     QList<bool> barHiddenAtProgress;
 };
@@ -276,8 +288,13 @@ TEST_F(WeekProgrammeTest, writeWithoutAnEarlierReadSendsTheOtherDaysAsZero) {
     ASSERT_EQ(station.Tables(2), (QList<int>{8, 9, 10, 11, 12, 13, 14}));
     // No range test of our own: hour 25 and shift 80 go out; minute 300 is cut to its low byte.
     const DayProgram monday{{-1.5f, 2.0f, 0.25f, 80.0f}, {25, 6, 7, 8}, {0, 15, 30, 44}};
-    EXPECT_EQ(station.requests[0].payload, DayPayload(monday));
-    for (int i = 1; i < 7; ++i) EXPECT_EQ(station.requests[i].payload, QByteArray(24, '\0')) << "table " << 8 + i;
+    QList<QByteArray> payloads;
+    for (const Station::Request& r : station.requests)
+        if (r.command == 2) payloads << r.payload;
+    ASSERT_EQ(payloads.size(), 7);
+    EXPECT_EQ(payloads[0], DayPayload(monday));
+    for (int i = 1; i < 7; ++i) EXPECT_EQ(payloads[i], QByteArray(24, '\0')) << "table " << 8 + i;
+    EXPECT_EQ(station.Tables(1), (QList<int>{8, 9, 10, 11, 12, 13, 14})) << "each day read back";
     EXPECT_EQ(barAtProgress, (QList<int>{17, 34, 51, 68, 85, 100, 100}));
     EXPECT_EQ(barHiddenAtProgress, QList<bool>(7, false));
     EXPECT_TRUE(bar.isHidden());
@@ -304,7 +321,7 @@ TEST_P(WeekWriteFailure, stopsAtWednesdayWithOneMessage) {
 
     EXPECT_EQ(station.Tables(2), (QList<int>{8, 9, 10})) << "Thursday to Sunday are not sent";
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].text, c.message);
+    EXPECT_EQ(FirstLine(dialogs.messages[0].text), c.message);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Komunikace"));
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
     EXPECT_EQ(dialogs.barHiddenAtMessage, (QList<bool>{true}));
@@ -325,8 +342,8 @@ TEST_F(WeekProgrammeTest, aRefusalIsNotReportedAgainForALaterWriteWithoutAnswer)
     ASSERT_TRUE(Write());
 
     ASSERT_EQ(dialogs.messages.size(), 2);
-    EXPECT_EQ(dialogs.messages[0].text, kRangeError);
-    EXPECT_EQ(dialogs.messages[1].text, kWriteError);
+    EXPECT_EQ(FirstLine(dialogs.messages[0].text), kRangeError);
+    EXPECT_EQ(FirstLine(dialogs.messages[1].text), kWriteError);
 }
 
 TEST_F(WeekProgrammeTest, rejectedFieldsKeepThePreviousDayUntilTheTabIsChosenAgain) {
@@ -340,35 +357,45 @@ TEST_F(WeekProgrammeTest, rejectedFieldsKeepThePreviousDayUntilTheTabIsChosenAga
 
     week.Tabs()->setCurrentIndex(4);
 
-    ASSERT_EQ(dialogs.messages.size(), 2);
+    // One message, for the first rejected field, which takes the focus; both keep their texts.
+    ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].text, kNotAFloat);
-    EXPECT_EQ(dialogs.messages[1].text, kNotAWhole);
-    EXPECT_EQ(dialogs.messages[1].caption, QStringLiteral("CHYBA"));
+    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("CHYBA"));
     EXPECT_EQ(week.Tabs()->currentIndex(), 0);
     EXPECT_EQ(week.ShownDay(), 0);
-    // The fields keep their texts, the rejected ones now "0"; Monday is not shown again.
-    EXPECT_EQ(FieldTexts(), (QStringList{"000", "0", "000", "000", "9", "02", "03", "04", "00", "00", "0", "00"}));
-    EXPECT_EQ(QApplication::focusWidget(), Field("ed_min3"));
+    EXPECT_EQ(FieldTexts(), (QStringList{"000", "abc", "000", "000", "9", "02", "03", "04", "00", "00", "1.5", "00"}));
+    EXPECT_EQ(QApplication::focusWidget(), Field("ed_utlum2"));
+    EXPECT_TRUE(NumberEntry::IsRejected(Field("ed_utlum2")));
+    EXPECT_TRUE(NumberEntry::IsRejected(Field("ed_min3")));
 
+    // Chosen again without corrections: refused again, and no 0 stored for the rejected ones.
     week.Tabs()->setCurrentIndex(4);
+    EXPECT_EQ(week.Tabs()->currentIndex(), 0);
+    EXPECT_EQ(dialogs.messages.size(), 2);
 
+    Field("ed_utlum2")->setText("1,5");
+    Field("ed_min3")->setText("15");
+    week.Tabs()->setCurrentIndex(4);
     EXPECT_EQ(dialogs.messages.size(), 2);
     EXPECT_EQ(week.Tabs()->currentIndex(), 4);
     EXPECT_EQ(week.ShownDay(), 4);
-    EXPECT_TRUE(SameDay(image.Week[0], (DayProgram{{0, 0, 0, 0}, {9, 2, 3, 4}, {0, 0, 0, 0}})));
+    EXPECT_TRUE(SameDay(image.Week[0], (DayProgram{{0, 1.5f, 0, 0}, {9, 2, 3, 4}, {0, 0, 15, 0}})));
     EXPECT_EQ(FieldTexts(), (QStringList{"3,25", "4,25", "5,25", "6,25", "20", "21", "22", "23", "5", "6", "7", "8"}));
 }
 
-TEST_F(WeekProgrammeTest, aWriteStoresTheShownDayWhateverItsFieldsHold) {
+TEST_F(WeekProgrammeTest, aRejectedFieldStopsTheWriteBeforeAnythingGoesOut) {
     Field("ed_utlum4")->setText("x");
     image.Week[0].Shift[3] = 9.0f;
 
-    ASSERT_TRUE(Write());
+    week.tl_writeClick();
+    EXPECT_FALSE(job.Running());
+    QTest::qWait(0);
 
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].text, kNotAFloat);
-    EXPECT_EQ(station.Tables(2), (QList<int>{8, 9, 10, 11, 12, 13, 14})) << "a rejected field does not stop the write";
-    EXPECT_EQ(image.Week[0].Shift[3], 0.0f);
+    EXPECT_TRUE(station.requests.isEmpty()) << "nothing sent";
+    EXPECT_EQ(Field("ed_utlum4")->text(), QStringLiteral("x"));
+    EXPECT_EQ(image.Week[0].Shift[3], 9.0f) << "nothing stored";
 }
 
 // Against the simulated regulator on its pseudo-terminal.
@@ -395,7 +422,11 @@ protected:
     BusThread bus;  // closes its port before the simulator goes
     WindowJob job{bus, bar};
     NumberEntry entry{dialogs};
-    WeekProgramme week{image, job, dialogs, entry, bar};
+    HeldValues held;
+    QTemporaryDir journalDir;
+    ChangeJournal journal{journalDir.filePath(QStringLiteral("journal.jsonl"))};
+    WriteRecorder recorder{journal, dialogs};
+    WeekProgramme week{image, held, job, dialogs, entry, bar, recorder};
 };
 
 TEST_F(WeekProgrammeSimTest, editedDaysReachTheRegulator) {
@@ -439,7 +470,7 @@ TEST_F(WeekProgrammeSimTest, refusedWednesdayLeavesTheLaterDaysUnsent) {
     ASSERT_TRUE(Write());
 
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].text, kRangeError);
+    EXPECT_EQ(FirstLine(dialogs.messages[0].text), kRangeError);
     EXPECT_TRUE(SameDay(Stored(0), image.Week[0]));
     EXPECT_TRUE(SameDay(Stored(1), image.Week[1]));
     for (int d = 2; d < 7; ++d) EXPECT_TRUE(SameDay(Stored(d), factory[d])) << "day " << d;

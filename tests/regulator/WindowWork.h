@@ -67,3 +67,6 @@ private:
     bool reached_ = false;
     bool letGo_ = false;
 };
+
+// A message's first line: the reason, before the parts written and not written.
+inline QString FirstLine(const QString& text) { return text.section(QLatin1Char('\n'), 0, 0); }

@@ -1,0 +1,73 @@
+#include "WriteVerify.h"
+
+#include <cstring>
+
+#include "FieldValues.h"
+#include "Link.h"
+#include "TableCodec.h"
+
+namespace {
+constexpr int kAddressTable = 7;
+constexpr int kClockTable = 15;
+constexpr int kHighestStation = 126;
+
+bool Compared(int table, const FieldDesc& field) {
+    return !(table == kClockTable && std::strcmp(field.name, "Second") == 0);
+}
+}  // namespace
+
+QList<FieldMismatch> Mismatches(int table, const RegulatorImage& sent, const RegulatorImage& readBack) {
+    QList<FieldMismatch> mismatches;
+    for (const FieldDesc& field : TableFields(static_cast<unsigned>(table))) {
+        if (!Compared(table, field) || SameValue(field, sent, readBack)) continue;
+        mismatches.append({table, &field, FieldJson(sent, field), FieldJson(readBack, field)});
+    }
+    return mismatches;
+}
+
+VerifiedWrite WriteAndVerify(Link& link, int table) {
+    VerifiedWrite v;
+    v.table = table;
+    const RegulatorImage sent = link.Image();
+    const int oldAddress = link.GetDestAddress();
+    // A code left by an earlier transaction must not pass for this write's answer.
+    link.ClearAckStatus();
+    v.acknowledged = link.WriteTable(table) != 0;
+    v.ackStatus = link.AckStatus();
+    if (!v.acknowledged) return v;
+
+    const auto readAt = [&](int address) {
+        link.SetDestAddress(address);
+        if (link.ReadTable(table) == 0) return false;
+        v.answeredAt = address;
+        return true;
+    };
+    const int newAddress = sent.BusAddress.Address;
+    if (table == kAddressTable && newAddress != oldAddress && newAddress <= kHighestStation)
+        v.readBack = readAt(newAddress) || readAt(oldAddress);
+    else
+        v.readBack = readAt(oldAddress);
+    if (!v.readBack) link.SetDestAddress(oldAddress);
+    else v.mismatches = Mismatches(table, sent, link.Image());
+    return v;
+}
+
+QList<JournalRecord> ChangeRecords(const VerifiedWrite& write, const RegulatorImage* before,
+                                   const RegulatorImage& sent, const JournalRecord& common) {
+    QList<JournalRecord> records;
+    if (!write.acknowledged) return records;
+    for (const FieldDesc& field : TableFields(static_cast<unsigned>(write.table))) {
+        if (before && SameValue(field, *before, sent)) continue;
+        if (!Compared(write.table, field)) continue;
+        JournalRecord r = common;
+        r.table = write.table;
+        r.field = QLatin1String(field.name);
+        r.oldValue = before ? FieldJson(*before, field) : QJsonValue();
+        r.newValue = FieldJson(sent, field);
+        r.verified = write.readBack;
+        for (const FieldMismatch& m : write.mismatches)
+            if (m.field == &field) r.verified = false;
+        records.append(r);
+    }
+    return records;
+}

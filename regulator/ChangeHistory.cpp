@@ -1,0 +1,156 @@
+#include "ChangeHistory.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSet>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "FieldValues.h"
+#include "RegulatorImage.h"
+#include "SettingsFields.h"
+
+namespace {
+// The record's page and label as the window shows them, its old and new value with its unit.
+struct RecordView {
+    QString page;
+    QString label;
+    QString oldValue;
+    QString newValue;
+};
+
+RecordView View(const JournalRecord& r) {
+    const FieldDesc* field = FindField(static_cast<unsigned>(r.table), r.field);
+    if (!field) return {QStringLiteral("tabulka %1").arg(r.table), r.field, ChangeJournal::ValueText(r.oldValue),
+                        ChangeJournal::ValueText(r.newValue)};
+    const auto shown = [&](const QJsonValue& value) {
+        if (!value.isDouble()) return QStringLiteral("?");
+        RegulatorImage image{};
+        SetField(image, *field, ChangeJournal::ValueText(value));
+        return ShowField(r.table, *field, image).value;
+    };
+    const ShownField at = ShowField(r.table, *field, RegulatorImage{});
+    return {at.page, at.label, shown(r.oldValue), shown(r.newValue)};
+}
+}  // namespace
+
+ChangeHistory::ChangeHistory(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("ChangeHistory"));
+    setWindowTitle(QStringLiteral("Historie změn"));
+    auto* layout = new QVBoxLayout(this);
+    auto* filterRow = new QHBoxLayout;
+    auto* filterLabel = new QLabel(QStringLiteral("Zobrazit:"), this);
+    cb_filter = new QComboBox(this);
+    cb_filter->setObjectName(QStringLiteral("cb_filter"));
+    filterLabel->setBuddy(cb_filter);
+    filterRow->addWidget(filterLabel);
+    filterRow->addWidget(cb_filter, 1);
+    layout->addLayout(filterRow);
+
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("list"));
+    list_->setRootIsDecorated(false);
+    list_->setUniformRowHeights(true);
+    list_->setHeaderLabels({QStringLiteral("Čas"), QStringLiteral("Karta"), QStringLiteral("Položka"),
+                            QStringLiteral("Původně"), QStringLiteral("Zapsáno"), QStringLiteral("Ověřeno"),
+                            QStringLiteral("Odkud"), QStringLiteral("Port a adresa")});
+    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    layout->addWidget(list_, 1);
+    lb_info = new QLabel(this);
+    lb_info->setObjectName(QStringLiteral("lb_info"));
+    lb_info->setWordWrap(true);
+    layout->addWidget(lb_info);
+
+    auto* buttons = new QDialogButtonBox(this);
+    tl_putBack = buttons->addButton(QStringLiteral("Vrátit původní hodnotu"), QDialogButtonBox::ActionRole);
+    tl_putBack->setObjectName(QStringLiteral("tl_putBack"));
+    tl_putBack->setToolTip(QStringLiteral("Vloží původní hodnotu na kartu; do regulátoru ji odešle až „Zápis“"));
+    tl_putBack->setEnabled(false);
+    QPushButton* close = buttons->addButton(QStringLiteral("Zavřít"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("tl_close"));
+    layout->addWidget(buttons);
+    resize(900, 420);
+
+    connect(cb_filter, &QComboBox::currentIndexChanged, this, [this] { Fill(); });
+    connect(list_, &QTreeWidget::currentItemChanged, this, [this] {
+        const int row = list_->indexOfTopLevelItem(list_->currentItem());
+        const bool usable = row >= 0 && records_[shown_[row]].oldValue.isDouble() && records_[shown_[row]].table != 15;
+        tl_putBack->setEnabled(usable);
+    });
+    connect(tl_putBack, &QPushButton::clicked, this, [this] { tl_putBackClick(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+}
+
+void ChangeHistory::SetRecords(const QList<JournalRecord>& records, int skipped) {
+    records_ = records;
+    std::reverse(records_.begin(), records_.end());
+    const QString chosen = cb_filter->currentIndex() > 0 ? cb_filter->currentText() : QString();
+    QStringList pages;
+    QStringList fields;
+    for (const JournalRecord& r : records_) {
+        const RecordView view = View(r);
+        if (!pages.contains(view.page)) pages << view.page;
+        const QString field = view.page + QStringLiteral(" – ") + view.label;
+        if (!fields.contains(field)) fields << field;
+    }
+    std::sort(pages.begin(), pages.end());
+    std::sort(fields.begin(), fields.end());
+    {
+        const QSignalBlocker blocker(cb_filter);
+        cb_filter->clear();
+        cb_filter->addItem(QStringLiteral("všechny změny"));
+        cb_filter->addItems(pages);
+        cb_filter->addItems(fields);
+        cb_filter->setCurrentIndex(std::max(0, cb_filter->findText(chosen)));
+    }
+    lb_info->setText(records_.isEmpty() ? QStringLiteral("Do regulátorů dosud nebylo nic zapsáno.")
+                     : skipped > 0      ? QStringLiteral("%1 poškozených řádků historie vynecháno.").arg(skipped)
+                                        : QString());
+    Fill();
+}
+
+void ChangeHistory::SetFilter(const QString& filter) {
+    cb_filter->setCurrentIndex(filter.isEmpty() ? 0 : cb_filter->findText(filter));
+}
+
+void ChangeHistory::Fill() {
+    const QString filter = cb_filter->currentIndex() > 0 ? cb_filter->currentText() : QString();
+    list_->clear();
+    shown_.clear();
+    const QLocale locale;
+    for (int i = 0; i < records_.size(); ++i) {
+        const JournalRecord& r = records_[i];
+        const RecordView view = View(r);
+        if (!filter.isEmpty() && filter != view.page && filter != view.page + QStringLiteral(" – ") + view.label)
+            continue;
+        shown_ << i;
+        auto* item = new QTreeWidgetItem(list_);
+        item->setText(0, locale.toString(r.time.toLocalTime(), QLocale::ShortFormat));
+        item->setText(1, view.page);
+        item->setText(2, view.label);
+        item->setText(3, view.oldValue);
+        item->setText(4, view.newValue);
+        item->setText(5, r.verified ? QStringLiteral("ano") : QStringLiteral("NE"));
+        item->setText(6, r.who.isEmpty() ? r.source : r.source + QStringLiteral(" (") + r.who + QLatin1Char(')'));
+        item->setText(7, QStringLiteral("%1, adresa %2").arg(r.port).arg(r.address));
+    }
+}
+
+QList<JournalRecord> ChangeHistory::Shown() const {
+    QList<JournalRecord> shown;
+    for (int i : shown_) shown << records_[i];
+    return shown;
+}
+
+void ChangeHistory::Choose(int row) { list_->setCurrentItem(list_->topLevelItem(row)); }
+
+void ChangeHistory::tl_putBackClick() {
+    const int row = list_->indexOfTopLevelItem(list_->currentItem());
+    if (row < 0) return;
+    emit putBack(records_[shown_[row]]);
+}

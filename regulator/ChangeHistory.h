@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+#include "ChangeJournal.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+
+// "Historie změn": the change journal's records, newest first, filtered by page or field; a
+// chosen record's old value can be put back into its page.
+class ChangeHistory : public QDialog {
+    Q_OBJECT
+public:
+    explicit ChangeHistory(QWidget* parent = nullptr);
+
+    void SetRecords(const QList<JournalRecord>& records, int skipped = 0);
+    // "" for all, a page's name ("Ekviterm", "Týdenní režim – Pondělí") or a field's label.
+    void SetFilter(const QString& filter);
+    // The records shown, in the order shown.
+    QList<JournalRecord> Shown() const;
+    void Choose(int row);
+    void tl_putBackClick();
+
+    QTreeWidget* List() const { return list_; }
+    QComboBox* Filter() const { return cb_filter; }
+
+signals:
+    void putBack(const JournalRecord& record);
+
+private:
+    void Fill();
+
+    QList<JournalRecord> records_;  // newest first
+    QList<int> shown_;              // indices into records_
+    QComboBox* cb_filter = nullptr;
+    QTreeWidget* list_ = nullptr;
+    QLabel* lb_info = nullptr;
+    QPushButton* tl_putBack = nullptr;
+};

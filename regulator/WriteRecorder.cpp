@@ -1,0 +1,36 @@
+#include "WriteRecorder.h"
+
+#include <QDateTime>
+
+#include "BusThread.h"
+#include "ChangeJournal.h"
+#include "Dialogs.h"
+
+WriteRecorder::WriteRecorder(ChangeJournal& journal, Dialogs& dialogs) : journal_(&journal), dialogs_(dialogs) {}
+
+QString WriteRecorder::UserName() {
+    for (const char* name : {"USER", "USERNAME", "LOGNAME"}) {
+        const QString user = qEnvironmentVariable(name);
+        if (!user.isEmpty()) return user;
+    }
+    return QStringLiteral("unknown");
+}
+
+void WriteRecorder::Record(const BusResult& result, const HeldValues& before, const RegulatorImage& sent,
+                           const QString& port, int address) {
+    JournalRecord common;
+    common.time = QDateTime::currentDateTime();
+    common.source = QStringLiteral("gui");
+    common.who = UserName();
+    common.port = port;
+    common.address = address;
+    common.type = type_;
+    QList<JournalRecord> records;
+    for (const VerifiedWrite& write : result.writes)
+        records += ChangeRecords(write, before.Knows(write.table) ? &before.image : nullptr, sent, common);
+    QString error;
+    if (!journal_->Append(records, &error)) {
+        dialogs_.MessageBox(QStringLiteral("Změny zapsané do regulátoru nelze zaznamenat do historie změn:\n%1").arg(error),
+                            QStringLiteral("Historie změn"), MsgIcon::Warning);
+    }
+}

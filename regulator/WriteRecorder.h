@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "HeldValues.h"
+
+class ChangeJournal;
+class Dialogs;
+struct BusResult;
+
+// Puts what a write of the configuration window changed in the regulator into the change
+// journal, one record a field; a journal that cannot be written is reported and the write's own
+// result stays as it was.
+class WriteRecorder {
+public:
+    WriteRecorder(ChangeJournal& journal, Dialogs& dialogs);
+
+    void SetJournal(ChangeJournal& journal) { journal_ = &journal; }
+    ChangeJournal& Journal() const { return *journal_; }
+    // The regulator's type text, once known.
+    void SetTypeText(const QString& text) { type_ = text; }
+
+    // before: what the regulator held before the write; sent: the image the job was given.
+    void Record(const BusResult& result, const HeldValues& before, const RegulatorImage& sent, const QString& port,
+                int address);
+
+    // The OS user running the program.
+    static QString UserName();
+
+private:
+    ChangeJournal* journal_;
+    Dialogs& dialogs_;
+    QString type_;
+};

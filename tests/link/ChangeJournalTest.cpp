@@ -1,0 +1,146 @@
+// The change journal: whole lines, read back as written, set aside past its size, never
+// interleaved between processes, and a failure that says why.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include "ChangeJournal.h"
+
+namespace {
+
+JournalRecord Record(const QString& field, double oldValue, double newValue) {
+    JournalRecord r;
+    r.time = QDateTime(QDate(2026, 12, 16), QTime(14, 2, 11), QTimeZone(3600));
+    r.source = QStringLiteral("gui");
+    r.who = QStringLiteral("jan");
+    r.port = QStringLiteral("/dev/ttyUSB0");
+    r.address = 1;
+    r.type = QStringLiteral("ZORVAN VEDU 2");
+    r.table = 0;
+    r.field = field;
+    r.oldValue = oldValue;
+    r.newValue = newValue;
+    r.verified = true;
+    return r;
+}
+
+TEST(ChangeJournal, aRecordIsOneLineWithTheNamedKeysAndReadsBackTheSame) {
+    const JournalRecord r = Record(QStringLiteral("WaterAt0"), 80, 61.5);
+    const QByteArray line = ChangeJournal::Line(r);
+    EXPECT_FALSE(line.contains('\n'));
+    const QJsonObject o = QJsonDocument::fromJson(line).object();
+    EXPECT_EQ(o.keys(), (QStringList{"address", "field", "new", "old", "port", "source", "table", "time", "type",
+                                     "verified"}));
+    EXPECT_EQ(o.value("source").toString(), QStringLiteral("gui:jan"));
+    EXPECT_EQ(o.value("time").toString(), QStringLiteral("2026-12-16T14:02:11+01:00"));
+    EXPECT_EQ(o.value("new").toDouble(), 61.5);
+
+    const auto back = ChangeJournal::Parse(line);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->who, QStringLiteral("jan"));
+    EXPECT_EQ(back->source, QStringLiteral("gui"));
+    EXPECT_EQ(back->time, r.time);
+    EXPECT_EQ(back->field, r.field);
+    EXPECT_EQ(back->oldValue.toDouble(), 80.0);
+    EXPECT_TRUE(back->verified);
+
+    for (const char* bad : {"", "{", "[1]", "{\"time\":\"yesterday\",\"source\":\"gui\",\"table\":0,\"field\":\"x\","
+                                          "\"verified\":true}",
+                            "{\"source\":\"gui\",\"table\":0,\"field\":\"x\",\"verified\":true}"})
+        EXPECT_FALSE(ChangeJournal::Parse(bad).has_value()) << bad;
+}
+
+TEST(ChangeJournal, appendsAfterWhatIsThereAndSkipsDamagedLines) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("deeper/journal.jsonl"));
+    ChangeJournal journal(path);
+    EXPECT_TRUE(journal.Read().isEmpty());
+    ASSERT_TRUE(journal.Append({Record(QStringLiteral("WaterAt0"), 80, 61.5)}));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("not a record\n");
+    }
+    ASSERT_TRUE(journal.Append({Record(QStringLiteral("WaterAt20"), 20, 25), Record(QStringLiteral("Gain"), 1, 2)}));
+    int skipped = 0;
+    const QList<JournalRecord> records = journal.Read(nullptr, &skipped);
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records[0].field, QStringLiteral("WaterAt0"));
+    EXPECT_EQ(records[2].field, QStringLiteral("Gain"));
+    EXPECT_EQ(skipped, 1);
+}
+
+TEST(ChangeJournal, pastItsSizeTheFileIsSetAsideOnceAndStillRead) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal.jsonl"));
+    {
+        QFile big(path);
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        const QByteArray line = ChangeJournal::Line(Record(QStringLiteral("Old"), 1, 2)) + '\n';
+        while (big.size() <= ChangeJournal::kRotateBytes) big.write(line);
+    }
+    QFile::copy(path, path + QStringLiteral(".1"));  // an older file that goes
+    ChangeJournal journal(path);
+    ASSERT_TRUE(journal.Append({Record(QStringLiteral("New"), 1, 2)}));
+    EXPECT_LE(QFileInfo(path).size(), 1000);
+    EXPECT_GT(QFileInfo(path + QStringLiteral(".1")).size(), ChangeJournal::kRotateBytes);
+    const QList<JournalRecord> records = journal.Read();
+    EXPECT_EQ(records.last().field, QStringLiteral("New"));
+    EXPECT_EQ(records.first().field, QStringLiteral("Old"));
+    EXPECT_LT(records.size(), 2 * (ChangeJournal::kRotateBytes / 100)) << "one older file kept, not two";
+}
+
+TEST(ChangeJournal, aJournalThatCannotBeWrittenSaysWhy) {
+    QTemporaryDir dir;
+    // A folder where the file should be.
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("journal.jsonl")));
+    ChangeJournal journal(dir.filePath(QStringLiteral("journal.jsonl")));
+    QString error;
+    EXPECT_FALSE(journal.Append({Record(QStringLiteral("WaterAt0"), 80, 61.5)}, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("journal.jsonl"))) << error.toStdString();
+}
+
+// Run as a child by the test below: appends many records, each a long line.
+TEST(ChangeJournal, DISABLED_childAppends) {
+    const QString path = qEnvironmentVariable("JOURNAL_CHILD_PATH");
+    const QString field = qEnvironmentVariable("JOURNAL_CHILD_FIELD");
+    ChangeJournal journal(path);
+    JournalRecord r = Record(field, 1, 2);
+    r.type = QString(3000, QLatin1Char('x'));
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(journal.Append({r}));
+}
+
+TEST(ChangeJournal, twoProcessesAppendingAtOnceNeverInterleave) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal.jsonl"));
+    QList<QProcess*> children;
+    for (const char* field : {"A", "B"}) {
+        auto* child = new QProcess;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("JOURNAL_CHILD_PATH"), path);
+        env.insert(QStringLiteral("JOURNAL_CHILD_FIELD"), QLatin1String(field));
+        child->setProcessEnvironment(env);
+        child->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--gtest_also_run_disabled_tests"),
+                      QStringLiteral("--gtest_filter=ChangeJournal.DISABLED_childAppends")});
+        children << child;
+    }
+    for (QProcess* child : children) {
+        EXPECT_TRUE(child->waitForFinished(60000));
+        EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardOutput().toStdString();
+        delete child;
+    }
+    int skipped = 0;
+    const QList<JournalRecord> records = ChangeJournal(path).Read(nullptr, &skipped);
+    EXPECT_EQ(skipped, 0);
+    EXPECT_EQ(records.size(), 400);
+}
+
+}  // namespace
