@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "ChangeJournal.h"
 #include "CliTool.h"
 #include "ConsoleDialogs.h"
 #include "Link.h"
@@ -34,15 +35,18 @@ const char* const kCommands =
     "                            as long as a station takes (measured at DA first)\n"
     "  ident                     read the type and version texts\n"
     "  read TABLE...             read tables 0 to 19, print their fields (--json for JSON)\n"
-    "  write TABLE NAME=VALUE... read the table, change the named fields, write it back\n"
+    "  write TABLE NAME=VALUE... read the table, change the named fields, write it back,\n"
+    "                            read it back and compare; prints NAME: old → new for\n"
+    "                            each field changed\n"
     "  eeprom                    have the regulator store its RAM in EEPROM\n"
     "  backup FILE               save the parameter and weekly programme tables\n"
     "                            (not the clock) to FILE, in the form read prints,\n"
     "                            after comment lines naming the program, the time and\n"
     "                            the regulator, under a header naming the tables and\n"
     "                            with a closing [end]\n"
-    "  restore FILE              write the tables of FILE back (the bus address last);\n"
-    "                            a file cut short or with a field twice is refused\n"
+    "  restore FILE              write the tables of FILE back (the bus address last),\n"
+    "                            each read back and compared; a file cut short or with\n"
+    "                            a field twice is refused\n"
     "  diff FILE                 read the tables of FILE from the regulator and print\n"
     "                            each field that differs: table, name, both values\n"
     "  monitor                   read the live values (table 16) as log lines, or\n"
@@ -57,12 +61,21 @@ const char* const kCommands =
     "                            runs until SIGINT or SIGTERM\n"
     "\n"
     "Exit status: 0 done, 1 no valid answer, 2 usage, 3 refused by the regulator,\n"
-    "4 diff found differences.\n";
+    "4 diff found differences, 5 the regulator holds another value than was written.\n";
 
 bool ParseInt(const QString& text, int low, int high, int& value) {
     bool ok = false;
     value = text.toInt(&ok, 10);
     return ok && value >= low && value <= high;
+}
+
+// Who the journal names for a change from the command line.
+QString OsUser() {
+    for (const char* name : {"USER", "USERNAME"}) {
+        const QString user = qEnvironmentVariable(name);
+        if (!user.isEmpty()) return user;
+    }
+    return QStringLiteral("unknown");
 }
 
 }  // namespace
@@ -90,6 +103,7 @@ int main(int argc, char* argv[]) {
         {"stats", "At the end, print the transactions' statistics per kind on stderr (in Czech, as the "
                   "program's traffic window)."},
         {"json", "read, monitor, ports: print JSON."},
+        {"journal", "The change journal every write adds to. Default: " + ChangeJournal::DefaultPath() + ".", "FILE"},
         {"interval", "monitor, mqtt: seconds between reads (monitor 1, mqtt 10).", "S"},
         {"count", "monitor: number of reads (0 = endless, the default).", "N"},
         {"quick", "scan: wait for each answer only as long as a station takes."},
@@ -122,6 +136,11 @@ int main(int argc, char* argv[]) {
     const QStringList takesArguments{"read", "write", "scan", "backup", "restore", "diff"};
     if (!args.isEmpty() && !takesArguments.contains(command)) {
         err << command << " takes no arguments" << Qt::endl;
+        return CliTool::Usage;
+    }
+    const QString journal = parser.isSet("journal") ? parser.value("journal") : ChangeJournal::DefaultPath();
+    if (journal.isEmpty()) {
+        err << "--journal takes a file name" << Qt::endl;
         return CliTool::Usage;
     }
     if (command == "ports") {
@@ -207,6 +226,7 @@ int main(int argc, char* argv[]) {
     Link link(line, image, dialogs);
     CliTool tool(link, out, err);
     tool.SetChannel(&channel);
+    tool.SetJournal(journal, OsUser());
 
     // The command's arguments and files are checked before the port is opened.
     int prepared = CliTool::Done;
