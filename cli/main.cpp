@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "ChangeJournal.h"
 #include "CliTool.h"
 #include "ConsoleDialogs.h"
+#include "JournalListing.h"
 #include "Link.h"
 #include "PortError.h"
 #include "PortListing.h"
@@ -52,6 +54,9 @@ const char* const kCommands =
     "  monitor                   read the live values (table 16) as log lines, or\n"
     "                            with --json one JSON object a line (--interval S,\n"
     "                            default 1; --count N, default endless)\n"
+    "  journal                   the change journal: every field a write changed, oldest\n"
+    "                            first (--json: one JSON object a line; --since TIME: from\n"
+    "                            an ISO 8601 date or date-time on; --field NAME)\n"
     "  ports                     list the serial ports the system has, each by the\n"
     "                            path to give --port (--json for a JSON array)\n"
     "  mqtt                      a bridge to an MQTT broker (--broker HOST[:PORT]):\n"
@@ -78,6 +83,35 @@ QString OsUser() {
     return QStringLiteral("unknown");
 }
 
+int ListJournal(const QString& path, const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
+    std::optional<QDateTime> since;
+    if (parser.isSet("since")) {
+        since = JournalListing::ParseSince(parser.value("since"));
+        if (!since) {
+            err << "--since takes an ISO 8601 date or date-time, e.g. 2026-12-16 or 2026-12-16T14:00+01:00" << Qt::endl;
+            return CliTool::Usage;
+        }
+    }
+    const QString field = parser.value("field");
+    if (parser.isSet("field") && !JournalListing::KnownField(field)) {
+        err << "--field: no table has a field " << field << Qt::endl;
+        return CliTool::Usage;
+    }
+    QString problem;
+    int skipped = 0;
+    const QList<JournalRecord> records = ChangeJournal(path).Read(&problem, &skipped);
+    if (!problem.isEmpty()) {
+        err << "cannot read the change journal: " << problem << Qt::endl;
+        return CliTool::Usage;
+    }
+    if (skipped) err << path << ": " << skipped << (skipped == 1 ? " damaged line" : " damaged lines") << " skipped" << Qt::endl;
+    const bool json = parser.isSet("json");
+    for (const JournalRecord& record : JournalListing::Filter(records, since, field))
+        out << (json ? QString::fromUtf8(ChangeJournal::Line(record)) : JournalListing::Text(record)) << '\n';
+    out.flush();
+    return CliTool::Done;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -102,14 +136,16 @@ int main(int argc, char* argv[]) {
                   "(in Czech, as the program's traffic window shows them)."},
         {"stats", "At the end, print the transactions' statistics per kind on stderr (in Czech, as the "
                   "program's traffic window)."},
-        {"json", "read, monitor, ports: print JSON."},
+        {"json", "read, monitor, ports, journal: print JSON."},
         {"journal", "The change journal every write adds to. Default: " + ChangeJournal::DefaultPath() + ".", "FILE"},
+        {"since", "journal: only the records from this time on (ISO 8601 date or date-time).", "TIME"},
+        {"field", "journal: only the records of this field (WaterAt0, Shift[0], ...).", "NAME"},
         {"interval", "monitor, mqtt: seconds between reads (monitor 1, mqtt 10).", "S"},
         {"count", "monitor: number of reads (0 = endless, the default).", "N"},
         {"quick", "scan: wait for each answer only as long as a station takes."},
     });
     parser.addOptions(MqttOptions::CommandLineOptions());
-    parser.addPositionalArgument("command", "probe, scan, ident, read, write, eeprom, monitor, backup, restore, diff, ports or mqtt",
+    parser.addPositionalArgument("command", "probe, scan, ident, read, write, eeprom, monitor, backup, restore, diff, journal, ports or mqtt",
                                  "command [args...]");
     if (!parser.parse(QCoreApplication::arguments())) {
         err << parser.errorText() << Qt::endl;
@@ -125,7 +161,8 @@ int main(int argc, char* argv[]) {
     }
 
     const QStringList positional = parser.positionalArguments();
-    const QStringList commands{"probe", "scan", "ident", "read", "write", "eeprom", "monitor", "backup", "restore", "diff", "ports", "mqtt"};
+    const QStringList commands{"probe", "scan",   "ident", "read",    "write", "eeprom", "monitor",
+                               "backup", "restore", "diff", "journal", "ports", "mqtt"};
     if (positional.isEmpty() || !commands.contains(positional[0])) {
         err << (positional.isEmpty() ? QStringLiteral("no command given") : "unknown command: " + positional[0])
             << "\n\n" << kCommands;
@@ -143,6 +180,8 @@ int main(int argc, char* argv[]) {
         err << "--journal takes a file name" << Qt::endl;
         return CliTool::Usage;
     }
+    // The journal is read from the file alone; no port is opened.
+    if (command == "journal") return ListJournal(journal, parser, out, err);
     if (command == "ports") {
         // The ports the system reports; COM1 … COM8 are the program's names, not the system's.
         const QList<SystemPort> ports = SystemPorts::Current();
