@@ -248,6 +248,7 @@ int main(int argc, char* argv[]) {
             err << problem << Qt::endl;
             return CliTool::Usage;
         }
+        mqtt.journalPath = journal;
     }
 
     SerialChannel channel;

@@ -6,10 +6,12 @@
 #include <cstring>
 
 #include "BackupFile.h"
+#include "ChangeJournal.h"
 #include "CommandCheck.h"
 #include "FieldValues.h"
 #include "Link.h"
 #include "SerialChannel.h"
+#include "WriteVerify.h"
 
 namespace {
 constexpr std::uint8_t kRangeError = 2;  // FC of the regulator's refusal
@@ -223,22 +225,55 @@ void MqttBridge::HandleCommand(const MqttClient::Message& message) {
         SetRegulatorOnline(false);
         return;
     }
+    const RegulatorImage before = link_.Image();
     SetField(link_.Image(), *setting.field, QString::number(static_cast<double>(outcome.value), 'g', 9));
-    link_.ClearAckStatus();
-    if (link_.WriteTable(setting.table)) {
-        PublishResult(key, message.payload, QStringLiteral("done"),
-                      QStringLiteral("%1 set to %2").arg(field, QString::fromUtf8(BridgePayloads::SettingText(outcome.value))));
-    } else if (link_.AckStatus() != 0) {
+    const RegulatorImage written = link_.Image();
+    const VerifiedWrite write = WriteAndVerify(link_, setting.table);
+    Journal(ChangeRecords(write, &before, written, JournalCommon()));
+
+    const QString sent = QString::fromUtf8(BridgePayloads::SettingText(outcome.value));
+    if (write.Verified()) {
+        PublishResult(key, message.payload, QStringLiteral("done"), QStringLiteral("%1 set to %2").arg(field, sent));
+    } else if (write.acknowledged && write.readBack) {
+        QStringList held;
+        for (const FieldMismatch& m : write.mismatches)
+            held << QStringLiteral("%1: sent %2, the regulator holds %3")
+                        .arg(QLatin1String(m.field->name), FieldText(written, *m.field), FieldText(link_.Image(), *m.field));
+        PublishResult(key, message.payload, QStringLiteral("not verified"),
+                      QStringLiteral("table %1 %2").arg(setting.table).arg(held.join(QStringLiteral("; "))));
+    } else if (write.acknowledged) {
+        PublishResult(key, message.payload, QStringLiteral("not verified"),
+                      QStringLiteral("%1: the write of %2 was acknowledged, but the read-back got no valid answer").arg(field, sent));
+    } else if (write.ackStatus != 0) {
         PublishResult(key, message.payload, QStringLiteral("refused"),
-                      link_.AckStatus() == kRangeError
+                      write.ackStatus == kRangeError
                           ? QStringLiteral("%1: refused by the regulator (function code 2, a value out of range)").arg(field)
-                          : QStringLiteral("%1: refused by the regulator (function code %2)").arg(field).arg(link_.AckStatus()));
+                          : QStringLiteral("%1: refused by the regulator (function code %2)").arg(field).arg(write.ackStatus));
     } else {
         PublishResult(key, message.payload, QStringLiteral("no answer"),
                       QStringLiteral("%1: no acknowledgement; the regulator may have taken it").arg(field));
     }
-    // What the regulator holds now, whatever became of the write.
-    if (link_.ReadTable(setting.table)) PublishSettings(setting.table);
+    // What the regulator holds now, whatever became of the write: the read-back when there was one.
+    if (write.readBack || link_.ReadTable(setting.table)) PublishSettings(setting.table);
+}
+
+JournalRecord MqttBridge::JournalCommon() const {
+    JournalRecord common;
+    common.time = QDateTime::currentDateTime();
+    common.source = QStringLiteral("mqtt");
+    common.who = options_.clientId;
+    common.port = channel_ ? channel_->DevicePath() : QString();
+    common.address = link_.GetDestAddress();
+    common.type = facts_.type;
+    return common;
+}
+
+void MqttBridge::Journal(const QList<JournalRecord>& records) {
+    if (records.isEmpty()) return;
+    ChangeJournal journal(options_.journalPath.isEmpty() ? ChangeJournal::DefaultPath() : options_.journalPath);
+    QString problem;
+    if (!journal.Append(records, &problem))
+        err_ << "the change journal cannot be written: " << problem << "; the change is not recorded" << Qt::endl;
 }
 
 int MqttBridge::RemoveDiscovery() {

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -73,6 +74,7 @@ protected:
         EndWithTheTest(*bridge);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("XDG_DATA_HOME", config.path());
         bridge->setProcessEnvironment(env);
         bridge->start(QStringLiteral(KALVETRA_CLI), BridgeArgs(more));
         ASSERT_TRUE(bridge->waitForStarted(5000));
@@ -543,4 +545,70 @@ TEST_F(MqttBridgeTest, aValueHeldOutsideTheNumbersRangeReachesHomeAssistantAsUnk
     ASSERT_TRUE(observer.WaitFor(kPrefix + "/setting/water_at_0/attributes", mark,
                                  Is(R"({"held":60,"in_range":true})")).has_value());
     StopBridge();
+}
+
+// The regulator acknowledges the write of table 0 and keeps its old values; the week's tables it
+// keeps as written. Each change is recorded with the bridge's client id.
+TEST_F(MqttBridgeTest, aWriteTheRegulatorDoesNotKeepIsNotVerifiedAndEveryChangeIsJournalled) {
+    sim::Faults faults;
+    faults.ignoreTable = 0;
+    StartRegulator(faults);
+    const QString journal = config.filePath("own/journal.jsonl");
+    StartBridge({"--allow-write", "--client-id", "bridge-b1", "--journal", journal});
+    ASSERT_TRUE(WaitOnline());
+
+    std::size_t mark = observer.Mark();
+    observer.Publish(kPrefix + "/set/shift_tue_2", "-7.5");
+    auto result = observer.WaitFor(kPrefix + "/result", mark);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(Json(result->payload).value("result").toString(), "done");
+
+    mark = observer.Mark();
+    observer.Publish(kPrefix + "/set/water_at_0", "61.5");
+    result = observer.WaitFor(kPrefix + "/result", mark);
+    ASSERT_TRUE(result.has_value());
+    const QJsonObject r = Json(result->payload);
+    EXPECT_EQ(r.value("result").toString(), "not verified");
+    EXPECT_EQ(r.value("message").toString(), "table 0 WaterAt0: sent 61.5, the regulator holds 60");
+    // The number shows what the regulator holds.
+    EXPECT_TRUE(observer.WaitFor(kPrefix + "/setting/water_at_0", mark, Is("60")).has_value());
+    StopBridge();
+
+    QFile file(journal);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << journal.toStdString();
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3) << "two records and the last line's end";
+    const QJsonObject shift = Json(lines[0]);
+    const QJsonObject curve = Json(lines[1]);
+    const QString type = QString::fromUtf8(sim::kTypeText.data(), static_cast<qsizetype>(sim::kTypeText.size()));
+    for (const QJsonObject& record : {shift, curve}) {
+        EXPECT_EQ(record.value("source").toString(), "mqtt:bridge-b1");
+        EXPECT_EQ(record.value("port").toString(), QString::fromStdString(regulator->devicePath()));
+        EXPECT_EQ(record.value("address").toInt(-1), 0);
+        EXPECT_EQ(record.value("type").toString(), type);
+    }
+    EXPECT_EQ(shift.value("table").toInt(), 9);
+    EXPECT_EQ(shift.value("field").toString(), "Shift[1]");
+    EXPECT_EQ(shift.value("new").toDouble(), -7.5);
+    EXPECT_EQ(shift.value("verified").toBool(false), true);
+    EXPECT_EQ(curve.value("field").toString(), "WaterAt0");
+    EXPECT_EQ(curve.value("old").toDouble(), 60.0);
+    EXPECT_EQ(curve.value("new").toDouble(), 61.5);
+    EXPECT_EQ(curve.value("verified").toBool(true), false);
+    EXPECT_FALSE(QFileInfo::exists(config.filePath("kalvetra/journal.jsonl"))) << "--journal names the only journal";
+}
+
+// The write stands and is answered as it went; the journal's failure is in the log.
+TEST_F(MqttBridgeTest, aJournalThatCannotBeWrittenIsLoggedAndTheCommandStillDone) {
+    StartRegulator();
+    StartBridge({"--allow-write", "--journal", config.path()});
+    ASSERT_TRUE(WaitOnline());
+    const std::size_t mark = observer.Mark();
+    observer.Publish(kPrefix + "/set/water_at_0", "58");
+    const auto result = observer.WaitFor(kPrefix + "/result", mark);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(Json(result->payload).value("result").toString(), "done");
+    EXPECT_EQ(FloatAt(regulator->tableBytes(0, 0), 0), 58.0f);
+    const QString log = StopBridge();
+    EXPECT_TRUE(log.contains("the change journal cannot be written: ")) << log.toStdString();
 }
