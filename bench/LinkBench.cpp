@@ -19,6 +19,7 @@
 #include "SerialChannel.h"
 #include "SimulatedBus.h"
 #include "TableCodec.h"
+#include "WriteVerify.h"
 
 namespace {
 
@@ -33,6 +34,12 @@ constexpr int kConfigurationTables[] = {0, 1, 2, 3, 4, 5, 6, 7, 15, 17, 8, 9, 10
 double ReadTableWireMs(int table) {
     return (13.0 + TableSizes[table] + 9.0) * kBitsPerByte * 1000.0 / kBaud;
 }
+
+// The configuration window's parameter write, the bus address last.
+constexpr int kParameterTables[] = {0, 1, 2, 4, 5, 6, 17, 7};
+
+// Request (table size + 13 bytes) and short acknowledgement (6 bytes) of one WriteTable.
+double WriteTableWireMs(int table) { return (TableSizes[table] + 13.0 + 6.0) * kBitsPerByte * 1000.0 / kBaud; }
 
 double Median(std::vector<double> samples) {
     if (samples.empty()) return 0;
@@ -134,6 +141,25 @@ void BM_ConfigurationRead_Paced9600(benchmark::State& state) {
     });
 }
 
+// "Zápis" of the parameter pages: each table written and read back, the values the regulator
+// already holds (read once before), so that every write is taken. Budget: 1.10 × the wire time
+// of all its telegrams.
+void BM_ParameterWriteVerified_Paced9600(benchmark::State& state) {
+    double wireMs = 0;
+    for (int table : kParameterTables) wireMs += WriteTableWireMs(table) + ReadTableWireMs(table);
+    bool prepared = false;
+    Measure(state, true, wireMs, [&prepared](Link& link) {
+        if (!prepared) {
+            for (int table : kParameterTables)
+                if (!link.ReadTable(table)) return false;
+            prepared = true;
+        }
+        for (int table : kParameterTables)
+            if (!WriteAndVerify(link, table).Verified()) return false;
+        return true;
+    });
+}
+
 // The quick search over an empty bus at 9600 baud, as `scan --quick` and the port dialog run it:
 // the device address measured with the full time-out, then 0 to 126 each with the quick wait.
 // A pseudo-terminal has no wire: the requests' own time on a real line (128 × 6.9 ms) is given
@@ -173,6 +199,12 @@ BENCHMARK(BM_ReadTable16_Unpaced)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadTable16_Paced9600)
     ->Iterations(40)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParameterWriteVerified_Paced9600)
+    ->Iterations(8)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)
     ->UseRealTime()

@@ -1,6 +1,7 @@
 #include "ChangeHistory.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -59,7 +60,10 @@ ChangeHistory::ChangeHistory(QWidget* parent) : QDialog(parent) {
     list_->setHeaderLabels({QStringLiteral("Čas"), QStringLiteral("Karta"), QStringLiteral("Položka"),
                             QStringLiteral("Původně"), QStringLiteral("Zapsáno"), QStringLiteral("Ověřeno"),
                             QStringLiteral("Odkud"), QStringLiteral("Port a adresa")});
+    // The label takes what the other columns leave.
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    list_->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+    list_->header()->setStretchLastSection(false);
     layout->addWidget(list_, 1);
     lb_info = new QLabel(this);
     lb_info->setObjectName(QStringLiteral("lb_info"));

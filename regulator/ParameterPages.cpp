@@ -8,8 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QPainter>
-#include <QPixmap>
+#include <QTabBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -29,6 +28,8 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Komunikace");
+// The tab of a page with changes not yet written.
+const QColor kChangedColour(0xb3, 0x4d, 0x00);
 
 // Tables in the order they are read, and the page shown when the regulator refuses a write.
 constexpr int kReadOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 15, 17};
@@ -525,21 +526,11 @@ void ParameterPages::MarkControl(QWidget* widget) {
     for (const Control& c : controls_)
         if (PageOf(c.widget) == page && c.widget->property("changed").toBool()) pageChanged = true;
     if (PageMarked(page) == pageChanged) return;
-    const auto mark = [] {
-        QPixmap dot(10, 10);
-        dot.fill(Qt::transparent);
-        QPainter painter(&dot);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setBrush(QColor(0xe0, 0x8a, 0x00));
-        painter.setPen(Qt::NoPen);
-        painter.drawEllipse(1, 1, 8, 8);
-        return QIcon(dot);
-    };
-    pgc->setTabIcon(page, pageChanged ? mark() : QIcon());
+    pgc->tabBar()->setTabTextColor(page, pageChanged ? kChangedColour : QColor());
     pgc->setTabToolTip(page, pageChanged ? QStringLiteral("Změny dosud nezapsané do regulátoru") : QString());
 }
 
-bool ParameterPages::PageMarked(int page) const { return !pgc->tabIcon(page).isNull(); }
+bool ParameterPages::PageMarked(int page) const { return pgc->tabBar()->tabTextColor(page) == kChangedColour; }
 
 QList<QWidget*> ParameterPages::ChangedControls() const {
     QList<QWidget*> changed;

@@ -46,7 +46,7 @@ public:
     void FillControls();
 
     // The controls whose value differs from what the regulator is known to hold, marked (bold,
-    // and their page's tab) since the last read or write.
+    // and their page's tab coloured) since the last read or write.
     QList<QWidget*> ChangedControls() const;
     // Compares every control with what the regulator holds again, after a read or a write.
     void UpdateMarks();

@@ -1,8 +1,6 @@
 #include "WeekProgramme.h"
 
 #include <QFrame>
-#include <QPainter>
-#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -54,6 +52,8 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kBottomMargin = 16;
 constexpr int kGap = 12;  // between texts that would otherwise touch
+// The tab of a day with changes not yet written.
+const QColor kChangedColour(0xb3, 0x4d, 0x00);
 
 
 QLineEdit* MakeField(QWidget* parent, const QString& name, const QString& text) {
@@ -295,23 +295,13 @@ void WeekProgramme::UpdateMarks() {
         else if (held_.Knows(table))
             changed = std::memcmp(&image_.Week[day], &held_.image.Week[day], sizeof(DayProgram)) != 0;
         if (DayMarked(day) == changed) continue;
-        QIcon mark;
-        if (changed) {
-            QPixmap dot(10, 10);
-            dot.fill(Qt::transparent);
-            QPainter painter(&dot);
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setBrush(QColor(0xe0, 0x8a, 0x00));
-            painter.setPen(Qt::NoPen);
-            painter.drawEllipse(1, 1, 8, 8);
-            mark = QIcon(dot);
-        }
-        TabControl1->setTabIcon(day, mark);
+        // Coloured, not given an icon: the week's tabs keep their width and all stay in view.
+        TabControl1->setTabTextColor(day, changed ? kChangedColour : QColor());
         TabControl1->setTabToolTip(day, changed ? QStringLiteral("Změny dosud nezapsané do regulátoru") : QString());
     }
 }
 
-bool WeekProgramme::DayMarked(int day) const { return !TabControl1->tabIcon(day).isNull(); }
+bool WeekProgramme::DayMarked(int day) const { return TabControl1->tabTextColor(day) == kChangedColour; }
 
 bool WeekProgramme::HasChanges() const {
     for (int day = 0; day < kDays; ++day)

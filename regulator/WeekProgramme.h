@@ -35,7 +35,7 @@ public:
     void TabControl1Change();  // after the tab bar switched; refuses the change on a rejected field
 
     // The fields of the shown day and the days that differ from what the regulator is known to
-    // hold, marked (bold fields, a dot on the day's tab).
+    // hold, marked (bold fields, the day's tab coloured).
     void UpdateMarks();
     bool DayMarked(int day) const;
     bool HasChanges() const;

@@ -1,6 +1,7 @@
 #include "WriteRecorder.h"
 
 #include <QDateTime>
+#include <QDir>
 
 #include "BusThread.h"
 #include "ChangeJournal.h"
@@ -13,7 +14,9 @@ QString WriteRecorder::UserName() {
         const QString user = qEnvironmentVariable(name);
         if (!user.isEmpty()) return user;
     }
-    return QStringLiteral("unknown");
+    // A service or a container may set none of them; the home folder is named after the user.
+    const QString home = QDir::home().dirName();
+    return home.isEmpty() ? QStringLiteral("unknown") : home;
 }
 
 void WriteRecorder::Record(const BusResult& result, const HeldValues& before, const RegulatorImage& sent,

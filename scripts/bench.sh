@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) in build-bench and runs them:
 #   link_bench: ReadTable(16) unpaced and paced at 9600 baud, a full configuration read paced
-#               at 9600 baud, against the simulated regulator, and the quick search over an
+#               at 9600 baud, a parameter write with its read-backs paced at 9600 baud,
+#               against the simulated regulator, and the quick search over an
 #               empty bus;
 #   log_bench:  one line added to a started measurement log of 100,000 lines;
 #   ui_bench:   the UI thread's answer time with a silent simulated regulator and polling on
