@@ -240,7 +240,7 @@ void MqttBridge::HandleCommand(const MqttClient::Message& message) {
             held << QStringLiteral("%1: sent %2, the regulator holds %3")
                         .arg(QLatin1String(m.field->name), FieldText(written, *m.field), FieldText(link_.Image(), *m.field));
         PublishResult(key, message.payload, QStringLiteral("not verified"),
-                      QStringLiteral("table %1 %2").arg(setting.table).arg(held.join(QStringLiteral("; "))));
+                      QStringLiteral("table %1 ").arg(setting.table) + held.join(QStringLiteral("; ")));
     } else if (write.acknowledged) {
         PublishResult(key, message.payload, QStringLiteral("not verified"),
                       QStringLiteral("%1: the write of %2 was acknowledged, but the read-back got no valid answer").arg(field, sent));
