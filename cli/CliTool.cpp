@@ -13,16 +13,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ChangeJournal.h"
 #include "FieldValues.h"
 #include "Link.h"
 #include "SerialChannel.h"
 #include "NumberFormat.h"
 #include "QuickProbe.h"
+#include "WriteVerify.h"
 
 namespace {
 constexpr std::uint8_t kRangeError = 2;       // FC of the regulator's refusal
 constexpr qint64 kLargestBackup = 1 << 20;   // a backup is a few kilobytes
 constexpr int kProgressWidth = 50;
+constexpr int kAddressTable = 7;
 
 QString Text(const std::array<std::uint8_t, Link::kTextSize>& bytes) { return BackupFile::IdentText(bytes); }
 
@@ -246,29 +249,88 @@ int CliTool::Read(bool json) {
     return status;
 }
 
-int CliTool::Write() { return WriteFields(writeTable_, writeChanges_); }
+int CliTool::Write() { return WriteFields(writeTable_, writeChanges_, true); }
 
-int CliTool::WriteFields(int table, const Changes& changes, bool* unconfirmed) {
-    if (unconfirmed) *unconfirmed = false;
+int CliTool::WriteFields(int table, const Changes& changes, bool printChanges, Sent* sent) {
+    if (sent) *sent = Sent::No;
     // Fields not named keep what the regulator holds now.
     if (!link_.ReadTable(table)) {
         err_ << "table " << table << ": no valid answer to the read before writing" << Qt::endl;
         return NoAnswer;
     }
+    const RegulatorImage before = link_.Image();
     for (const auto& [field, value] : changes) SetField(link_.Image(), *field, value);
-    link_.ClearAckStatus();
-    if (link_.WriteTable(table)) return Done;
-    if (unconfirmed) *unconfirmed = link_.AckStatus() == 0;
-    return WriteResult(QStringLiteral("table %1").arg(table));
+    const RegulatorImage written = link_.Image();
+    const int address = link_.GetDestAddress();
+    const VerifiedWrite write = WriteAndVerify(link_, table);
+
+    JournalRecord common;
+    common.time = QDateTime::currentDateTime();
+    common.source = QStringLiteral("cli");
+    common.who = user_;
+    common.port = channel_ ? channel_->DevicePath() : QString();
+    common.address = address;
+    Journal(ChangeRecords(write, &before, written, common));
+
+    const QString what = QStringLiteral("table %1").arg(table);
+    if (!write.acknowledged) {
+        if (sent && write.ackStatus == 0) *sent = Sent::Unconfirmed;
+        return WriteResult(what, write.ackStatus);
+    }
+    if (sent) *sent = Sent::Acknowledged;
+    if (table == kAddressTable) TellAddress(address, written.BusAddress.Address, write);
+    if (!write.readBack) {
+        err_ << what << ": the write was acknowledged but could not be verified: no valid answer to the read-back"
+             << Qt::endl;
+        return NoAnswer;
+    }
+    const RegulatorImage& held = link_.Image();
+    for (const FieldMismatch& m : write.mismatches) {
+        err_ << what << ' ' << m.field->name << ": sent " << FieldText(written, *m.field) << ", the regulator holds "
+             << FieldText(held, *m.field) << Qt::endl;
+    }
+    if (printChanges) {
+        // The fields the regulator holds as sent; the others were named on err.
+        const auto heldOtherwise = [&write](const FieldDesc& field) {
+            return std::any_of(write.mismatches.begin(), write.mismatches.end(),
+                               [&field](const FieldMismatch& m) { return m.field == &field; });
+        };
+        for (const FieldDesc& field : TableFields(static_cast<unsigned>(table))) {
+            if (SameValue(field, before, written) || heldOtherwise(field)) continue;
+            out_ << field.name << ": " << FieldText(before, field) << " → " << FieldText(held, field) << '\n';
+        }
+        out_.flush();
+    }
+    return write.mismatches.isEmpty() ? Done : HeldOtherwise;
 }
 
-int CliTool::WriteResult(const QString& what) {
-    if (link_.AckStatus() == kRangeError) {
+void CliTool::TellAddress(int oldAddress, int newAddress, const VerifiedWrite& write) {
+    if (newAddress == oldAddress) return;
+    if (!write.readBack)
+        err_ << "the regulator answers neither at its new address " << newAddress << " nor at " << oldAddress << Qt::endl;
+    else if (write.answeredAt == newAddress)
+        err_ << "the regulator answers at its new address " << newAddress << Qt::endl;
+    else
+        err_ << "the regulator still answers at address " << write.answeredAt << ", not at " << newAddress << Qt::endl;
+}
+
+void CliTool::Journal(const QList<JournalRecord>& records) {
+    if (records.isEmpty()) return;
+    QString problem;
+    if (ChangeJournal(journalPath_.isEmpty() ? ChangeJournal::DefaultPath() : journalPath_).Append(records, &problem))
+        return;
+    // The write itself stands: its own result follows as it is.
+    err_ << "the change journal cannot be written: " << problem << "; " << records.size()
+         << (records.size() == 1 ? " change" : " changes") << " not recorded" << Qt::endl;
+}
+
+int CliTool::WriteResult(const QString& what, std::uint8_t ackStatus) {
+    if (ackStatus == kRangeError) {
         err_ << what << ": refused by the regulator (a value out of range)" << Qt::endl;
         return Refused;
     }
-    if (link_.AckStatus() != 0)
-        err_ << what << ": refused by the regulator (status " << link_.AckStatus() << ")" << Qt::endl;
+    if (ackStatus != 0)
+        err_ << what << ": refused by the regulator (status " << ackStatus << ")" << Qt::endl;
     else
         err_ << what << ": no acknowledgement" << Qt::endl;
     return NoAnswer;
@@ -277,7 +339,7 @@ int CliTool::WriteResult(const QString& what) {
 int CliTool::Eeprom() {
     link_.ClearAckStatus();
     if (link_.StoreToEeprom()) return Done;
-    return WriteResult(QStringLiteral("EEPROM store"));
+    return WriteResult(QStringLiteral("EEPROM store"), link_.AckStatus());
 }
 
 int CliTool::Monitor(double intervalSeconds, int count, bool json) {
@@ -368,15 +430,19 @@ int CliTool::Backup() {
 int CliTool::Restore() {
     const QList<int>& tables = restoreFile_.tables();
     for (qsizetype i = 0; i < tables.size(); ++i) {
-        bool unconfirmed = false;
-        const int status = WriteFields(tables[i], restoreFile_.fields(tables[i]), &unconfirmed);
+        Sent sent = Sent::No;
+        const int status = WriteFields(tables[i], restoreFile_.fields(tables[i]), false, &sent);
         if (status == Done) continue;
         // Earlier tables stay written: say exactly where the regulator stands.
         err_ << "restore of " << restorePath_ << " stopped at table " << tables[i] << Qt::endl;
         err_ << "written: " << TableList(tables.mid(0, i)) << Qt::endl;
-        if (unconfirmed)
+        if (status == HeldOtherwise)
+            err_ << "written, but the regulator holds other values: " << tables[i] << Qt::endl;
+        else if (sent == Sent::Acknowledged)
+            err_ << "written, not verified (no valid answer to the read-back): " << tables[i] << Qt::endl;
+        else if (sent == Sent::Unconfirmed)
             err_ << "unconfirmed (no acknowledgement, the regulator may have taken it): " << tables[i] << Qt::endl;
-        err_ << "not written: " << TableList(tables.mid(unconfirmed ? i + 1 : i)) << Qt::endl;
+        err_ << "not written: " << TableList(tables.mid(sent == Sent::No ? i : i + 1)) << Qt::endl;
         return status;
     }
     return Done;

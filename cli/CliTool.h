@@ -8,19 +8,23 @@
 
 #include "BackupFile.h"
 #include "PortReopener.h"
+#include "RegulatorImage.h"
 
 class Link;
 class SerialChannel;
 class QSaveFile;
 struct FieldDesc;
+struct JournalRecord;
+struct VerifiedWrite;
 
 // The commands of kalvetra-cli over a link. A command's arguments, and the files it reads or
 // writes, are checked by its Prepare step before the port is opened; the run then uses what was
 // prepared. Each step returns the exit status: 0 done, 1 no valid answer, 2 usage, 3 refused by
-// the regulator, 4 a diff found differences.
+// the regulator, 4 a diff found differences, 5 the regulator holds another value than was
+// written. Every field a write changes is recorded in the change journal.
 class CliTool {
 public:
-    enum Exit { Done = 0, NoAnswer = 1, Usage = 2, Refused = 3, Different = 4 };
+    enum Exit { Done = 0, NoAnswer = 1, Usage = 2, Refused = 3, Different = 4, HeldOtherwise = 5 };
 
     CliTool(Link& link, QTextStream& out, QTextStream& err);
     ~CliTool();
@@ -29,6 +33,12 @@ public:
     void SetChannel(SerialChannel* channel) {
         channel_ = channel;
         reopener_ = PortReopener(channel);
+    }
+
+    // The journal file the writes' changes go to, and the OS user they are recorded for.
+    void SetJournal(const QString& path, const QString& user) {
+        journalPath_ = path;
+        user_ = user;
     }
 
     int PrepareRead(const QStringList& tables);
@@ -42,6 +52,7 @@ public:
     int Scan(int first, int last, bool progress, bool quick = false);
     int Ident();
     int Read(bool json);
+    // Prints each field it changed as NAME: old → new once the read-back confirmed it.
     int Write();
     int Eeprom();
     // With json, one JSON object a line; every failed read also gets a line on err. A device
@@ -56,12 +67,17 @@ public:
 
 private:
     using Changes = BackupFile::Fields;
+    // How far a write got when it failed.
+    enum class Sent { No, Unconfirmed, Acknowledged };
+
     // Parses a table number 0 to 19; false with a message when it is none.
     bool ParseTable(const QString& text, int& table);
-    int WriteResult(const QString& what);
-    // Reads the table, changes the named fields on top of it and writes it back. sent tells
-    // whether the write request went out.
-    int WriteFields(int table, const Changes& changes, bool* sent = nullptr);
+    int WriteResult(const QString& what, std::uint8_t ackStatus);
+    // Reads the table, changes the named fields on top of it, writes it back, reads it back and
+    // compares, and journals the fields it changed. Every failure is told on err.
+    int WriteFields(int table, const Changes& changes, bool printChanges, Sent* sent = nullptr);
+    void TellAddress(int oldAddress, int newAddress, const VerifiedWrite& write);
+    void Journal(const QList<JournalRecord>& records);
 
     // Closes a port whose device has gone; true while it stays gone.
     bool PortGone();
@@ -71,6 +87,8 @@ private:
     PortReopener reopener_{nullptr};
     QTextStream& out_;
     QTextStream& err_;
+    QString journalPath_;
+    QString user_;
 
     QList<int> readTables_;
     int writeTable_ = -1;

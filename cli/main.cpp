@@ -7,9 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
+#include "ChangeJournal.h"
 #include "CliTool.h"
 #include "ConsoleDialogs.h"
+#include "JournalListing.h"
 #include "Link.h"
 #include "PortError.h"
 #include "PortListing.h"
@@ -34,20 +37,26 @@ const char* const kCommands =
     "                            as long as a station takes (measured at DA first)\n"
     "  ident                     read the type and version texts\n"
     "  read TABLE...             read tables 0 to 19, print their fields (--json for JSON)\n"
-    "  write TABLE NAME=VALUE... read the table, change the named fields, write it back\n"
+    "  write TABLE NAME=VALUE... read the table, change the named fields, write it back,\n"
+    "                            read it back and compare; prints NAME: old → new for\n"
+    "                            each field changed\n"
     "  eeprom                    have the regulator store its RAM in EEPROM\n"
     "  backup FILE               save the parameter and weekly programme tables\n"
     "                            (not the clock) to FILE, in the form read prints,\n"
     "                            after comment lines naming the program, the time and\n"
     "                            the regulator, under a header naming the tables and\n"
     "                            with a closing [end]\n"
-    "  restore FILE              write the tables of FILE back (the bus address last);\n"
-    "                            a file cut short or with a field twice is refused\n"
+    "  restore FILE              write the tables of FILE back (the bus address last),\n"
+    "                            each read back and compared; a file cut short or with\n"
+    "                            a field twice is refused\n"
     "  diff FILE                 read the tables of FILE from the regulator and print\n"
     "                            each field that differs: table, name, both values\n"
     "  monitor                   read the live values (table 16) as log lines, or\n"
     "                            with --json one JSON object a line (--interval S,\n"
     "                            default 1; --count N, default endless)\n"
+    "  journal                   the change journal: every field a write changed, oldest\n"
+    "                            first (--json: one JSON object a line; --since TIME: from\n"
+    "                            an ISO 8601 date or date-time on; --field NAME)\n"
     "  ports                     list the serial ports the system has, each by the\n"
     "                            path to give --port (--json for a JSON array)\n"
     "  mqtt                      a bridge to an MQTT broker (--broker HOST[:PORT]):\n"
@@ -57,12 +66,50 @@ const char* const kCommands =
     "                            runs until SIGINT or SIGTERM\n"
     "\n"
     "Exit status: 0 done, 1 no valid answer, 2 usage, 3 refused by the regulator,\n"
-    "4 diff found differences.\n";
+    "4 diff found differences, 5 the regulator holds another value than was written.\n";
 
 bool ParseInt(const QString& text, int low, int high, int& value) {
     bool ok = false;
     value = text.toInt(&ok, 10);
     return ok && value >= low && value <= high;
+}
+
+// Who the journal names for a change from the command line.
+QString OsUser() {
+    for (const char* name : {"USER", "USERNAME"}) {
+        const QString user = qEnvironmentVariable(name);
+        if (!user.isEmpty()) return user;
+    }
+    return QStringLiteral("unknown");
+}
+
+int ListJournal(const QString& path, const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
+    std::optional<QDateTime> since;
+    if (parser.isSet("since")) {
+        since = JournalListing::ParseSince(parser.value("since"));
+        if (!since) {
+            err << "--since takes an ISO 8601 date or date-time, e.g. 2026-12-16 or 2026-12-16T14:00+01:00" << Qt::endl;
+            return CliTool::Usage;
+        }
+    }
+    const QString field = parser.value("field");
+    if (parser.isSet("field") && !JournalListing::KnownField(field)) {
+        err << "--field: no table has a field " << field << Qt::endl;
+        return CliTool::Usage;
+    }
+    QString problem;
+    int skipped = 0;
+    const QList<JournalRecord> records = ChangeJournal(path).Read(&problem, &skipped);
+    if (!problem.isEmpty()) {
+        err << "cannot read the change journal: " << problem << Qt::endl;
+        return CliTool::Usage;
+    }
+    if (skipped) err << path << ": " << skipped << (skipped == 1 ? " damaged line" : " damaged lines") << " skipped" << Qt::endl;
+    const bool json = parser.isSet("json");
+    for (const JournalRecord& record : JournalListing::Filter(records, since, field))
+        out << (json ? QString::fromUtf8(ChangeJournal::Line(record)) : JournalListing::Text(record)) << '\n';
+    out.flush();
+    return CliTool::Done;
 }
 
 }  // namespace
@@ -89,13 +136,16 @@ int main(int argc, char* argv[]) {
                   "(in Czech, as the program's traffic window shows them)."},
         {"stats", "At the end, print the transactions' statistics per kind on stderr (in Czech, as the "
                   "program's traffic window)."},
-        {"json", "read, monitor, ports: print JSON."},
+        {"json", "read, monitor, ports, journal: print JSON."},
+        {"journal", "The change journal every write adds to. Default: " + ChangeJournal::DefaultPath() + ".", "FILE"},
+        {"since", "journal: only the records from this time on (ISO 8601 date or date-time).", "TIME"},
+        {"field", "journal: only the records of this field (WaterAt0, Shift[0], ...).", "NAME"},
         {"interval", "monitor, mqtt: seconds between reads (monitor 1, mqtt 10).", "S"},
         {"count", "monitor: number of reads (0 = endless, the default).", "N"},
         {"quick", "scan: wait for each answer only as long as a station takes."},
     });
     parser.addOptions(MqttOptions::CommandLineOptions());
-    parser.addPositionalArgument("command", "probe, scan, ident, read, write, eeprom, monitor, backup, restore, diff, ports or mqtt",
+    parser.addPositionalArgument("command", "probe, scan, ident, read, write, eeprom, monitor, backup, restore, diff, journal, ports or mqtt",
                                  "command [args...]");
     if (!parser.parse(QCoreApplication::arguments())) {
         err << parser.errorText() << Qt::endl;
@@ -111,7 +161,8 @@ int main(int argc, char* argv[]) {
     }
 
     const QStringList positional = parser.positionalArguments();
-    const QStringList commands{"probe", "scan", "ident", "read", "write", "eeprom", "monitor", "backup", "restore", "diff", "ports", "mqtt"};
+    const QStringList commands{"probe", "scan",   "ident", "read",    "write", "eeprom", "monitor",
+                               "backup", "restore", "diff", "journal", "ports", "mqtt"};
     if (positional.isEmpty() || !commands.contains(positional[0])) {
         err << (positional.isEmpty() ? QStringLiteral("no command given") : "unknown command: " + positional[0])
             << "\n\n" << kCommands;
@@ -124,6 +175,13 @@ int main(int argc, char* argv[]) {
         err << command << " takes no arguments" << Qt::endl;
         return CliTool::Usage;
     }
+    const QString journal = parser.isSet("journal") ? parser.value("journal") : ChangeJournal::DefaultPath();
+    if (journal.isEmpty()) {
+        err << "--journal takes a file name" << Qt::endl;
+        return CliTool::Usage;
+    }
+    // The journal is read from the file alone; no port is opened.
+    if (command == "journal") return ListJournal(journal, parser, out, err);
     if (command == "ports") {
         // The ports the system reports; COM1 … COM8 are the program's names, not the system's.
         const QList<SystemPort> ports = SystemPorts::Current();
@@ -190,6 +248,7 @@ int main(int argc, char* argv[]) {
             err << problem << Qt::endl;
             return CliTool::Usage;
         }
+        mqtt.journalPath = journal;
     }
 
     SerialChannel channel;
@@ -207,6 +266,7 @@ int main(int argc, char* argv[]) {
     Link link(line, image, dialogs);
     CliTool tool(link, out, err);
     tool.SetChannel(&channel);
+    tool.SetJournal(journal, OsUser());
 
     // The command's arguments and files are checked before the port is opened.
     int prepared = CliTool::Done;

@@ -125,6 +125,8 @@ QByteArray BridgePayloads::NumberConfig(const BridgeTopics& topics, const Regula
         {"min", setting.min},
         {"max", setting.max},
         {"step", setting.step},
+        {"payload_reset", "None"},
+        {"json_attributes_topic", topics.SettingAttributes(setting.key)},
         {"unit_of_measurement", "°C"},
         {"mode", "box"},
         {"entity_category", "config"},
@@ -138,6 +140,22 @@ QByteArray BridgePayloads::NumberConfig(const BridgeTopics& topics, const Regula
 QByteArray BridgePayloads::SettingText(float value) {
     // Enough digits to give the float back exactly, no more: 55.5 stays "55.5".
     return QByteArray::number(static_cast<double>(value), 'g', 7);
+}
+
+bool BridgePayloads::InRange(const WritableSetting& setting, float value) {
+    const double v = value;
+    return std::isfinite(v) && v >= setting.min && v <= setting.max;
+}
+
+QByteArray BridgePayloads::SettingState(const WritableSetting& setting, float value) {
+    return InRange(setting, value) ? SettingText(value) : QByteArrayLiteral("None");
+}
+
+QByteArray BridgePayloads::SettingAttributes(const WritableSetting& setting, float value) {
+    // Through the number's own text: 0.1 stays 0.1, not the float's 0.10000000149011612.
+    const QJsonValue held = std::isfinite(value) ? QJsonValue(SettingText(value).toDouble())
+                                                 : QJsonValue(QString::fromLatin1(SettingText(value)));
+    return Compact(QJsonObject{{"held", held}, {"in_range", InRange(setting, value)}});
 }
 
 QByteArray BridgePayloads::Result(const QString& field, const QByteArray& payload, const QString& result,

@@ -54,8 +54,16 @@ public:
     static QByteArray SensorConfig(const BridgeTopics& topics, const RegulatorFacts& facts, const Value& value);
     static QByteArray NumberConfig(const BridgeTopics& topics, const RegulatorFacts& facts,
                                    const WritableSetting& setting);
-    // A setting's state: its value as read, in the C locale with the digits a float needs.
+    // A value as read, in the C locale with the digits a float needs.
     static QByteArray SettingText(float value);
+    // Whether the regulator's value lies in the range the setting's number entity declares.
+    static bool InRange(const WritableSetting& setting, float value);
+    // A setting's state: its value, or "None" (the number's payload_reset: unknown) for a value
+    // out of range, which Home Assistant would drop and keep showing the one before.
+    static QByteArray SettingState(const WritableSetting& setting, float value);
+    // The number's attributes, the value held in either case: {"held": 500, "in_range": false};
+    // a value that is no number as its text ("nan").
+    static QByteArray SettingAttributes(const WritableSetting& setting, float value);
 
     // {"field", "payload" (as received, cut at 64 characters), "result", "message", "time"}
     static QByteArray Result(const QString& field, const QByteArray& payload, const QString& result,

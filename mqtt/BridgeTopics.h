@@ -9,7 +9,8 @@ public:
     BridgeTopics(const QString& prefix, const QString& discoveryPrefix);
 
     // The prefix as a name Home Assistant takes in ids: lower case, every character other than a
-    // letter, digit, '_' or '-' made '_'. Two bridges with two prefixes get two node ids.
+    // letter, digit, '_' or '-' made '_'; when that changed the prefix, '_' and the first 8 hex
+    // digits of the SHA-1 of the prefix follow, so prefixes that clean alike keep apart.
     static QString NodeId(const QString& prefix);
     // A prefix is one or more levels split by '/', none empty, without the wildcards '+' and '#'.
     static bool ValidPrefix(const QString& prefix);
@@ -25,6 +26,7 @@ public:
     QString Command(const QString& key) const;    // <prefix>/set/<key>
     QString CommandFilter() const;                // <prefix>/set/+
     QString Setting(const QString& key) const;    // <prefix>/setting/<key>
+    QString SettingAttributes(const QString& key) const;  // <prefix>/setting/<key>/attributes
     // The key of a command topic, empty when the topic is none of this bridge's.
     QString CommandKey(const QString& topic) const;
 

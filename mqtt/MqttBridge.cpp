@@ -6,10 +6,12 @@
 #include <cstring>
 
 #include "BackupFile.h"
+#include "ChangeJournal.h"
 #include "CommandCheck.h"
 #include "FieldValues.h"
 #include "Link.h"
 #include "SerialChannel.h"
+#include "WriteVerify.h"
 
 namespace {
 constexpr std::uint8_t kRangeError = 2;  // FC of the regulator's refusal
@@ -147,7 +149,8 @@ void MqttBridge::PublishSettings(int table) {
         if (setting.table != table) continue;
         float value = 0;
         std::memcpy(&value, reinterpret_cast<const char*>(&link_.Image()) + setting.field->offset, sizeof value);
-        client_->Publish(topics_.Setting(setting.key), BridgePayloads::SettingText(value), true);
+        client_->Publish(topics_.Setting(setting.key), BridgePayloads::SettingState(setting, value), true);
+        client_->Publish(topics_.SettingAttributes(setting.key), BridgePayloads::SettingAttributes(setting, value), true);
     }
 }
 
@@ -197,6 +200,13 @@ void MqttBridge::PublishResult(const QString& key, const QByteArray& payload, co
 void MqttBridge::HandleCommand(const MqttClient::Message& message) {
     const QString key = topics_.CommandKey(message.topic);
     if (key.isEmpty()) return;
+    // The broker keeps a retained command and hands it over at every connection: carried out, it
+    // would undo whatever was set at the regulator since.
+    if (message.retained) {
+        PublishResult(key, message.payload, QStringLiteral("ignored"),
+                      QStringLiteral("retained message: a stale command is not executed"));
+        return;
+    }
     const CommandCheck::Outcome outcome = CommandCheck::Check(key, message.payload, options_.allowWrite);
     if (outcome.verdict != CommandCheck::Verdict::Accepted) {
         PublishResult(key, message.payload, CommandCheck::ResultWord(outcome.verdict), outcome.reason);
@@ -215,22 +225,55 @@ void MqttBridge::HandleCommand(const MqttClient::Message& message) {
         SetRegulatorOnline(false);
         return;
     }
+    const RegulatorImage before = link_.Image();
     SetField(link_.Image(), *setting.field, QString::number(static_cast<double>(outcome.value), 'g', 9));
-    link_.ClearAckStatus();
-    if (link_.WriteTable(setting.table)) {
-        PublishResult(key, message.payload, QStringLiteral("done"),
-                      QStringLiteral("%1 set to %2").arg(field, QString::fromUtf8(BridgePayloads::SettingText(outcome.value))));
-    } else if (link_.AckStatus() != 0) {
+    const RegulatorImage written = link_.Image();
+    const VerifiedWrite write = WriteAndVerify(link_, setting.table);
+    Journal(ChangeRecords(write, &before, written, JournalCommon()));
+
+    const QString sent = QString::fromUtf8(BridgePayloads::SettingText(outcome.value));
+    if (write.Verified()) {
+        PublishResult(key, message.payload, QStringLiteral("done"), QStringLiteral("%1 set to %2").arg(field, sent));
+    } else if (write.acknowledged && write.readBack) {
+        QStringList held;
+        for (const FieldMismatch& m : write.mismatches)
+            held << QStringLiteral("%1: sent %2, the regulator holds %3")
+                        .arg(QLatin1String(m.field->name), FieldText(written, *m.field), FieldText(link_.Image(), *m.field));
+        PublishResult(key, message.payload, QStringLiteral("not verified"),
+                      QStringLiteral("table %1 ").arg(setting.table) + held.join(QStringLiteral("; ")));
+    } else if (write.acknowledged) {
+        PublishResult(key, message.payload, QStringLiteral("not verified"),
+                      QStringLiteral("%1: the write of %2 was acknowledged, but the read-back got no valid answer").arg(field, sent));
+    } else if (write.ackStatus != 0) {
         PublishResult(key, message.payload, QStringLiteral("refused"),
-                      link_.AckStatus() == kRangeError
+                      write.ackStatus == kRangeError
                           ? QStringLiteral("%1: refused by the regulator (function code 2, a value out of range)").arg(field)
-                          : QStringLiteral("%1: refused by the regulator (function code %2)").arg(field).arg(link_.AckStatus()));
+                          : QStringLiteral("%1: refused by the regulator (function code %2)").arg(field).arg(write.ackStatus));
     } else {
         PublishResult(key, message.payload, QStringLiteral("no answer"),
                       QStringLiteral("%1: no acknowledgement; the regulator may have taken it").arg(field));
     }
-    // What the regulator holds now, whatever became of the write.
-    if (link_.ReadTable(setting.table)) PublishSettings(setting.table);
+    // What the regulator holds now, whatever became of the write: the read-back when there was one.
+    if (write.readBack || link_.ReadTable(setting.table)) PublishSettings(setting.table);
+}
+
+JournalRecord MqttBridge::JournalCommon() const {
+    JournalRecord common;
+    common.time = QDateTime::currentDateTime();
+    common.source = QStringLiteral("mqtt");
+    common.who = options_.clientId;
+    common.port = channel_ ? channel_->DevicePath() : QString();
+    common.address = link_.GetDestAddress();
+    common.type = facts_.type;
+    return common;
+}
+
+void MqttBridge::Journal(const QList<JournalRecord>& records) {
+    if (records.isEmpty()) return;
+    ChangeJournal journal(options_.journalPath.isEmpty() ? ChangeJournal::DefaultPath() : options_.journalPath);
+    QString problem;
+    if (!journal.Append(records, &problem))
+        err_ << "the change journal cannot be written: " << problem << "; the change is not recorded" << Qt::endl;
 }
 
 int MqttBridge::RemoveDiscovery() {
@@ -247,7 +290,8 @@ int MqttBridge::RemoveDiscovery() {
         topics << topics_.Value(QLatin1String(value.key)) << topics_.Config(QStringLiteral("sensor"), QLatin1String(value.key));
     }
     for (const WritableSetting& setting : CommandCheck::Settings())
-        topics << topics_.Setting(setting.key) << topics_.Config(QStringLiteral("number"), setting.key);
+        topics << topics_.Setting(setting.key) << topics_.SettingAttributes(setting.key)
+               << topics_.Config(QStringLiteral("number"), setting.key);
     // An empty retained message takes the retained one away.
     for (const QString& topic : topics) client_->Publish(topic, QByteArray(), true);
     const bool flushed = client_->Flush(kFlushMs);

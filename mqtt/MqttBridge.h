@@ -13,6 +13,7 @@
 
 class Link;
 class SerialChannel;
+struct JournalRecord;
 
 // The regulator on an MQTT broker, on one thread: table 16 is read at the interval and
 // published; between two reads the broker's traffic runs in short steps and the commands that
@@ -48,6 +49,10 @@ private:
     void Announce();
     void HandleCommand(const MqttClient::Message& message);
     void PublishResult(const QString& key, const QByteArray& payload, const QString& result, const QString& message);
+    // The parts of a journal record every change of this bridge shares, stamped now.
+    JournalRecord JournalCommon() const;
+    // Appends the records; a journal that cannot be written is said on err.
+    void Journal(const QList<JournalRecord>& records);
     bool RegulatorReachable();
 
     Link& link_;

@@ -187,5 +187,6 @@ void MqttClient::OnPublish(mosquitto*, void* self, int mid) { static_cast<MqttCl
 void MqttClient::OnMessage(mosquitto*, void* self, const mosquitto_message* message) {
     auto* client = static_cast<MqttClient*>(self);
     client->messages_.push_back({QString::fromUtf8(message->topic),
-                                 QByteArray(static_cast<const char*>(message->payload), message->payloadlen)});
+                                 QByteArray(static_cast<const char*>(message->payload), message->payloadlen),
+                                 message->retain});
 }

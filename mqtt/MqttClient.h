@@ -33,6 +33,7 @@ public:
     struct Message {
         QString topic;
         QByteArray payload;
+        bool retained = false;  // kept by the broker from before, not sent just now
     };
     using Log = std::function<void(const QString&)>;
 

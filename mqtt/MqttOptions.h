@@ -23,6 +23,7 @@ struct MqttOptions {
     QString caFile;
     bool allowWrite = false;
     bool removeDiscovery = false;
+    QString journalPath;  // the change journal; empty: its default place
 
     // The options this command adds to the tool's own (--interval is the tool's).
     static QList<QCommandLineOption> CommandLineOptions();

@@ -26,7 +26,7 @@ Bus::Reply Bus::respond(const Frame& request, Clock::time_point now) {
         for (auto& s : stations_)
             if (s->listensTo(request.da)) addressed.push_back(s.get());
         for (Station* s : addressed) {
-            Bytes a = s->handle(request, faults.refuseTable, now);
+            Bytes a = s->handle(request, faults.refuseTable, now, faults.ignoreTable);
             if (!a.empty()) reply.answers.push_back(std::move(a));
         }
     }

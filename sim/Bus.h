@@ -17,6 +17,7 @@ struct Faults {
     bool wrongLength = false;  // answers one byte short (drop the byte before ED)
     int lateMs = 0;            // wait this long before answering
     int refuseTable = -1;      // writes to this table get a short acknowledgement with FC 0x02
+    int ignoreTable = -1;      // valid writes to this table are acknowledged, and the old values kept
 };
 
 class Station;

@@ -177,7 +177,7 @@ Bytes Station::answerRead(const Frame& r, Clock::time_point now) {
     }
 }
 
-bool Station::applyWrite(const Bytes& d, int refuseTable, Clock::time_point now) {
+bool Station::applyWrite(const Bytes& d, int refuseTable, int ignoreTable, Clock::time_point now) {
     if (d[0] == kCmdEeprom) {
         if (d.size() != 1) return false;
         for (int t = 0; t < kTableCount; ++t) eeprom_[t] = ramTable(t, now);
@@ -188,6 +188,7 @@ bool Station::applyWrite(const Bytes& d, int refuseTable, Clock::time_point now)
     if (table >= kTableCount || d[2] != kTableSizes[table] || table == refuseTable) return false;
     Bytes payload(d.begin() + 4, d.end());
     if (!acceptsWrite(table, payload)) return false;
+    if (table == ignoreTable) return true;
 
     // Bring the plant up to now under the old settings before they change.
     advancePlant(now);
@@ -196,7 +197,7 @@ bool Station::applyWrite(const Bytes& d, int refuseTable, Clock::time_point now)
     return true;
 }
 
-Bytes Station::handle(const Frame& r, int refuseTable, Clock::time_point now) {
+Bytes Station::handle(const Frame& r, int refuseTable, Clock::time_point now, int ignoreTable) {
     if (!listensTo(r.da) || !(r.fc & 0x40)) return {};
     const bool broadcast = r.da == kBroadcast;
     const int function = r.fc & 0x0F;
@@ -210,7 +211,7 @@ Bytes Station::handle(const Frame& r, int refuseTable, Clock::time_point now) {
     if (function == kSrdLow) return broadcast ? Bytes{} : answerRead(r, now);
     if (function != kSdaLow) return {};
 
-    const bool ok = applyWrite(r.data, refuseTable, now);
+    const bool ok = applyWrite(r.data, refuseTable, ignoreTable, now);
     Bytes ack = shortFrame(r.sa, me, ok ? kAckPositive : kAckRefused);
     // The acknowledgement goes out from the old address; the new one holds from the next request.
     if (ok && r.data[0] == kCmdWrite && r.data[1] == kAddressTable) address_ = ram_[kAddressTable][0];

@@ -21,8 +21,9 @@ public:
     bool listensTo(std::uint8_t da) const { return da == address_ || da == kBroadcast; }
 
     // Acts on a request addressed to this station and returns the answer; empty when it sends none
-    // (broadcasts, reads it does not know). A write of table refuseTable is refused.
-    Bytes handle(const Frame& request, int refuseTable, Clock::time_point now);
+    // (broadcasts, reads it does not know). A write of table refuseTable is refused; a valid write of
+    // table ignoreTable is acknowledged and its table kept as it was.
+    Bytes handle(const Frame& request, int refuseTable, Clock::time_point now, int ignoreTable = -1);
 
     // Table 15 is the clock as it runs now; table 16 the values of the last read.
     Bytes ramTable(int table, Clock::time_point now) const;
@@ -34,7 +35,7 @@ private:
     };
 
     Bytes answerRead(const Frame& request, Clock::time_point now);
-    bool applyWrite(const Bytes& data, int refuseTable, Clock::time_point now);
+    bool applyWrite(const Bytes& data, int refuseTable, int ignoreTable, Clock::time_point now);
     Civil clockAt(Clock::time_point now) const;
     void setClock(const Bytes& payload, Clock::time_point now);
     float activeShift(int weekday, int minuteOfDay) const;

@@ -26,6 +26,8 @@ Options:
   --wrong-length     answer one byte short
   --late MS          wait MS milliseconds before each answer
   --refuse TABLE     refuse every write of table TABLE (0 to 19)
+  --ignore-write TABLE
+                     acknowledge every write of table TABLE (0 to 19) and keep its old values
   --link PATH        also make PATH a symbolic link to the device (removed on exit)
   --help             show this text
 
@@ -93,6 +95,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--refuse") {
             if (!value(v) || !parseInt(v, 0, 19, n)) return usageError("--refuse needs a table 0 to 19");
             options.faults.refuseTable = n;
+        } else if (arg == "--ignore-write") {
+            if (!value(v) || !parseInt(v, 0, 19, n)) return usageError("--ignore-write needs a table 0 to 19");
+            options.faults.ignoreTable = n;
         } else if (arg == "--link") {
             if (!value(v) || v.empty()) return usageError("--link needs a path");
             options.linkPath = std::string(v);

@@ -105,7 +105,7 @@ struct GoodFile {
     const char* name;
     QByteArray text;
     float waterAt0;          // what table 0 holds after the restore
-    std::uint64_t requests;  // a read and a write for each table
+    std::uint64_t requests;  // a read, a write and the read-back for each table
 };
 
 TEST_F(BackupTest, restoreReadsACompleteFileWithoutHeaderAndAHandEditedOne) {
@@ -113,11 +113,11 @@ TEST_F(BackupTest, restoreReadsACompleteFileWithoutHeaderAndAHandEditedOne) {
     const QByteArray backup = TakeBackup();
     const float saved = BigEndianFloat(bus->tableBytes(0, 0), 0);
     const QList<GoodFile> files{
-        {"writtenBeforeTheHeader", WithoutHeaderAndEnd(backup), saved, 30},
+        {"writtenBeforeTheHeader", WithoutHeaderAndEnd(backup), saved, 45},
         {"handEditedWithWindowsLineEnds",
          "# only the curve and the address\r\n[backup]\r\ntables=0 7\r\n\r\n[table 0]\r\nWaterAt0=55.5\r\n"
          "WaterAt20=21\r\n[table 7]\r\nAddress=0\r\nAuxWord=60\r\n[end]\r\n",
-         55.5f, 4},
+         55.5f, 6},
     };
     for (const GoodFile& good : files) {
         SCOPED_TRACE(good.name);

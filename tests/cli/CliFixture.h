@@ -17,7 +17,7 @@ struct CliRun {
 };
 
 // kalvetra-cli run as a process against a simulated regulator, with no stored settings unless a
-// test writes them into config.
+// test writes them into config, and its change journal in config too, for the user "technik".
 class CliTest : public ::testing::Test {
 protected:
     void StartSimulator(std::vector<int> addresses = {0}, sim::Faults faults = {},
@@ -37,6 +37,8 @@ protected:
     void Start(QProcess& process, const QStringList& args, const std::function<void(QProcess&)>& setup = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("XDG_DATA_HOME", config.path());
+        env.insert("USER", "technik");
         process.setProcessEnvironment(env);
         if (setup) setup(process);
         process.start(QStringLiteral(KALVETRA_CLI), args);
@@ -50,6 +52,9 @@ protected:
         return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                 QString::fromUtf8(process.readAllStandardError())};
     }
+
+    // Where the journal lands without --journal.
+    QString JournalPath() const { return config.filePath("kalvetra/journal.jsonl"); }
 
     QTemporaryDir config;
     std::unique_ptr<sim::SimulatedBus> bus;

@@ -64,7 +64,7 @@ TEST(BridgePayloadsTest, sensorConfigIsHomeAssistantsTemperatureSensorOfTheDevic
     const RegulatorFacts facts{QStringLiteral("ZORVAN VEDU – ekvitermní regulátor"), QStringLiteral("Verze 2.14"), 5};
     const QJsonObject c = Parse(BridgePayloads::SensorConfig(topics, facts, BridgePayloads::kValues[1]));
     EXPECT_EQ(c.value("name").toString(), QString::fromUtf8("Venkovní teplota"));
-    EXPECT_EQ(c.value("unique_id").toString(), "site_b1_outdoor");
+    EXPECT_EQ(c.value("unique_id").toString(), "site_b1_de21389a_outdoor");
     EXPECT_EQ(c.value("state_topic").toString(), "site/b1/outdoor");
     EXPECT_EQ(c.value("unit_of_measurement").toString(), QString::fromUtf8("°C"));
     EXPECT_EQ(c.value("device_class").toString(), "temperature");
@@ -74,7 +74,7 @@ TEST(BridgePayloadsTest, sensorConfigIsHomeAssistantsTemperatureSensorOfTheDevic
     EXPECT_EQ(c.value("payload_not_available").toString(), "offline");
     EXPECT_FALSE(c.contains("command_topic"));
     const QJsonObject device = c.value("device").toObject();
-    EXPECT_EQ(device.value("identifiers").toArray(), QJsonArray{"site_b1"});
+    EXPECT_EQ(device.value("identifiers").toArray(), QJsonArray{"site_b1_de21389a"});
     EXPECT_EQ(device.value("name").toString(), facts.type);
     EXPECT_EQ(device.value("sw_version").toString(), facts.version);
 }
@@ -91,6 +91,9 @@ TEST(BridgePayloadsTest, numberConfigCarriesTheSettingsRangeAndItsTopics) {
     EXPECT_EQ(c.value("min").toDouble(), -50);
     EXPECT_EQ(c.value("max").toDouble(), 50);
     EXPECT_EQ(c.value("step").toDouble(), 0.1);
+    // A value the regulator holds outside the range: state "None", the value in the attributes.
+    EXPECT_EQ(c.value("payload_reset").toString(), "None");
+    EXPECT_EQ(c.value("json_attributes_topic").toString(), "kalvetra/setting/shift_tue_3/attributes");
     EXPECT_EQ(c.value("unit_of_measurement").toString(), QString::fromUtf8("°C"));
     EXPECT_EQ(c.value("availability_topic").toString(), "kalvetra/availability");
     EXPECT_EQ(c.value("device").toObject().value("identifiers").toArray(), QJsonArray{"kalvetra"});
@@ -101,6 +104,36 @@ TEST(BridgePayloadsTest, aSettingsStateGivesTheFloatBackWithoutNoise) {
     EXPECT_EQ(BridgePayloads::SettingText(0.1f), "0.1");
     EXPECT_EQ(BridgePayloads::SettingText(-12.3f), "-12.3");
     EXPECT_EQ(BridgePayloads::SettingText(60.0f), "60");
+}
+
+// Home Assistant drops a state outside the number's min and max and keeps the one before: such a
+// value goes out as unknown, and what the regulator holds in the attributes.
+TEST(BridgePayloadsTest, aHeldValueOutsideTheRangeIsUnknownAndKeptInTheAttributes) {
+    const WritableSetting* curve = CommandCheck::Find(QStringLiteral("water_at_0"));
+    const WritableSetting* shift = CommandCheck::Find(QStringLiteral("shift_sun_4"));
+    ASSERT_NE(curve, nullptr);
+    ASSERT_NE(shift, nullptr);
+    const struct {
+        const WritableSetting* setting;
+        float value;
+        const char* state;
+        const char* attributes;
+    } cases[] = {
+        {curve, 61.5f, "61.5", R"({"held":61.5,"in_range":true})"},
+        {curve, 0.1f, "0.1", R"({"held":0.1,"in_range":true})"},
+        {curve, 100.0f, "100", R"({"held":100,"in_range":true})"},
+        {curve, 500.0f, "None", R"({"held":500,"in_range":false})"},
+        {curve, -0.5f, "None", R"({"held":-0.5,"in_range":false})"},
+        {shift, -50.0f, "-50", R"({"held":-50,"in_range":true})"},
+        {shift, 50.5f, "None", R"({"held":50.5,"in_range":false})"},
+        {curve, std::nanf(""), "None", R"({"held":"nan","in_range":false})"},
+        {curve, -INFINITY, "None", R"({"held":"-inf","in_range":false})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        EXPECT_EQ(BridgePayloads::SettingState(*c.setting, c.value), c.state);
+        EXPECT_EQ(BridgePayloads::SettingAttributes(*c.setting, c.value), c.attributes);
+    }
 }
 
 TEST(BridgePayloadsTest, resultRepeatsThePayloadCutShort) {

@@ -2,17 +2,35 @@
 
 #include "BridgeTopics.h"
 
-TEST(BridgeTopicsTest, nodeIdKeepsOnlyWhatHomeAssistantTakesInIds) {
+// A prefix that cleaning changes gets the first 8 hex digits of its SHA-1 (as sha1sum gives them).
+TEST(BridgeTopicsTest, nodeIdKeepsOnlyWhatHomeAssistantTakesInIdsAndNeverJoinsTwoPrefixes) {
     const struct {
         const char* prefix;
         const char* node;
     } cases[] = {
         {"kalvetra", "kalvetra"},
-        {"Plant/Boiler-1", "plant_boiler-1"},
-        {"dům/kotel 2", "d_m_kotel_2"},
-        {"a.b", "a_b"},
+        {"plant_b1", "plant_b1"},
+        {"boiler-1", "boiler-1"},
+        {"plant/b1", "plant_b1_cb6a3f24"},
+        {"Plant/B1", "plant_b1_644ab5fa"},
+        {"Plant/Boiler-1", "plant_boiler-1_535491b8"},
+        {"dům/kotel 2", "d_m_kotel_2_1fd9818e"},
+        {"a.b", "a_b_69f6642c"},
     };
     for (const auto& c : cases) EXPECT_EQ(BridgeTopics::NodeId(QString::fromUtf8(c.prefix)), QString::fromUtf8(c.node)) << c.prefix;
+}
+
+TEST(BridgeTopicsTest, prefixesThatCleanAlikeGetTheirOwnIdsAndClientIds) {
+    const BridgeTopics slash(QStringLiteral("plant/b1"), QStringLiteral("homeassistant"));
+    const BridgeTopics underscore(QStringLiteral("plant_b1"), QStringLiteral("homeassistant"));
+    const BridgeTopics upper(QStringLiteral("Plant/B1"), QStringLiteral("homeassistant"));
+    for (const BridgeTopics* a : {&slash, &underscore, &upper})
+        for (const BridgeTopics* b : {&slash, &underscore, &upper}) {
+            if (a == b) continue;
+            EXPECT_NE(a->Node(), b->Node());
+            EXPECT_NE(a->UniqueId("water"), b->UniqueId("water"));
+            EXPECT_NE(a->Config("number", "water_at_0"), b->Config("number", "water_at_0"));
+        }
 }
 
 TEST(BridgeTopicsTest, aPrefixIsTopicLevelsWithoutWildcards) {
@@ -33,8 +51,9 @@ TEST(BridgeTopicsTest, topicsLieUnderThePrefixAndConfigsUnderTheDiscoveryPrefix)
     EXPECT_EQ(topics.Availability(), "site/boiler1/availability");
     EXPECT_EQ(topics.Command("water_at_0"), "site/boiler1/set/water_at_0");
     EXPECT_EQ(topics.Setting("water_at_0"), "site/boiler1/setting/water_at_0");
-    EXPECT_EQ(topics.Config("sensor", "water"), "ha/sensor/site_boiler1/water/config");
-    EXPECT_EQ(topics.UniqueId("water"), "site_boiler1_water");
+    EXPECT_EQ(topics.SettingAttributes("water_at_0"), "site/boiler1/setting/water_at_0/attributes");
+    EXPECT_EQ(topics.Config("sensor", "water"), "ha/sensor/site_boiler1_a9aafd03/water/config");
+    EXPECT_EQ(topics.UniqueId("water"), "site_boiler1_a9aafd03_water");
 }
 
 TEST(BridgeTopicsTest, twoBridgesOnTwoBusesGetDistinctIds) {

@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,7 +21,8 @@
 
 namespace {
 const QString kPrefix = QStringLiteral("plant/b1");
-const QString kNode = QStringLiteral("plant_b1");
+// Cleaning the prefix changes it, so the node id carries its hash.
+const QString kNode = QStringLiteral("plant_b1_cb6a3f24");
 
 QJsonObject Json(const QByteArray& bytes) { return QJsonDocument::fromJson(bytes).object(); }
 
@@ -72,6 +74,7 @@ protected:
         EndWithTheTest(*bridge);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("XDG_DATA_HOME", config.path());
         bridge->setProcessEnvironment(env);
         bridge->start(QStringLiteral(KALVETRA_CLI), BridgeArgs(more));
         ASSERT_TRUE(bridge->waitForStarted(5000));
@@ -84,6 +87,19 @@ protected:
         EXPECT_EQ(bridge->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(bridge->exitCode(), 0);
         return QString::fromUtf8(bridge->readAllStandardError() + bridge->readAllStandardOutput());
+    }
+
+    // kalvetra-cli run once against the regulator, as a technician's own command beside the bridge.
+    int RunCli(const QStringList& args) {
+        QProcess cli;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.insert("XDG_DATA_HOME", config.path());
+        cli.setProcessEnvironment(env);
+        cli.start(QStringLiteral(KALVETRA_CLI), QStringList{"--port", QString::fromStdString(regulator->devicePath())} + args);
+        EXPECT_TRUE(cli.waitForFinished(60000));
+        EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
+        return cli.exitCode();
     }
 
     bool WaitOnline(std::size_t since = 0) {
@@ -404,4 +420,195 @@ TEST_F(MqttBridgeTest, thePasswordIsUsedAndNeverShown) {
     EXPECT_FALSE(refused.contains("Wrong-Pw")) << refused.toStdString();
     const QString accepted = run(passwordFile("right", "Pw-7f3kQ9\n"), "connected");
     EXPECT_FALSE(accepted.contains("Pw-7f3kQ9")) << accepted.toStdString();
+}
+
+// The broker hands a retained command over again at every connection; carried out, it would undo
+// what was set since. Published while the bridge is connected, the broker passes it on as a
+// message of now, which is carried out once.
+TEST_F(MqttBridgeTest, aRetainedCommandIsNeverCarriedOut) {
+    StartRegulator();
+    const std::vector<std::uint8_t> factory = regulator->tableBytes(0, 0);
+    observer.Publish(kPrefix + "/set/water_at_0", "44", true);
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/set/water_at_0", 0, Is("44")).has_value());
+
+    std::size_t mark = observer.Mark();
+    StartBridge({"--allow-write"});
+    auto result = observer.WaitFor(kPrefix + "/result", mark);
+    ASSERT_TRUE(result.has_value());
+    QJsonObject r = Json(result->payload);
+    EXPECT_EQ(r.value("field").toString(), "water_at_0");
+    EXPECT_EQ(r.value("payload").toString(), "44");
+    EXPECT_EQ(r.value("result").toString(), "ignored");
+    EXPECT_EQ(r.value("message").toString(), "retained message: a stale command is not executed");
+    ASSERT_TRUE(WaitOnline(mark));
+    EXPECT_EQ(regulator->tableBytes(0, 0), factory);
+
+    mark = observer.Mark();
+    observer.Publish(kPrefix + "/set/water_at_0", "45", true);
+    result = observer.WaitFor(kPrefix + "/result", mark);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(Json(result->payload).value("result").toString(), "done");
+    EXPECT_EQ(FloatAt(regulator->tableBytes(0, 0), 0), 45.0f);
+    StopBridge();
+
+    // Set at the panel since; the bridge's next start leaves it so.
+    ASSERT_EQ(RunCli({"write", "0", "WaterAt0=52"}), 0);
+    mark = observer.Mark();
+    StartBridge({"--allow-write"});
+    result = observer.WaitFor(kPrefix + "/result", mark);
+    ASSERT_TRUE(result.has_value());
+    r = Json(result->payload);
+    EXPECT_EQ(r.value("payload").toString(), "45");
+    EXPECT_EQ(r.value("result").toString(), "ignored");
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/setting/water_at_0", mark, Is("52")).has_value());
+    EXPECT_EQ(FloatAt(regulator->tableBytes(0, 0), 0), 52.0f);
+    const QString log = StopBridge();
+    EXPECT_TRUE(log.contains("command water_at_0: ignored")) << log.toStdString();
+}
+
+// Three prefixes that clean to the same text: three devices in Home Assistant, and three bridges
+// that stay connected side by side with their default client ids.
+TEST_F(MqttBridgeTest, prefixesThatCleanAlikeMakeThreeDevicesAndThreeClients) {
+    const QStringList prefixes{"plant/b1", "plant_b1", "Plant/B1"};
+    std::vector<std::unique_ptr<sim::SimulatedBus>> regulators;
+    std::vector<std::unique_ptr<QProcess>> bridges;
+    for (const QString& prefix : prefixes) {
+        regulators.push_back(std::make_unique<sim::SimulatedBus>(sim::Options{}));
+        std::string problem;
+        ASSERT_TRUE(regulators.back()->start(&problem)) << problem;
+        auto process = std::make_unique<QProcess>();
+        EndWithTheTest(*process);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", config.path());
+        process->setProcessEnvironment(env);
+        process->start(QStringLiteral(KALVETRA_CLI),
+                       {"--port", QString::fromStdString(regulators.back()->devicePath()), "mqtt", "--broker",
+                        broker.Address(), "--prefix", prefix, "--interval", "0.3"});
+        ASSERT_TRUE(process->waitForStarted(5000));
+        bridges.push_back(std::move(process));
+    }
+    for (const QString& prefix : prefixes)
+        ASSERT_TRUE(observer.WaitFor(prefix + "/attributes", 0).has_value()) << prefix.toStdString();
+    // Long enough for a client that knocked another off to have done it at least once.
+    const std::size_t mark = observer.Mark();
+    for (const QString& prefix : prefixes)
+        ASSERT_TRUE(observer.WaitFor(prefix + "/state", mark).has_value()) << prefix.toStdString();
+
+    QStringList nodes;
+    QStringList uniqueIds;
+    for (const Observer::Message& m : observer.Retained(broker.Port())) {
+        if (!m.topic.startsWith("homeassistant/sensor/") || !m.topic.endsWith("/water/config")) continue;
+        nodes << m.topic.section('/', 2, 2);
+        uniqueIds << Json(m.payload).value("unique_id").toString();
+    }
+    nodes.sort();
+    EXPECT_EQ(nodes, QStringList({"plant_b1", "plant_b1_644ab5fa", "plant_b1_cb6a3f24"}));
+    uniqueIds.removeDuplicates();
+    EXPECT_EQ(uniqueIds.size(), 3);
+
+    for (auto& process : bridges) {
+        process->terminate();
+        EXPECT_TRUE(process->waitForFinished(15000));
+        EXPECT_EQ(process->exitCode(), 0);
+        const QString log = QString::fromUtf8(process->readAllStandardError());
+        EXPECT_EQ(log.count(": connected"), 1) << log.toStdString();
+        EXPECT_FALSE(log.contains("connection lost")) << log.toStdString();
+    }
+}
+
+// kalvetra-cli write 0 WaterAt0=500 is taken by the regulator, which names no range for the curve.
+TEST_F(MqttBridgeTest, aValueHeldOutsideTheNumbersRangeReachesHomeAssistantAsUnknownWithItsValue) {
+    StartRegulator();
+    ASSERT_EQ(RunCli({"write", "0", "WaterAt0=500"}), 0);
+    StartBridge({"--allow-write"});
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/setting/shift_sun_4/attributes", 0).has_value());
+
+    std::map<QString, QByteArray> retained;
+    for (const Observer::Message& m : observer.Retained(broker.Port())) retained[m.topic] = m.payload;
+    const QJsonObject number = Json(retained["homeassistant/number/" + kNode + "/water_at_0/config"]);
+    EXPECT_EQ(number.value("max").toDouble(), 100);
+    EXPECT_EQ(number.value("payload_reset").toString(), "None");
+    EXPECT_EQ(number.value("json_attributes_topic").toString(), kPrefix + "/setting/water_at_0/attributes");
+    EXPECT_EQ(retained[kPrefix + "/setting/water_at_0"], "None");
+    EXPECT_EQ(Json(retained[kPrefix + "/setting/water_at_0/attributes"]),
+              QJsonObject({{"held", 500}, {"in_range", false}}));
+    // The other point of the curve lies in the range, and says so.
+    const QByteArray waterAt20 = retained[kPrefix + "/setting/water_at_20"];
+    EXPECT_EQ(waterAt20.toFloat(), FloatAt(regulator->tableBytes(0, 0), 4));
+    EXPECT_EQ(Json(retained[kPrefix + "/setting/water_at_20/attributes"]).value("in_range").toBool(false), true);
+
+    // Put back in range from Home Assistant, the number shows it again.
+    const std::size_t mark = observer.Mark();
+    observer.Publish(kPrefix + "/set/water_at_0", "60");
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/setting/water_at_0", mark, Is("60")).has_value());
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/setting/water_at_0/attributes", mark,
+                                 Is(R"({"held":60,"in_range":true})")).has_value());
+    StopBridge();
+}
+
+// The regulator acknowledges the write of table 0 and keeps its old values; the week's tables it
+// keeps as written. Each change is recorded with the bridge's client id.
+TEST_F(MqttBridgeTest, aWriteTheRegulatorDoesNotKeepIsNotVerifiedAndEveryChangeIsJournalled) {
+    sim::Faults faults;
+    faults.ignoreTable = 0;
+    StartRegulator(faults);
+    const QString journal = config.filePath("own/journal.jsonl");
+    StartBridge({"--allow-write", "--client-id", "bridge-b1", "--journal", journal});
+    ASSERT_TRUE(WaitOnline());
+
+    std::size_t mark = observer.Mark();
+    observer.Publish(kPrefix + "/set/shift_tue_2", "-7.5");
+    auto result = observer.WaitFor(kPrefix + "/result", mark);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(Json(result->payload).value("result").toString(), "done");
+
+    mark = observer.Mark();
+    observer.Publish(kPrefix + "/set/water_at_0", "61.5");
+    result = observer.WaitFor(kPrefix + "/result", mark);
+    ASSERT_TRUE(result.has_value());
+    const QJsonObject r = Json(result->payload);
+    EXPECT_EQ(r.value("result").toString(), "not verified");
+    EXPECT_EQ(r.value("message").toString(), "table 0 WaterAt0: sent 61.5, the regulator holds 60");
+    // The number shows what the regulator holds.
+    EXPECT_TRUE(observer.WaitFor(kPrefix + "/setting/water_at_0", mark, Is("60")).has_value());
+    StopBridge();
+
+    QFile file(journal);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << journal.toStdString();
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 3) << "two records and the last line's end";
+    const QJsonObject shift = Json(lines[0]);
+    const QJsonObject curve = Json(lines[1]);
+    const QString type = QString::fromUtf8(sim::kTypeText.data(), static_cast<qsizetype>(sim::kTypeText.size()));
+    for (const QJsonObject& record : {shift, curve}) {
+        EXPECT_EQ(record.value("source").toString(), "mqtt:bridge-b1");
+        EXPECT_EQ(record.value("port").toString(), QString::fromStdString(regulator->devicePath()));
+        EXPECT_EQ(record.value("address").toInt(-1), 0);
+        EXPECT_EQ(record.value("type").toString(), type);
+    }
+    EXPECT_EQ(shift.value("table").toInt(), 9);
+    EXPECT_EQ(shift.value("field").toString(), "Shift[1]");
+    EXPECT_EQ(shift.value("new").toDouble(), -7.5);
+    EXPECT_EQ(shift.value("verified").toBool(false), true);
+    EXPECT_EQ(curve.value("field").toString(), "WaterAt0");
+    EXPECT_EQ(curve.value("old").toDouble(), 60.0);
+    EXPECT_EQ(curve.value("new").toDouble(), 61.5);
+    EXPECT_EQ(curve.value("verified").toBool(true), false);
+    EXPECT_FALSE(QFileInfo::exists(config.filePath("kalvetra/journal.jsonl"))) << "--journal names the only journal";
+}
+
+// The write stands and is answered as it went; the journal's failure is in the log.
+TEST_F(MqttBridgeTest, aJournalThatCannotBeWrittenIsLoggedAndTheCommandStillDone) {
+    StartRegulator();
+    StartBridge({"--allow-write", "--journal", config.path()});
+    ASSERT_TRUE(WaitOnline());
+    const std::size_t mark = observer.Mark();
+    observer.Publish(kPrefix + "/set/water_at_0", "58");
+    const auto result = observer.WaitFor(kPrefix + "/result", mark);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(Json(result->payload).value("result").toString(), "done");
+    EXPECT_EQ(FloatAt(regulator->tableBytes(0, 0), 0), 58.0f);
+    const QString log = StopBridge();
+    EXPECT_TRUE(log.contains("the change journal cannot be written: ")) << log.toStdString();
 }

@@ -83,9 +83,9 @@ std::vector<Observer::Message> Observer::Retained(int port) {
     return retained;
 }
 
-void Observer::Publish(const QString& topic, const QByteArray& payload) {
+void Observer::Publish(const QString& topic, const QByteArray& payload, bool retain) {
     mosquitto_publish(mosq_, nullptr, topic.toUtf8().constData(), static_cast<int>(payload.size()), payload.constData(), 1,
-                      false);
+                      retain);
 }
 
 void Observer::OnMessage(mosquitto*, void* self, const struct mosquitto_message* message) {

@@ -32,7 +32,7 @@ public:
     // The retained messages the broker holds now: a fresh subscription's, up to a sentinel
     // published after it. Only the last message of each topic, and none that is empty.
     std::vector<Message> Retained(int port);
-    void Publish(const QString& topic, const QByteArray& payload);
+    void Publish(const QString& topic, const QByteArray& payload, bool retain = false);
 
 private:
     // Runs the network until ready() holds; false after timeoutMs. A lost connection is made

@@ -71,6 +71,16 @@ TEST(LoopbackLine, aWriteDropsWhatWasNotReadAndPacedAnswersComeWhole) {
     EXPECT_EQ(line.bus().requestsSeen(), 2u);
 }
 
+TEST(LoopbackLine, anIgnoredTableIsAcknowledgedAndKeepsItsValues) {
+    sim::LoopbackLine line({0}, {});
+    line.bus().setFaults({.ignoreTable = 0});
+    const simtest::Bytes before = line.bus().tableBytes(0, 0);
+    simtest::Bytes changed = before;
+    simtest::putFloat(changed, 0, 61.5f);
+    EXPECT_EQ(readAnswer(line, simtest::writeTable(0, kPc, 0, changed), 6), simtest::sd1(kPc, 0, 0x00));
+    EXPECT_EQ(line.bus().tableBytes(0, 0), before);
+}
+
 TEST(LoopbackLine, stationsAtOtherAddressesStayQuiet) {
     sim::LoopbackLine line({5}, {});
     EXPECT_TRUE(readAnswer(line, simtest::probe(0, kPc), 6).empty());

@@ -64,7 +64,7 @@ int waitExit(pid_t pid) {
 }
 
 TEST(SimProgram, printsTheDeviceServesItAndStopsCleanlyOnSigterm) {
-    Child c = spawnSim({"--stations", "2,4", "--refuse", "6"});
+    Child c = spawnSim({"--stations", "2,4", "--refuse", "6", "--ignore-write", "5"});
     ASSERT_GT(c.pid, 0);
     const std::string path = readLine(c.out);
     ASSERT_FALSE(path.empty());
@@ -74,6 +74,13 @@ TEST(SimProgram, printsTheDeviceServesItAndStopsCleanlyOnSigterm) {
         EXPECT_EQ(line.transact(probe(4, 1), 6), sd1(1, 4, 0x00));
         EXPECT_EQ(line.transact(probe(2, 1), 6), sd1(1, 2, 0x00));
         EXPECT_EQ(line.transact(writeTable(2, 1, 6, {0, 5, 4, 0xD2, 0, 0}), 6), sd1(1, 2, 0x02));
+        // Table 5 is acknowledged and kept: the relay mode read back is still the factory one.
+        const Bytes relays = line.transact(readTable(4, 1, 5), 14);
+        ASSERT_EQ(relays.size(), 14u);
+        Bytes changed(relays.begin() + 7, relays.end() - 2);
+        changed[1] = changed[1] == 0 ? 1 : 0;
+        EXPECT_EQ(line.transact(writeTable(4, 1, 5, changed), 6), sd1(1, 4, 0x00));
+        EXPECT_EQ(line.transact(readTable(4, 1, 5), 14), relays);
     }
     kill(c.pid, SIGTERM);
     EXPECT_EQ(waitExit(c.pid), 0);
@@ -83,7 +90,8 @@ TEST(SimProgram, printsTheDeviceServesItAndStopsCleanlyOnSigterm) {
 
 TEST(SimProgram, badOptionsExitWithStatus2AndAMessage) {
     const std::vector<std::vector<std::string>> cases{
-        {"--address", "127"}, {"--stations", "1,x"}, {"--late"}, {"--refuse", "20"}, {"--bogus"}};
+        {"--address", "127"}, {"--stations", "1,x"}, {"--late"}, {"--refuse", "20"},
+        {"--ignore-write", "-1"}, {"--ignore-write"}, {"--bogus"}};
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0]);
         Child c = spawnSim(args);
@@ -103,7 +111,7 @@ TEST(SimProgram, helpNamesEveryOptionAndHowToConnect) {
     const std::string help = readAll(c.out);
     EXPECT_EQ(waitExit(c.pid), 0);
     for (const char* word : {"--address", "--stations", "--pace", "--silent", "--bad-checksum", "--wrong-length",
-                             "--late", "--refuse", "--link", "kalvetra-cli --port", "ZARIZENI", "COM1="})
+                             "--late", "--refuse", "--ignore-write", "--link", "kalvetra-cli --port", "ZARIZENI", "COM1="})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     close(c.out);
     close(c.err);

@@ -176,6 +176,47 @@ TEST_F(SimBus, malformedWritesAreRefused) {
     EXPECT_EQ(bus->tableBytes(0, 17), pid);
 }
 
+TEST_F(SimBus, ignoredTableAcknowledgesWritesAndKeepsItsValues) {
+    sim::Options options;
+    options.faults.ignoreTable = 0;
+    start(options);
+    const Bytes equitherm = bus->tableBytes(0, 0);
+    Bytes changed = equitherm;
+    setFloat(changed, 0, 61.5f);
+    EXPECT_EQ(line->transact(writeTable(0, kPc, 0, changed), 6), ack(kPc, 0, 0x00));
+    EXPECT_EQ(payloadOf(line->transact(readTable(0, kPc, 0), kSizes[0] + 9)), equitherm);
+    // A write it would refuse anyway is still refused.
+    Bytes malformed = equitherm;
+    malformed.pop_back();
+    EXPECT_EQ(line->transact(writeTable(0, kPc, 0, malformed), 6), ack(kPc, 0, 0x02));
+
+    // Other tables are written as usual; set on a running bus, the fault follows the table named.
+    Bytes other = bus->tableBytes(0, 6);
+    other[4] = 1;
+    EXPECT_EQ(line->transact(writeTable(0, kPc, 6, other), 6), ack(kPc, 0, 0x00));
+    EXPECT_EQ(bus->tableBytes(0, 6), other);
+    bus->setFaults({.ignoreTable = 6});
+    EXPECT_EQ(line->transact(writeTable(0, kPc, 0, changed), 6), ack(kPc, 0, 0x00));
+    EXPECT_EQ(bus->tableBytes(0, 0), changed);
+    Bytes again = other;
+    again[4] = 0;
+    EXPECT_EQ(line->transact(writeTable(0, kPc, 6, again), 6), ack(kPc, 0, 0x00));
+    EXPECT_EQ(bus->tableBytes(0, 6), other);
+}
+
+TEST_F(SimBus, ignoredAddressWriteLeavesTheStationWhereItWas) {
+    sim::Options options;
+    options.faults.ignoreTable = 7;
+    start(options);
+    Bytes address = bus->tableBytes(0, 7);
+    address[0] = 5;
+    EXPECT_EQ(line->transact(writeTable(0, kPc, 7, address), 6), ack(kPc, 0, 0x00));
+    EXPECT_EQ(bus->stationAddress(0), 0);
+    EXPECT_TRUE(line->transact(probe(5, kPc)).empty());
+    EXPECT_EQ(line->transact(probe(0, kPc), 6), ack(kPc, 0, 0x00));
+    EXPECT_EQ(bus->tableBytes(0, 7)[0], 0);
+}
+
 TEST_F(SimBus, validWritesAreAcknowledgedAndReadBack) {
     const std::vector<Edit> edits{
         {"equitherm has no range", 0, [](Bytes& b) { setFloat(b, 0, -1234.5f); setFloat(b, 4, 99.0f); }},

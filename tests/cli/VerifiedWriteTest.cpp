@@ -1,0 +1,213 @@
+// Writes read back and compared, what changed printed, and each change recorded in the journal.
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "CliFixture.h"
+#include "PtyPeer.h"
+#include "ScriptedRegulator.h"
+#include "WireBytes.h"
+
+namespace {
+
+// The journal's records, one JSON object a line.
+QList<QJsonObject> Records(const QString& path) {
+    QFile file(path);
+    QList<QJsonObject> records;
+    if (!file.open(QIODevice::ReadOnly)) return records;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty()) continue;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+        records.append(document.object());
+    }
+    return records;
+}
+
+class VerifiedWriteTest : public CliTest {};
+
+TEST_F(VerifiedWriteTest, aWriteTheRegulatorKeepsPrintsOldAndNewAndIsJournalled) {
+    StartSimulator();
+    const float waterAt20 = BigEndianFloat(bus->tableBytes(0, 0), 4);
+    // WaterAt20 is given as it stands: unchanged, it is neither printed nor recorded.
+    const CliRun run = Cli({"write", "0", "WaterAt0=61.5", QStringLiteral("WaterAt20=%1").arg(waterAt20)});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QString::fromUtf8("WaterAt0: 60 → 61.5\n"));
+    EXPECT_EQ(run.err, "");
+
+    const QList<QJsonObject> records = Records(JournalPath());
+    ASSERT_EQ(records.size(), 1);
+    const QJsonObject r = records[0];
+    QStringList keys = r.keys();
+    keys.sort();
+    EXPECT_EQ(keys, QStringList({"address", "field", "new", "old", "port", "source", "table", "time", "type", "verified"}));
+    EXPECT_EQ(r.value("source").toString(), "cli:technik");
+    EXPECT_EQ(r.value("port").toString(), Port());
+    EXPECT_EQ(r.value("address").toInt(-1), 0);
+    EXPECT_EQ(r.value("table").toInt(-1), 0);
+    EXPECT_EQ(r.value("field").toString(), "WaterAt0");
+    EXPECT_EQ(r.value("old").toDouble(), 60.0);
+    EXPECT_EQ(r.value("new").toDouble(), 61.5);
+    EXPECT_EQ(r.value("verified").toBool(false), true);
+    const QString time = r.value("time").toString();
+    EXPECT_TRUE(time.endsWith('Z') || time.at(time.size() - 6) == '+' || time.at(time.size() - 6) == '-') << time.toStdString();
+    EXPECT_LT(std::abs(QDateTime::fromString(time, Qt::ISODate).secsTo(QDateTime::currentDateTime())), 60);
+
+    // The same value again changes nothing: nothing printed, nothing recorded.
+    const CliRun again = Cli({"write", "0", "WaterAt0=61.5"});
+    EXPECT_EQ(again.exitCode, 0) << again.err.toStdString();
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(Records(JournalPath()).size(), 1);
+}
+
+TEST_F(VerifiedWriteTest, aValueTheRegulatorDoesNotKeepExitsWithFiveNamingBothValues) {
+    sim::Faults faults;
+    faults.ignoreTable = 0;
+    StartSimulator({0}, faults);
+    const CliRun run = Cli({"write", "0", "WaterAt0=61.5"});
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_EQ(run.err, "table 0 WaterAt0: sent 61.5, the regulator holds 60\n");
+    EXPECT_EQ(run.out, "") << "nothing is said changed";
+
+    // It was acknowledged, so it is recorded, as not verified.
+    const QList<QJsonObject> records = Records(JournalPath());
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].value("field").toString(), "WaterAt0");
+    EXPECT_EQ(records[0].value("old").toDouble(), 60.0);
+    EXPECT_EQ(records[0].value("new").toDouble(), 61.5);
+    EXPECT_EQ(records[0].value("verified").toBool(true), false);
+}
+
+// The regulator on a scripted line: it answers the first read and the write, and then nothing.
+TEST_F(VerifiedWriteTest, anAcknowledgedWriteWithoutAReadBackIsExitOneAndSaysSo) {
+    PtyPeer peer;
+    ScriptedRegulator regulator;
+    regulator.tables[0] = BigEndianBytes(80.0f) + BigEndianBytes(20.0f);
+    QProcess process;
+    Start(process, {"--port", peer.path(), "write", "0", "WaterAt0=61.5"});
+    ASSERT_TRUE(process.waitForStarted(5000));
+    int reads = 0;
+    const QDeadlineTimer deadline(60000);
+    while (!process.waitForFinished(1) && !deadline.hasExpired()) {
+        const QByteArray request = peer.read(20);
+        if (request.isEmpty()) continue;
+        const QByteArray answer = regulator.Answer(request);
+        if (request.size() > 7 && request.at(7) == 1 && ++reads == 1) regulator.silentReadTable = 0;
+        if (!answer.isEmpty()) peer.write(answer);
+    }
+    ASSERT_EQ(process.state(), QProcess::NotRunning);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains("table 0: the write was acknowledged but could not be verified")) << err.toStdString();
+    EXPECT_EQ(process.readAllStandardOutput(), "");
+    EXPECT_EQ(regulator.tables[0], BigEndianBytes(61.5f) + BigEndianBytes(20.0f)) << "the write did reach it";
+    const QList<QJsonObject> records = Records(JournalPath());
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].value("verified").toBool(true), false);
+}
+
+struct AddressCase {
+    const char* name;
+    int ignoreTable;
+    int exitCode;
+    int stationAfter;
+    const char* says;  // on stderr
+    const char* out;
+};
+
+TEST_F(VerifiedWriteTest, aNewBusAddressIsFollowedOnlyWhereTheRegulatorAnswers) {
+    for (const AddressCase& c :
+         {AddressCase{"moves", -1, 0, 5, "the regulator answers at its new address 5\n", "Address: 0 → 5\n"},
+          AddressCase{"staysWhereItWas", 7, 5, 0,
+                      "the regulator still answers at address 0, not at 5\ntable 7 Address: sent 5, the regulator holds 0\n",
+                      ""}}) {
+        SCOPED_TRACE(c.name);
+        sim::Faults faults;
+        faults.ignoreTable = c.ignoreTable;
+        StartSimulator({0}, faults);
+        const CliRun run = Cli({"write", "7", "Address=5"});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_EQ(run.err, QString::fromUtf8(c.says));
+        EXPECT_EQ(run.out, QString::fromUtf8(c.out));
+        EXPECT_EQ(bus->stationAddress(0), c.stationAfter);
+        const QList<QJsonObject> records = Records(JournalPath());
+        ASSERT_FALSE(records.isEmpty());
+        EXPECT_EQ(records.last().value("field").toString(), "Address");
+        EXPECT_EQ(records.last().value("address").toInt(-1), 0) << "the address written to";
+        EXPECT_EQ(records.last().value("verified").toBool(), c.exitCode == 0);
+    }
+}
+
+TEST_F(VerifiedWriteTest, aRestoreStopsAtATableTheRegulatorDoesNotKeepAndNamesIt) {
+    StartSimulator();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("zaloha.txt");
+    ASSERT_EQ(Cli({"backup", file}).exitCode, 0);
+    ASSERT_EQ(Cli({"write", "5", "Relay1Mode=2"}).exitCode, 0);
+    ASSERT_EQ(Cli({"write", "6", "Password=4321"}).exitCode, 0);
+    const int before = static_cast<int>(Records(JournalPath()).size());
+    sim::Faults faults;
+    faults.ignoreTable = 5;
+    bus->setFaults(faults);
+
+    const CliRun run = Cli({"restore", file});
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_TRUE(run.err.contains("table 5 Relay1Mode: sent 1, the regulator holds 2\n")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("stopped at table 5\n")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("\nwritten: 0 1 2 4\n")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("\nwritten, but the regulator holds other values: 5\n")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("\nnot written: 6 17 8 9 10 11 12 13 14 7\n")) << run.err.toStdString();
+    EXPECT_EQ(bus->tableBytes(0, 6)[3], 4321 & 0xFF) << "the tables after it are not written";
+
+    // Of the restore, only the field it changed is recorded: Relay1Mode, not verified.
+    const QList<QJsonObject> records = Records(JournalPath());
+    ASSERT_EQ(records.size(), before + 1);
+    EXPECT_EQ(records.last().value("table").toInt(), 5);
+    EXPECT_EQ(records.last().value("field").toString(), "Relay1Mode");
+    EXPECT_EQ(records.last().value("old").toInt(), 2);
+    EXPECT_EQ(records.last().value("new").toInt(), 1);
+    EXPECT_EQ(records.last().value("verified").toBool(true), false);
+}
+
+struct JournalCase {
+    const char* name;
+    QString journal;  // what --journal names
+    int ignoreTable;
+    int exitCode;
+};
+
+// The write happened: its own result and exit status stand, and the journal's failure is said.
+TEST_F(VerifiedWriteTest, aJournalThatCannotBeWrittenIsSaidAndTheWriteKeepsItsResult) {
+    QTemporaryDir dir;
+    QFile plain(dir.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    for (const JournalCase& c : {JournalCase{"aFolder", dir.path(), -1, 0},
+                                 JournalCase{"underAFile", dir.filePath("plain/journal.jsonl"), -1, 0},
+                                 JournalCase{"aFolderAndHeldOtherwise", dir.path(), 0, 5}}) {
+        SCOPED_TRACE(c.name);
+        sim::Faults faults;
+        faults.ignoreTable = c.ignoreTable;
+        StartSimulator({0}, faults);
+        const CliRun run = Cli({"--journal", c.journal, "write", "0", "WaterAt0=44"});
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("the change journal cannot be written: ")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("; 1 change not recorded\n")) << run.err.toStdString();
+        if (c.exitCode == 0) {
+            EXPECT_EQ(run.out, QString::fromUtf8("WaterAt0: 60 → 44\n"));
+            EXPECT_EQ(BigEndianFloat(bus->tableBytes(0, 0), 0), 44.0f);
+        } else {
+            EXPECT_TRUE(run.err.contains("table 0 WaterAt0: sent 44, the regulator holds 60\n")) << run.err.toStdString();
+        }
+        EXPECT_FALSE(QFile::exists(JournalPath())) << "nothing went to the default journal";
+    }
+    EXPECT_EQ(QFileInfo(dir.filePath("plain")).size(), 0);
+}
+
+}  // namespace
