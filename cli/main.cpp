@@ -74,15 +74,6 @@ bool ParseInt(const QString& text, int low, int high, int& value) {
     return ok && value >= low && value <= high;
 }
 
-// Who the journal names for a change from the command line.
-QString OsUser() {
-    for (const char* name : {"USER", "USERNAME"}) {
-        const QString user = qEnvironmentVariable(name);
-        if (!user.isEmpty()) return user;
-    }
-    return QStringLiteral("unknown");
-}
-
 int ListJournal(const QString& path, const QCommandLineParser& parser, QTextStream& out, QTextStream& err) {
     std::optional<QDateTime> since;
     if (parser.isSet("since")) {
@@ -266,7 +257,7 @@ int main(int argc, char* argv[]) {
     Link link(line, image, dialogs);
     CliTool tool(link, out, err);
     tool.SetChannel(&channel);
-    tool.SetJournal(journal, OsUser());
+    tool.SetJournal(journal, ChangeJournal::UserName());
 
     // The command's arguments and files are checked before the port is opened.
     int prepared = CliTool::Done;

@@ -40,6 +40,16 @@ QString ChangeJournal::DefaultPath() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kalvetra/journal.jsonl");
 }
 
+QString ChangeJournal::UserName() {
+    for (const char* name : {"USER", "USERNAME", "LOGNAME"}) {
+        const QString user = qEnvironmentVariable(name);
+        if (!user.isEmpty()) return user;
+    }
+    // A service or a container may set none of them; the home folder is named after the user.
+    const QString home = QDir::home().dirName();
+    return home.isEmpty() ? QStringLiteral("unknown") : home;
+}
+
 QByteArray ChangeJournal::Line(const JournalRecord& r) {
     const QString source = r.who.isEmpty() ? r.source : r.source + QLatin1Char(':') + r.who;
     const QJsonObject object{

@@ -36,6 +36,9 @@ public:
     static QString DefaultPath();
     const QString& Path() const { return path_; }
 
+    // The OS user a change is recorded for: USER, USERNAME or LOGNAME, else the home folder's name.
+    static QString UserName();
+
     // Each record as one whole line, written at once and flushed, under a lock that other
     // processes appending to the same file take too; false with the system's reason, and then
     // no part of a line stays behind.

@@ -1,7 +1,6 @@
 #include "WriteRecorder.h"
 
 #include <QDateTime>
-#include <QDir>
 
 #include "BusThread.h"
 #include "ChangeJournal.h"
@@ -9,22 +8,12 @@
 
 WriteRecorder::WriteRecorder(ChangeJournal& journal, Dialogs& dialogs) : journal_(&journal), dialogs_(dialogs) {}
 
-QString WriteRecorder::UserName() {
-    for (const char* name : {"USER", "USERNAME", "LOGNAME"}) {
-        const QString user = qEnvironmentVariable(name);
-        if (!user.isEmpty()) return user;
-    }
-    // A service or a container may set none of them; the home folder is named after the user.
-    const QString home = QDir::home().dirName();
-    return home.isEmpty() ? QStringLiteral("unknown") : home;
-}
-
 void WriteRecorder::Record(const BusResult& result, const HeldValues& before, const RegulatorImage& sent,
                            const QString& port, int address) {
     JournalRecord common;
     common.time = QDateTime::currentDateTime();
     common.source = QStringLiteral("gui");
-    common.who = UserName();
+    common.who = ChangeJournal::UserName();
     common.port = port;
     common.address = address;
     common.type = type_;

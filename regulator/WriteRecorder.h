@@ -25,9 +25,6 @@ public:
     void Record(const BusResult& result, const HeldValues& before, const RegulatorImage& sent, const QString& port,
                 int address);
 
-    // The OS user running the program.
-    static QString UserName();
-
 private:
     ChangeJournal* journal_;
     Dialogs& dialogs_;

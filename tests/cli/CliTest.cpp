@@ -112,6 +112,21 @@ TEST_F(CliTest, noAnswerExitsWithOne) {
     }
 }
 
+// No station answers the broadcast address: nothing read there is shown, saved or taken as
+// a reading, though a regulator stands on the line.
+TEST_F(CliTest, nothingIsReadAtTheBroadcastAddress) {
+    StartSimulator({0});
+    const QString backup = config.filePath(QStringLiteral("zeros.txt"));
+    for (const QStringList& args : {QStringList{"read", "0"}, QStringList{"monitor", "--count", "1"},
+                                    QStringList{"backup", backup}}) {
+        const CliRun run = Cli(QStringList{"--da", "127"} + args);
+        EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
+        EXPECT_FALSE(run.out.contains(QStringLiteral("WaterAt0="))) << run.out.toStdString();
+        EXPECT_FALSE(run.out.contains(QLatin1Char(';'))) << run.out.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(backup)) << "no file of zeros";
+}
+
 TEST_F(CliTest, aPortThatCannotBeOpenedIsNamedWithTheSystemsReason) {
     const CliRun path = Cli({"--port", "/nonexistent/ttyKALVETRA", "probe"}, false);
     EXPECT_EQ(path.exitCode, 1);
