@@ -51,11 +51,18 @@ bool Link::CheckDataAnswer(int received) const {
     if (rx_[le + 5] != kEd) return false;
     unsigned sum = 0;
     for (int i = 4; i <= le + 3; ++i) sum += rx_[i];
-    return static_cast<std::uint8_t>(sum) == rx_[le + 4];
+    if (static_cast<std::uint8_t>(sum) != rx_[le + 4]) return false;
+    return FromStationAsked(rx_[4], rx_[5]);
 }
+
+// An answer counts only from the station asked, to the master that asked: another station's
+// or another master's telegram on the line is no answer to this request.
+bool Link::FromStationAsked(std::uint8_t da, std::uint8_t sa) const { return da == tx_.SA && sa == tx_.DA; }
 
 bool Link::CheckAcknowledge() {
     if (rx_[0] != kSd1) return false;
+    // Another station's refusal says nothing of this request.
+    if (!FromStationAsked(rx_[1], rx_[2])) return false;
     tx_.AckStatus = rx_[3];  // kept even when the rest of the acknowledgement is malformed
     if (rx_[3] != kFcAckPositive) return false;
     if (rx_[5] != kEd) return false;
@@ -184,6 +191,13 @@ int Link::ProbeStation() {
     f[4] = static_cast<std::uint8_t>(f[1] + f[2] + f[3]);
     f[5] = kEd;
     if (!SendShortFrame()) return 0;
-    if (Receive(6) != 6) return 0;
-    return CheckAcknowledge() ? 1 : 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (Receive(6) != 6) return 0;
+        if (CheckAcknowledge()) return 1;
+        // Another station's whole acknowledgement is a late answer to an earlier request: the
+        // station asked may still answer.
+        const bool foreign = rx_[0] == kSd1 && rx_[5] == kEd && !FromStationAsked(rx_[1], rx_[2]);
+        if (!foreign) return 0;
+    }
+    return 0;
 }

@@ -71,6 +71,7 @@ private:
     int Receive(int count);  // bytes read into RxBuffer, 0 when the read failed
     bool CheckDataAnswer(int received) const;
     bool CheckAcknowledge();
+    bool FromStationAsked(std::uint8_t da, std::uint8_t sa) const;
     int AwaitTableAnswer(int size);
     int AwaitAcknowledge();
     int AwaitTextAnswer();

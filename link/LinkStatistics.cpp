@@ -17,6 +17,7 @@ void LinkStatistics::Add(const TrafficEntry& entry) {
     Counts& c = counts_[static_cast<int>(entry.kind)];
     if (entry.starts) ++c.count;
     if (entry.verdict == Verdict::Resent) ++c.resends;
+    if (entry.verdict == Verdict::OtherStation) ++c.otherStations;
     switch (entry.outcome) {
     case Outcome::Open: break;
     case Outcome::Success: ++c.successes; break;
@@ -48,7 +49,8 @@ QString LinkStatistics::KindName(TransactionKind kind) {
 QStringList LinkStatistics::ColumnNames() {
     return {QStringLiteral("druh"),           QStringLiteral("počet"),         QStringLiteral("úspěšné"),
             QStringLiteral("bez odpovědi"),   QStringLiteral("chybné odpovědi"), QStringLiteral("opakování"),
-            QStringLiteral("odmítnuté zápisy"), QStringLiteral("medián [ms]"),  QStringLiteral("max. [ms]")};
+            QStringLiteral("odmítnuté zápisy"), QStringLiteral("odpovědi jiné stanice"), QStringLiteral("medián [ms]"),
+            QStringLiteral("max. [ms]")};
 }
 
 QList<QStringList> LinkStatistics::Rows() const {
@@ -59,7 +61,7 @@ QList<QStringList> LinkStatistics::Rows() const {
         if (c.count == 0 && c.resends == 0) continue;
         rows.append({KindName(static_cast<TransactionKind>(k)), QString::number(c.count), QString::number(c.successes),
                      QString::number(c.timeOuts), QString::number(c.badAnswers), QString::number(c.resends),
-                     QString::number(c.refused), ms(c.MedianMs()), ms(c.maxMs)});
+                     QString::number(c.refused), QString::number(c.otherStations), ms(c.MedianMs()), ms(c.maxMs)});
     }
     return rows;
 }

@@ -16,6 +16,7 @@ public:
         int timeOuts = 0;
         int badAnswers = 0;
         int resends = 0;
+        int otherStations = 0;  // telegrams read from a station or to a master not asked
         int refused = 0;
         int answered = 0;  // answers with a time
         int maxMs = -1;

@@ -49,9 +49,13 @@ Request ClassifyRequest(const QByteArray& frame) {
         r.acknowledged = true;
         r.answerSize = 6;
         r.attempts = 1;
+        r.station = At(frame, 1);
+        r.master = At(frame, 2);
         return r;
     }
     if (n < 10 || At(frame, 0) != Link::kSd2) return r;
+    r.station = At(frame, 4);
+    r.master = At(frame, 5);
     const std::uint8_t fc = At(frame, 6);
     const int command = At(frame, 7);
     if (fc == Link::kFcSrdLow && command == 1 && n >= 13) {
@@ -101,6 +105,13 @@ QString Meaning(const QByteArray& frame) {
     return text;
 }
 
+namespace {
+// A request whose addresses are not known (too short to say) takes any station's answer.
+bool FromStationAsked(const Request& request, int da, int sa) {
+    return (request.master < 0 || da == request.master) && (request.station < 0 || sa == request.station);
+}
+}  // namespace
+
 Judgement JudgeAnswer(const Request& request, int asked, const QByteArray& got, int readMs, int sinceRequestMs) {
     const int n = static_cast<int>(got.size());
     if (n == 0) return {Verdict::TimeOut, readMs, 0, false};
@@ -114,10 +125,13 @@ Judgement JudgeAnswer(const Request& request, int asked, const QByteArray& got, 
         }
         // An acknowledgement that stops at an end delimiter lost a byte on the way rather than its tail.
         if (n < 6) return {endsWithEd && n >= 4 ? Verdict::WrongLength : Verdict::Short, n, 6, false};
+        const bool summed = static_cast<std::uint8_t>(At(got, 1) + At(got, 2) + At(got, 3)) == At(got, 4);
+        // Another station's refusal says nothing of this request.
+        if (endsWithEd && summed && !FromStationAsked(request, At(got, 1), At(got, 2)))
+            return {Verdict::OtherStation, At(got, 2), At(got, 1), true};
         if (At(got, 3) != Link::kFcAckPositive) return {Verdict::Refused, At(got, 3), 0, true};
         if (!endsWithEd) return {Verdict::Malformed, 0, 0, true};
-        if (static_cast<std::uint8_t>(At(got, 1) + At(got, 2) + At(got, 3)) != At(got, 4))
-            return {Verdict::BadChecksum, 0, 0, true};
+        if (!summed) return {Verdict::BadChecksum, 0, 0, true};
         return {Verdict::Answered, sinceRequestMs, 0, true};
     }
     // A data answer: the table's size, or for a text whatever length its LE gives.
@@ -141,6 +155,8 @@ Judgement JudgeAnswer(const Request& request, int asked, const QByteArray& got, 
     unsigned sum = 0;
     for (int i = 4; i <= le + 3; ++i) sum += At(got, i);
     if (static_cast<std::uint8_t>(sum) != At(got, le + 4)) return {Verdict::BadChecksum, 0, 0, complete};
+    if (!FromStationAsked(request, At(got, 4), At(got, 5)))
+        return {Verdict::OtherStation, At(got, 5), At(got, 4), complete};
     return {Verdict::Answered, sinceRequestMs, 0, complete};
 }
 
@@ -157,6 +173,7 @@ QString VerdictText(Verdict verdict, int first, int second) {
     case Verdict::Malformed: return QStringLiteral("chybný rámec");
     case Verdict::Refused: return QStringLiteral("odmítnuto (kód funkce %1)").arg(first);
     case Verdict::Resent: return QStringLiteral("opakováno");
+    case Verdict::OtherStation: return QStringLiteral("odpověď jiné stanice (SA %1 pro DA %2)").arg(first).arg(second);
     }
     return {};
 }

@@ -16,6 +16,8 @@ struct Request {
     bool acknowledged = false;   // answered by SD1 (FC 00) rather than by data
     bool unanswered = false;     // a read sent to the broadcast address: no answer comes
     int attempts = 2;            // reads the link makes before it gives up
+    int station = -1;            // the address asked (DA), whose answer alone counts
+    int master = -1;             // the address that asked (SA)
 };
 
 Request ClassifyRequest(const QByteArray& frame);

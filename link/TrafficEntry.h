@@ -17,6 +17,7 @@ enum class Verdict {
     Malformed,    // no telegram of the kind the request asks for
     Refused,      // first = the acknowledgement's function code
     Resent,
+    OtherStation,  // a whole, sound telegram from first (SA) to second (DA), not the ones asked
 };
 
 // The kinds of transaction the statistics count apart.

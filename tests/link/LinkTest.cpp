@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
 #include "FakeDialogs.h"
 #include "Link.h"
@@ -98,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     Link, ReadTableAnswers,
     ::testing::Values(
         ReadCase{"good", {kGoodTable0}, 1, 1},
-        ReadCase{"foreignAddressesAccepted", {Sd2(0x55, 0x7E, 0x08, kTable0Payload)}, 1, 1},
+        ReadCase{"foreignAddressesRefused", {Sd2(0x55, 0x7E, 0x08, kTable0Payload)}, 0, 2},
         ReadCase{"goodAnswerWithTrailingByteAccepted", {kGoodTable0 + Hex("FF")}, 1, 1},
         ReadCase{"wrongFcsThenGoodWithoutResend", {kBadFcs, kGoodTable0}, 1, 1},
         ReadCase{"wrongFcThenGoodWithoutResend", {kBadFc, kGoodTable0}, 1, 1},
@@ -124,6 +125,31 @@ TEST_F(LinkTest, aReadAtTheBroadcastAddressFailsWithoutSending) {
     EXPECT_TRUE(line.writes.isEmpty());
     EXPECT_TRUE(line.readCounts.isEmpty());
     EXPECT_EQ(image.Equitherm.WaterAt0, 0.0f);
+}
+
+// Answers only count from the station asked and to the master that asked: another station's
+// or another master's telegram is no answer, and another station's refusal no refusal.
+TEST_F(LinkTest, answersFromAnotherStationOrToAnotherMasterFail) {
+    struct Case {
+        const char* name;
+        QByteArray answer;
+    };
+    for (const Case& c : {Case{"otherStation", Sd2(0x00, 0x08, 0x08, kTable0Payload)},
+                          Case{"otherMaster", Sd2(0x21, 0x01, 0x08, kTable0Payload)},
+                          Case{"theIssuesExample", Sd2(0x21, 0x08, 0x08, kTable0Payload)}}) {
+        line.arrivals = {c.answer, c.answer, c.answer};
+        image = RegulatorImage{};
+        EXPECT_EQ(link.ReadTable(0), 0) << c.name;
+        EXPECT_EQ(image.Equitherm.WaterAt0, 0.0f) << c.name;
+    }
+    line.arrivals = {Ack(0x00, 0x05, 0x02), Ack(0x00, 0x05, 0x02)};
+    link.ClearAckStatus();
+    EXPECT_EQ(link.WriteTable(0), 0);
+    EXPECT_EQ(link.AckStatus(), 0) << "not this station's refusal";
+    line.arrivals = {Ack(0x00, 0x07, 0x00)};
+    EXPECT_EQ(link.ProbeStation(), 0);
+    line.arrivals = {Ack(0x00, 0x01, 0x00)};
+    EXPECT_EQ(link.ProbeStation(), 1);
 }
 
 TEST_F(LinkTest, closedPortFailsEveryTransaction) {
@@ -156,7 +182,7 @@ TEST_F(LinkTest, writeTableSendsTheEncodedPayloadAndNeedsAPositiveAcknowledgemen
 }
 
 TEST_F(LinkTest, refusalKeepsItsStatusUntilTheNextAcknowledgement) {
-    line.arrivals = {Hex("100100020316"), Hex("100100020316")};
+    line.arrivals = {Hex("100001020316"), Hex("100001020316")};
     EXPECT_EQ(link.WriteTable(0), 0);
     EXPECT_EQ(link.AckStatus(), 2);
     EXPECT_EQ(line.writes.size(), 1) << "a refusal of the right length is read again, not resent";
@@ -194,7 +220,7 @@ TEST_P(AcknowledgeAnswers, followTheAcknowledgementRules) {
 INSTANTIATE_TEST_SUITE_P(
     Link, AcknowledgeAnswers,
     ::testing::Values(AckCase{"positive", {Ack(0, 1, 0)}, 1, 1, 0},
-                      AckCase{"anyAddressesAccepted", {Ack(0x33, 0x44, 0)}, 1, 1, 0},
+                      AckCase{"foreignAddressesRefused", {Ack(0x33, 0x44, 2)}, 0, 2, 0x55},
                       AckCase{"badChecksumStillSetsStatus", {Hex("100001000216"), Hex("100001000216")}, 0, 1, 0},
                       AckCase{"badEndDelimiter", {Hex("100001000117"), Ack(0, 1, 0)}, 1, 1, 0},
                       AckCase{"notShortFrameLeavesStatus", {Hex("680001000116"), Hex("680001000116")}, 0, 1, 0x55},
@@ -247,10 +273,10 @@ TEST_F(LinkTest, failedTextReadKeepsTheOldText) {
 TEST_F(LinkTest, textAnswerTooShortForATextStoresAnEmptyText) {
     line.arrivals = {Sd2(0, 1, 0x08, "OLD")};
     ASSERT_EQ(link.ReadIdentText(0), 1);
-    // LE 2: the FCS byte sits where FC would be; 00 + 08 = 08 makes it pass every test.
-    line.arrivals = {Hex("6802026800080816")};
-    ASSERT_EQ(link.ReadIdentText(0), 1);
-    EXPECT_EQ(TextOf(link.TypeText()), QByteArray(250, '\0'));
+    // LE 2: the FCS byte sits where FC would be, and no sum of the right addresses makes it 08.
+    line.arrivals = {Hex("6802026800010116"), Hex("6802026800010116")};
+    EXPECT_EQ(link.ReadIdentText(0), 0);
+    EXPECT_EQ(TextOf(link.TypeText()).left(3), QByteArray("OLD"));
     // LE 0 leaves no room for FC; a 0x08 left in the buffer by the last answer must not count.
     line.arrivals = {Sd2(0, 1, 0x08, "OLD")};
     ASSERT_EQ(link.ReadIdentText(4), 1);
@@ -296,12 +322,16 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"le200ThenGood", {ClaimsLe200(), Sd2(0, 1, 0x08, "ABC")}, 1, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(LinkTest, probeAcceptsAnyAddressesButOnlyOneAttempt) {
+// Only the station asked answers a probe; another station's whole acknowledgement (a late
+// answer to an earlier probe) is read past, once.
+TEST_F(LinkTest, probeTakesOnlyTheStationAskedAndSendsOnce) {
     link.SetDestAddress(5);
-    for (auto [x, y] : {std::pair{0, 5}, std::pair{200, 100}, std::pair{255, 255}}) {
+    for (auto [x, y, result] : {std::tuple{0, 5, 1}, std::tuple{200, 100, 0}, std::tuple{255, 255, 0}}) {
         line.arrivals = {Ack(std::uint8_t(x), std::uint8_t(y), 0)};
-        EXPECT_EQ(link.ProbeStation(), 1) << x << "," << y;
+        EXPECT_EQ(link.ProbeStation(), result) << x << "," << y;
     }
+    line.arrivals = {Ack(0, 7, 0), Ack(0, 5, 0)};
+    EXPECT_EQ(link.ProbeStation(), 1) << "station 7's late answer, then station 5's";
     line.writes.clear();
     line.readCounts.clear();
     line.arrivals = {Hex("1000050005")};  // short

@@ -205,12 +205,16 @@ TEST(LinkStatistics, countsPerKindWithMedianAndMaximumAndResets) {
     add(TransactionKind::ReadTable, true, Verdict::None, Outcome::Open, -1);
     add(TransactionKind::ReadTable, false, Verdict::Resent, Outcome::Open, -1);
     add(TransactionKind::ReadTable, false, Verdict::BadChecksum, Outcome::BadAnswer, -1);
+    add(TransactionKind::ReadTable, true, Verdict::None, Outcome::Open, -1);
+    add(TransactionKind::ReadTable, false, Verdict::OtherStation, Outcome::Open, -1);
+    add(TransactionKind::ReadTable, false, Verdict::OtherStation, Outcome::BadAnswer, -1);
     add(TransactionKind::WriteTable, true, Verdict::None, Outcome::Open, -1);
     add(TransactionKind::WriteTable, false, Verdict::Refused, Outcome::Refused, -1);
     const auto& reads = stats.Of(TransactionKind::ReadTable);
-    EXPECT_EQ(reads.count, 5);
+    EXPECT_EQ(reads.count, 6);
     EXPECT_EQ(reads.successes, 4);
-    EXPECT_EQ(reads.badAnswers, 1);
+    EXPECT_EQ(reads.badAnswers, 2);
+    EXPECT_EQ(reads.otherStations, 2);
     EXPECT_EQ(reads.resends, 1);
     EXPECT_EQ(reads.MedianMs(), 30);
     EXPECT_EQ(reads.maxMs, 50);
@@ -218,7 +222,7 @@ TEST(LinkStatistics, countsPerKindWithMedianAndMaximumAndResets) {
     EXPECT_EQ(stats.Of(TransactionKind::WriteTable).MedianMs(), -1);
     const QList<QStringList> rows = stats.Rows();
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0], (QStringList{QString::fromUtf8("čtení tabulky"), "5", "4", "0", "1", "1", "0", "30", "50"}));
+    EXPECT_EQ(rows[0], (QStringList{QString::fromUtf8("čtení tabulky"), "6", "4", "0", "2", "1", "0", "2", "30", "50"}));
     EXPECT_TRUE(stats.Report().contains(QString::fromUtf8("odmítnuté zápisy")));
     stats.Reset();
     EXPECT_EQ(stats.Of(TransactionKind::ReadTable).count, 0);
