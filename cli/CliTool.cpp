@@ -17,6 +17,7 @@
 #include "FieldValues.h"
 #include "Link.h"
 #include "SerialChannel.h"
+#include "StopSignals.h"
 #include "NumberFormat.h"
 #include "QuickProbe.h"
 #include "WriteVerify.h"
@@ -428,8 +429,17 @@ int CliTool::Backup() {
 }
 
 int CliTool::Restore() {
+    // A signal ends the restore after the table under way, never inside it.
+    const StopSignals stopSignals;
     const QList<int>& tables = restoreFile_.tables();
     for (qsizetype i = 0; i < tables.size(); ++i) {
+        if (StopSignals::Requested()) {
+            err_ << "restore of " << restorePath_ << " stopped by signal " << StopSignals::Signal() << " before table "
+                 << tables[i] << Qt::endl;
+            err_ << "written: " << TableList(tables.mid(0, i)) << Qt::endl;
+            err_ << "not written: " << TableList(tables.mid(i)) << Qt::endl;
+            return Interrupted;
+        }
         Sent sent = Sent::No;
         const int status = WriteFields(tables[i], restoreFile_.fields(tables[i]), false, &sent);
         if (status == Done) continue;

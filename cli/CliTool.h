@@ -21,10 +21,10 @@ struct VerifiedWrite;
 // writes, are checked by its Prepare step before the port is opened; the run then uses what was
 // prepared. Each step returns the exit status: 0 done, 1 no valid answer, 2 usage, 3 refused by
 // the regulator, 4 a diff found differences, 5 the regulator holds another value than was
-// written. Every field a write changes is recorded in the change journal.
+// written, 6 a restore stopped by a signal. Every field a write changes is recorded in the change journal.
 class CliTool {
 public:
-    enum Exit { Done = 0, NoAnswer = 1, Usage = 2, Refused = 3, Different = 4, HeldOtherwise = 5 };
+    enum Exit { Done = 0, NoAnswer = 1, Usage = 2, Refused = 3, Different = 4, HeldOtherwise = 5, Interrupted = 6 };
 
     CliTool(Link& link, QTextStream& out, QTextStream& err);
     ~CliTool();

@@ -63,10 +63,11 @@ const char* const kCommands =
     "                            the live values every --interval S (default 10),\n"
     "                            Home Assistant discovery, with --allow-write the\n"
     "                            heating curve and the week's shifts as commands;\n"
-    "                            runs until SIGINT or SIGTERM\n"
+    "                            runs until SIGINT, SIGTERM or SIGHUP\n"
     "\n"
     "Exit status: 0 done, 1 no valid answer, 2 usage, 3 refused by the regulator,\n"
-    "4 diff found differences, 5 the regulator holds another value than was written.\n";
+    "4 diff found differences, 5 the regulator holds another value than was written,\n"
+    "6 restore stopped by SIGINT, SIGTERM or SIGHUP (after the table under way).\n";
 
 bool ParseInt(const QString& text, int low, int high, int& value) {
     bool ok = false;

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <atomic>
-#include <csignal>
 #include <cstring>
 
 #include "BackupFile.h"
@@ -11,41 +10,13 @@
 #include "FieldValues.h"
 #include "Link.h"
 #include "SerialChannel.h"
+#include "StopSignals.h"
 #include "WriteVerify.h"
 
 namespace {
 constexpr std::uint8_t kRangeError = 2;  // FC of the regulator's refusal
 constexpr int kFlushMs = 5000;
 constexpr int kConnectWaitMs = 10000;
-
-volatile std::sig_atomic_t stopRequested = 0;
-extern "C" void RequestStop(int) { stopRequested = 1; }
-
-// SIGINT and SIGTERM stop the bridge while it runs; the former handlers come back after.
-class StopSignals {
-public:
-    StopSignals() {
-        stopRequested = 0;
-        int_ = std::signal(SIGINT, RequestStop);
-        term_ = std::signal(SIGTERM, RequestStop);
-#ifdef SIGPIPE
-        // A broker that went away is seen as a lost connection, not as the end of the process.
-        pipe_ = std::signal(SIGPIPE, SIG_IGN);
-#endif
-    }
-    ~StopSignals() {
-        std::signal(SIGINT, int_);
-        std::signal(SIGTERM, term_);
-#ifdef SIGPIPE
-        std::signal(SIGPIPE, pipe_);
-#endif
-    }
-
-private:
-    void (*int_)(int) = nullptr;
-    void (*term_)(int) = nullptr;
-    void (*pipe_)(int) = nullptr;
-};
 
 QString Text(const std::array<std::uint8_t, Link::kTextSize>& bytes) { return BackupFile::IdentText(bytes).simplified(); }
 }  // namespace
@@ -82,7 +53,7 @@ int MqttBridge::Run() {
     if (!client_->Start()) return 1;
     const auto interval = std::chrono::milliseconds(static_cast<qint64>(options_.intervalS * 1000));
     auto nextPoll = Clock::now();
-    while (!stopRequested) {
+    while (!StopSignals::Requested()) {
         if (Clock::now() >= nextPoll) {
             nextPoll += interval;
             Poll();
@@ -91,7 +62,7 @@ int MqttBridge::Run() {
         }
         if (client_->TakeConnected()) Announce();
         for (const MqttClient::Message& message : client_->TakeMessages()) {
-            if (stopRequested) break;
+            if (StopSignals::Requested()) break;
             HandleCommand(message);
         }
         const auto untilPoll = std::chrono::duration_cast<std::chrono::milliseconds>(nextPoll - Clock::now()).count();

@@ -29,7 +29,7 @@ public:
     MqttBridge(Link& link, SerialChannel* channel, const MqttOptions& options, QTextStream& err);
     ~MqttBridge();
 
-    // Until SIGINT or SIGTERM: then "offline" is published and the broker left; 0. 1 at once when
+    // Until SIGINT, SIGTERM or SIGHUP: then "offline" is published and the broker left; 0. 1 at once when
     // the broker client cannot be set up as asked (a TLS set-up that fails).
     int Run();
     // Empties every config and retained topic the bridge publishes; 0 done, 1 the broker was not

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "CliFixture.h"
 #include "WireBytes.h"
@@ -235,6 +237,46 @@ TEST_F(BackupTest, aRestoreStoppedPartWaySaysWhichTablesWereWritten) {
         EXPECT_TRUE(run.err.contains(QLatin1String(c.notWritten))) << run.err.toStdString();
         EXPECT_TRUE(Cli({"--json", "read", "6"}).out.contains("4321"))
             << "tables after the refused one are not written";
+    }
+}
+
+// A signal stops a restore after the table under way: what the summary calls written is in the
+// regulator, what it calls not written was never sent.
+TEST_F(BackupTest, aRestoreStoppedByASignalFinishesTheTableUnderWayAndSaysWhereItStopped) {
+    for (const char* name : {"SIGTERM", "SIGINT", "SIGHUP"}) {
+        SCOPED_TRACE(name);
+        sim::Faults faults;
+        faults.lateMs = 60;  // every answer late: the restore takes seconds
+        StartSimulator({0}, faults);
+        const QString file = dir.filePath("zaloha.txt");
+        ASSERT_EQ(Cli({"backup", file}).exitCode, 0);
+        const std::vector<std::uint8_t> table0 = bus->tableBytes(0, 0);
+        ASSERT_EQ(Cli({"write", "0", "WaterAt0=41.5"}).exitCode, 0);
+        ASSERT_EQ(Cli({"write", "6", "Password=4321"}).exitCode, 0);
+
+        QProcess process;
+        Start(process, {"--port", Port(), "restore", file});
+        ASSERT_TRUE(process.waitForStarted());
+        // Once the first table is back, the restore is under way.
+        for (int waited = 0; bus->tableBytes(0, 0) != table0 && waited < 2000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_EQ(bus->tableBytes(0, 0), table0);
+        const int signal = std::string(name) == "SIGTERM" ? SIGTERM : std::string(name) == "SIGINT" ? SIGINT : SIGHUP;
+        ::kill(static_cast<pid_t>(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 6);
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        EXPECT_TRUE(err.contains(QStringLiteral("stopped by signal %1").arg(signal))) << err.toStdString();
+        const QRegularExpressionMatch written = QRegularExpression("\nwritten: ([0-9 ]+)\n").match(err);
+        const QRegularExpressionMatch notWritten = QRegularExpression("\nnot written: ([0-9 ]+)\n").match(err);
+        ASSERT_TRUE(written.hasMatch() && notWritten.hasMatch()) << err.toStdString();
+        const QStringList sent = written.captured(1).split(' ');
+        EXPECT_EQ(sent.size() + notWritten.captured(1).split(' ').size(), 15);
+        EXPECT_TRUE(sent.contains("0"));
+        EXPECT_TRUE(notWritten.captured(1).split(' ').contains("7")) << "stopped before the end";
+        // The password table went back exactly when the summary says so.
+        EXPECT_EQ(Cli({"--json", "read", "6"}).out.contains("4321"), !sent.contains("6")) << err.toStdString();
     }
 }
 

@@ -30,9 +30,9 @@ TEST_F(CliTest, traceDecodesEachTelegramAndStatsCountTheRead) {
     EXPECT_TRUE(Matches(run.err, "^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} <- odpověď za \\d+ ms \\| SD2 DA 0 SA 0 FC 08 odpověď "
                                  "s daty, 8 B dat \\| 68 0B 0B 68 00 00 08 .*$")) << err;
     const QStringList row = StatsRow(run.err, "čtení tabulky");
-    ASSERT_EQ(row.size(), 9) << err;
+    ASSERT_EQ(row.size(), 10) << err;
     EXPECT_EQ(Counts(row), (QStringList{"1", "1", "0", "0", "0", "0"})) << err;
-    EXPECT_GE(row[8].toInt(), row[7].toInt()) << "maximum below the median";
+    EXPECT_GE(row[9].toInt(), row[8].toInt()) << "maximum below the median";
     EXPECT_TRUE(run.out.startsWith("WaterAt0=")) << "the values still go to stdout";
 }
 
@@ -59,7 +59,7 @@ TEST_F(CliTest, statsWithoutTraceCountTimeOutsOfASilentStation) {
     EXPECT_FALSE(run.err.contains("->")) << "no trace asked for";
     EXPECT_EQ(Counts(StatsRow(run.err, "dotaz na stanici")), (QStringList{"1", "0", "1", "0", "0", "0"}))
         << run.err.toStdString();
-    EXPECT_EQ(StatsRow(run.err, "dotaz na stanici").value(7), QString::fromUtf8("–")) << "no answer, no median";
+    EXPECT_EQ(StatsRow(run.err, "dotaz na stanici").value(8), QString::fromUtf8("–")) << "no answer, no median";
 }
 
 TEST_F(CliTest, traceShowsBadChecksumAndWrongLengthVerdicts) {

@@ -23,7 +23,8 @@ const QByteArray kTable0Payload = QByteArray::fromHex("42A0000041A00000");
 // silent to anything else.
 QByteArray Answer(const QByteArray& request) {
     if (request.size() == 13 && static_cast<std::uint8_t>(request[6]) == 0x6C)
-        return Sd2(0, 1, 0x08, QByteArray(static_cast<std::uint8_t>(request[9]), '\0'));
+        return Sd2(std::uint8_t(request[5]), std::uint8_t(request[4]), 0x08,
+                   QByteArray(static_cast<std::uint8_t>(request[9]), '\0'));
     return {};
 }
 
@@ -51,7 +52,7 @@ TEST_F(TrafficWindowTest, linesAppearInOrderWithNamesAndVerdicts) {
     ASSERT_EQ(shown.size(), 4) << shown.join('\n').toStdString();
     EXPECT_TRUE(shown[0].contains(QString::fromUtf8("-> SD2 DA 0 SA 0 FC 6C odeslání a žádost o data: čtení, tabulka 0 "
                                                     "Ekviterm | 68 07 07 68 00 00 6C 01 00 08 00 75 16")));
-    EXPECT_TRUE(shown[1].contains(QString::fromUtf8("| 68 0B 0B 68 00 01 08")));
+    EXPECT_TRUE(shown[1].contains(QString::fromUtf8("| 68 0B 0B 68 00 00 08")));
     EXPECT_TRUE(shown[1].contains(QString::fromUtf8("<- odpověď za ")));
     EXPECT_TRUE(shown[2].contains(QString::fromUtf8("tabulka 16 Aktuální naměřená teplota")));
     EXPECT_TRUE(shown[3].contains(QString::fromUtf8("<- odpověď za ")));
