@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTimeZone>
 #include <algorithm>
 
@@ -104,9 +105,35 @@ void BackupFile::Apply(RegulatorImage& image) const {
         for (const auto& [field, value] : fields(table)) SetField(image, *field, value);
 }
 
-bool BackupFile::Parse(const QByteArray& bytes, QString& error) {
+namespace {
+// The file's text as UTF-8: Windows editors begin it with a byte order mark, or save it as
+// UTF-16 with one. False with the reason for a text in no form the file is read in.
+bool AsUtf8(const QByteArray& bytes, QByteArray& text, QString& error) {
+    const bool littleEndian = bytes.startsWith("\xFF\xFE");
+    if (littleEndian || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decode(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        const QString decoded = decode(bytes.mid(2));
+        if (decode.hasError()) {
+            error = QStringLiteral("not a whole UTF-16 text");
+            return false;
+        }
+        text = decoded.toUtf8();
+        return true;
+    }
+    text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    if (text.contains('\0')) {
+        error = QStringLiteral("not a text file (UTF-16 without a byte order mark?); save it as UTF-8");
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool BackupFile::Parse(const QByteArray& file, QString& error) {
     tables_.clear();
     fields_.clear();
+    QByteArray bytes;
+    if (!AsUtf8(file, bytes, error)) return false;
     const QRegularExpression section(QStringLiteral("^\\[table (\\d+)\\]$"));
     enum class Form { Unknown, Headed, Plain } form = Form::Unknown;
     bool tablesNamed = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QStringEncoder>
 #include <QTimeZone>
 
 #include "BackupFile.h"
@@ -54,6 +55,37 @@ TEST(BackupFileText, readsBackWhateverTheTextsHold) {
     EXPECT_EQ(read.Regulation.ServoRunTime, 120);
     EXPECT_EQ(read.Week[3].Shift[2], -4.5f);
     EXPECT_EQ(read.BusAddress.Address, 9);
+}
+
+// As Windows editors save it: UTF-8 with a byte order mark, or UTF-16 with one; UTF-16 without
+// one is said to be no text, never read as an empty file.
+TEST(BackupFileText, isReadWithAByteOrderMarkAndUtf16IsReadOrReported) {
+    const QByteArray utf8 = BackupFile::Text(SomeImage(), SomeOrigin());
+    const QString text = QString::fromUtf8(utf8);
+    const auto utf16 = [&text](QStringEncoder::Encoding encoding, bool mark) {
+        QStringEncoder encode(encoding, mark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+        return QByteArray(encode(text));
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool read;
+    };
+    for (const Case& c : {Case{"utf8WithMark", "\xEF\xBB\xBF" + utf8, true},
+                          Case{"utf16LittleEndian", utf16(QStringEncoder::Utf16LE, true), true},
+                          Case{"utf16BigEndian", utf16(QStringEncoder::Utf16BE, true), true},
+                          Case{"utf16WithoutMark", utf16(QStringEncoder::Utf16LE, false), false}}) {
+        BackupFile file;
+        QString error;
+        EXPECT_EQ(file.Parse(c.bytes, error), c.read) << c.name << ": " << error.toStdString();
+        if (!c.read) {
+            EXPECT_TRUE(error.contains(QStringLiteral("UTF-16"))) << c.name;
+            continue;
+        }
+        RegulatorImage read{};
+        file.Apply(read);
+        EXPECT_EQ(read.Equitherm.WaterAt0, 71.25f) << c.name;
+    }
 }
 
 }  // namespace
