@@ -62,12 +62,16 @@ void SerialChannel::OpenDevice(const QString& device, const QString& name) {
     port_.setParity(QSerialPort::NoParity);
     if (!port_.open(QIODevice::ReadWrite)) {
         const QSerialPort::SerialPortError error = port_.error();
-        failureReason_ = port_.errorString();
+        const DeviceFacts facts = DeviceFacts::Of(devicePath_);
+        const QString systemText = port_.errorString();
+        failureReason_ = systemText;
+        // Qt words another program's lock as a permission error though the user may use the device.
+        if (error == QSerialPort::PermissionError && facts.exists && facts.accessible && !facts.folder)
+            failureReason_ = QStringLiteral("in use by another program (%1)").arg(systemText);
         port_.clearError();
         portIndex_ = 0;
         portPath_.clear();
-        const QString reason = OpenFailureReason(error, failureReason_, device == name ? QString() : device,
-                                                 DeviceFacts::Of(devicePath_));
+        const QString reason = OpenFailureReason(error, systemText, device == name ? QString() : device, facts);
         throw PortError(QStringLiteral("Sériový port %1 nelze otevřít: %2").arg(name, reason));
     }
     lost_ = false;

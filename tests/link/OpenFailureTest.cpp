@@ -101,6 +101,10 @@ TEST(OpenFailureReason, realPathsThatDoNotOpenSayWhy) {
         SerialChannel channel;
         channel.SetPortIndex(2);
         EXPECT_EQ(OpenFailure(channel, c.path), c.text) << c.name;
+        // The command line's English words: a device held by another program is said so.
+        EXPECT_EQ(channel.FailureReason().startsWith(QStringLiteral("in use by another program (")),
+                  QLatin1String(c.name) == QLatin1String("inUse"))
+            << c.name << ": " << channel.FailureReason().toStdString();
         EXPECT_FALSE(channel.IsOpen()) << c.name;
         EXPECT_EQ(channel.PortIndex(), 0) << c.name;
         EXPECT_TRUE(channel.PortPath().isEmpty()) << c.name;
