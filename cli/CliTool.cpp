@@ -17,6 +17,7 @@
 #include "FieldValues.h"
 #include "Link.h"
 #include "SerialChannel.h"
+#include "VisibleText.h"
 #include "StopSignals.h"
 #include "NumberFormat.h"
 #include "QuickProbe.h"
@@ -217,8 +218,9 @@ int CliTool::Scan(int first, int last, bool progress, bool quick) {
 int CliTool::Ident() {
     const int type = link_.ReadIdentText(0);
     const int version = link_.ReadIdentText(4);
-    if (type) out_ << "type: " << Text(link_.TypeText()) << Qt::endl;
-    if (version) out_ << "version: " << Text(link_.VersionText()) << Qt::endl;
+    // The regulator's bytes never reach the terminal raw.
+    if (type) out_ << "type: " << VisibleText(Text(link_.TypeText())) << Qt::endl;
+    if (version) out_ << "version: " << VisibleText(Text(link_.VersionText())) << Qt::endl;
     if (!(type & version)) {
         err_ << "no valid answer to the " << (type ? "version" : "type") << " text request" << Qt::endl;
         return NoAnswer;

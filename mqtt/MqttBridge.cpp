@@ -11,6 +11,7 @@
 #include "Link.h"
 #include "SerialChannel.h"
 #include "StopSignals.h"
+#include "VisibleText.h"
 #include "WriteVerify.h"
 
 namespace {
@@ -18,7 +19,10 @@ constexpr std::uint8_t kRangeError = 2;  // FC of the regulator's refusal
 constexpr int kFlushMs = 5000;
 constexpr int kConnectWaitMs = 10000;
 
-QString Text(const std::array<std::uint8_t, Link::kTextSize>& bytes) { return BackupFile::IdentText(bytes).simplified(); }
+// The regulator's bytes never reach the log or a dashboard raw.
+QString Text(const std::array<std::uint8_t, Link::kTextSize>& bytes) {
+    return VisibleText(BackupFile::IdentText(bytes).simplified());
+}
 }  // namespace
 
 MqttBridge::MqttBridge(Link& link, SerialChannel* channel, const MqttOptions& options, QTextStream& err)
