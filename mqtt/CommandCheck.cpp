@@ -1,6 +1,7 @@
 #include "CommandCheck.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <cmath>
 
 #include "FieldValues.h"
@@ -62,16 +63,19 @@ CommandCheck::Outcome CommandCheck::Check(const QString& key, const QByteArray& 
         return outcome;
     }
     const QString text = QString::fromUtf8(payload).trimmed();
-    bool ok = false;
-    const double value = text.size() <= kLongestNumber ? QLocale::c().toDouble(text, &ok) : 0;
+    // What Home Assistant sends: digits with a point, nothing else (no exponent, no comma).
+    static const QRegularExpression plain(QStringLiteral("^-?[0-9]{1,9}(\\.[0-9]{1,9})?$"));
     const WritableSetting& s = *outcome.setting;
     outcome.verdict = Verdict::Invalid;
-    if (!ok) {
-        outcome.reason = QStringLiteral("not a number");
-    } else if (!std::isfinite(value)) {
-        outcome.reason = QStringLiteral("not a finite number");
+    const bool isPlain = text.size() <= kLongestNumber && plain.match(text).hasMatch();
+    const double value = isPlain ? QLocale::c().toDouble(text) : 0;
+    const double steps = value / s.step;
+    if (!isPlain) {
+        outcome.reason = QStringLiteral("not a number (a plain decimal number such as 55.5 is taken)");
     } else if (value < s.min || value > s.max) {
         outcome.reason = QStringLiteral("out of range %1 to %2").arg(s.min).arg(s.max);
+    } else if (std::abs(steps - std::round(steps)) > 1e-6) {
+        outcome.reason = QStringLiteral("not in steps of %1").arg(s.step);
     } else {
         outcome.verdict = Verdict::Accepted;
         outcome.value = static_cast<float>(value);
