@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
+
+#include "PagePrinter.h"
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -555,19 +557,9 @@ void MainWindow::tl_barva_peraClick() {
 void MainWindow::mn_printClick() {
     QPrinter printer(QPrinter::HighResolution);
     if (!dialogs_.PrinterSetup(printer)) return;
-    QPainter painter;
-    if (!painter.begin(&printer)) throw std::runtime_error("Tisk nelze zahájit");
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRect frame = page.adjusted(page.width() * 15 / 100, page.height() * 15 / 100, -page.width() * 15 / 100,
-                                      -page.height() * 15 / 100);
-    const QSize shown = chartArea_->size();
-    const double scale = std::min(double(frame.width()) / shown.width(), double(frame.height()) / shown.height());
-    const QSize target(int(shown.width() * scale), int(shown.height() * scale));
-    painter.translate(frame.left() + (frame.width() - target.width()) / 2 - page.left(),
-                      frame.top() + (frame.height() - target.height()) / 2 - page.top());
-    painter.scale(scale, scale);
-    chartArea_->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    painter.end();
+    QString error;
+    if (!PagePrinter::PrintWidget(printer, *chartArea_, QWidget::DrawChildren, error))
+        throw std::runtime_error(error.toStdString());
 }
 
 void MainWindow::mn_grafClick() {

@@ -309,8 +309,9 @@ void RegulatorWindow::tl_protokolClick() {
         header.time = QDateTime::currentDateTime();
         header.notHeld = notHeld;
         if (r.typeRead) recorder_.SetTypeText(header.typeText);
-        if (!PrintReport(*printer, ReportSections(header, shown)))
-            dialogs_.MessageBox(QStringLiteral("Protokol nelze vytisknout"), kFileCaption, MsgIcon::Error);
+        QString error;
+        if (!PrintReport(*printer, ReportSections(header, shown), error))
+            dialogs_.MessageBox(QStringLiteral("Protokol nelze vytisknout: %1").arg(error), kFileCaption, MsgIcon::Error);
     });
 }
 

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include "NumberFormat.h"
+#include "PagePrinter.h"
 #include "SettingsFields.h"
 #include "TableCodec.h"
 
@@ -109,19 +110,20 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
     return sections;
 }
 
-bool PrintReport(QPrinter& printer, const QStringList& sections) {
+bool PrintReport(QPrinter& printer, const QStringList& sections, QString& error) {
+    PagePrinter pages(printer);
     QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    if (!pages.Begin(painter, error)) return false;
+    const QRect page = pages.PageRect();
     double y = 0;
     for (const QString& section : sections) {
         QTextDocument document;
-        document.documentLayout()->setPaintDevice(&printer);
+        document.documentLayout()->setPaintDevice(painter.device());
         document.setHtml(section);
         document.setTextWidth(page.width());
         const double height = document.size().height();
         if (y > 0 && y + height > page.height()) {
-            printer.newPage();
+            pages.NewPage();
             y = 0;
         }
         painter.save();
@@ -130,5 +132,5 @@ bool PrintReport(QPrinter& printer, const QStringList& sections) {
         painter.restore();
         y += height;
     }
-    return painter.end();
+    return pages.End(painter, error);
 }

@@ -24,5 +24,5 @@ struct ReportHeader {
 QStringList ReportSections(const ReportHeader& header, const RegulatorImage& image);
 
 // Prints the sections one under another; a section that no longer fits on the page starts the
-// next one. False when printing could not start.
-bool PrintReport(QPrinter& printer, const QStringList& sections);
+// next one. False with the reason when printing could not start or its file not be written.
+bool PrintReport(QPrinter& printer, const QStringList& sections, QString& error);

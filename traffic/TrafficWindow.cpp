@@ -1,7 +1,7 @@
 #include "TrafficWindow.h"
 
 #include <QComboBox>
-#include <QFile>
+#include <QSaveFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,7 +11,6 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
-#include <QTextStream>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -184,20 +183,16 @@ void TrafficWindow::cb_filtrChange() {
     ed_provoz->scrollToBottom();
 }
 
+// Written whole or not at all: a full disk leaves an earlier file as it was.
 void TrafficWindow::tl_ulozitClick() {
     QString name = fileName_;
     if (!dialogs_.SaveFileName(name)) return;
-    QFile file(name);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        dialogs_.MessageBox(QStringLiteral("Soubor %1 nelze uložit: %2").arg(name, file.errorString()), kCaption,
-                            MsgIcon::Error);
-        return;
-    }
-    QTextStream out(&file);
-    out.setEncoding(QStringConverter::Utf8);
-    for (const QString& line : ShownLines()) out << line << '\n';
-    out.flush();
-    if (file.error() != QFileDevice::NoError || !file.flush()) {
+    QByteArray text;
+    for (const QString& line : ShownLines()) text += line.toUtf8() + '\n';
+    QSaveFile file(name);
+    // commit() alone does not report a failing final flush.
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() ||
+        file.error() != QFileDevice::NoError || !file.commit()) {
         dialogs_.MessageBox(QStringLiteral("Soubor %1 nelze uložit: %2").arg(name, file.errorString()), kCaption,
                             MsgIcon::Error);
         return;

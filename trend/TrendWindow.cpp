@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
+
+#include "PagePrinter.h"
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTabWidget>
@@ -211,28 +213,14 @@ void TrendWindow::tl_csvClick() {
         ReportFileError(path, error);
 }
 
-// One page: the plot as shown, scaled with its proportions kept into the page less 15 % margins,
-// as the main window prints its chart.
+// One page: the plot as shown, as the main window prints its chart.
 void TrendWindow::Print(QWidget& plot) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!dialogs_.PrinterSetup(printer)) return;
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        dialogs_.MessageBox(QStringLiteral("Tisk nelze zahájit."), kCaption, MsgIcon::Error);
-        return;
-    }
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const QRect frame = page.adjusted(page.width() * 15 / 100, page.height() * 15 / 100, -page.width() * 15 / 100,
-                                      -page.height() * 15 / 100);
-    const QSize shown = plot.size();
-    const double scale = std::min(double(frame.width()) / shown.width(), double(frame.height()) / shown.height());
-    const QSize target(int(shown.width() * scale), int(shown.height() * scale));
-    painter.translate(frame.left() + (frame.width() - target.width()) / 2 - page.left(),
-                      frame.top() + (frame.height() - target.height()) / 2 - page.top());
-    painter.scale(scale, scale);
-    plot.render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    painter.end();
+    QString error;
+    if (!PagePrinter::PrintWidget(printer, plot, QWidget::DrawWindowBackground | QWidget::DrawChildren, error))
+        dialogs_.MessageBox(QStringLiteral("Tisk se nezdařil: %1").arg(error), kCaption, MsgIcon::Error);
 }
 
 void TrendWindow::tl_tiskClick() { Print(*plot_); }

@@ -34,6 +34,7 @@
 #include "TestFrames.h"
 #include "ChangeHistory.h"
 #include "ServiceReport.h"
+#include "FileSizeLimit.h"
 #include "SpontaneousShows.h"
 #include "SimulatedLine.h"
 #include "Station.h"
@@ -814,6 +815,33 @@ namespace {
 
 // The service report printed to PDF: the regulator's texts and address, every page's labels and
 // values as the window shows them, the week as a table, and no section split between pages.
+// Printed to a PDF file on a full disk: the earlier file stays whole and the reason is said.
+TEST_F(RegulatorWindowTest, aProtokolThatCannotBeWrittenLeavesTheEarlierFileAndSaysWhy) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    const QString pdf = dir.filePath("protokol.pdf");
+    {
+        QFile earlier(pdf);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    dialogs.printerAnswers = {true};
+    dialogs.onPrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    };
+    {
+        const FileSizeLimit fullDisk(1000);
+        ASSERT_TRUE(Run([this] { window->tl_protokolClick(); }));
+    }
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("Protokol nelze vytisknout: soubor %1").arg(pdf)))
+        << dialogs.messages[0].text.toStdString();
+    QFile kept(pdf);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier"));
+}
+
 TEST_F(RegulatorWindowTest, protokolPrintsTheSettingsOnA4PagesBreakingBetweenSections) {
     ASSERT_NO_FATAL_FAILURE(CreateOnSimulator());
     window->tl_protokolClick();  // cancelled: nothing is read or printed

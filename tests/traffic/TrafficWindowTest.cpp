@@ -12,6 +12,7 @@
 #include "FakeDialogs.h"
 #include "LineBus.h"
 #include "ScriptedLine.h"
+#include "FileSizeLimit.h"
 #include "TestFrames.h"
 #include "TrafficWindow.h"
 
@@ -123,6 +124,21 @@ TEST_F(TrafficWindowTest, saveWritesTheShownLinesAsUtf8) {
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].caption, "Provoz na lince");
     EXPECT_EQ(dialogs.saveDialogOpenedWith.last(), path) << "the next save offers the last file";
+
+    // Over the earlier file on a full disk: it stays whole and the system's reason is said.
+    const QByteArray earlier = bytes;
+    for (int i = 0; i < 200; ++i) Read({16});
+    dialogs.saveNames = {path};
+    {
+        const FileSizeLimit fullDisk(earlier.size() + 100);
+        QTest::mouseClick(window.tl_ulozit, Qt::LeftButton);
+    }
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_TRUE(dialogs.messages[1].text.contains(path)) << dialogs.messages[1].text.toStdString();
+    EXPECT_FALSE(dialogs.messages[1].text.contains(QStringLiteral("Neznámá chyba")));
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), earlier);
 }
 
 // Lines reach the view by themselves a moment after they arrive, however fast they come.

@@ -1,0 +1,70 @@
+#include "PagePrinter.h"
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+#include <algorithm>
+
+PagePrinter::PagePrinter(QPrinter& printer) : printer_(printer) {
+    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return;
+    path_ = printer.outputFileName();
+    buffer_.open(QIODevice::WriteOnly);
+    pdf_ = std::make_unique<QPdfWriter>(&buffer_);
+    pdf_->setResolution(printer.resolution());
+    pdf_->setPageLayout(printer.pageLayout());
+    pdf_->setTitle(printer.docName());
+    pdf_->setCreator(printer.creator());
+}
+
+PagePrinter::~PagePrinter() = default;
+
+QPagedPaintDevice& PagePrinter::Device() const {
+    if (pdf_) return *pdf_;
+    return printer_;
+}
+
+int PagePrinter::Resolution() const { return pdf_ ? pdf_->resolution() : printer_.resolution(); }
+
+QRect PagePrinter::PageRect() const { return Device().pageLayout().paintRectPixels(Resolution()); }
+
+void PagePrinter::NewPage() { Device().newPage(); }
+
+bool PagePrinter::Begin(QPainter& painter, QString& error) {
+    if (painter.begin(&Device())) return true;
+    error = QStringLiteral("tisk nelze zahájit");
+    return false;
+}
+
+bool PagePrinter::End(QPainter& painter, QString& error) {
+    if (!painter.end()) {
+        error = QStringLiteral("tisk nelze dokončit");
+        return false;
+    }
+    if (path_.isEmpty()) return true;
+    QSaveFile file(path_);
+    const QByteArray& bytes = buffer_.data();
+    // commit() alone does not report a failing final flush.
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
+        file.error() == QFileDevice::NoError && file.commit())
+        return true;
+    error = QStringLiteral("soubor %1 nelze uložit: %2").arg(path_, file.errorString());
+    return false;
+}
+
+bool PagePrinter::PrintWidget(QPrinter& printer, QWidget& widget, QWidget::RenderFlags flags, QString& error) {
+    PagePrinter pages(printer);
+    QPainter painter;
+    if (!pages.Begin(painter, error)) return false;
+    const QRect page = pages.PageRect();
+    const QRect frame = page.adjusted(page.width() * 15 / 100, page.height() * 15 / 100, -page.width() * 15 / 100,
+                                      -page.height() * 15 / 100);
+    const QSize shown = widget.size();
+    const double scale = std::min(double(frame.width()) / shown.width(), double(frame.height()) / shown.height());
+    const QSize target(int(shown.width() * scale), int(shown.height() * scale));
+    painter.translate(frame.left() + (frame.width() - target.width()) / 2 - page.left(),
+                      frame.top() + (frame.height() - target.height()) / 2 - page.top());
+    painter.scale(scale, scale);
+    widget.render(&painter, QPoint(), QRegion(), flags);
+    return pages.End(painter, error);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QBuffer>
+#include <QString>
+#include <QWidget>
+#include <memory>
+
+class QPagedPaintDevice;
+class QPainter;
+class QPdfWriter;
+class QPrinter;
+
+// Paints pages for a printer set up through the dialog seam. A printer that prints to a PDF
+// file paints into memory, and the file is written whole through QSaveFile at the end: a full
+// disk leaves an earlier file as it was and says why, never a file cut short.
+class PagePrinter {
+public:
+    explicit PagePrinter(QPrinter& printer);
+    ~PagePrinter();
+
+    // False with the reason when painting cannot start.
+    bool Begin(QPainter& painter, QString& error);
+    // Ends painting and writes the file of a printer that prints to one; false with the reason.
+    bool End(QPainter& painter, QString& error);
+
+    // The page's paintable rectangle in device pixels, and a new page.
+    QRect PageRect() const;
+    void NewPage();
+    int Resolution() const;
+
+    // The widget as shown on one page, scaled with its proportions kept into the page less
+    // 15 % margins; false with the reason.
+    static bool PrintWidget(QPrinter& printer, QWidget& widget, QWidget::RenderFlags flags, QString& error);
+
+private:
+    QPagedPaintDevice& Device() const;
+
+    QPrinter& printer_;
+    QString path_;  // the PDF file to write, empty when the printer prints itself
+    QBuffer buffer_;
+    std::unique_ptr<QPdfWriter> pdf_;
+};
