@@ -55,7 +55,10 @@ void SerialChannel::OpenDevice(const QString& device, const QString& name) {
         return;
     }
     port_.close();
-    port_.setPortName(devicePath_);
+    // The device itself, whatever link leads to it: the lock that keeps a second program off a
+    // device goes by the name opened, and /dev/serial/by-id/… and /dev/ttyUSB0 are one device.
+    const QString real = QFileInfo(devicePath_).canonicalFilePath();
+    port_.setPortName(real.isEmpty() ? devicePath_ : real);
     // The port object applies the settings it holds when it opens. Even parity, taken by the
     // last device, would make a pseudo-terminal (which has no parity) refuse to open: the line
     // settings are applied below, where a pseudo-terminal may do without parity.

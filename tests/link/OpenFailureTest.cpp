@@ -122,6 +122,26 @@ TEST(OpenFailureReason, realPathsThatDoNotOpenSayWhy) {
     }
 }
 
+// A stable link and the device's own name are one device: a program holding it by one name
+// keeps another off it by the other.
+TEST(OpenPath, oneDeviceUnderTwoNamesIsHeldOnce) {
+    QTemporaryDir dir;
+    PtyPeer peer;
+    const QString link = dir.filePath(QStringLiteral("usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0"));
+    ASSERT_TRUE(QFile::link(peer.path(), link));
+    SerialChannel holder;
+    holder.OpenPath(link);
+    ASSERT_TRUE(holder.IsOpen());
+    EXPECT_EQ(holder.DevicePath(), link) << "shown by the name chosen";
+    SerialChannel second;
+    EXPECT_EQ(OpenFailure(second, peer.path()),
+              QStringLiteral("Sériový port %1 nelze otevřít: zařízení používá jiný program").arg(peer.path()));
+    holder.ClosePort();
+    SerialChannel again;
+    again.OpenPath(peer.path());
+    EXPECT_TRUE(again.IsOpen()) << "free again once the holder closed it";
+}
+
 TEST(OpenPath, aPathOpensBesideTheStoredNumberAndAComNumberDropsIt) {
     PtyPeer peer;
     PtyPeer com2;
