@@ -110,7 +110,8 @@ int CliTool::PrepareWrite(const QStringList& args) {
         }
         // Every value is checked before anything goes on the line.
         if (!SetField(probe, *field, value)) {
-            err_ << "not a value for " << name << ": " << value << Qt::endl;
+            err_ << "not a value for " << name << ": " << value << " (it takes " << FieldRange(*field) << "); nothing sent"
+                 << Qt::endl;
             return Usage;
         }
         writeChanges_.append({field, value});

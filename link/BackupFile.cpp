@@ -210,7 +210,8 @@ bool BackupFile::Parse(const QByteArray& file, QString& error) {
         const QString value = line.mid(eq + 1);
         if (!SetField(probe, *field, value))
             return fail(
-                QStringLiteral("not a value for %1: %2").arg(name, Printable(raw.mid(raw.indexOf('=') + 1))));
+                QStringLiteral("not a value for %1: %2 (it takes %3)")
+                    .arg(name, Printable(raw.mid(raw.indexOf('=') + 1)), FieldRange(*field)));
         named.insert(name);
         fields_[table].append({field, value});
     }

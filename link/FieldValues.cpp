@@ -68,12 +68,29 @@ bool SameValue(const FieldDesc& field, const RegulatorImage& first, const Regula
     return std::memcmp(a, b, static_cast<std::size_t>(FieldWidth(field.type))) == 0;
 }
 
+namespace {
+constexpr int kHighestStation = 126;  // 127 is the broadcast address, which no station answers
+
+bool IsBusAddress(const FieldDesc& field) { return &field == FindField(7, QStringLiteral("Address")); }
+}  // namespace
+
+QString FieldRange(const FieldDesc& field) {
+    if (IsBusAddress(field)) return QStringLiteral("0 to %1").arg(kHighestStation);
+    switch (field.type) {
+        case FieldType::Byte: return QStringLiteral("-128 to 255");
+        case FieldType::Int16: return QStringLiteral("-32768 to 32767");
+        case FieldType::Float: return QStringLiteral("a finite number");
+    }
+    return {};
+}
+
 bool SetField(RegulatorImage& image, const FieldDesc& field, const QString& text) {
     bool ok = false;
     switch (field.type) {
         case FieldType::Byte: {
             const int value = text.toInt(&ok, 10);
             if (!ok || value < -128 || value > 255) return false;
+            if (IsBusAddress(field) && (value < 0 || value > kHighestStation)) return false;
             Put(image, field, static_cast<std::uint8_t>(value));
             return true;
         }

@@ -21,5 +21,9 @@ QString TableText(const RegulatorImage& image, unsigned table);
 bool SameValue(const FieldDesc& field, const RegulatorImage& first, const RegulatorImage& second);
 
 // False, changing nothing, when the text is no value of the field's type: a finite float, a
-// whole number from -32768 to 32767, or a byte from -128 to 255.
+// whole number from -32768 to 32767, or a byte from -128 to 255; the bus address only 0 to 126,
+// the addresses the program can reach.
 bool SetField(RegulatorImage& image, const FieldDesc& field, const QString& text);
+
+// What SetField takes for the field, as a text: "0 to 126", "-128 to 255", "a finite number".
+QString FieldRange(const FieldDesc& field);

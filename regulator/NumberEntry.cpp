@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QPalette>
 #include <optional>
+#include <utility>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -14,9 +15,39 @@
 namespace {
 constexpr const char* kRejectedProperty = "rejected";
 
-const char* MessageOf(NumberEntry::Kind kind) {
-    return kind == NumberEntry::Kind::Float ? "Je nutné zadávat pouze čísla nebo desetinnou čárku"
-                                            : "Je nutné zadávat pouze čísla";
+// The whole numbers a field of the kind holds: a byte read either way, a signed 16-bit number,
+// a bus address the program can still reach.
+std::pair<int, int> Bounds(NumberEntry::Kind kind) {
+    switch (kind) {
+        case NumberEntry::Kind::Byte: return {-128, 255};
+        case NumberEntry::Kind::Short: return {-32768, 32767};
+        case NumberEntry::Kind::Address: return {0, 126};
+        case NumberEntry::Kind::Float: break;
+    }
+    return {0, 0};
+}
+
+// Why the box's text is refused: no number, or a number its field cannot hold.
+QString MessageOf(const QLineEdit* edit, NumberEntry::Kind kind) {
+    int value = 0;
+    if (kind == NumberEntry::Kind::Float || !ParseWholeNumber(edit->text(), value)) {
+        return QString::fromUtf8(kind == NumberEntry::Kind::Float ? "Je nutné zadávat pouze čísla nebo desetinnou čárku"
+                                                                  : "Je nutné zadávat pouze čísla");
+    }
+    const auto [low, high] = Bounds(kind);
+    const QString field = edit->accessibleName().isEmpty() ? QString()
+                                                           : QStringLiteral(" „%1“").arg(edit->accessibleName());
+    return QStringLiteral("Hodnota %1 se do pole%2 nevejde: zadejte číslo od %3 do %4.")
+        .arg(value)
+        .arg(field)
+        .arg(low)
+        .arg(high);
+}
+
+bool WholeFits(const QString& text, NumberEntry::Kind kind, int& value) {
+    if (!ParseWholeNumber(text, value)) return false;
+    const auto [low, high] = Bounds(kind);
+    return value >= low && value <= high;
 }
 }  // namespace
 
@@ -38,7 +69,7 @@ void NumberEntry::MarkRejected(QLineEdit* edit) {
 bool NumberEntry::IsRejected(const QLineEdit* edit) { return edit->property(kRejectedProperty).toBool(); }
 
 int NumberEntry::Reject(QLineEdit* edit, Kind kind) {
-    dialogs_.MessageBox(QString::fromUtf8(MessageOf(kind)), QStringLiteral("CHYBA"), MsgIcon::Warning, MsgButtons::Ok);
+    dialogs_.MessageBox(MessageOf(edit, kind), QStringLiteral("CHYBA"), MsgIcon::Warning, MsgButtons::Ok);
     MarkRejected(edit);
     // Only a box on the page now showing can take the focus.
     if (edit->isVisible() && edit->isEnabled()) {
@@ -103,7 +134,7 @@ std::optional<float> ParseFloat(const QString& typed) {
 
 bool NumberEntry::Accepts(const QString& text, Kind kind) {
     int whole = 0;
-    return kind == Kind::Float ? ParseFloat(text).has_value() : ParseWholeNumber(text, whole);
+    return kind == Kind::Float ? ParseFloat(text).has_value() : WholeFits(text, kind, whole);
 }
 
 bool NumberEntry::SameValue(const QString& first, const QString& second, Kind kind) {
@@ -116,7 +147,7 @@ bool NumberEntry::SameValue(const QString& first, const QString& second, Kind ki
     int a = 0;
     int b = 0;
     if (!ParseWholeNumber(first, a) || !ParseWholeNumber(second, b)) return false;
-    const int mask = kind == Kind::Byte ? 0xFF : 0xFFFF;
+    const int mask = kind == Kind::Short ? 0xFFFF : 0xFF;
     return (a & mask) == (b & mask);
 }
 
@@ -127,16 +158,16 @@ int NumberEntry::ReadFloatEdit(float& target, QLineEdit* edit) {
     return 0;
 }
 
-int NumberEntry::ReadByteEdit(std::uint8_t& target, QLineEdit* edit) {
+int NumberEntry::ReadByteEdit(std::uint8_t& target, QLineEdit* edit, Kind kind) {
     int value = 0;
-    if (!ParseWholeNumber(edit->text(), value)) return Reject(edit, Kind::Byte);
+    if (!WholeFits(edit->text(), kind, value)) return Reject(edit, kind);
     target = static_cast<std::uint8_t>(value & 0xFF);
     return 0;
 }
 
 int NumberEntry::ReadShortEdit(std::int16_t& target, QLineEdit* edit) {
     int value = 0;
-    if (!ParseWholeNumber(edit->text(), value)) return Reject(edit, Kind::Short);
+    if (!WholeFits(edit->text(), Kind::Short, value)) return Reject(edit, Kind::Short);
     target = static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
     return 0;
 }

@@ -13,7 +13,7 @@ class Dialogs;
 // -1 on failure.
 class NumberEntry {
 public:
-    enum class Kind { Float, Byte, Short };
+    enum class Kind { Float, Byte, Short, Address };
 
     explicit NumberEntry(Dialogs& dialogs) : dialogs_(dialogs) {}
 
@@ -21,8 +21,10 @@ public:
     // an exponent allowed, no digit groups; beyond the range of a float it is no number, too
     // small for one it is 0.
     int ReadFloatEdit(float& target, QLineEdit* edit);
-    // A whole number in the signed 32-bit range, cut to its low 8 or 16 bits without a range check.
-    int ReadByteEdit(std::uint8_t& target, QLineEdit* edit);
+    // A whole number its field holds: a byte -128 to 255 (either reading of its 8 bits), a
+    // 16-bit number -32768 to 32767, a bus address 0 to 126. A number beyond is refused with
+    // the box's accessible name and what fits.
+    int ReadByteEdit(std::uint8_t& target, QLineEdit* edit, Kind kind = Kind::Byte);
     int ReadShortEdit(std::int16_t& target, QLineEdit* edit);
 
     // Whether the text is a number of the kind.

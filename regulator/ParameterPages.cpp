@@ -124,6 +124,8 @@ public:
         const int at = layout_->count() - 1;
         layout_->insertWidget(at, MakeLabel(page_, labelName, QString::fromUtf8(text)));
         layout_->insertWidget(at + 1, control);
+        // What a screen reader says, and what a refused entry's message names.
+        control->setAccessibleName(QString::fromUtf8(text));
         layout_->insertSpacing(at + 2, 6);
         return control;
     }
@@ -159,7 +161,7 @@ ParameterPages::ParameterPages(RegulatorImage& image, HeldValues& held, WindowJo
         {ed_heslo, 6, K::Short},       {cb_lock, 6, K::Byte},         {ed_realhod, 15, K::Byte},
         {ed_realmin, 15, K::Byte},     {ed_den, 15, K::Byte},         {cb_mesic, 15, K::Byte},
         {ed_rok, 15, K::Byte},         {cb_denty, 15, K::Byte},       {ed_pb, 17, K::Float},
-        {ed_ti, 17, K::Float},         {ed_di, 17, K::Float},         {ed_adresa, 7, K::Byte},
+        {ed_ti, 17, K::Float},         {ed_di, 17, K::Float},         {ed_adresa, 7, K::Address},
     };
     for (const Control& c : controls_) {
         if (auto* edit = qobject_cast<QLineEdit*>(c.widget))
@@ -222,6 +224,7 @@ void ParameterPages::BuildPages() {
         form->setRowWrapPolicy(QFormLayout::WrapLongRows);
         auto row = [&](const char* labelName, const char* text, QWidget* control) {
             form->addRow(MakeLabel(page, labelName, QString::fromUtf8(text)), control);
+            control->setAccessibleName(QString::fromUtf8(text));
         };
         ed_realhod = MakeEdit(page, "ed_realhod", "0");
         ed_realmin = MakeEdit(page, "ed_realmin", "0");
@@ -600,7 +603,7 @@ int ParameterPages::Collect(int table) {
             rejected |= entry_.ReadFloatEdit(im.Pid.Derivative, ed_di);
             break;
         case 7:
-            rejected |= entry_.ReadByteEdit(im.BusAddress.Address, ed_adresa);
+            rejected |= entry_.ReadByteEdit(im.BusAddress.Address, ed_adresa, NumberEntry::Kind::Address);
             im.BusAddress.AuxWord = 60;
             break;
         default:

@@ -173,6 +173,10 @@ void WeekProgramme::BuildControls() {
         ed_hod[i] = MakeField(this, name("ed_hod"), QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
         ed_hod[i]->setGeometry(hourX, top, kSmallWidth, fieldHeight);
         ed_min[i] = MakeField(this, name("ed_min"), QStringLiteral("00"));
+        // What a screen reader says, and what a refused entry's message names.
+        ed_utlum[i]->setAccessibleName(QStringLiteral("Úroveň %1: Posuv teploty vody").arg(n));
+        ed_hod[i]->setAccessibleName(QStringLiteral("Úroveň %1: Hodina posuvu").arg(n));
+        ed_min[i]->setAccessibleName(QStringLiteral("Úroveň %1: Minuta posuvu").arg(n));
         ed_min[i]->setGeometry(minuteX, top, kSmallWidth, fieldHeight);
     }
 

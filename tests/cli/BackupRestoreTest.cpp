@@ -169,6 +169,7 @@ TEST_F(BackupTest, restoreRefusesAFileThatIsNotACompleteBackupBeforeSendingAnyth
         {"badValue", "[table 0]\nWaterAt0=50\n[table 4]\nServoRunTime=lots\n",
          "not a value for ServoRunTime"},
         {"clockNotHeld", "[table 15]\nHour=3\n", "not a table a backup holds"},
+        {"addressOutOfReach", "[table 7]\nAddress=200\nAuxWord=60\n", "not a value for Address: 200 (it takes 0 to 126)"},
         {"noTables", "# nothing\n", "no tables"},
     };
     for (const BadFile& bad : files) {

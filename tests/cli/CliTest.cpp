@@ -75,6 +75,11 @@ const QList<UsageCase> kUsageCases{
     {{"write", "0", "WaterAt0=1,5"}, "not a value for WaterAt0"},
     {{"write", "6", "Password=40000"}, "not a value for Password"},
     {{"write", "7", "Address=300"}, "not a value for Address"},
+    // The broadcast address and what lies beyond it are reached by no station.
+    {{"write", "7", "Address=127"}, "not a value for Address: 127 (it takes 0 to 126); nothing sent"},
+    {{"write", "7", "Address=200"}, "not a value for Address: 200 (it takes 0 to 126)"},
+    {{"write", "7", "Address=-1"}, "not a value for Address: -1 (it takes 0 to 126)"},
+    {{"write", "6", "Password=40000"}, "(it takes -32768 to 32767)"},
     {{"write", "16", "WaterTemp=1"}, "cannot be written"},
     {{"probe", "1"}, "takes no arguments"},
     {{"scan", "9", "3"}, "FIRST LAST"},

@@ -625,8 +625,16 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"ed_dser", "1,000", 4, 17, "0000", kNotWhole},
                       EntryCase{"ed_heslo", "12a", 6, 2, "0000", kNotWhole},
                       EntryCase{"ed_rok", "x", 15, 6, "00", kNotWhole},
-                      EntryCase{"ed_adresa", "300", 7, 0, "2c", {}},
-                      EntryCase{"ed_dser", "70000", 4, 17, "1170", {}},
+                      EntryCase{"ed_adresa", "126", 7, 0, "7e", {}},
+                      // Numbers their fields cannot hold are refused, named with what fits.
+                      EntryCase{"ed_adresa", "300", 7, 0, "", QString::fromUtf8("Hodnota 300 se do pole „Adresa "
+                                "regulátoru (0 až 126)“ nevejde: zadejte číslo od 0 do 126.")},
+                      EntryCase{"ed_adresa", "127", 7, 0, "", QString::fromUtf8("Hodnota 127 se do pole „Adresa "
+                                "regulátoru (0 až 126)“ nevejde: zadejte číslo od 0 do 126.")},
+                      EntryCase{"ed_dser", "70000", 4, 17, "", QString::fromUtf8("Hodnota 70000 se do pole „Doba "
+                                "přeběhu servopohonu (5-1000s)“ nevejde: zadejte číslo od -32768 do 32767.")},
+                      EntryCase{"ed_rok", "256", 15, 6, "", QString::fromUtf8("Hodnota 256 se do pole „Rok "
+                                "(poslední dvojčíslí)“ nevejde: zadejte číslo od -128 do 255.")},
                       EntryCase{"ed_realhod", "-1", 15, 2, "ff", {}},
                       // Combo boxes: typed text naming no item is index -1.
                       EntryCase{"cb_rele1", "xyz", 5, 0, "ff", {}},

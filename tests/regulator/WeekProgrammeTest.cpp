@@ -276,7 +276,7 @@ TEST_F(WeekProgrammeTest, readWhereOnlyWednesdayFailsKeepsItsEarlierValues) {
 }
 
 TEST_F(WeekProgrammeTest, writeWithoutAnEarlierReadSendsTheOtherDaysAsZero) {
-    const QStringList typed{"-1,5", "2", "0,25", "80", "25", "6", "7", "8", "0", "15", "30", "300"};
+    const QStringList typed{"-1,5", "2", "0,25", "80", "25", "6", "7", "8", "0", "15", "30", "44"};
     QStringList names;
     for (const char* prefix : {"ed_utlum", "ed_hod", "ed_min"})
         for (int n = 1; n <= 4; ++n) names << QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n);
@@ -286,7 +286,7 @@ TEST_F(WeekProgrammeTest, writeWithoutAnEarlierReadSendsTheOtherDaysAsZero) {
 
     EXPECT_TRUE(dialogs.messages.isEmpty());
     ASSERT_EQ(station.Tables(2), (QList<int>{8, 9, 10, 11, 12, 13, 14}));
-    // No range test of our own: hour 25 and shift 80 go out; minute 300 is cut to its low byte.
+    // No range test of our own beyond the byte: hour 25 and shift 80 go out.
     const DayProgram monday{{-1.5f, 2.0f, 0.25f, 80.0f}, {25, 6, 7, 8}, {0, 15, 30, 44}};
     QList<QByteArray> payloads;
     for (const Station::Request& r : station.requests)
