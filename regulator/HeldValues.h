@@ -2,6 +2,7 @@
 
 #include <QSet>
 
+#include "BusThread.h"
 #include "RegulatorImage.h"
 #include "TableCodec.h"
 
@@ -16,4 +17,9 @@ struct HeldValues {
         tables.insert(table);
     }
     bool Knows(int table) const { return tables.contains(table); }
+    // The tables a write sequence read back, as the regulator holds them now.
+    void TakeReadBack(const BusResult& result) {
+        for (const VerifiedWrite& write : result.writes)
+            if (write.readBack) Take(write.table, result.image);
+    }
 };

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPalette>
+#include <QTabBar>
 #include <optional>
 #include <utility>
 #include <algorithm>
@@ -14,6 +15,8 @@
 
 namespace {
 constexpr const char* kRejectedProperty = "rejected";
+constexpr const char* kChangedProperty = "changed";
+const QColor kChangedColour(0xb3, 0x4d, 0x00);
 
 // The whole numbers a field of the kind holds: a byte read either way, a signed 16-bit number,
 // a bus address the program can still reach.
@@ -67,6 +70,25 @@ void NumberEntry::MarkRejected(QLineEdit* edit) {
 }
 
 bool NumberEntry::IsRejected(const QLineEdit* edit) { return edit->property(kRejectedProperty).toBool(); }
+
+void NumberEntry::MarkChanged(QWidget* control, bool changed) {
+    if (IsChanged(control) == changed) return;
+    control->setProperty(kChangedProperty, changed);
+    QFont font = control->font();
+    font.setBold(changed);
+    control->setFont(font);
+    control->setToolTip(changed ? QStringLiteral("Změněno, dosud nezapsáno do regulátoru") : QString());
+}
+
+bool NumberEntry::IsChanged(const QWidget* control) { return control->property(kChangedProperty).toBool(); }
+
+void NumberEntry::MarkTab(QTabBar* tabs, int index, bool changed) {
+    if (IsTabMarked(tabs, index) == changed) return;
+    tabs->setTabTextColor(index, changed ? kChangedColour : QColor());
+    tabs->setTabToolTip(index, changed ? QStringLiteral("Změny dosud nezapsané do regulátoru") : QString());
+}
+
+bool NumberEntry::IsTabMarked(const QTabBar* tabs, int index) { return tabs->tabTextColor(index) == kChangedColour; }
 
 int NumberEntry::Reject(QLineEdit* edit, Kind kind) {
     dialogs_.MessageBox(MessageOf(edit, kind), QStringLiteral("CHYBA"), MsgIcon::Warning, MsgButtons::Ok);

@@ -5,9 +5,11 @@
 #include <utility>
 
 class QLineEdit;
+class QTabBar;
+class QWidget;
 class Dialogs;
 
-// The configuration window's number-entry validators. Each parses an edit box into an image
+// The configuration window's number-entry validators, and the marks of its entries. Each parses an edit box into an image
 // field. Text that is no number is reported ("CHYBA"), stores nothing and stays in the box as
 // typed, marked, with the focus in it when the box can have it. They return 0 on success and
 // -1 on failure.
@@ -40,6 +42,13 @@ public:
     // A rejected box looks it until its text changes.
     static void MarkRejected(QLineEdit* edit);
     static bool IsRejected(const QLineEdit* edit);
+    // A control whose value differs from what the regulator holds: bold, with a tooltip saying so.
+    static void MarkChanged(QWidget* control, bool changed);
+    static bool IsChanged(const QWidget* control);
+    // The tab of a page or day holding such changes: its text coloured (an icon would widen the
+    // tab and push others out of view), with a tooltip.
+    static void MarkTab(QTabBar* tabs, int index, bool changed);
+    static bool IsTabMarked(const QTabBar* tabs, int index);
 
 private:
     int Reject(QLineEdit* edit, Kind kind);

@@ -28,8 +28,6 @@
 namespace {
 
 const QString kCaption = QStringLiteral("Komunikace");
-// The tab of a page with changes not yet written.
-const QColor kChangedColour(0xb3, 0x4d, 0x00);
 
 // Tables in the order they are read, and the page shown when the regulator refuses a write.
 constexpr int kReadOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 15, 17};
@@ -450,8 +448,8 @@ void ParameterPages::tl_zapisClick() {
 // it back.
 void ParameterPages::Written(const BusResult& r, const HeldValues& before, const RegulatorImage& sent, int address) {
     recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
+    held_.TakeReadBack(r);
     for (const VerifiedWrite& w : r.writes) {
-        if (w.readBack) held_.Take(w.table, r.image);
         if (w.table == 15 && w.acknowledged) check_time->setChecked(false);
         // Polling, the next check and the next start follow the regulator only where it answers.
         if (w.table == 7 && w.answeredAt >= 0 && w.answeredAt != address && w.answeredAt == sent.BusAddress.Address)
@@ -516,29 +514,21 @@ void ParameterPages::MarkControl(QWidget* widget) {
             changed = static_cast<QComboBox*>(widget)->currentText() != *held;
         }
     }
-    if (widget->property("changed").toBool() != changed) {
-        widget->setProperty("changed", changed);
-        QFont font = widget->font();
-        font.setBold(changed);
-        widget->setFont(font);
-        widget->setToolTip(changed ? QStringLiteral("Změněno, dosud nezapsáno do regulátoru") : QString());
-    }
+    NumberEntry::MarkChanged(widget, changed);
     const int page = PageOf(widget);
     if (page < 0) return;
     bool pageChanged = false;
     for (const Control& c : controls_)
-        if (PageOf(c.widget) == page && c.widget->property("changed").toBool()) pageChanged = true;
-    if (PageMarked(page) == pageChanged) return;
-    pgc->tabBar()->setTabTextColor(page, pageChanged ? kChangedColour : QColor());
-    pgc->setTabToolTip(page, pageChanged ? QStringLiteral("Změny dosud nezapsané do regulátoru") : QString());
+        if (PageOf(c.widget) == page && NumberEntry::IsChanged(c.widget)) pageChanged = true;
+    NumberEntry::MarkTab(pgc->tabBar(), page, pageChanged);
 }
 
-bool ParameterPages::PageMarked(int page) const { return pgc->tabBar()->tabTextColor(page) == kChangedColour; }
+bool ParameterPages::PageMarked(int page) const { return NumberEntry::IsTabMarked(pgc->tabBar(), page); }
 
 QList<QWidget*> ParameterPages::ChangedControls() const {
     QList<QWidget*> changed;
     for (const Control& c : controls_)
-        if (c.widget->property("changed").toBool()) changed << c.widget;
+        if (NumberEntry::IsChanged(c.widget)) changed << c.widget;
     return changed;
 }
 

@@ -52,8 +52,6 @@ constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kBottomMargin = 16;
 constexpr int kGap = 12;  // between texts that would otherwise touch
-// The tab of a day with changes not yet written.
-const QColor kChangedColour(0xb3, 0x4d, 0x00);
 
 
 QLineEdit* MakeField(QWidget* parent, const QString& name, const QString& text) {
@@ -285,12 +283,7 @@ void WeekProgramme::UpdateMarks() {
         const auto kind = i < 4 ? NumberEntry::Kind::Float : NumberEntry::Kind::Byte;
         const bool changed = shownKnown && !NumberEntry::SameValue(fields[i]->text(), held[i], kind);
         shownChanged |= changed;
-        if (fields[i]->property("changed").toBool() == changed) continue;
-        fields[i]->setProperty("changed", changed);
-        QFont font = fields[i]->font();
-        font.setBold(changed);
-        fields[i]->setFont(font);
-        fields[i]->setToolTip(changed ? QStringLiteral("Změněno, dosud nezapsáno do regulátoru") : QString());
+        NumberEntry::MarkChanged(fields[i], changed);
     }
     for (int day = 0; day < kDays; ++day) {
         const int table = kFirstDayTable + day;
@@ -298,14 +291,11 @@ void WeekProgramme::UpdateMarks() {
         if (day == tag_) changed = shownChanged;
         else if (held_.Knows(table))
             changed = std::memcmp(&image_.Week[day], &held_.image.Week[day], sizeof(DayProgram)) != 0;
-        if (DayMarked(day) == changed) continue;
-        // Coloured, not given an icon: the week's tabs keep their width and all stay in view.
-        TabControl1->setTabTextColor(day, changed ? kChangedColour : QColor());
-        TabControl1->setTabToolTip(day, changed ? QStringLiteral("Změny dosud nezapsané do regulátoru") : QString());
+        NumberEntry::MarkTab(TabControl1, day, changed);
     }
 }
 
-bool WeekProgramme::DayMarked(int day) const { return TabControl1->tabTextColor(day) == kChangedColour; }
+bool WeekProgramme::DayMarked(int day) const { return NumberEntry::IsTabMarked(TabControl1, day); }
 
 bool WeekProgramme::HasChanges() const {
     for (int day = 0; day < kDays; ++day)
@@ -350,8 +340,7 @@ void WeekProgramme::tl_writeClick() {
                [this, sent, before, address](const BusResult& r) {
                    EndProgress(bar_);
                    recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
-                   for (const VerifiedWrite& w : r.writes)
-                       if (w.readBack) held_.Take(w.table, r.image);
+                   held_.TakeReadBack(r);
                    UpdateMarks();
                    const QString failure = WriteFailureText(r, DayTables(), sent);
                    if (!failure.isEmpty()) dialogs_.MessageBox(failure, QStringLiteral("Komunikace"), MsgIcon::Error);
