@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "SilentDialogs.h"
 #include "Link.h"
 #include "PortError.h"
 #include "QuickProbe.h"
 #include "RegulatorImage.h"
 #include "SerialChannel.h"
+#include "SilentDialogs.h"
 #include "SimulatedBus.h"
 #include "TableCodec.h"
 #include "WriteVerify.h"
@@ -39,7 +39,9 @@ double ReadTableWireMs(int table) {
 constexpr int kParameterTables[] = {0, 1, 2, 4, 5, 6, 17, 7};
 
 // Request (table size + 13 bytes) and short acknowledgement (6 bytes) of one WriteTable.
-double WriteTableWireMs(int table) { return (TableSizes[table] + 13.0 + 6.0) * kBitsPerByte * 1000.0 / kBaud; }
+double WriteTableWireMs(int table) {
+    return (TableSizes[table] + 13.0 + 6.0) * kBitsPerByte * 1000.0 / kBaud;
+}
 
 double Median(std::vector<double> samples) {
     if (samples.empty()) return 0;

@@ -16,11 +16,11 @@
 #include "ChangeJournal.h"
 #include "FieldValues.h"
 #include "Link.h"
-#include "SerialChannel.h"
-#include "VisibleText.h"
-#include "StopSignals.h"
 #include "NumberFormat.h"
 #include "QuickProbe.h"
+#include "SerialChannel.h"
+#include "StopSignals.h"
+#include "VisibleText.h"
 #include "WriteVerify.h"
 
 namespace {
@@ -110,8 +110,8 @@ int CliTool::PrepareWrite(const QStringList& args) {
         }
         // Every value is checked before anything goes on the line.
         if (!SetField(probe, *field, value)) {
-            err_ << "not a value for " << name << ": " << value << " (it takes " << FieldRange(*field) << "); nothing sent"
-                 << Qt::endl;
+            err_ << "not a value for " << name << ": " << value << " (it takes " << FieldRange(*field)
+                 << "); nothing sent" << Qt::endl;
             return Usage;
         }
         writeChanges_.append({field, value});
@@ -284,14 +284,15 @@ int CliTool::WriteFields(int table, const Changes& changes, bool printChanges, S
     if (sent) *sent = Sent::Acknowledged;
     if (table == kAddressTable) TellAddress(address, written.BusAddress.Address, write);
     if (!write.readBack) {
-        err_ << what << ": the write was acknowledged but could not be verified: no valid answer to the read-back"
+        err_ << what
+             << ": the write was acknowledged but could not be verified: no valid answer to the read-back"
              << Qt::endl;
         return NoAnswer;
     }
     const RegulatorImage& held = link_.Image();
     for (const FieldMismatch& m : write.mismatches) {
-        err_ << what << ' ' << m.field->name << ": sent " << FieldText(written, *m.field) << ", the regulator holds "
-             << FieldText(held, *m.field) << Qt::endl;
+        err_ << what << ' ' << m.field->name << ": sent " << FieldText(written, *m.field)
+             << ", the regulator holds " << FieldText(held, *m.field) << Qt::endl;
     }
     if (printChanges) {
         // The fields the regulator holds as sent; the others were named on err.
@@ -311,17 +312,20 @@ int CliTool::WriteFields(int table, const Changes& changes, bool printChanges, S
 void CliTool::TellAddress(int oldAddress, int newAddress, const VerifiedWrite& write) {
     if (newAddress == oldAddress) return;
     if (!write.readBack)
-        err_ << "the regulator answers neither at its new address " << newAddress << " nor at " << oldAddress << Qt::endl;
+        err_ << "the regulator answers neither at its new address " << newAddress << " nor at " << oldAddress
+             << Qt::endl;
     else if (write.answeredAt == newAddress)
         err_ << "the regulator answers at its new address " << newAddress << Qt::endl;
     else
-        err_ << "the regulator still answers at address " << write.answeredAt << ", not at " << newAddress << Qt::endl;
+        err_ << "the regulator still answers at address " << write.answeredAt << ", not at " << newAddress
+             << Qt::endl;
 }
 
 void CliTool::Journal(const QList<JournalRecord>& records) {
     if (records.isEmpty()) return;
     QString problem;
-    if (ChangeJournal(journalPath_.isEmpty() ? ChangeJournal::DefaultPath() : journalPath_).Append(records, &problem))
+    if (ChangeJournal(journalPath_.isEmpty() ? ChangeJournal::DefaultPath() : journalPath_)
+            .Append(records, &problem))
         return;
     // The write itself stands: its own result follows as it is.
     err_ << "the change journal cannot be written: " << problem << "; " << records.size()
@@ -437,8 +441,8 @@ int CliTool::Restore() {
     const QList<int>& tables = restoreFile_.tables();
     for (qsizetype i = 0; i < tables.size(); ++i) {
         if (StopSignals::Requested()) {
-            err_ << "restore of " << restorePath_ << " stopped by signal " << StopSignals::Signal() << " before table "
-                 << tables[i] << Qt::endl;
+            err_ << "restore of " << restorePath_ << " stopped by signal " << StopSignals::Signal()
+                 << " before table " << tables[i] << Qt::endl;
             err_ << "written: " << TableList(tables.mid(0, i)) << Qt::endl;
             err_ << "not written: " << TableList(tables.mid(i)) << Qt::endl;
             return Interrupted;

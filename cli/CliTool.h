@@ -24,7 +24,15 @@ struct VerifiedWrite;
 // written, 6 a restore stopped by a signal. Every field a write changes is recorded in the change journal.
 class CliTool {
 public:
-    enum Exit { Done = 0, NoAnswer = 1, Usage = 2, Refused = 3, Different = 4, HeldOtherwise = 5, Interrupted = 6 };
+    enum Exit {
+        Done = 0,
+        NoAnswer = 1,
+        Usage = 2,
+        Refused = 3,
+        Different = 4,
+        HeldOtherwise = 5,
+        Interrupted = 6
+    };
 
     CliTool(Link& link, QTextStream& out, QTextStream& err);
     ~CliTool();

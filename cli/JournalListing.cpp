@@ -25,8 +25,8 @@ bool JournalListing::KnownField(const QString& name) {
     return false;
 }
 
-QList<JournalRecord> JournalListing::Filter(const QList<JournalRecord>& records, const std::optional<QDateTime>& since,
-                                            const QString& field) {
+QList<JournalRecord> JournalListing::Filter(const QList<JournalRecord>& records,
+                                            const std::optional<QDateTime>& since, const QString& field) {
     QList<JournalRecord> chosen;
     for (const JournalRecord& record : records) {
         if (since && record.time < *since) continue;

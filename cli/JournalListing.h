@@ -17,8 +17,8 @@ public:
     // Whether a table has a field of this name, as the image names it: WaterAt0, Shift[0].
     static bool KnownField(const QString& name);
     // The records from since on and of that field (each of them when empty), in their order.
-    static QList<JournalRecord> Filter(const QList<JournalRecord>& records, const std::optional<QDateTime>& since,
-                                       const QString& field);
+    static QList<JournalRecord> Filter(const QList<JournalRecord>& records,
+                                       const std::optional<QDateTime>& since, const QString& field);
     // 2026-12-16T14:02:11+01:00 cli:jan /dev/ttyUSB0 DA 0 table 0 WaterAt0: 80 → 61.5 verified
     static QString Text(const JournalRecord& record);
 };

@@ -10,21 +10,21 @@
 #include <optional>
 
 #include "ChangeJournal.h"
+#include "ChannelSimulator.h"
 #include "CliTool.h"
 #include "ConsoleDialogs.h"
 #include "JournalListing.h"
 #include "Link.h"
+#include "LinkStatistics.h"
+#include "MqttBridge.h"
+#include "MqttOptions.h"
 #include "PortError.h"
 #include "PortListing.h"
 #include "SerialChannel.h"
 #include "SettingsStore.h"
-#include "ChannelSimulator.h"
 #include "StoredAddresses.h"
 #include "SystemPorts.h"
 #include "Terminal.h"
-#include "LinkStatistics.h"
-#include "MqttBridge.h"
-#include "MqttOptions.h"
 #include "TrafficTap.h"
 
 namespace {
@@ -80,7 +80,8 @@ int ListJournal(const QString& path, const QCommandLineParser& parser, QTextStre
     if (parser.isSet("since")) {
         since = JournalListing::ParseSince(parser.value("since"));
         if (!since) {
-            err << "--since takes an ISO 8601 date or date-time, e.g. 2026-12-16 or 2026-12-16T14:00+01:00" << Qt::endl;
+            err << "--since takes an ISO 8601 date or date-time, e.g. 2026-12-16 or 2026-12-16T14:00+01:00"
+                << Qt::endl;
             return CliTool::Usage;
         }
     }
@@ -96,7 +97,9 @@ int ListJournal(const QString& path, const QCommandLineParser& parser, QTextStre
         err << "cannot read the change journal: " << problem << Qt::endl;
         return CliTool::Usage;
     }
-    if (skipped) err << path << ": " << skipped << (skipped == 1 ? " damaged line" : " damaged lines") << " skipped" << Qt::endl;
+    if (skipped)
+        err << path << ": " << skipped << (skipped == 1 ? " damaged line" : " damaged lines") << " skipped"
+            << Qt::endl;
     const bool json = parser.isSet("json");
     for (const JournalRecord& record : JournalListing::Filter(records, since, field))
         out << (json ? QString::fromUtf8(ChangeJournal::Line(record)) : JournalListing::Text(record)) << '\n';
@@ -124,12 +127,15 @@ int main(int argc, char* argv[]) {
         {"da", "The regulator's bus address (0 to 127). Default: stored, else 0.", "N"},
         {"sa", "This PC's bus address (0 to 126). Default: stored, else 0.", "N"},
         {"simulator", "Talk to a simulated regulator started for this run."},
-        {"trace", "Print every frame on stderr: time, direction, hex, its meaning and the answer's verdict "
-                  "(in Czech, as the program's traffic window shows them)."},
-        {"stats", "At the end, print the transactions' statistics per kind on stderr (in Czech, as the "
-                  "program's traffic window)."},
+        {"trace",
+         "Print every frame on stderr: time, direction, hex, its meaning and the answer's verdict "
+         "(in Czech, as the program's traffic window shows them)."},
+        {"stats",
+         "At the end, print the transactions' statistics per kind on stderr (in Czech, as the "
+         "program's traffic window)."},
         {"json", "read, monitor, ports, journal: print JSON."},
-        {"journal", "The change journal every write adds to. Default: " + ChangeJournal::DefaultPath() + ".", "FILE"},
+        {"journal", "The change journal every write adds to. Default: " + ChangeJournal::DefaultPath() + ".",
+         "FILE"},
         {"since", "journal: only the records from this time on (ISO 8601 date or date-time).", "TIME"},
         {"field", "journal: only the records of this field (WaterAt0, Shift[0], ...).", "NAME"},
         {"interval", "monitor, mqtt: seconds between reads (monitor 1, mqtt 10).", "S"},
@@ -137,8 +143,10 @@ int main(int argc, char* argv[]) {
         {"quick", "scan: wait for each answer only as long as a station takes."},
     });
     parser.addOptions(MqttOptions::CommandLineOptions());
-    parser.addPositionalArgument("command", "probe, scan, ident, read, write, eeprom, monitor, backup, restore, diff, journal, ports or mqtt",
-                                 "command [args...]");
+    parser.addPositionalArgument(
+        "command",
+        "probe, scan, ident, read, write, eeprom, monitor, backup, restore, diff, journal, ports or mqtt",
+        "command [args...]");
     if (!parser.parse(QCoreApplication::arguments())) {
         err << parser.errorText() << Qt::endl;
         return CliTool::Usage;
@@ -153,8 +161,8 @@ int main(int argc, char* argv[]) {
     }
 
     const QStringList positional = parser.positionalArguments();
-    const QStringList commands{"probe", "scan",   "ident", "read",    "write", "eeprom", "monitor",
-                               "backup", "restore", "diff", "journal", "ports", "mqtt"};
+    const QStringList commands{"probe",  "scan",    "ident", "read",    "write", "eeprom", "monitor",
+                               "backup", "restore", "diff",  "journal", "ports", "mqtt"};
     if (positional.isEmpty() || !commands.contains(positional[0])) {
         err << (positional.isEmpty() ? QStringLiteral("no command given") : "unknown command: " + positional[0])
             << "\n\n" << kCommands;

@@ -87,8 +87,9 @@ QByteArray BackupFile::Text(const RegulatorImage& image, const Origin& origin) {
     text += OriginLine("regulator version", origin.versionText);
     text += QStringLiteral("# bus address: %1\n").arg(origin.address);
     if (!origin.notHeld.isEmpty()) {
-        text += QStringLiteral("# NOT WRITTEN: the regulator does not hold these values (changed and not written, "
-                               "or never read from it): %1\n")
+        text += QStringLiteral(
+                    "# NOT WRITTEN: the regulator does not hold these values (changed and not written, "
+                    "or never read from it): %1\n")
                     .arg(origin.notHeld.join(QStringLiteral(", ")));
     }
     text += kHeader + QLatin1Char('\n') + kTablesKey + TableList(Tables()) + QLatin1Char('\n');
@@ -209,9 +210,8 @@ bool BackupFile::Parse(const QByteArray& file, QString& error) {
             return fail(QStringLiteral("%1 given twice in table %2").arg(name).arg(table));
         const QString value = line.mid(eq + 1);
         if (!SetField(probe, *field, value))
-            return fail(
-                QStringLiteral("not a value for %1: %2 (it takes %3)")
-                    .arg(name, Printable(raw.mid(raw.indexOf('=') + 1)), FieldRange(*field)));
+            return fail(QStringLiteral("not a value for %1: %2 (it takes %3)")
+                            .arg(name, Printable(raw.mid(raw.indexOf('=') + 1)), FieldRange(*field)));
         named.insert(name);
         fields_[table].append({field, value});
     }

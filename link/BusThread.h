@@ -29,8 +29,8 @@ struct BusResult {
     bool ok = false;             // every transaction of the job succeeded
     QList<int> tablesRead;       // tables read with success: their groups in image are fresh
     int failedTable = -1;        // the write a write sequence stopped at
-    QList<VerifiedWrite> writes; // each table a write sequence sent, in order, read back
-    int destAddress = -1;        // after a write sequence: where the link now asks
+    QList<VerifiedWrite> writes;  // each table a write sequence sent, in order, read back
+    int destAddress = -1;         // after a write sequence: where the link now asks
     std::uint8_t ackStatus = 0;  // FC of the last acknowledgement; 2 when a write was refused
     RegulatorImage image{};      // the bus side's image at the job's end
     bool typeRead = false;

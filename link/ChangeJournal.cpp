@@ -26,8 +26,10 @@ void ReadFile(const QString& path, QList<JournalRecord>& records, int& skipped, 
     while (!file.atEnd()) {
         const QByteArray line = file.readLine().trimmed();
         if (line.isEmpty()) continue;
-        if (auto record = ChangeJournal::Parse(line)) records.append(*record);
-        else ++skipped;
+        if (auto record = ChangeJournal::Parse(line))
+            records.append(*record);
+        else
+            ++skipped;
     }
 }
 }  // namespace
@@ -37,7 +39,8 @@ ChangeJournal::ChangeJournal(QString path) : path_(std::move(path)) {}
 QString ChangeJournal::DefaultPath() {
     // The generic folder, not the application's: the program and the command-line tool have
     // different application names and share one journal.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/kalvetra/journal.jsonl");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/kalvetra/journal.jsonl");
 }
 
 QString ChangeJournal::UserName() {
@@ -53,8 +56,8 @@ QString ChangeJournal::UserName() {
 QByteArray ChangeJournal::Line(const JournalRecord& r) {
     const QString source = r.who.isEmpty() ? r.source : r.source + QLatin1Char(':') + r.who;
     const QJsonObject object{
-        {"time", IsoTime(r.time)}, {"source", source},  {"port", r.port},      {"address", r.address},
-        {"type", r.type},          {"table", r.table},  {"field", r.field},    {"old", r.oldValue},
+        {"time", IsoTime(r.time)}, {"source", source},       {"port", r.port},   {"address", r.address},
+        {"type", r.type},          {"table", r.table},       {"field", r.field}, {"old", r.oldValue},
         {"new", r.newValue},       {"verified", r.verified},
     };
     return QJsonDocument(object).toJson(QJsonDocument::Compact);

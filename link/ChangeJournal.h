@@ -9,16 +9,16 @@
 
 // One field that a write changed in a regulator.
 struct JournalRecord {
-    QDateTime time;       // when the write was acknowledged, with its zone
-    QString source;       // "gui", "cli" or "mqtt"
-    QString who;          // the OS user, or the MQTT client id
-    QString port;         // the device path or port name
-    int address = 0;      // the bus address written to
-    QString type;         // the regulator's type text; empty when not known
+    QDateTime time;   // when the write was acknowledged, with its zone
+    QString source;   // "gui", "cli" or "mqtt"
+    QString who;      // the OS user, or the MQTT client id
+    QString port;     // the device path or port name
+    int address = 0;  // the bus address written to
+    QString type;     // the regulator's type text; empty when not known
     int table = 0;
-    QString field;        // as the image names it: "WaterAt0", "Shift[2]"
-    QJsonValue oldValue;  // as read before the write; null when not known
-    QJsonValue newValue;  // as sent
+    QString field;          // as the image names it: "WaterAt0", "Shift[2]"
+    QJsonValue oldValue;    // as read before the write; null when not known
+    QJsonValue newValue;    // as sent
     bool verified = false;  // the read-back showed the new value
 };
 

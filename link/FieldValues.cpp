@@ -77,9 +77,12 @@ bool IsBusAddress(const FieldDesc& field) { return &field == FindField(7, QStrin
 QString FieldRange(const FieldDesc& field) {
     if (IsBusAddress(field)) return QStringLiteral("0 to %1").arg(kHighestStation);
     switch (field.type) {
-        case FieldType::Byte: return QStringLiteral("-128 to 255");
-        case FieldType::Int16: return QStringLiteral("-32768 to 32767");
-        case FieldType::Float: return QStringLiteral("a finite number");
+        case FieldType::Byte:
+            return QStringLiteral("-128 to 255");
+        case FieldType::Int16:
+            return QStringLiteral("-32768 to 32767");
+        case FieldType::Float:
+            return QStringLiteral("a finite number");
     }
     return {};
 }

@@ -47,9 +47,15 @@ QString LinkStatistics::KindName(TransactionKind kind) {
 }
 
 QStringList LinkStatistics::ColumnNames() {
-    return {QStringLiteral("druh"),           QStringLiteral("počet"),         QStringLiteral("úspěšné"),
-            QStringLiteral("bez odpovědi"),   QStringLiteral("chybné odpovědi"), QStringLiteral("opakování"),
-            QStringLiteral("odmítnuté zápisy"), QStringLiteral("odpovědi jiné stanice"), QStringLiteral("medián [ms]"),
+    return {QStringLiteral("druh"),
+            QStringLiteral("počet"),
+            QStringLiteral("úspěšné"),
+            QStringLiteral("bez odpovědi"),
+            QStringLiteral("chybné odpovědi"),
+            QStringLiteral("opakování"),
+            QStringLiteral("odmítnuté zápisy"),
+            QStringLiteral("odpovědi jiné stanice"),
+            QStringLiteral("medián [ms]"),
             QStringLiteral("max. [ms]")};
 }
 
@@ -59,9 +65,10 @@ QList<QStringList> LinkStatistics::Rows() const {
     for (int k = 0; k < kTransactionKinds; ++k) {
         const Counts& c = counts_[k];
         if (c.count == 0 && c.resends == 0) continue;
-        rows.append({KindName(static_cast<TransactionKind>(k)), QString::number(c.count), QString::number(c.successes),
-                     QString::number(c.timeOuts), QString::number(c.badAnswers), QString::number(c.resends),
-                     QString::number(c.refused), QString::number(c.otherStations), ms(c.MedianMs()), ms(c.maxMs)});
+        rows.append({KindName(static_cast<TransactionKind>(k)), QString::number(c.count),
+                     QString::number(c.successes), QString::number(c.timeOuts), QString::number(c.badAnswers),
+                     QString::number(c.resends), QString::number(c.refused), QString::number(c.otherStations),
+                     ms(c.MedianMs()), ms(c.maxMs)});
     }
     return rows;
 }

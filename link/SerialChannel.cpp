@@ -74,7 +74,8 @@ void SerialChannel::OpenDevice(const QString& device, const QString& name) {
         port_.clearError();
         portIndex_ = 0;
         portPath_.clear();
-        const QString reason = OpenFailureReason(error, systemText, device == name ? QString() : device, facts);
+        const QString reason =
+            OpenFailureReason(error, systemText, device == name ? QString() : device, facts);
         throw PortError(QStringLiteral("Sériový port %1 nelze otevřít: %2").arg(name, reason));
     }
     lost_ = false;

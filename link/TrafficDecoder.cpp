@@ -173,7 +173,8 @@ QString VerdictText(Verdict verdict, int first, int second) {
     case Verdict::Malformed: return QStringLiteral("chybný rámec");
     case Verdict::Refused: return QStringLiteral("odmítnuto (kód funkce %1)").arg(first);
     case Verdict::Resent: return QStringLiteral("opakováno");
-    case Verdict::OtherStation: return QStringLiteral("odpověď jiné stanice (SA %1 pro DA %2)").arg(first).arg(second);
+    case Verdict::OtherStation:
+        return QStringLiteral("odpověď jiné stanice (SA %1 pro DA %2)").arg(first).arg(second);
     }
     return {};
 }

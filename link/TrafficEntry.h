@@ -8,10 +8,10 @@
 
 // What the traffic tap judged a frame or an unanswered read to be.
 enum class Verdict {
-    None,         // a request as it went out
-    Answered,     // first = ms since the request left
-    TimeOut,      // first = ms waited
-    Short,        // first of second bytes arrived
+    None,      // a request as it went out
+    Answered,  // first = ms since the request left
+    TimeOut,   // first = ms waited
+    Short,     // first of second bytes arrived
     BadChecksum,
     WrongLength,  // a whole telegram of first bytes where its LE or the request asks for second
     Malformed,    // no telegram of the kind the request asks for

@@ -47,8 +47,10 @@ VerifiedWrite WriteAndVerify(Link& link, int table) {
         v.readBack = readAt(newAddress) || readAt(oldAddress);
     else
         v.readBack = readAt(oldAddress);
-    if (!v.readBack) link.SetDestAddress(oldAddress);
-    else v.mismatches = Mismatches(table, sent, link.Image());
+    if (!v.readBack)
+        link.SetDestAddress(oldAddress);
+    else
+        v.mismatches = Mismatches(table, sent, link.Image());
     return v;
 }
 

@@ -21,11 +21,11 @@ struct FieldMismatch {
 // What became of one table written and read back.
 struct VerifiedWrite {
     int table = -1;
-    bool acknowledged = false;  // the regulator took the write
-    std::uint8_t ackStatus = 0; // FC of its acknowledgement; 2 when it refused the data
-    bool readBack = false;      // the table was read back after it
+    bool acknowledged = false;   // the regulator took the write
+    std::uint8_t ackStatus = 0;  // FC of its acknowledgement; 2 when it refused the data
+    bool readBack = false;       // the table was read back after it
     QList<FieldMismatch> mismatches;
-    int answeredAt = -1;        // the bus address the read-back was answered at
+    int answeredAt = -1;  // the bus address the read-back was answered at
 
     bool Verified() const { return acknowledged && readBack && mismatches.isEmpty(); }
 };

@@ -13,8 +13,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPrinter>
-
-#include "PagePrinter.h"
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -23,14 +21,15 @@
 #include <limits>
 #include <utility>
 
+#include "BusThread.h"
 #include "DeviceNames.h"
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
 #include "Icons.h"
-#include "BusThread.h"
 #include "NumberFormat.h"
-#include "SettingsStore.h"
+#include "PagePrinter.h"
 #include "RecordingDialog.h"
+#include "SettingsStore.h"
 #include "ValueLegend.h"
 #include "WholeNumber.h"
 #include "WindowsColor.h"

@@ -15,7 +15,8 @@ QString BridgeTopics::NodeId(const QString& prefix) {
         if (!plain) c = QLatin1Char('_');
     }
     if (id == prefix) return id;
-    const QByteArray hash = QCryptographicHash::hash(prefix.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+    const QByteArray hash =
+        QCryptographicHash::hash(prefix.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
     return id + QLatin1Char('_') + QString::fromLatin1(hash);
 }
 
@@ -37,7 +38,9 @@ QString BridgeTopics::Result() const { return prefix_ + QStringLiteral("/result"
 QString BridgeTopics::Command(const QString& key) const { return prefix_ + QStringLiteral("/set/") + key; }
 QString BridgeTopics::CommandFilter() const { return prefix_ + QStringLiteral("/set/+"); }
 QString BridgeTopics::Setting(const QString& key) const { return prefix_ + QStringLiteral("/setting/") + key; }
-QString BridgeTopics::SettingAttributes(const QString& key) const { return Setting(key) + QStringLiteral("/attributes"); }
+QString BridgeTopics::SettingAttributes(const QString& key) const {
+    return Setting(key) + QStringLiteral("/attributes");
+}
 
 QString BridgeTopics::CommandKey(const QString& topic) const {
     const QString head = prefix_ + QStringLiteral("/set/");

@@ -125,7 +125,8 @@ void MqttBridge::PublishSettings(int table) {
         float value = 0;
         std::memcpy(&value, reinterpret_cast<const char*>(&link_.Image()) + setting.field->offset, sizeof value);
         client_->Publish(topics_.Setting(setting.key), BridgePayloads::SettingState(setting, value), true);
-        client_->Publish(topics_.SettingAttributes(setting.key), BridgePayloads::SettingAttributes(setting, value), true);
+        client_->Publish(topics_.SettingAttributes(setting.key),
+                         BridgePayloads::SettingAttributes(setting, value), true);
     }
 }
 
@@ -208,22 +209,30 @@ void MqttBridge::HandleCommand(const MqttClient::Message& message) {
 
     const QString sent = QString::fromUtf8(BridgePayloads::SettingText(outcome.value));
     if (write.Verified()) {
-        PublishResult(key, message.payload, QStringLiteral("done"), QStringLiteral("%1 set to %2").arg(field, sent));
+        PublishResult(key, message.payload, QStringLiteral("done"),
+                      QStringLiteral("%1 set to %2").arg(field, sent));
     } else if (write.acknowledged && write.readBack) {
         QStringList held;
         for (const FieldMismatch& m : write.mismatches)
             held << QStringLiteral("%1: sent %2, the regulator holds %3")
-                        .arg(QLatin1String(m.field->name), FieldText(written, *m.field), FieldText(link_.Image(), *m.field));
+                        .arg(QLatin1String(m.field->name), FieldText(written, *m.field),
+                             FieldText(link_.Image(), *m.field));
         PublishResult(key, message.payload, QStringLiteral("not verified"),
                       QStringLiteral("table %1 ").arg(setting.table) + held.join(QStringLiteral("; ")));
     } else if (write.acknowledged) {
-        PublishResult(key, message.payload, QStringLiteral("not verified"),
-                      QStringLiteral("%1: the write of %2 was acknowledged, but the read-back got no valid answer").arg(field, sent));
+        PublishResult(
+            key, message.payload, QStringLiteral("not verified"),
+            QStringLiteral("%1: the write of %2 was acknowledged, but the read-back got no valid answer")
+                .arg(field, sent));
     } else if (write.ackStatus != 0) {
-        PublishResult(key, message.payload, QStringLiteral("refused"),
-                      write.ackStatus == kRangeError
-                          ? QStringLiteral("%1: refused by the regulator (function code 2, a value out of range)").arg(field)
-                          : QStringLiteral("%1: refused by the regulator (function code %2)").arg(field).arg(write.ackStatus));
+        PublishResult(
+            key, message.payload, QStringLiteral("refused"),
+            write.ackStatus == kRangeError
+                ? QStringLiteral("%1: refused by the regulator (function code 2, a value out of range)")
+                      .arg(field)
+                : QStringLiteral("%1: refused by the regulator (function code %2)")
+                      .arg(field)
+                      .arg(write.ackStatus));
     } else {
         PublishResult(key, message.payload, QStringLiteral("no answer"),
                       QStringLiteral("%1: no acknowledgement; the regulator may have taken it").arg(field));
@@ -245,10 +254,12 @@ JournalRecord MqttBridge::JournalCommon() const {
 
 void MqttBridge::Journal(const QList<JournalRecord>& records) {
     if (records.isEmpty()) return;
-    ChangeJournal journal(options_.journalPath.isEmpty() ? ChangeJournal::DefaultPath() : options_.journalPath);
+    ChangeJournal journal(options_.journalPath.isEmpty() ? ChangeJournal::DefaultPath()
+                                                         : options_.journalPath);
     QString problem;
     if (!journal.Append(records, &problem))
-        err_ << "the change journal cannot be written: " << problem << "; the change is not recorded" << Qt::endl;
+        err_ << "the change journal cannot be written: " << problem << "; the change is not recorded"
+             << Qt::endl;
 }
 
 int MqttBridge::RemoveDiscovery() {

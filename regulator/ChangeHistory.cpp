@@ -1,7 +1,6 @@
 #include "ChangeHistory.h"
 
 #include <QComboBox>
-#include <algorithm>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,6 +10,7 @@
 #include <QSet>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "FieldValues.h"
 #include "RegulatorImage.h"
@@ -27,8 +27,9 @@ struct RecordView {
 
 RecordView View(const JournalRecord& r) {
     const FieldDesc* field = FindField(static_cast<unsigned>(r.table), r.field);
-    if (!field) return {QStringLiteral("tabulka %1").arg(r.table), r.field, ChangeJournal::ValueText(r.oldValue),
-                        ChangeJournal::ValueText(r.newValue)};
+    if (!field)
+        return {QStringLiteral("tabulka %1").arg(r.table), r.field, ChangeJournal::ValueText(r.oldValue),
+                ChangeJournal::ValueText(r.newValue)};
     const auto shown = [&](const QJsonValue& value) {
         if (!value.isDouble()) return QStringLiteral("?");
         RegulatorImage image{};
@@ -73,7 +74,8 @@ ChangeHistory::ChangeHistory(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QDialogButtonBox(this);
     tl_putBack = buttons->addButton(QStringLiteral("Vrátit původní hodnotu"), QDialogButtonBox::ActionRole);
     tl_putBack->setObjectName(QStringLiteral("tl_putBack"));
-    tl_putBack->setToolTip(QStringLiteral("Vloží původní hodnotu na kartu; do regulátoru ji odešle až „Zápis“"));
+    tl_putBack->setToolTip(
+        QStringLiteral("Vloží původní hodnotu na kartu; do regulátoru ji odešle až „Zápis“"));
     tl_putBack->setEnabled(false);
     QPushButton* close = buttons->addButton(QStringLiteral("Zavřít"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("tl_close"));
@@ -83,7 +85,8 @@ ChangeHistory::ChangeHistory(QWidget* parent) : QDialog(parent) {
     connect(cb_filter, &QComboBox::currentIndexChanged, this, [this] { Fill(); });
     connect(list_, &QTreeWidget::currentItemChanged, this, [this] {
         const int row = list_->indexOfTopLevelItem(list_->currentItem());
-        const bool usable = row >= 0 && records_[shown_[row]].oldValue.isDouble() && records_[shown_[row]].table != 15;
+        const bool usable =
+            row >= 0 && records_[shown_[row]].oldValue.isDouble() && records_[shown_[row]].table != 15;
         tl_putBack->setEnabled(usable);
     });
     connect(tl_putBack, &QPushButton::clicked, this, [this] { tl_putBackClick(); });
@@ -113,8 +116,8 @@ void ChangeHistory::SetRecords(const QList<JournalRecord>& records, int skipped)
         cb_filter->setCurrentIndex(std::max(0, cb_filter->findText(chosen)));
     }
     lb_info->setText(records_.isEmpty() ? QStringLiteral("Do regulátorů dosud nebylo nic zapsáno.")
-                     : skipped > 0      ? QStringLiteral("%1 poškozených řádků historie vynecháno.").arg(skipped)
-                                        : QString());
+                     : skipped > 0 ? QStringLiteral("%1 poškozených řádků historie vynecháno.").arg(skipped)
+                                   : QString());
     Fill();
 }
 
@@ -130,7 +133,8 @@ void ChangeHistory::Fill() {
     for (int i = 0; i < records_.size(); ++i) {
         const JournalRecord& r = records_[i];
         const RecordView view = View(r);
-        if (!filter.isEmpty() && filter != view.page && filter != view.page + QStringLiteral(" – ") + view.label)
+        if (!filter.isEmpty() && filter != view.page &&
+            filter != view.page + QStringLiteral(" – ") + view.label)
             continue;
         shown_ << i;
         auto* item = new QTreeWidgetItem(list_);
@@ -140,7 +144,8 @@ void ChangeHistory::Fill() {
         item->setText(3, view.oldValue);
         item->setText(4, view.newValue);
         item->setText(5, r.verified ? QStringLiteral("ano") : QStringLiteral("NE"));
-        item->setText(6, r.who.isEmpty() ? r.source : r.source + QStringLiteral(" (") + r.who + QLatin1Char(')'));
+        item->setText(
+            6, r.who.isEmpty() ? r.source : r.source + QStringLiteral(" (") + r.who + QLatin1Char(')'));
         item->setText(7, QStringLiteral("%1, adresa %2").arg(r.port).arg(r.address));
     }
 }

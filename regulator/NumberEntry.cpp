@@ -4,11 +4,11 @@
 #include <QLocale>
 #include <QPalette>
 #include <QTabBar>
-#include <optional>
-#include <utility>
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "Dialogs.h"
 #include "WholeNumber.h"
@@ -22,10 +22,14 @@ const QColor kChangedColour(0xb3, 0x4d, 0x00);
 // a bus address the program can still reach.
 std::pair<int, int> Bounds(NumberEntry::Kind kind) {
     switch (kind) {
-        case NumberEntry::Kind::Byte: return {-128, 255};
-        case NumberEntry::Kind::Short: return {-32768, 32767};
-        case NumberEntry::Kind::Address: return {0, 126};
-        case NumberEntry::Kind::Float: break;
+        case NumberEntry::Kind::Byte:
+            return {-128, 255};
+        case NumberEntry::Kind::Short:
+            return {-32768, 32767};
+        case NumberEntry::Kind::Address:
+            return {0, 126};
+        case NumberEntry::Kind::Float:
+            break;
     }
     return {0, 0};
 }
@@ -34,12 +38,13 @@ std::pair<int, int> Bounds(NumberEntry::Kind kind) {
 QString MessageOf(const QLineEdit* edit, NumberEntry::Kind kind) {
     int value = 0;
     if (kind == NumberEntry::Kind::Float || !ParseWholeNumber(edit->text(), value)) {
-        return QString::fromUtf8(kind == NumberEntry::Kind::Float ? "Je nutné zadávat pouze čísla nebo desetinnou čárku"
-                                                                  : "Je nutné zadávat pouze čísla");
+        return QString::fromUtf8(kind == NumberEntry::Kind::Float
+                                     ? "Je nutné zadávat pouze čísla nebo desetinnou čárku"
+                                     : "Je nutné zadávat pouze čísla");
     }
     const auto [low, high] = Bounds(kind);
-    const QString field = edit->accessibleName().isEmpty() ? QString()
-                                                           : QStringLiteral(" „%1“").arg(edit->accessibleName());
+    const QString field =
+        edit->accessibleName().isEmpty() ? QString() : QStringLiteral(" „%1“").arg(edit->accessibleName());
     return QStringLiteral("Hodnota %1 se do pole%2 nevejde: zadejte číslo od %3 do %4.")
         .arg(value)
         .arg(field)
@@ -88,7 +93,9 @@ void NumberEntry::MarkTab(QTabBar* tabs, int index, bool changed) {
     tabs->setTabToolTip(index, changed ? QStringLiteral("Změny dosud nezapsané do regulátoru") : QString());
 }
 
-bool NumberEntry::IsTabMarked(const QTabBar* tabs, int index) { return tabs->tabTextColor(index) == kChangedColour; }
+bool NumberEntry::IsTabMarked(const QTabBar* tabs, int index) {
+    return tabs->tabTextColor(index) == kChangedColour;
+}
 
 int NumberEntry::Reject(QLineEdit* edit, Kind kind) {
     dialogs_.MessageBox(MessageOf(edit, kind), QStringLiteral("CHYBA"), MsgIcon::Warning, MsgButtons::Ok);
@@ -105,8 +112,10 @@ int NumberEntry::CheckAll(const QList<std::pair<QLineEdit*, Kind>>& boxes) {
     int rejected = 0;
     for (const auto& [edit, kind] : boxes) {
         if (Accepts(edit->text(), kind)) continue;
-        if (rejected++ == 0) Reject(edit, kind);
-        else MarkRejected(edit);
+        if (rejected++ == 0)
+            Reject(edit, kind);
+        else
+            MarkRejected(edit);
     }
     return rejected;
 }
@@ -147,7 +156,8 @@ std::optional<float> ParseFloat(const QString& typed) {
         value = 0.0;
         ok = true;
     }
-    if (!ok || !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return std::nullopt;
+    if (!ok || !std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max())
+        return std::nullopt;
     // Too small for a float: 0, without the sign a tiny negative number would leave.
     const float result = static_cast<float>(value);
     return result == 0.0f ? 0.0f : result;

@@ -9,8 +9,8 @@ class QTabBar;
 class QWidget;
 class Dialogs;
 
-// The configuration window's number-entry validators, and the marks of its entries. Each parses an edit box into an image
-// field. Text that is no number is reported ("CHYBA"), stores nothing and stays in the box as
+// The configuration window's number-entry validators, and the marks of its entries. Each parses an edit box
+// into an image field. Text that is no number is reported ("CHYBA"), stores nothing and stays in the box as
 // typed, marked, with the focus in it when the box can have it. They return 0 on success and
 // -1 on failure.
 class NumberEntry {

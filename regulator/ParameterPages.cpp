@@ -8,16 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTabBar>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-
 #include <cstdint>
 
+#include "BusThread.h"
 #include "Dialogs.h"
 #include "FormFit.h"
-#include "BusThread.h"
 #include "NumberEntry.h"
 #include "NumberFormat.h"
 #include "Progress.h"
@@ -136,7 +135,8 @@ private:
 }  // namespace
 
 ParameterPages::ParameterPages(RegulatorImage& image, HeldValues& held, WindowJob& job, Dialogs& dialogs,
-                               NumberEntry& entry, QProgressBar& bar, WriteRecorder& recorder, QWidget* parent)
+                               NumberEntry& entry, QProgressBar& bar, WriteRecorder& recorder,
+                               QWidget* parent)
     : QWidget(parent),
       image_(image),
       held_(held),
@@ -149,17 +149,17 @@ ParameterPages::ParameterPages(RegulatorImage& image, HeldValues& held, WindowJo
     BuildPages();
     using K = NumberEntry::Kind;
     controls_ = {
-        {ed_sp0, 0, K::Float},         {ed_sp20, 0, K::Float},        {cb_type1, 1, K::Byte},
-        {cb_dp1, 1, K::Byte},          {ed_strs1, 1, K::Float},       {ed_ends1, 1, K::Float},
-        {cb_type2, 2, K::Byte},        {cb_dp2, 2, K::Byte},          {ed_strs2, 2, K::Float},
-        {ed_ends2, 2, K::Float},       {ed_prvni_low, 4, K::Float},   {ed_prvni_high, 4, K::Float},
-        {ed_druhy_low, 4, K::Float},   {ed_druhy_high, 4, K::Float},  {cb_rego, 4, K::Byte},
-        {ed_dser, 4, K::Short},        {ed_dead, 4, K::Short},        {ed_f2, 4, K::Short},
-        {cb_rele1, 5, K::Byte},        {cb_rele2, 5, K::Byte},        {cb_filtr, 6, K::Short},
-        {ed_heslo, 6, K::Short},       {cb_lock, 6, K::Byte},         {ed_realhod, 15, K::Byte},
-        {ed_realmin, 15, K::Byte},     {ed_den, 15, K::Byte},         {cb_mesic, 15, K::Byte},
-        {ed_rok, 15, K::Byte},         {cb_denty, 15, K::Byte},       {ed_pb, 17, K::Float},
-        {ed_ti, 17, K::Float},         {ed_di, 17, K::Float},         {ed_adresa, 7, K::Address},
+        {ed_sp0, 0, K::Float},       {ed_sp20, 0, K::Float},       {cb_type1, 1, K::Byte},
+        {cb_dp1, 1, K::Byte},        {ed_strs1, 1, K::Float},      {ed_ends1, 1, K::Float},
+        {cb_type2, 2, K::Byte},      {cb_dp2, 2, K::Byte},         {ed_strs2, 2, K::Float},
+        {ed_ends2, 2, K::Float},     {ed_prvni_low, 4, K::Float},  {ed_prvni_high, 4, K::Float},
+        {ed_druhy_low, 4, K::Float}, {ed_druhy_high, 4, K::Float}, {cb_rego, 4, K::Byte},
+        {ed_dser, 4, K::Short},      {ed_dead, 4, K::Short},       {ed_f2, 4, K::Short},
+        {cb_rele1, 5, K::Byte},      {cb_rele2, 5, K::Byte},       {cb_filtr, 6, K::Short},
+        {ed_heslo, 6, K::Short},     {cb_lock, 6, K::Byte},        {ed_realhod, 15, K::Byte},
+        {ed_realmin, 15, K::Byte},   {ed_den, 15, K::Byte},        {cb_mesic, 15, K::Byte},
+        {ed_rok, 15, K::Byte},       {cb_denty, 15, K::Byte},      {ed_pb, 17, K::Float},
+        {ed_ti, 17, K::Float},       {ed_di, 17, K::Float},        {ed_adresa, 7, K::Address},
     };
     for (const Control& c : controls_) {
         if (auto* edit = qobject_cast<QLineEdit*>(c.widget))
@@ -335,7 +335,8 @@ void ParameterPages::tl_cistClick(std::function<void()> then) {
             CopyTableGroup(static_cast<unsigned>(table), r.image, image_);
             held_.Take(table, r.image);
         }
-        if (!r.ok) dialogs_.MessageBox(QStringLiteral("Chyba při čtení dat z regulátoru"), kCaption, MsgIcon::Error);
+        if (!r.ok)
+            dialogs_.MessageBox(QStringLiteral("Chyba při čtení dat z regulátoru"), kCaption, MsgIcon::Error);
         EndProgress(bar_);
         // Whatever failed: the pages show the image, old values included.
         FillControls();
@@ -428,31 +429,34 @@ void ParameterPages::tl_zapisClick() {
     const HeldValues before = held_;
     const int address = job_.Bus().DestAddress();
     StartProgress(bar_);
-    job_.Start(job_.Bus().WriteTables(tables, sent), 10,
-               [this, tables, sent, before, address](const BusResult& r) {
-                   EndProgress(bar_);
-                   Written(r, before, sent, address);
-                   const QString failure = WriteFailureText(r, tables, sent);
-                   if (failure.isEmpty()) return;
-                   dialogs_.MessageBox(failure, kCaption, MsgIcon::Error);
-                   // A refusal or a value held otherwise shows its page; no answer leaves it.
-                   const VerifiedWrite& last = r.writes.last();
-                   if (last.ackStatus == 2 || !last.mismatches.isEmpty())
-                       pgc->setCurrentIndex(PageOfTable(last.table));
-               },
-               true);
+    job_.Start(
+        job_.Bus().WriteTables(tables, sent), 10,
+        [this, tables, sent, before, address](const BusResult& r) {
+            EndProgress(bar_);
+            Written(r, before, sent, address);
+            const QString failure = WriteFailureText(r, tables, sent);
+            if (failure.isEmpty()) return;
+            dialogs_.MessageBox(failure, kCaption, MsgIcon::Error);
+            // A refusal or a value held otherwise shows its page; no answer leaves it.
+            const VerifiedWrite& last = r.writes.last();
+            if (last.ackStatus == 2 || !last.mismatches.isEmpty())
+                pgc->setCurrentIndex(PageOfTable(last.table));
+        },
+        true);
 }
 
 // What the regulator acknowledged holds even when the window has stopped waiting for the
 // write: its clock runs on from what it took, so writing the same text again later would set
 // it back.
-void ParameterPages::Written(const BusResult& r, const HeldValues& before, const RegulatorImage& sent, int address) {
+void ParameterPages::Written(const BusResult& r, const HeldValues& before, const RegulatorImage& sent,
+                             int address) {
     recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
     held_.TakeReadBack(r);
     for (const VerifiedWrite& w : r.writes) {
         if (w.table == 15 && w.acknowledged) check_time->setChecked(false);
         // Polling, the next check and the next start follow the regulator only where it answers.
-        if (w.table == 7 && w.answeredAt >= 0 && w.answeredAt != address && w.answeredAt == sent.BusAddress.Address)
+        if (w.table == 7 && w.answeredAt >= 0 && w.answeredAt != address &&
+            w.answeredAt == sent.BusAddress.Address)
             emit BusAddressWritten(w.answeredAt);
     }
     UpdateMarks();
@@ -468,8 +472,10 @@ int ParameterPages::CollectForFile() {
 QHash<QWidget*, QString> ParameterPages::Texts() const {
     QHash<QWidget*, QString> texts;
     for (const Control& c : controls_) {
-        if (auto* edit = qobject_cast<QLineEdit*>(c.widget)) texts.insert(edit, edit->text());
-        else if (auto* box = qobject_cast<QComboBox*>(c.widget)) texts.insert(box, box->currentText());
+        if (auto* edit = qobject_cast<QLineEdit*>(c.widget))
+            texts.insert(edit, edit->text());
+        else if (auto* box = qobject_cast<QComboBox*>(c.widget))
+            texts.insert(box, box->currentText());
     }
     return texts;
 }

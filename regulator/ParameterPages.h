@@ -25,8 +25,8 @@ struct BusResult;
 class ParameterPages : public QWidget {
     Q_OBJECT
 public:
-    ParameterPages(RegulatorImage& image, HeldValues& held, WindowJob& job, Dialogs& dialogs, NumberEntry& entry,
-                   QProgressBar& bar, WriteRecorder& recorder, QWidget* parent = nullptr);
+    ParameterPages(RegulatorImage& image, HeldValues& held, WindowJob& job, Dialogs& dialogs,
+                   NumberEntry& entry, QProgressBar& bar, WriteRecorder& recorder, QWidget* parent = nullptr);
 
     // The first selections of the combo boxes; a successful read replaces them.
     void FormCreate();

@@ -3,21 +3,21 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProgressBar>
-#include <QSaveFile>
-#include <QLabel>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QShowEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <utility>
 
-#include "Dialogs.h"
-#include "ExceptionDisplay.h"
 #include "BusThread.h"
 #include "ChangeHistory.h"
+#include "Dialogs.h"
+#include "ExceptionDisplay.h"
 #include "FieldValues.h"
 #include "ParameterPages.h"
 #include "Progress.h"
@@ -311,7 +311,8 @@ void RegulatorWindow::tl_protokolClick() {
         if (r.typeRead) recorder_.SetTypeText(header.typeText);
         QString error;
         if (!PrintReport(*printer, ReportSections(header, shown), error))
-            dialogs_.MessageBox(QStringLiteral("Protokol nelze vytisknout: %1").arg(error), kFileCaption, MsgIcon::Error);
+            dialogs_.MessageBox(QStringLiteral("Protokol nelze vytisknout: %1").arg(error), kFileCaption,
+                                MsgIcon::Error);
     });
 }
 
@@ -327,16 +328,19 @@ void RegulatorWindow::done(int result) {
         return;
     }
     if (isVisible() && HasUnsentChanges() &&
-        dialogs_.MessageBox(QStringLiteral("Změny na kartách nebo v týdenním režimu nebyly zapsány do regulátoru.\n"
-                                           "Zahodit je a zavřít okno?"),
-                            QStringLiteral("ZORVAN VEDU"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        dialogs_.MessageBox(
+            QStringLiteral("Změny na kartách nebo v týdenním režimu nebyly zapsány do regulátoru.\n"
+                           "Zahodit je a zavřít okno?"),
+            QStringLiteral("ZORVAN VEDU"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     timer1_.stop();
     job_->Stop();
     QDialog::done(result);
 }
 
-bool RegulatorWindow::HasUnsentChanges() const { return !pages_->ChangedControls().isEmpty() || week_->HasChanges(); }
+bool RegulatorWindow::HasUnsentChanges() const {
+    return !pages_->ChangedControls().isEmpty() || week_->HasChanges();
+}
 
 QStringList RegulatorWindow::NotHeld(const QList<int>& tables) const {
     QStringList fields;
@@ -356,8 +360,8 @@ void RegulatorWindow::tl_historyClick() {
     int skipped = 0;
     const QList<JournalRecord> records = recorder_.Journal().Read(&error, &skipped);
     if (!error.isEmpty())
-        dialogs_.MessageBox(QStringLiteral("Historii změn nelze přečíst: %1").arg(error), QStringLiteral("Historie změn"),
-                            MsgIcon::Error);
+        dialogs_.MessageBox(QStringLiteral("Historii změn nelze přečíst: %1").arg(error),
+                            QStringLiteral("Historie změn"), MsgIcon::Error);
     history_->SetRecords(records, skipped);
     dialogs_.ShowModal(*history_);
 }

@@ -49,9 +49,10 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
     };
     if (!header.notHeld.isEmpty()) {
         sections << QStringLiteral("<p><b>%1 %2</b></p>")
-                        .arg(kNotHeldMark, Escaped(QStringLiteral(
-                                               "Takto označené hodnoty regulátor nedrží: byly změněny v okně a "
-                                               "dosud nezapsány, nebo nebyly z regulátoru přečteny.")));
+                        .arg(kNotHeldMark,
+                             Escaped(QStringLiteral(
+                                 "Takto označené hodnoty regulátor nedrží: byly změněny v okně a "
+                                 "dosud nezapsány, nebo nebyly z regulátoru přečteny.")));
     }
 
     // The pages, each under its own name, their fields in the order they stand there.
@@ -69,8 +70,9 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
                 close();
                 page = shown.page;
             }
-            rows += Row(shown.label, notHeld(table, field.name) ? shown.value + QLatin1Char(' ') + kNotHeldMark
-                                                                : shown.value);
+            rows +=
+                Row(shown.label,
+                    notHeld(table, field.name) ? shown.value + QLatin1Char(' ') + kNotHeldMark : shown.value);
         }
     }
     close();
@@ -80,8 +82,11 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
     for (const FieldDesc& field : TableFields(15)) clockNotHeld |= notHeld(15, field.name);
     sections << Section(QStringLiteral("Čas"),
                         Row(QStringLiteral("Čas regulátoru"),
-                            QStringLiteral("%1:%2, %3. %4. 20%5").arg(TwoDigits(clock.Hour), TwoDigits(clock.Minute))
-                                    .arg(int(clock.Day)).arg(int(clock.Month)).arg(TwoDigits(clock.Year)) +
+                            QStringLiteral("%1:%2, %3. %4. 20%5")
+                                    .arg(TwoDigits(clock.Hour), TwoDigits(clock.Minute))
+                                    .arg(int(clock.Day))
+                                    .arg(int(clock.Month))
+                                    .arg(TwoDigits(clock.Year)) +
                                 (clockNotHeld ? QLatin1Char(' ') + kNotHeldMark : QString())));
 
     QString week = QStringLiteral("<tr><th></th>");
@@ -97,11 +102,13 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
             const int table = 8 + day;
             const QString at = QStringLiteral("[%1]").arg(level);
             const auto mark = [&](const char* name) {
-                return notHeld(table, qPrintable(QLatin1String(name) + at)) ? QLatin1Char(' ') + kNotHeldMark : QString();
+                return notHeld(table, qPrintable(QLatin1String(name) + at)) ? QLatin1Char(' ') + kNotHeldMark
+                                                                            : QString();
             };
             week += QStringLiteral("<td align=\"right\">%1 °C%2</td><td align=\"right\">%3:%4%5</td>")
-                        .arg(FormatFixed(program.Shift[level], 2), mark("Shift"), QString::number(program.Hour[level]),
-                             TwoDigits(program.Minute[level]), mark("Hour").isEmpty() ? mark("Minute") : mark("Hour"));
+                        .arg(FormatFixed(program.Shift[level], 2), mark("Shift"),
+                             QString::number(program.Hour[level]), TwoDigits(program.Minute[level]),
+                             mark("Hour").isEmpty() ? mark("Minute") : mark("Hour"));
         }
         week += QStringLiteral("</tr>");
     }

@@ -10,14 +10,13 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabBar>
-
 #include <algorithm>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 
+#include "BusThread.h"
 #include "Dialogs.h"
 #include "FormFit.h"
-#include "BusThread.h"
 #include "NumberEntry.h"
 #include "NumberFormat.h"
 #include "Progress.h"
@@ -93,7 +92,8 @@ WeekProgramme::WeekProgramme(RegulatorImage& image, HeldValues& held, WindowJob&
       bar_(bar) {
     setObjectName(QStringLiteral("WeekProgramme"));
     BuildControls();
-    for (QLineEdit* field : Fields()) connect(field, &QLineEdit::textChanged, this, [this] { UpdateMarks(); });
+    for (QLineEdit* field : Fields())
+        connect(field, &QLineEdit::textChanged, this, [this] { UpdateMarks(); });
     connect(TabControl1, &QTabBar::currentChanged, this, [this] { TabControl1Change(); });
     job_.AddButton(tl_read);
     job_.AddButton(tl_write);
@@ -244,8 +244,9 @@ std::array<QLineEdit*, 12> WeekProgramme::Fields() const {
 int WeekProgramme::CollectShownDay() {
     QList<std::pair<QLineEdit*, NumberEntry::Kind>> boxes;
     for (QLineEdit* field : Fields())
-        boxes.append({field, field->objectName().startsWith(QLatin1String("ed_utlum")) ? NumberEntry::Kind::Float
-                                                                                        : NumberEntry::Kind::Byte});
+        boxes.append({field, field->objectName().startsWith(QLatin1String("ed_utlum"))
+                                 ? NumberEntry::Kind::Float
+                                 : NumberEntry::Kind::Byte});
     if (entry_.CheckAll(boxes) != 0) return -1;
     return CollectDayProgram(tag_);
 }
@@ -288,7 +289,8 @@ void WeekProgramme::UpdateMarks() {
     for (int day = 0; day < kDays; ++day) {
         const int table = kFirstDayTable + day;
         bool changed = false;
-        if (day == tag_) changed = shownChanged;
+        if (day == tag_)
+            changed = shownChanged;
         else if (held_.Knows(table))
             changed = std::memcmp(&image_.Week[day], &held_.image.Week[day], sizeof(DayProgram)) != 0;
         NumberEntry::MarkTab(TabControl1, day, changed);
@@ -336,14 +338,16 @@ void WeekProgramme::tl_writeClick() {
     const HeldValues before = held_;
     const int address = job_.Bus().DestAddress();
     StartProgress(bar_);
-    job_.Start(job_.Bus().WriteTables(DayTables(), sent), kProgressStep,
-               [this, sent, before, address](const BusResult& r) {
-                   EndProgress(bar_);
-                   recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
-                   held_.TakeReadBack(r);
-                   UpdateMarks();
-                   const QString failure = WriteFailureText(r, DayTables(), sent);
-                   if (!failure.isEmpty()) dialogs_.MessageBox(failure, QStringLiteral("Komunikace"), MsgIcon::Error);
-               },
-               true);
+    job_.Start(
+        job_.Bus().WriteTables(DayTables(), sent), kProgressStep,
+        [this, sent, before, address](const BusResult& r) {
+            EndProgress(bar_);
+            recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
+            held_.TakeReadBack(r);
+            UpdateMarks();
+            const QString failure = WriteFailureText(r, DayTables(), sent);
+            if (!failure.isEmpty())
+                dialogs_.MessageBox(failure, QStringLiteral("Komunikace"), MsgIcon::Error);
+        },
+        true);
 }

@@ -23,8 +23,8 @@ class WriteRecorder;
 class WeekProgramme : public QWidget {
     Q_OBJECT
 public:
-    WeekProgramme(RegulatorImage& image, HeldValues& held, WindowJob& job, Dialogs& dialogs, NumberEntry& entry,
-                  QProgressBar& bar, WriteRecorder& recorder, QWidget* parent = nullptr);
+    WeekProgramme(RegulatorImage& image, HeldValues& held, WindowJob& job, Dialogs& dialogs,
+                  NumberEntry& entry, QProgressBar& bar, WriteRecorder& recorder, QWidget* parent = nullptr);
 
     void ShowDayProgram(int day);
     // 0 when all twelve fields were accepted; every field is parsed even after a rejection.

@@ -6,7 +6,8 @@
 #include "ChangeJournal.h"
 #include "Dialogs.h"
 
-WriteRecorder::WriteRecorder(ChangeJournal& journal, Dialogs& dialogs) : journal_(&journal), dialogs_(dialogs) {}
+WriteRecorder::WriteRecorder(ChangeJournal& journal, Dialogs& dialogs)
+    : journal_(&journal), dialogs_(dialogs) {}
 
 void WriteRecorder::Record(const BusResult& result, const HeldValues& before, const RegulatorImage& sent,
                            const QString& port, int address) {
@@ -22,7 +23,8 @@ void WriteRecorder::Record(const BusResult& result, const HeldValues& before, co
         records += ChangeRecords(write, before.Knows(write.table) ? &before.image : nullptr, sent, common);
     QString error;
     if (!journal_->Append(records, &error)) {
-        dialogs_.MessageBox(QStringLiteral("Změny zapsané do regulátoru nelze zaznamenat do historie změn:\n%1").arg(error),
-                            QStringLiteral("Historie změn"), MsgIcon::Warning);
+        dialogs_.MessageBox(
+            QStringLiteral("Změny zapsané do regulátoru nelze zaznamenat do historie změn:\n%1").arg(error),
+            QStringLiteral("Historie změn"), MsgIcon::Warning);
     }
 }

@@ -22,8 +22,8 @@ public:
     void SetTypeText(const QString& text) { type_ = text; }
 
     // before: what the regulator held before the write; sent: the image the job was given.
-    void Record(const BusResult& result, const HeldValues& before, const RegulatorImage& sent, const QString& port,
-                int address);
+    void Record(const BusResult& result, const HeldValues& before, const RegulatorImage& sent,
+                const QString& port, int address);
 
 private:
     ChangeJournal* journal_;

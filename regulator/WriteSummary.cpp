@@ -19,9 +19,12 @@ QString Names(const QList<int>& tables) {
 
 QString WrittenPartName(int table) {
     switch (table) {
-        case 4: return QStringLiteral("Regulace ONOF, REGO");
-        case kAddressTable: return QStringLiteral("Adresa regulátoru");
-        default: return TablePageName(table);
+        case 4:
+            return QStringLiteral("Regulace ONOF, REGO");
+        case kAddressTable:
+            return QStringLiteral("Adresa regulátoru");
+        default:
+            return TablePageName(table);
     }
 }
 
@@ -31,8 +34,10 @@ QString WriteFailureText(const BusResult& r, const QList<int>& tables, const Reg
     QList<int> written;
     QList<int> unconfirmed;
     for (const VerifiedWrite& w : r.writes) {
-        if (w.acknowledged) written << w.table;
-        else if (w.ackStatus == 0) unconfirmed << w.table;
+        if (w.acknowledged)
+            written << w.table;
+        else if (w.ackStatus == 0)
+            unconfirmed << w.table;
     }
     const VerifiedWrite* last = r.writes.isEmpty() ? nullptr : &r.writes.last();
     if (!last || !last->acknowledged) {
@@ -56,9 +61,11 @@ QString WriteFailureText(const BusResult& r, const QList<int>& tables, const Reg
         for (int table : tables)
             if (!written.contains(table) && !unconfirmed.contains(table)) notWritten << table;
         lines << QString();
-        lines << QStringLiteral("Zapsáno: %1").arg(written.isEmpty() ? QStringLiteral("nic") : Names(written));
+        lines
+            << QStringLiteral("Zapsáno: %1").arg(written.isEmpty() ? QStringLiteral("nic") : Names(written));
         if (!unconfirmed.isEmpty())
-            lines << QStringLiteral("Nepotvrzeno (regulátor neodpověděl, mohl je převzít): %1").arg(Names(unconfirmed));
+            lines << QStringLiteral("Nepotvrzeno (regulátor neodpověděl, mohl je převzít): %1")
+                         .arg(Names(unconfirmed));
         if (!notWritten.isEmpty()) lines << QStringLiteral("Nezapsáno: %1").arg(Names(notWritten));
     }
     return lines.join(QLatin1Char('\n'));

@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
             if (!value(v) || !parseInt(v, 0, 19, n)) return usageError("--refuse needs a table 0 to 19");
             options.faults.refuseTable = n;
         } else if (arg == "--ignore-write") {
-            if (!value(v) || !parseInt(v, 0, 19, n)) return usageError("--ignore-write needs a table 0 to 19");
+            if (!value(v) || !parseInt(v, 0, 19, n))
+                return usageError("--ignore-write needs a table 0 to 19");
             options.faults.ignoreTable = n;
         } else if (arg == "--link") {
             if (!value(v) || v.empty()) return usageError("--link needs a path");

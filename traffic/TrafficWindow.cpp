@@ -1,15 +1,15 @@
 #include "TrafficWindow.h"
 
 #include <QComboBox>
-#include <QSaveFile>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QFontMetrics>
-#include <QTableView>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>

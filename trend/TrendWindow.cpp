@@ -7,8 +7,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
-
-#include "PagePrinter.h"
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTabWidget>
@@ -20,6 +18,7 @@
 #include "Dialogs.h"
 #include "HeatingCurvePlot.h"
 #include "NumberFormat.h"
+#include "PagePrinter.h"
 #include "TrendCsv.h"
 #include "TrendPlot.h"
 
@@ -219,7 +218,8 @@ void TrendWindow::Print(QWidget& plot) {
     printer.setPageOrientation(QPageLayout::Landscape);
     if (!dialogs_.PrinterSetup(printer)) return;
     QString error;
-    if (!PagePrinter::PrintWidget(printer, plot, QWidget::DrawWindowBackground | QWidget::DrawChildren, error))
+    if (!PagePrinter::PrintWidget(printer, plot, QWidget::DrawWindowBackground | QWidget::DrawChildren,
+                                  error))
         dialogs_.MessageBox(QStringLiteral("Tisk se nezdařil: %1").arg(error), kCaption, MsgIcon::Error);
 }
 

@@ -52,15 +52,17 @@ bool PagePrinter::End(QPainter& painter, QString& error) {
     return false;
 }
 
-bool PagePrinter::PrintWidget(QPrinter& printer, QWidget& widget, QWidget::RenderFlags flags, QString& error) {
+bool PagePrinter::PrintWidget(QPrinter& printer, QWidget& widget, QWidget::RenderFlags flags,
+                              QString& error) {
     PagePrinter pages(printer);
     QPainter painter;
     if (!pages.Begin(painter, error)) return false;
     const QRect page = pages.PageRect();
-    const QRect frame = page.adjusted(page.width() * 15 / 100, page.height() * 15 / 100, -page.width() * 15 / 100,
-                                      -page.height() * 15 / 100);
+    const QRect frame = page.adjusted(page.width() * 15 / 100, page.height() * 15 / 100,
+                                      -page.width() * 15 / 100, -page.height() * 15 / 100);
     const QSize shown = widget.size();
-    const double scale = std::min(double(frame.width()) / shown.width(), double(frame.height()) / shown.height());
+    const double scale =
+        std::min(double(frame.width()) / shown.width(), double(frame.height()) / shown.height());
     const QSize target(int(shown.width() * scale), int(shown.height() * scale));
     painter.translate(frame.left() + (frame.width() - target.width()) / 2 - page.left(),
                       frame.top() + (frame.height() - target.height()) / 2 - page.top());

@@ -169,7 +169,8 @@ TEST_F(BackupTest, restoreRefusesAFileThatIsNotACompleteBackupBeforeSendingAnyth
         {"badValue", "[table 0]\nWaterAt0=50\n[table 4]\nServoRunTime=lots\n",
          "not a value for ServoRunTime"},
         {"clockNotHeld", "[table 15]\nHour=3\n", "not a table a backup holds"},
-        {"addressOutOfReach", "[table 7]\nAddress=200\nAuxWord=60\n", "not a value for Address: 200 (it takes 0 to 126)"},
+        {"addressOutOfReach", "[table 7]\nAddress=200\nAuxWord=60\n",
+         "not a value for Address: 200 (it takes 0 to 126)"},
         {"noTables", "# nothing\n", "no tables"},
     };
     for (const BadFile& bad : files) {
@@ -262,7 +263,9 @@ TEST_F(BackupTest, aRestoreStoppedByASignalFinishesTheTableUnderWayAndSaysWhereI
         for (int waited = 0; bus->tableBytes(0, 0) != table0 && waited < 2000; ++waited)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_EQ(bus->tableBytes(0, 0), table0);
-        const int signal = std::string(name) == "SIGTERM" ? SIGTERM : std::string(name) == "SIGINT" ? SIGINT : SIGHUP;
+        const int signal = std::string(name) == "SIGTERM"  ? SIGTERM
+                           : std::string(name) == "SIGINT" ? SIGINT
+                                                           : SIGHUP;
         ::kill(static_cast<pid_t>(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(30000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
@@ -270,14 +273,16 @@ TEST_F(BackupTest, aRestoreStoppedByASignalFinishesTheTableUnderWayAndSaysWhereI
         const QString err = QString::fromUtf8(process.readAllStandardError());
         EXPECT_TRUE(err.contains(QStringLiteral("stopped by signal %1").arg(signal))) << err.toStdString();
         const QRegularExpressionMatch written = QRegularExpression("\nwritten: ([0-9 ]+)\n").match(err);
-        const QRegularExpressionMatch notWritten = QRegularExpression("\nnot written: ([0-9 ]+)\n").match(err);
+        const QRegularExpressionMatch notWritten =
+            QRegularExpression("\nnot written: ([0-9 ]+)\n").match(err);
         ASSERT_TRUE(written.hasMatch() && notWritten.hasMatch()) << err.toStdString();
         const QStringList sent = written.captured(1).split(' ');
         EXPECT_EQ(sent.size() + notWritten.captured(1).split(' ').size(), 15);
         EXPECT_TRUE(sent.contains("0"));
         EXPECT_TRUE(notWritten.captured(1).split(' ').contains("7")) << "stopped before the end";
         // The password table went back exactly when the summary says so.
-        EXPECT_EQ(Cli({"--json", "read", "6"}).out.contains("4321"), !sent.contains("6")) << err.toStdString();
+        EXPECT_EQ(Cli({"--json", "read", "6"}).out.contains("4321"), !sent.contains("6"))
+            << err.toStdString();
     }
 }
 

@@ -122,8 +122,8 @@ TEST_F(CliTest, noAnswerExitsWithOne) {
 TEST_F(CliTest, nothingIsReadAtTheBroadcastAddress) {
     StartSimulator({0});
     const QString backup = config.filePath(QStringLiteral("zeros.txt"));
-    for (const QStringList& args : {QStringList{"read", "0"}, QStringList{"monitor", "--count", "1"},
-                                    QStringList{"backup", backup}}) {
+    for (const QStringList& args :
+         {QStringList{"read", "0"}, QStringList{"monitor", "--count", "1"}, QStringList{"backup", backup}}) {
         const CliRun run = Cli(QStringList{"--da", "127"} + args);
         EXPECT_EQ(run.exitCode, 1) << args.join(' ').toStdString();
         EXPECT_FALSE(run.out.contains(QStringLiteral("WaterAt0="))) << run.out.toStdString();

@@ -22,11 +22,15 @@ const QByteArray kCurrent =
     R"({"address":0,"field":"WaterAt20","new":30,"old":null,"port":"/dev/ttyUSB0","source":"cli:jan","table":0,"time":"2026-12-17T08:00:00Z","type":"","verified":true})"
     "\n";
 
-const QString kGui = QString::fromUtf8("2026-12-15T09:00:00+01:00 gui:eva COM1 DA 0 table 0 WaterAt0: 60 → 55 verified");
-const QString kCli = QString::fromUtf8("2026-12-16T14:02:11+01:00 cli:jan /dev/ttyUSB0 DA 0 table 0 WaterAt0: 80 → 61.5 verified");
+const QString kGui =
+    QString::fromUtf8("2026-12-15T09:00:00+01:00 gui:eva COM1 DA 0 table 0 WaterAt0: 60 → 55 verified");
+const QString kCli = QString::fromUtf8(
+    "2026-12-16T14:02:11+01:00 cli:jan /dev/ttyUSB0 DA 0 table 0 WaterAt0: 80 → 61.5 verified");
 const QString kMqtt = QString::fromUtf8(
-    "2026-12-16T15:30:00+01:00 mqtt:kalvetra-host-plant /dev/ttyUSB1 DA 3 table 9 Shift[0]: 0 → -7.5 not verified");
-const QString kLate = QString::fromUtf8("2026-12-17T08:00:00Z cli:jan /dev/ttyUSB0 DA 0 table 0 WaterAt20: ? → 30 verified");
+    "2026-12-16T15:30:00+01:00 mqtt:kalvetra-host-plant /dev/ttyUSB1 DA 3 table 9 Shift[0]: 0 → -7.5 not "
+    "verified");
+const QString kLate =
+    QString::fromUtf8("2026-12-17T08:00:00Z cli:jan /dev/ttyUSB0 DA 0 table 0 WaterAt20: ? → 30 verified");
 
 class JournalCommandTest : public CliTest {
 protected:
@@ -42,7 +46,9 @@ protected:
     }
 
     // No port is named and none is opened.
-    CliRun Journal(const QStringList& args) { return Cli(QStringList{"--journal", path, "journal"} + args, false); }
+    CliRun Journal(const QStringList& args) {
+        return Cli(QStringList{"--journal", path, "journal"} + args, false);
+    }
 
     QTemporaryDir dir;
     QString path = dir.filePath("journal.jsonl");
@@ -82,7 +88,8 @@ TEST_F(JournalCommandTest, jsonGivesEachRecordWithExactlyItsTenKeys) {
     const QJsonObject r = QJsonDocument::fromJson(lines[0].toUtf8()).object();
     QStringList keys = r.keys();
     keys.sort();
-    EXPECT_EQ(keys, QStringList({"address", "field", "new", "old", "port", "source", "table", "time", "type", "verified"}));
+    EXPECT_EQ(keys, QStringList({"address", "field", "new", "old", "port", "source", "table", "time", "type",
+                                 "verified"}));
     EXPECT_EQ(r.value("time").toString(), "2026-12-16T15:30:00+01:00");
     EXPECT_EQ(r.value("source").toString(), "mqtt:kalvetra-host-plant");
     EXPECT_EQ(r.value("port").toString(), "/dev/ttyUSB1");
@@ -95,7 +102,8 @@ TEST_F(JournalCommandTest, jsonGivesEachRecordWithExactlyItsTenKeys) {
 
     // A value not known stays null.
     const CliRun late = Journal({"--json", "--field", "WaterAt20"});
-    EXPECT_TRUE(QJsonDocument::fromJson(late.out.toUtf8()).object().value("old").isNull()) << late.out.toStdString();
+    EXPECT_TRUE(QJsonDocument::fromJson(late.out.toUtf8()).object().value("old").isNull())
+        << late.out.toStdString();
 }
 
 TEST_F(JournalCommandTest, aJournalNotWrittenYetIsEmpty) {
@@ -110,8 +118,10 @@ TEST_F(JournalCommandTest, badOptionsExitWithTwoAndSayWhy) {
         QStringList args;
         const char* says;
     } cases[]{
-        {{"--journal", "JOURNAL", "journal", "--since", "yesterday"}, "--since takes an ISO 8601 date or date-time"},
-        {{"--journal", "JOURNAL", "journal", "--since", "2026-13-01"}, "--since takes an ISO 8601 date or date-time"},
+        {{"--journal", "JOURNAL", "journal", "--since", "yesterday"},
+         "--since takes an ISO 8601 date or date-time"},
+        {{"--journal", "JOURNAL", "journal", "--since", "2026-13-01"},
+         "--since takes an ISO 8601 date or date-time"},
         {{"--journal", "JOURNAL", "journal", "--field", "Nope"}, "no table has a field Nope"},
         {{"--journal", "JOURNAL", "journal", "WaterAt0"}, "journal takes no arguments"},
         {{"--journal", "", "journal"}, "--journal takes a file name"},
@@ -119,7 +129,8 @@ TEST_F(JournalCommandTest, badOptionsExitWithTwoAndSayWhy) {
     };
     for (const auto& c : cases) {
         QStringList args = c.args;
-        args.replaceInStrings(QStringLiteral("JOURNAL"), path).replaceInStrings(QStringLiteral("FOLDER"), dir.path());
+        args.replaceInStrings(QStringLiteral("JOURNAL"), path)
+            .replaceInStrings(QStringLiteral("FOLDER"), dir.path());
         SCOPED_TRACE(args.join(' ').toStdString());
         const CliRun run = Cli(args, false);
         EXPECT_EQ(run.exitCode, 2);

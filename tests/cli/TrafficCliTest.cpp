@@ -59,7 +59,8 @@ TEST_F(CliTest, statsWithoutTraceCountTimeOutsOfASilentStation) {
     EXPECT_FALSE(run.err.contains("->")) << "no trace asked for";
     EXPECT_EQ(Counts(StatsRow(run.err, "dotaz na stanici")), (QStringList{"1", "0", "1", "0", "0", "0"}))
         << run.err.toStdString();
-    EXPECT_EQ(StatsRow(run.err, "dotaz na stanici").value(8), QString::fromUtf8("–")) << "no answer, no median";
+    EXPECT_EQ(StatsRow(run.err, "dotaz na stanici").value(8), QString::fromUtf8("–"))
+        << "no answer, no median";
 }
 
 TEST_F(CliTest, traceShowsBadChecksumAndWrongLengthVerdicts) {

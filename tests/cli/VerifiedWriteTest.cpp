@@ -46,7 +46,8 @@ TEST_F(VerifiedWriteTest, aWriteTheRegulatorKeepsPrintsOldAndNewAndIsJournalled)
     const QJsonObject r = records[0];
     QStringList keys = r.keys();
     keys.sort();
-    EXPECT_EQ(keys, QStringList({"address", "field", "new", "old", "port", "source", "table", "time", "type", "verified"}));
+    EXPECT_EQ(keys, QStringList({"address", "field", "new", "old", "port", "source", "table", "time", "type",
+                                 "verified"}));
     EXPECT_EQ(r.value("source").toString(), "cli:technik");
     EXPECT_EQ(r.value("port").toString(), Port());
     EXPECT_EQ(r.value("address").toInt(-1), 0);
@@ -56,7 +57,8 @@ TEST_F(VerifiedWriteTest, aWriteTheRegulatorKeepsPrintsOldAndNewAndIsJournalled)
     EXPECT_EQ(r.value("new").toDouble(), 61.5);
     EXPECT_EQ(r.value("verified").toBool(false), true);
     const QString time = r.value("time").toString();
-    EXPECT_TRUE(time.endsWith('Z') || time.at(time.size() - 6) == '+' || time.at(time.size() - 6) == '-') << time.toStdString();
+    EXPECT_TRUE(time.endsWith('Z') || time.at(time.size() - 6) == '+' || time.at(time.size() - 6) == '-')
+        << time.toStdString();
     EXPECT_LT(std::abs(QDateTime::fromString(time, Qt::ISODate).secsTo(QDateTime::currentDateTime())), 60);
 
     // The same value again changes nothing: nothing printed, nothing recorded.
@@ -104,7 +106,8 @@ TEST_F(VerifiedWriteTest, anAcknowledgedWriteWithoutAReadBackIsExitOneAndSaysSo)
     ASSERT_EQ(process.state(), QProcess::NotRunning);
     const QString err = QString::fromUtf8(process.readAllStandardError());
     EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
-    EXPECT_TRUE(err.contains("table 0: the write was acknowledged but could not be verified")) << err.toStdString();
+    EXPECT_TRUE(err.contains("table 0: the write was acknowledged but could not be verified"))
+        << err.toStdString();
     EXPECT_EQ(process.readAllStandardOutput(), "");
     EXPECT_EQ(regulator.tables[0], BigEndianBytes(61.5f) + BigEndianBytes(20.0f)) << "the write did reach it";
     const QList<QJsonObject> records = Records(JournalPath());
@@ -125,7 +128,8 @@ TEST_F(VerifiedWriteTest, aNewBusAddressIsFollowedOnlyWhereTheRegulatorAnswers) 
     for (const AddressCase& c :
          {AddressCase{"moves", -1, 0, 5, "the regulator answers at its new address 5\n", "Address: 0 → 5\n"},
           AddressCase{"staysWhereItWas", 7, 5, 0,
-                      "the regulator still answers at address 0, not at 5\ntable 7 Address: sent 5, the regulator holds 0\n",
+                      "the regulator still answers at address 0, not at 5\ntable 7 Address: sent 5, the "
+                      "regulator holds 0\n",
                       ""}}) {
         SCOPED_TRACE(c.name);
         sim::Faults faults;
@@ -158,10 +162,12 @@ TEST_F(VerifiedWriteTest, aRestoreStopsAtATableTheRegulatorDoesNotKeepAndNamesIt
 
     const CliRun run = Cli({"restore", file});
     EXPECT_EQ(run.exitCode, 5);
-    EXPECT_TRUE(run.err.contains("table 5 Relay1Mode: sent 1, the regulator holds 2\n")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("table 5 Relay1Mode: sent 1, the regulator holds 2\n"))
+        << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("stopped at table 5\n")) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("\nwritten: 0 1 2 4\n")) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("\nwritten, but the regulator holds other values: 5\n")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("\nwritten, but the regulator holds other values: 5\n"))
+        << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("\nnot written: 6 17 8 9 10 11 12 13 14 7\n")) << run.err.toStdString();
     EXPECT_EQ(bus->tableBytes(0, 6)[3], 4321 & 0xFF) << "the tables after it are not written";
 
@@ -203,7 +209,8 @@ TEST_F(VerifiedWriteTest, aJournalThatCannotBeWrittenIsSaidAndTheWriteKeepsItsRe
             EXPECT_EQ(run.out, QString::fromUtf8("WaterAt0: 60 → 44\n"));
             EXPECT_EQ(BigEndianFloat(bus->tableBytes(0, 0), 0), 44.0f);
         } else {
-            EXPECT_TRUE(run.err.contains("table 0 WaterAt0: sent 44, the regulator holds 60\n")) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains("table 0 WaterAt0: sent 44, the regulator holds 60\n"))
+                << run.err.toStdString();
         }
         EXPECT_FALSE(QFile::exists(JournalPath())) << "nothing went to the default journal";
     }

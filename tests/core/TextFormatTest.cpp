@@ -114,7 +114,9 @@ TEST(ShortDateTest, theYearHasFourDigitsInTheLocalesOwnOrder) {
 }  // namespace
 
 TEST(VisibleTextTest, controlCharactersBecomeEscapesAndTheRestStays) {
-    EXPECT_EQ(VisibleText(QStringLiteral("ZORVAN VEDU – Verze 2,1 ěščř")), QStringLiteral("ZORVAN VEDU – Verze 2,1 ěščř"));
-    EXPECT_EQ(VisibleText(QStringLiteral("A\x1b[2JB\r\nC\x7f") + QChar(0x9b)), QStringLiteral("A\\x1b[2JB\\x0d\\x0aC\\x7f\\x9b"));
+    EXPECT_EQ(VisibleText(QStringLiteral("ZORVAN VEDU – Verze 2,1 ěščř")),
+              QStringLiteral("ZORVAN VEDU – Verze 2,1 ěščř"));
+    EXPECT_EQ(VisibleText(QStringLiteral("A\x1b[2JB\r\nC\x7f") + QChar(0x9b)),
+              QStringLiteral("A\\x1b[2JB\\x0d\\x0aC\\x7f\\x9b"));
     EXPECT_EQ(VisibleText(QString()), QString());
 }

@@ -63,7 +63,8 @@ TEST(BackupFileText, isReadWithAByteOrderMarkAndUtf16IsReadOrReported) {
     const QByteArray utf8 = BackupFile::Text(SomeImage(), SomeOrigin());
     const QString text = QString::fromUtf8(utf8);
     const auto utf16 = [&text](QStringEncoder::Encoding encoding, bool mark) {
-        QStringEncoder encode(encoding, mark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+        QStringEncoder encode(encoding,
+                              mark ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
         return QByteArray(encode(text));
     };
     struct Case {

@@ -157,12 +157,12 @@ TEST_P(BusThreadWrites, readEachTableBackAndStopAtTheFirstFailure) {
     EXPECT_EQ(r.image.Sensor1.RangeEnd, c.forgetTable == 1 ? 0.0f : 100.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BusThread, BusThreadWrites,
-    ::testing::Values(WriteCase{"allKept", -1, -1, true, -1, 0, {0, 1, 2}},
-                      WriteCase{"secondRefused", 1, -1, false, 1, 2, {0}},
-                      WriteCase{"secondAcknowledgedButNotKept", -1, 1, false, 1, 0, {0, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BusThread, BusThreadWrites,
+                         ::testing::Values(WriteCase{"allKept", -1, -1, true, -1, 0, {0, 1, 2}},
+                                           WriteCase{"secondRefused", 1, -1, false, 1, 2, {0}},
+                                           WriteCase{
+                                               "secondAcknowledgedButNotKept", -1, 1, false, 1, 0, {0, 1}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BusThreadTest, anUnansweredWriteEndsTheSequenceAtOnce) {
     const int job = bus.WriteTables({0, 1, 2}, RegulatorImage{});

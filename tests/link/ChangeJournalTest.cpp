@@ -36,8 +36,8 @@ TEST(ChangeJournal, aRecordIsOneLineWithTheNamedKeysAndReadsBackTheSame) {
     const QByteArray line = ChangeJournal::Line(r);
     EXPECT_FALSE(line.contains('\n'));
     const QJsonObject o = QJsonDocument::fromJson(line).object();
-    EXPECT_EQ(o.keys(), (QStringList{"address", "field", "new", "old", "port", "source", "table", "time", "type",
-                                     "verified"}));
+    EXPECT_EQ(o.keys(), (QStringList{"address", "field", "new", "old", "port", "source", "table", "time",
+                                     "type", "verified"}));
     EXPECT_EQ(o.value("source").toString(), QStringLiteral("gui:jan"));
     EXPECT_EQ(o.value("time").toString(), QStringLiteral("2026-12-16T14:02:11+01:00"));
     EXPECT_EQ(o.value("new").toDouble(), 61.5);
@@ -51,8 +51,9 @@ TEST(ChangeJournal, aRecordIsOneLineWithTheNamedKeysAndReadsBackTheSame) {
     EXPECT_EQ(back->oldValue.toDouble(), 80.0);
     EXPECT_TRUE(back->verified);
 
-    for (const char* bad : {"", "{", "[1]", "{\"time\":\"yesterday\",\"source\":\"gui\",\"table\":0,\"field\":\"x\","
-                                          "\"verified\":true}",
+    for (const char* bad : {"", "{", "[1]",
+                            "{\"time\":\"yesterday\",\"source\":\"gui\",\"table\":0,\"field\":\"x\","
+                            "\"verified\":true}",
                             "{\"source\":\"gui\",\"table\":0,\"field\":\"x\",\"verified\":true}"})
         EXPECT_FALSE(ChangeJournal::Parse(bad).has_value()) << bad;
 }
@@ -68,7 +69,8 @@ TEST(ChangeJournal, appendsAfterWhatIsThereAndSkipsDamagedLines) {
         ASSERT_TRUE(file.open(QIODevice::Append));
         file.write("not a record\n");
     }
-    ASSERT_TRUE(journal.Append({Record(QStringLiteral("WaterAt20"), 20, 25), Record(QStringLiteral("Gain"), 1, 2)}));
+    ASSERT_TRUE(
+        journal.Append({Record(QStringLiteral("WaterAt20"), 20, 25), Record(QStringLiteral("Gain"), 1, 2)}));
     int skipped = 0;
     const QList<JournalRecord> records = journal.Read(nullptr, &skipped);
     ASSERT_EQ(records.size(), 3);

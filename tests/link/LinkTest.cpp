@@ -107,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"wrongEndDelimiter", {kBadEd, kBadEd}, 0, 1},
         ReadCase{"wrongStartDelimiter", {kBadStart, kBadStart}, 0, 1},
         ReadCase{"lengthNotRepeated", {kBadLeRepeat, kBadLeRepeat}, 0, 1},
-        ReadCase{"leAbove127", {kHugeLe, kHugeLe}, 0, 1},
-        ReadCase{"lePastTheBytesRead", {kLongFrame}, 0, 2},
+        ReadCase{"leAbove127", {kHugeLe, kHugeLe}, 0, 1}, ReadCase{"lePastTheBytesRead", {kLongFrame}, 0, 2},
         ReadCase{"lateAnswerOfAnotherTable", {kLateTable7 + kGoodTable0.left(5), kGoodTable0.mid(5)}, 0, 2},
         ReadCase{"shortThenGood", {kGoodTable0.left(16), kGoodTable0}, 1, 2},
         ReadCase{"splitAcrossReads", {kGoodTable0.left(10), kGoodTable0.mid(10)}, 0, 3},
@@ -219,14 +218,15 @@ TEST_P(AcknowledgeAnswers, followTheAcknowledgementRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Link, AcknowledgeAnswers,
-    ::testing::Values(AckCase{"positive", {Ack(0, 1, 0)}, 1, 1, 0},
-                      AckCase{"foreignAddressesRefused", {Ack(0x33, 0x44, 2)}, 0, 2, 0x55},
-                      AckCase{"badChecksumStillSetsStatus", {Hex("100001000216"), Hex("100001000216")}, 0, 1, 0},
-                      AckCase{"badEndDelimiter", {Hex("100001000117"), Ack(0, 1, 0)}, 1, 1, 0},
-                      AckCase{"notShortFrameLeavesStatus", {Hex("680001000116"), Hex("680001000116")}, 0, 1, 0x55},
-                      AckCase{"shortThenPositive", {Hex("10000100"), Ack(0, 1, 0)}, 1, 2, 0},
-                      AckCase{"bothShortSendsThreeTimes", {Hex("1000"), Hex("1000")}, 0, 3, 0x55},
-                      AckCase{"silenceSendsThreeTimes", {}, 0, 3, 0x55}),
+    ::testing::Values(
+        AckCase{"positive", {Ack(0, 1, 0)}, 1, 1, 0},
+        AckCase{"foreignAddressesRefused", {Ack(0x33, 0x44, 2)}, 0, 2, 0x55},
+        AckCase{"badChecksumStillSetsStatus", {Hex("100001000216"), Hex("100001000216")}, 0, 1, 0},
+        AckCase{"badEndDelimiter", {Hex("100001000117"), Ack(0, 1, 0)}, 1, 1, 0},
+        AckCase{"notShortFrameLeavesStatus", {Hex("680001000116"), Hex("680001000116")}, 0, 1, 0x55},
+        AckCase{"shortThenPositive", {Hex("10000100"), Ack(0, 1, 0)}, 1, 2, 0},
+        AckCase{"bothShortSendsThreeTimes", {Hex("1000"), Hex("1000")}, 0, 3, 0x55},
+        AckCase{"silenceSendsThreeTimes", {}, 0, 3, 0x55}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinkTest, writeAtBroadcastAddressWaitsForAnAcknowledgementLikeAnyOther) {

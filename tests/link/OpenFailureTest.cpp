@@ -134,8 +134,9 @@ TEST(OpenPath, oneDeviceUnderTwoNamesIsHeldOnce) {
     ASSERT_TRUE(holder.IsOpen());
     EXPECT_EQ(holder.DevicePath(), link) << "shown by the name chosen";
     SerialChannel second;
-    EXPECT_EQ(OpenFailure(second, peer.path()),
-              QStringLiteral("Sériový port %1 nelze otevřít: zařízení používá jiný program").arg(peer.path()));
+    EXPECT_EQ(
+        OpenFailure(second, peer.path()),
+        QStringLiteral("Sériový port %1 nelze otevřít: zařízení používá jiný program").arg(peer.path()));
     holder.ClosePort();
     SerialChannel again;
     again.OpenPath(peer.path());

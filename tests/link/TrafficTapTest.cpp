@@ -168,9 +168,14 @@ TEST_F(TrafficTapTest, theSameRequestAfterASettledOneStartsANewTransaction) {
 // The link sends no read to the broadcast address; a frame to it that another writer sends is
 // settled as soon as it has gone out.
 TEST_F(TrafficTapTest, aReadAtTheBroadcastAddressIsSettledWhenWritten) {
-    const QByteArray frame = Hex("68070768" "7F00" "6C01000800" "F416");
+    const QByteArray frame =
+        Hex("68070768"
+            "7F00"
+            "6C01000800"
+            "F416");
     std::uint32_t written = 0;
-    tap.WritePort(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<int>(frame.size()), written);
+    tap.WritePort(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<int>(frame.size()),
+                  written);
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries[0].outcome, Outcome::Success);
     EXPECT_EQ(entries[0].answerMs, -1) << "no answer, no answer time";
@@ -222,7 +227,8 @@ TEST(LinkStatistics, countsPerKindWithMedianAndMaximumAndResets) {
     EXPECT_EQ(stats.Of(TransactionKind::WriteTable).MedianMs(), -1);
     const QList<QStringList> rows = stats.Rows();
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0], (QStringList{QString::fromUtf8("čtení tabulky"), "6", "4", "0", "2", "1", "0", "2", "30", "50"}));
+    EXPECT_EQ(rows[0], (QStringList{QString::fromUtf8("čtení tabulky"), "6", "4", "0", "2", "1", "0", "2",
+                                    "30", "50"}));
     EXPECT_TRUE(stats.Report().contains(QString::fromUtf8("odmítnuté zápisy")));
     stats.Reset();
     EXPECT_EQ(stats.Of(TransactionKind::ReadTable).count, 0);

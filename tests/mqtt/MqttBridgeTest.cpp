@@ -96,7 +96,8 @@ protected:
         env.insert("XDG_CONFIG_HOME", config.path());
         env.insert("XDG_DATA_HOME", config.path());
         cli.setProcessEnvironment(env);
-        cli.start(QStringLiteral(KALVETRA_CLI), QStringList{"--port", QString::fromStdString(regulator->devicePath())} + args);
+        cli.start(QStringLiteral(KALVETRA_CLI),
+                  QStringList{"--port", QString::fromStdString(regulator->devicePath())} + args);
         EXPECT_TRUE(cli.waitForFinished(60000));
         EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
         return cli.exitCode();
@@ -536,14 +537,17 @@ TEST_F(MqttBridgeTest, aValueHeldOutsideTheNumbersRangeReachesHomeAssistantAsUnk
     // The other point of the curve lies in the range, and says so.
     const QByteArray waterAt20 = retained[kPrefix + "/setting/water_at_20"];
     EXPECT_EQ(waterAt20.toFloat(), FloatAt(regulator->tableBytes(0, 0), 4));
-    EXPECT_EQ(Json(retained[kPrefix + "/setting/water_at_20/attributes"]).value("in_range").toBool(false), true);
+    EXPECT_EQ(Json(retained[kPrefix + "/setting/water_at_20/attributes"]).value("in_range").toBool(false),
+              true);
 
     // Put back in range from Home Assistant, the number shows it again.
     const std::size_t mark = observer.Mark();
     observer.Publish(kPrefix + "/set/water_at_0", "60");
     ASSERT_TRUE(observer.WaitFor(kPrefix + "/setting/water_at_0", mark, Is("60")).has_value());
-    ASSERT_TRUE(observer.WaitFor(kPrefix + "/setting/water_at_0/attributes", mark,
-                                 Is(R"({"held":60,"in_range":true})")).has_value());
+    ASSERT_TRUE(
+        observer
+            .WaitFor(kPrefix + "/setting/water_at_0/attributes", mark, Is(R"({"held":60,"in_range":true})"))
+            .has_value());
     StopBridge();
 }
 
@@ -580,7 +584,8 @@ TEST_F(MqttBridgeTest, aWriteTheRegulatorDoesNotKeepIsNotVerifiedAndEveryChangeI
     ASSERT_EQ(lines.size(), 3) << "two records and the last line's end";
     const QJsonObject shift = Json(lines[0]);
     const QJsonObject curve = Json(lines[1]);
-    const QString type = QString::fromUtf8(sim::kTypeText.data(), static_cast<qsizetype>(sim::kTypeText.size()));
+    const QString type =
+        QString::fromUtf8(sim::kTypeText.data(), static_cast<qsizetype>(sim::kTypeText.size()));
     for (const QJsonObject& record : {shift, curve}) {
         EXPECT_EQ(record.value("source").toString(), "mqtt:bridge-b1");
         EXPECT_EQ(record.value("port").toString(), QString::fromStdString(regulator->devicePath()));
@@ -595,7 +600,8 @@ TEST_F(MqttBridgeTest, aWriteTheRegulatorDoesNotKeepIsNotVerifiedAndEveryChangeI
     EXPECT_EQ(curve.value("old").toDouble(), 60.0);
     EXPECT_EQ(curve.value("new").toDouble(), 61.5);
     EXPECT_EQ(curve.value("verified").toBool(true), false);
-    EXPECT_FALSE(QFileInfo::exists(config.filePath("kalvetra/journal.jsonl"))) << "--journal names the only journal";
+    EXPECT_FALSE(QFileInfo::exists(config.filePath("kalvetra/journal.jsonl")))
+        << "--journal names the only journal";
 }
 
 // The write stands and is answered as it went; the journal's failure is in the log.

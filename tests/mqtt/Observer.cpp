@@ -84,8 +84,8 @@ std::vector<Observer::Message> Observer::Retained(int port) {
 }
 
 void Observer::Publish(const QString& topic, const QByteArray& payload, bool retain) {
-    mosquitto_publish(mosq_, nullptr, topic.toUtf8().constData(), static_cast<int>(payload.size()), payload.constData(), 1,
-                      retain);
+    mosquitto_publish(mosq_, nullptr, topic.toUtf8().constData(), static_cast<int>(payload.size()),
+                      payload.constData(), 1, retain);
 }
 
 void Observer::OnMessage(mosquitto*, void* self, const struct mosquitto_message* message) {

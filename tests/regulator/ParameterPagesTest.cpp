@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
 
 #include "BusThread.h"
@@ -22,13 +22,12 @@
 #include "NumberEntry.h"
 #include "ParameterPages.h"
 #include "ScriptedLine.h"
-#include "TestFrames.h"
 #include "SimulatedLine.h"
 #include "Tables.h"
+#include "TestFrames.h"
 #include "WindowJob.h"
 #include "WindowWork.h"
 #include "WriteRecorder.h"
-#include <QTemporaryDir>
 
 namespace {
 
@@ -607,43 +606,45 @@ TEST_P(Entry, aNumberIsWrittenAndANonNumberStopsTheWholeWrite) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Entry,
-    ::testing::Values(EntryCase{"ed_pb", "abc", 17, 0, "00000000", kNotFloat},
-                      EntryCase{"ed_sp0", "1.5", 0, 0, "00000000", kNotFloat},
-                      EntryCase{"ed_sp20", "", 0, 4, "00000000", kNotFloat},
-                      EntryCase{"ed_strs2", "-1,5", 2, 2, "bfc00000", {}},
-                      EntryCase{"ed_ti", "1,5e2", 17, 4, "43160000", {}},
-                      // Too small for a float is still a number: it stores as 0.
-                      EntryCase{"ed_ti", "1e-50", 17, 4, "00000000", {}},
-                      EntryCase{"ed_di", "-1e-50", 17, 8, "00000000", {}},
-                      EntryCase{"ed_sp0", "1e-400", 0, 0, "00000000", {}},
-                      EntryCase{"ed_sp20", "1e39", 0, 4, "00000000", kNotFloat},
-                      // No digit groups, in either kind of entry.
-                      EntryCase{"ed_pb", "2 500", 17, 0, "00000000", kNotFloat},
-                      EntryCase{"ed_pb", QStringLiteral("2\u00a0500,5"), 17, 0, "00000000", kNotFloat},
-                      EntryCase{"ed_heslo", "2 500", 6, 2, "0000", kNotWhole},
-                      EntryCase{"ed_heslo", QStringLiteral("2\u00a0500"), 6, 2, "0000", kNotWhole},
-                      EntryCase{"ed_dser", "1,000", 4, 17, "0000", kNotWhole},
-                      EntryCase{"ed_heslo", "12a", 6, 2, "0000", kNotWhole},
-                      EntryCase{"ed_rok", "x", 15, 6, "00", kNotWhole},
-                      EntryCase{"ed_adresa", "126", 7, 0, "7e", {}},
-                      // Numbers their fields cannot hold are refused, named with what fits.
-                      EntryCase{"ed_adresa", "300", 7, 0, "", QString::fromUtf8("Hodnota 300 se do pole „Adresa "
-                                "regulátoru (0 až 126)“ nevejde: zadejte číslo od 0 do 126.")},
-                      EntryCase{"ed_adresa", "127", 7, 0, "", QString::fromUtf8("Hodnota 127 se do pole „Adresa "
-                                "regulátoru (0 až 126)“ nevejde: zadejte číslo od 0 do 126.")},
-                      EntryCase{"ed_dser", "70000", 4, 17, "", QString::fromUtf8("Hodnota 70000 se do pole „Doba "
-                                "přeběhu servopohonu (5-1000s)“ nevejde: zadejte číslo od -32768 do 32767.")},
-                      EntryCase{"ed_rok", "256", 15, 6, "", QString::fromUtf8("Hodnota 256 se do pole „Rok "
-                                "(poslední dvojčíslí)“ nevejde: zadejte číslo od -128 do 255.")},
-                      EntryCase{"ed_realhod", "-1", 15, 2, "ff", {}},
-                      // Combo boxes: typed text naming no item is index -1.
-                      EntryCase{"cb_rele1", "xyz", 5, 0, "ff", {}},
-                      EntryCase{"cb_rego", "", 4, 16, "ff", {}},
-                      EntryCase{"cb_filtr", "99", 6, 0, "ffff", {}},
-                      EntryCase{"cb_filtr", "12", 6, 0, "000c", {}},
-                      EntryCase{"cb_dp2", "00.00", 2, 1, "02", {}},
-                      EntryCase{"cb_denty", "Pátek", 15, 3, "05", {}},
-                      EntryCase{"cb_mesic", "leden", 15, 5, "00", {}}));
+    ::testing::Values(
+        EntryCase{"ed_pb", "abc", 17, 0, "00000000", kNotFloat},
+        EntryCase{"ed_sp0", "1.5", 0, 0, "00000000", kNotFloat},
+        EntryCase{"ed_sp20", "", 0, 4, "00000000", kNotFloat},
+        EntryCase{"ed_strs2", "-1,5", 2, 2, "bfc00000", {}},
+        EntryCase{"ed_ti", "1,5e2", 17, 4, "43160000", {}},
+        // Too small for a float is still a number: it stores as 0.
+        EntryCase{"ed_ti", "1e-50", 17, 4, "00000000", {}},
+        EntryCase{"ed_di", "-1e-50", 17, 8, "00000000", {}},
+        EntryCase{"ed_sp0", "1e-400", 0, 0, "00000000", {}},
+        EntryCase{"ed_sp20", "1e39", 0, 4, "00000000", kNotFloat},
+        // No digit groups, in either kind of entry.
+        EntryCase{"ed_pb", "2 500", 17, 0, "00000000", kNotFloat},
+        EntryCase{"ed_pb", QStringLiteral("2\u00a0500,5"), 17, 0, "00000000", kNotFloat},
+        EntryCase{"ed_heslo", "2 500", 6, 2, "0000", kNotWhole},
+        EntryCase{"ed_heslo", QStringLiteral("2\u00a0500"), 6, 2, "0000", kNotWhole},
+        EntryCase{"ed_dser", "1,000", 4, 17, "0000", kNotWhole},
+        EntryCase{"ed_heslo", "12a", 6, 2, "0000", kNotWhole},
+        EntryCase{"ed_rok", "x", 15, 6, "00", kNotWhole}, EntryCase{"ed_adresa", "126", 7, 0, "7e", {}},
+        // Numbers their fields cannot hold are refused, named with what fits.
+        EntryCase{"ed_adresa", "300", 7, 0, "",
+                  QString::fromUtf8("Hodnota 300 se do pole „Adresa "
+                                    "regulátoru (0 až 126)“ nevejde: zadejte číslo od 0 do 126.")},
+        EntryCase{"ed_adresa", "127", 7, 0, "",
+                  QString::fromUtf8("Hodnota 127 se do pole „Adresa "
+                                    "regulátoru (0 až 126)“ nevejde: zadejte číslo od 0 do 126.")},
+        EntryCase{
+            "ed_dser", "70000", 4, 17, "",
+            QString::fromUtf8("Hodnota 70000 se do pole „Doba "
+                              "přeběhu servopohonu (5-1000s)“ nevejde: zadejte číslo od -32768 do 32767.")},
+        EntryCase{"ed_rok", "256", 15, 6, "",
+                  QString::fromUtf8("Hodnota 256 se do pole „Rok "
+                                    "(poslední dvojčíslí)“ nevejde: zadejte číslo od -128 do 255.")},
+        EntryCase{"ed_realhod", "-1", 15, 2, "ff", {}},
+        // Combo boxes: typed text naming no item is index -1.
+        EntryCase{"cb_rele1", "xyz", 5, 0, "ff", {}}, EntryCase{"cb_rego", "", 4, 16, "ff", {}},
+        EntryCase{"cb_filtr", "99", 6, 0, "ffff", {}}, EntryCase{"cb_filtr", "12", 6, 0, "000c", {}},
+        EntryCase{"cb_dp2", "00.00", 2, 1, "02", {}}, EntryCase{"cb_denty", "Pátek", 15, 3, "05", {}},
+        EntryCase{"cb_mesic", "leden", 15, 5, "00", {}}));
 
 TEST_F(ParameterPagesTest, sensorOneTypeTakesTheUsersChoiceAtOnce) {
     Create(bus);

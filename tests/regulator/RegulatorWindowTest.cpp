@@ -4,15 +4,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QRegularExpression>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QPrinter>
 #include <QProcess>
-#include <QSignalSpy>
-#include <QLabel>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
@@ -21,25 +21,24 @@
 #include <optional>
 
 #include "BusThread.h"
+#include "ChangeHistory.h"
 #include "CzechLocale.h"
 #include "FakeDialogs.h"
-#include "PdfFiles.h"
+#include "FileSizeLimit.h"
 #include "Frames.h"
 #include "LineBus.h"
 #include "NumberFormat.h"
 #include "ParameterPages.h"
+#include "PdfFiles.h"
 #include "Progress.h"
+#include "RegulatorWindow.h"
 #include "ScriptedLine.h"
-#include "SettingsStore.h"
-#include "TestFrames.h"
-#include "ChangeHistory.h"
 #include "ServiceReport.h"
-#include "FileSizeLimit.h"
-#include "SpontaneousShows.h"
+#include "SettingsStore.h"
 #include "SimulatedLine.h"
+#include "SpontaneousShows.h"
 #include "Station.h"
 #include "TestFrames.h"
-#include "RegulatorWindow.h"
 #include "WeekProgramme.h"
 #include "WindowJob.h"
 #include "WindowWork.h"
@@ -77,7 +76,8 @@ private:
                     static_cast<std::size_t>(frame.size()), now);
         const std::optional<sim::Frame> request = reader.next();
         if (silent || !request) return {};
-        if (forgetTable >= 0 && request->data.size() > 1 && request->data[0] == 2 && request->data[1] == forgetTable)
+        if (forgetTable >= 0 && request->data.size() > 1 && request->data[0] == 2 &&
+            request->data[1] == forgetTable)
             return Ack(request->sa, request->da, 0x00);
         const sim::Bytes answer = station.handle(*request, refuseTable, now);
         return QByteArray(reinterpret_cast<const char*>(answer.data()),
@@ -835,7 +835,8 @@ TEST_F(RegulatorWindowTest, aProtokolThatCannotBeWrittenLeavesTheEarlierFileAndS
     }
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
-    EXPECT_TRUE(dialogs.messages[0].text.startsWith(QStringLiteral("Protokol nelze vytisknout: soubor %1").arg(pdf)))
+    EXPECT_TRUE(
+        dialogs.messages[0].text.startsWith(QStringLiteral("Protokol nelze vytisknout: soubor %1").arg(pdf)))
         << dialogs.messages[0].text.toStdString();
     QFile kept(pdf);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
@@ -918,8 +919,10 @@ TEST_F(RegulatorWindowTest, changesAreMarkedVerifiedJournalledAndCanBePutBack) {
     ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
     ASSERT_EQ(dialogs.messages.size(), 1);
     const QString text = dialogs.messages[0].text;
-    EXPECT_TRUE(text.contains(QStringLiteral("Ekviterm – Teplota vody při 0°C venkovní teploty: regulátor drží %1 °C "
-                                             "místo 61,50 °C").arg(factory)))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Ekviterm – Teplota vody při 0°C venkovní teploty: regulátor drží %1 °C "
+                                     "místo 61,50 °C")
+                          .arg(factory)))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Zapsáno: Ekviterm\n"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Nezapsáno: Snímač 1, Snímač 2"))) << text.toStdString();
@@ -940,8 +943,8 @@ TEST_F(RegulatorWindowTest, changesAreMarkedVerifiedJournalledAndCanBePutBack) {
     records = journal.Read();
     ASSERT_EQ(records.size(), 2) << "only the field that changed";
     EXPECT_TRUE(records[1].verified);
-    EXPECT_EQ(ChangeJournal::ValueText(records[1].oldValue), QLocale::c().toString(
-                                                                 QLocale().toDouble(factory), 'g', 6));
+    EXPECT_EQ(ChangeJournal::ValueText(records[1].oldValue),
+              QLocale::c().toString(QLocale().toDouble(factory), 'g', 6));
 
     // The history, newest first; its old value goes back onto the page, unsent.
     window->tl_historyClick();

@@ -10,8 +10,8 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
-
 #include <cstring>
 
 #include "BusThread.h"
@@ -19,15 +19,14 @@
 #include "FakeDialogs.h"
 #include "LineBus.h"
 #include "NumberEntry.h"
-#include "WriteRecorder.h"
-#include <QTemporaryDir>
 #include "ScriptedLine.h"
-#include "TestFrames.h"
 #include "SimulatedLine.h"
+#include "TestFrames.h"
 #include "WeekProgramme.h"
 #include "WindowJob.h"
 #include "WindowWork.h"
 #include "WireBytes.h"
+#include "WriteRecorder.h"
 
 namespace {
 
@@ -363,7 +362,8 @@ TEST_F(WeekProgrammeTest, rejectedFieldsKeepThePreviousDayUntilTheTabIsChosenAga
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("CHYBA"));
     EXPECT_EQ(week.Tabs()->currentIndex(), 0);
     EXPECT_EQ(week.ShownDay(), 0);
-    EXPECT_EQ(FieldTexts(), (QStringList{"000", "abc", "000", "000", "9", "02", "03", "04", "00", "00", "1.5", "00"}));
+    EXPECT_EQ(FieldTexts(),
+              (QStringList{"000", "abc", "000", "000", "9", "02", "03", "04", "00", "00", "1.5", "00"}));
     EXPECT_EQ(QApplication::focusWidget(), Field("ed_utlum2"));
     EXPECT_TRUE(NumberEntry::IsRejected(Field("ed_utlum2")));
     EXPECT_TRUE(NumberEntry::IsRejected(Field("ed_min3")));

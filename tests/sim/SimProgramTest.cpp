@@ -90,8 +90,8 @@ TEST(SimProgram, printsTheDeviceServesItAndStopsCleanlyOnSigterm) {
 
 TEST(SimProgram, badOptionsExitWithStatus2AndAMessage) {
     const std::vector<std::vector<std::string>> cases{
-        {"--address", "127"}, {"--stations", "1,x"}, {"--late"}, {"--refuse", "20"},
-        {"--ignore-write", "-1"}, {"--ignore-write"}, {"--bogus"}};
+        {"--address", "127"},     {"--stations", "1,x"}, {"--late"}, {"--refuse", "20"},
+        {"--ignore-write", "-1"}, {"--ignore-write"},    {"--bogus"}};
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0]);
         Child c = spawnSim(args);
@@ -110,8 +110,9 @@ TEST(SimProgram, helpNamesEveryOptionAndHowToConnect) {
     ASSERT_GT(c.pid, 0);
     const std::string help = readAll(c.out);
     EXPECT_EQ(waitExit(c.pid), 0);
-    for (const char* word : {"--address", "--stations", "--pace", "--silent", "--bad-checksum", "--wrong-length",
-                             "--late", "--refuse", "--ignore-write", "--link", "kalvetra-cli --port", "ZARIZENI", "COM1="})
+    for (const char* word :
+         {"--address", "--stations", "--pace", "--silent", "--bad-checksum", "--wrong-length", "--late",
+          "--refuse", "--ignore-write", "--link", "kalvetra-cli --port", "ZARIZENI", "COM1="})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     close(c.out);
     close(c.err);

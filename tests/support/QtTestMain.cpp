@@ -2,9 +2,8 @@
 // in the program.
 #include <gtest/gtest.h>
 
-#include <QDir>
-
 #include <QApplication>
+#include <QDir>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);

@@ -3,16 +3,16 @@
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
-#include <QTableView>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "FakeDialogs.h"
+#include "FileSizeLimit.h"
 #include "LineBus.h"
 #include "ScriptedLine.h"
-#include "FileSizeLimit.h"
 #include "TestFrames.h"
 #include "TrafficWindow.h"
 
