@@ -56,29 +56,39 @@ int MqttBridge::Run() {
     client_ = std::make_unique<MqttClient>(ClientSettings(true), [this](const QString& line) { err_ << line << Qt::endl; });
     if (!client_->Start()) return 1;
     const auto interval = std::chrono::milliseconds(static_cast<qint64>(options_.intervalS * 1000));
-    auto nextPoll = Clock::now();
+    nextPoll_ = Clock::now();
     while (!StopSignals::Requested()) {
-        if (Clock::now() >= nextPoll) {
-            nextPoll += interval;
+        if (Clock::now() >= nextPoll_) {
+            nextPoll_ += interval;
             Poll();
             // A read slower than the interval moves the next one on rather than piling them up.
-            if (nextPoll < Clock::now()) nextPoll = Clock::now() + interval;
+            if (nextPoll_ < Clock::now()) nextPoll_ = Clock::now() + interval;
         }
         if (client_->TakeConnected()) Announce();
-        for (const MqttClient::Message& message : client_->TakeMessages()) {
-            if (StopSignals::Requested()) break;
-            HandleCommand(message);
+        // Readings and commands take turns: a command starts only when no reading is due.
+        if (!pending_.empty() && Clock::now() < nextPoll_) {
+            const Pending command = pending_.front();
+            pending_.pop_front();
+            CarryOut(command);
+            ServeBroker(0);
+            continue;
         }
-        const auto untilPoll = std::chrono::duration_cast<std::chrono::milliseconds>(nextPoll - Clock::now()).count();
-        client_->Step(static_cast<int>(std::clamp<qint64>(untilPoll, 0, kLongestStepMs)));
+        const auto untilPoll = std::chrono::duration_cast<std::chrono::milliseconds>(nextPoll_ - Clock::now()).count();
+        ServeBroker(pending_.empty() ? static_cast<int>(std::clamp<qint64>(untilPoll, 0, kLongestStepMs)) : 0);
     }
     err_ << "stopping" << Qt::endl;
+    DropPending();
     if (client_->Connected()) {
         client_->Publish(topics_.Availability(), QByteArrayLiteral("offline"), true);
         client_->Flush(kFlushMs);
     }
     client_->Disconnect();
     return 0;
+}
+
+void MqttBridge::ServeBroker(int waitMs) {
+    client_->Step(waitMs);
+    for (const MqttClient::Message& message : client_->TakeMessages()) TakeCommand(message);
 }
 
 bool MqttBridge::RegulatorReachable() {
@@ -162,8 +172,10 @@ void MqttBridge::Announce() {
     }
     if (online_.has_value())
         client_->Publish(topics_.Availability(), *online_ ? QByteArrayLiteral("online") : QByteArrayLiteral("offline"), true);
-    PublishReading();
-    if (options_.allowWrite && online_ == true) ReadSettings();
+    // A reading from before the connection would arrive late as if current: read again now, and
+    // the settings with it.
+    nextPoll_ = Clock::now();
+    nextSettings_ = Clock::now();
 }
 
 void MqttBridge::PublishResult(const QString& key, const QByteArray& payload, const QString& result,
@@ -173,7 +185,7 @@ void MqttBridge::PublishResult(const QString& key, const QByteArray& payload, co
                      BridgePayloads::Result(key, payload, result, message, QDateTime::currentDateTime()), false);
 }
 
-void MqttBridge::HandleCommand(const MqttClient::Message& message) {
+void MqttBridge::TakeCommand(const MqttClient::Message& message) {
     const QString key = topics_.CommandKey(message.topic);
     if (key.isEmpty()) return;
     // The broker keeps a retained command and hands it over at every connection: carried out, it
@@ -188,28 +200,51 @@ void MqttBridge::HandleCommand(const MqttClient::Message& message) {
         PublishResult(key, message.payload, CommandCheck::ResultWord(outcome.verdict), outcome.reason);
         return;
     }
-    const WritableSetting& setting = *outcome.setting;
+    const Pending command{key, message.payload, outcome.setting, outcome.value};
+    for (Pending& waiting : pending_) {
+        if (waiting.key != key) continue;
+        PublishResult(key, waiting.payload, QStringLiteral("superseded"),
+                      QStringLiteral("a newer command for the setting came before this one was carried out"));
+        waiting = command;
+        return;
+    }
+    pending_.push_back(command);
+}
+
+void MqttBridge::DropPending() {
+    for (const Pending& command : pending_)
+        PublishResult(command.key, command.payload, QStringLiteral("not executed"),
+                      QStringLiteral("the bridge stopped before carrying it out"));
+    pending_.clear();
+}
+
+void MqttBridge::CarryOut(const Pending& command) {
+    const QString& key = command.key;
+    const QByteArray& payload = command.payload;
+    const WritableSetting& setting = *command.setting;
     const QString field = QStringLiteral("%1 (table %2)").arg(QLatin1String(setting.field->name)).arg(setting.table);
     if (!RegulatorReachable()) {
-        PublishResult(key, message.payload, QStringLiteral("no answer"), QStringLiteral("the port's device has gone"));
+        PublishResult(key, payload, QStringLiteral("no answer"), QStringLiteral("the port's device has gone"));
         return;
     }
     // Fields not named keep what the regulator holds now.
     if (!link_.ReadTable(setting.table)) {
-        PublishResult(key, message.payload, QStringLiteral("no answer"),
+        PublishResult(key, payload, QStringLiteral("no answer"),
                       QStringLiteral("no valid answer to the read of table %1 before writing").arg(setting.table));
         SetRegulatorOnline(false);
         return;
     }
+    // The broker is served between the read and the write as between any two transactions.
+    ServeBroker(0);
     const RegulatorImage before = link_.Image();
-    SetField(link_.Image(), *setting.field, QString::number(static_cast<double>(outcome.value), 'g', 9));
+    SetField(link_.Image(), *setting.field, QString::number(static_cast<double>(command.value), 'g', 9));
     const RegulatorImage written = link_.Image();
     const VerifiedWrite write = WriteAndVerify(link_, setting.table);
     Journal(ChangeRecords(write, &before, written, JournalCommon()));
 
-    const QString sent = QString::fromUtf8(BridgePayloads::SettingText(outcome.value));
+    const QString sent = QString::fromUtf8(BridgePayloads::SettingText(command.value));
     if (write.Verified()) {
-        PublishResult(key, message.payload, QStringLiteral("done"),
+        PublishResult(key, payload, QStringLiteral("done"),
                       QStringLiteral("%1 set to %2").arg(field, sent));
     } else if (write.acknowledged && write.readBack) {
         QStringList held;
@@ -217,16 +252,16 @@ void MqttBridge::HandleCommand(const MqttClient::Message& message) {
             held << QStringLiteral("%1: sent %2, the regulator holds %3")
                         .arg(QLatin1String(m.field->name), FieldText(written, *m.field),
                              FieldText(link_.Image(), *m.field));
-        PublishResult(key, message.payload, QStringLiteral("not verified"),
+        PublishResult(key, payload, QStringLiteral("not verified"),
                       QStringLiteral("table %1 ").arg(setting.table) + held.join(QStringLiteral("; ")));
     } else if (write.acknowledged) {
         PublishResult(
-            key, message.payload, QStringLiteral("not verified"),
+            key, payload, QStringLiteral("not verified"),
             QStringLiteral("%1: the write of %2 was acknowledged, but the read-back got no valid answer")
                 .arg(field, sent));
     } else if (write.ackStatus != 0) {
         PublishResult(
-            key, message.payload, QStringLiteral("refused"),
+            key, payload, QStringLiteral("refused"),
             write.ackStatus == kRangeError
                 ? QStringLiteral("%1: refused by the regulator (function code 2, a value out of range)")
                       .arg(field)
@@ -234,7 +269,7 @@ void MqttBridge::HandleCommand(const MqttClient::Message& message) {
                       .arg(field)
                       .arg(write.ackStatus));
     } else {
-        PublishResult(key, message.payload, QStringLiteral("no answer"),
+        PublishResult(key, payload, QStringLiteral("no answer"),
                       QStringLiteral("%1: no acknowledgement; the regulator may have taken it").arg(field));
     }
     // What the regulator holds now, whatever became of the write: the read-back when there was one.

@@ -2,6 +2,7 @@
 
 #include <QTextStream>
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <optional>
 
@@ -16,9 +17,11 @@ class SerialChannel;
 struct JournalRecord;
 
 // The regulator on an MQTT broker, on one thread: table 16 is read at the interval and
-// published; between two reads the broker's traffic runs in short steps and the commands that
-// came are carried out, each between two transactions. Lines about the connections and the
-// commands go to err.
+// published at once with the time of its reading. Commands wait in a queue, one per setting (a
+// newer command for a setting replaces the one waiting); they are carried out one at a time
+// between the readings, and the broker's traffic is served between every two transactions, so
+// a backlog neither delays the live values nor starves the connection. Lines about the
+// connections and the commands go to err.
 class MqttBridge {
 public:
     // The settings' states are read again this often, besides at start and after each write.
@@ -40,6 +43,16 @@ private:
     using Clock = std::chrono::steady_clock;
 
     MqttClient::Settings ClientSettings(bool withWill) const;
+    // A command checked and waiting for the line.
+    struct Pending {
+        QString key;
+        QByteArray payload;
+        const WritableSetting* setting = nullptr;
+        float value = 0;
+    };
+
+    // Runs the broker's traffic for at most waitMs and queues the commands that came.
+    void ServeBroker(int waitMs);
     void Poll();
     bool ReadFacts();
     void ReadSettings();
@@ -47,7 +60,11 @@ private:
     void SetRegulatorOnline(bool online);
     void PublishReading();
     void Announce();
-    void HandleCommand(const MqttClient::Message& message);
+    // Answers a command that cannot be carried out at once; queues the others.
+    void TakeCommand(const MqttClient::Message& message);
+    void CarryOut(const Pending& command);
+    // Each command still waiting gets its result when the bridge stops.
+    void DropPending();
     void PublishResult(const QString& key, const QByteArray& payload, const QString& result, const QString& message);
     // The parts of a journal record every change of this bridge shares, stamped now.
     JournalRecord JournalCommon() const;
@@ -67,5 +84,7 @@ private:
     bool factsKnown_ = false;
     RegulatorFacts facts_;
     std::optional<BridgeReading> reading_;
+    Clock::time_point nextPoll_{};
     Clock::time_point nextSettings_{};
+    std::deque<Pending> pending_;
 };

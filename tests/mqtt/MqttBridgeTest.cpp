@@ -11,7 +11,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QDateTime>
+#include <QThread>
 #include <cstring>
+#include <map>
 #include <memory>
 
 #include "Broker.h"
@@ -54,9 +57,10 @@ protected:
         }
     }
 
-    void StartRegulator(sim::Faults faults = {}, std::string linkPath = {}) {
+    void StartRegulator(sim::Faults faults = {}, std::string linkPath = {}, bool pace = false) {
         sim::Options options;
         options.faults = faults;
+        options.pace = pace;
         options.linkPath = std::move(linkPath);
         regulator = std::make_unique<sim::SimulatedBus>(options);
         std::string problem;
@@ -242,6 +246,98 @@ TEST_F(MqttBridgeTest, commandsAreCheckedWrittenAndAnswered) {
     StopBridge();
 }
 
+// Ten commands for each of the 30 settings at once, on a line paced at 9600 baud: only the newest
+// of each setting is written, the others are answered at once; the readings keep coming between
+// the writes; commands still waiting when the bridge stops are answered too.
+TEST_F(MqttBridgeTest, aFloodOfCommandsIsMergedPerSettingAndTakesTurnsWithTheReadings) {
+    StartRegulator({}, {}, true);
+    StartBridge({"--allow-write", "--interval", "0.1"});
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/setting/shift_sun_4", 0).has_value());
+
+    struct Target {
+        QString key;
+        int table;
+        std::size_t at;
+    };
+    std::vector<Target> targets{{"water_at_0", 0, 0}, {"water_at_20", 0, 4}};
+    const char* const days[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
+    for (int day = 0; day < 7; ++day)
+        for (int level = 0; level < 4; ++level)
+            targets.push_back({QStringLiteral("shift_%1_%2").arg(QLatin1String(days[day])).arg(level + 1), 8 + day,
+                               static_cast<std::size_t>(level) * 4});
+    const auto valueOf = [](const Target& t, int round) {
+        return t.table == 0 ? 40.5f + static_cast<float>(round) : -5.0f + 0.5f * static_cast<float>(round);
+    };
+    const auto flood = [&](int rounds) {
+        const std::size_t mark = observer.Mark();
+        for (int round = 0; round < rounds; ++round)
+            for (const Target& t : targets)
+                observer.Publish(kPrefix + "/set/" + t.key, QByteArray::number(valueOf(t, round)));
+        return mark;
+    };
+    // Waits for count results from mark on; the words they carry, by field.
+    const auto results = [&](std::size_t mark, std::size_t count) {
+        std::size_t seen = 0;
+        observer.WaitFor(kPrefix + "/result", mark, [&](const QByteArray&) { return ++seen == count; }, 120000);
+        EXPECT_EQ(seen, count);
+        std::map<QString, QStringList> words;
+        for (std::size_t i = mark; i < observer.Messages().size(); ++i) {
+            const Observer::Message& m = observer.Messages()[i];
+            if (m.topic != kPrefix + "/result") continue;
+            const QJsonObject r = Json(m.payload);
+            words[r.value("field").toString()] << r.value("result").toString();
+        }
+        return words;
+    };
+
+    constexpr int kRounds = 10;
+    const std::size_t mark = flood(kRounds);
+    const std::size_t count = targets.size() * kRounds;
+    std::map<QString, QStringList> words = results(mark, count);
+    int written = 0;
+    for (const Target& t : targets) {
+        const QStringList& w = words[t.key];
+        // One result for each command: the last one written, those before it written or superseded.
+        ASSERT_EQ(w.size(), kRounds) << t.key.toStdString();
+        EXPECT_EQ(w.last(), "done") << t.key.toStdString();
+        for (const QString& word : w) EXPECT_TRUE(word == "done" || word == "superseded") << word.toStdString();
+        written += static_cast<int>(w.count("done"));
+        EXPECT_EQ(FloatAt(regulator->tableBytes(0, t.table), t.at), valueOf(t, kRounds - 1)) << t.key.toStdString();
+    }
+    // Commands that came while one was under way were merged: at most twice a setting.
+    EXPECT_LE(written, 2 * static_cast<int>(targets.size()));
+
+    // A reading is due after each write on this line, so at most one or two commands' results
+    // fall between two states while the backlog is worked off.
+    int resultsSinceState = 0;
+    int mostBetweenStates = 0;
+    int states = 0;
+    for (std::size_t i = mark; i < observer.Messages().size(); ++i) {
+        const Observer::Message& m = observer.Messages()[i];
+        if (m.topic == kPrefix + "/state") {
+            ++states;
+            resultsSinceState = 0;
+        } else if (m.topic == kPrefix + "/result" && Json(m.payload).value("result").toString() == "done") {
+            mostBetweenStates = std::max(mostBetweenStates, ++resultsSinceState);
+        }
+    }
+    EXPECT_GE(states, written / 2);
+    EXPECT_LE(mostBetweenStates, 2);
+
+    // Stopped with a backlog: every command waiting is answered, none is left without a word.
+    const std::size_t second = flood(1);
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/result", second).has_value());
+    StopBridge();
+    words = results(second, targets.size());
+    int notExecuted = 0;
+    for (const Target& t : targets) {
+        ASSERT_EQ(words[t.key].size(), 1) << t.key.toStdString();
+        notExecuted += static_cast<int>(words[t.key].count("not executed"));
+    }
+    EXPECT_GT(notExecuted, 0);
+}
+
 TEST_F(MqttBridgeTest, aRefusedWriteIsReportedAsRefused) {
     sim::Faults refuse;
     refuse.refuseTable = 0;
@@ -338,9 +434,13 @@ TEST_F(MqttBridgeTest, aDeviceThatCameBackIsOpenedAgainAndOnline) {
 
 TEST_F(MqttBridgeTest, aRestartedBrokerGetsEverythingAgain) {
     StartRegulator();
-    StartBridge();
+    // Readings far apart: the one from before the broker went must not come back as the state.
+    StartBridge({"--interval", "600"});
     ASSERT_TRUE(WaitOnline());
     broker.Stop();
+    QThread::sleep(2);
+    QDateTime restarted = QDateTime::currentDateTime();
+    restarted.setTime(QTime(restarted.time().hour(), restarted.time().minute(), restarted.time().second()));
     QString problem;
     ASSERT_TRUE(broker.Start(&problem)) << problem.toStdString();
     // The broker kept nothing: what it holds now the bridge sent after its reconnection.
@@ -349,6 +449,10 @@ TEST_F(MqttBridgeTest, aRestartedBrokerGetsEverythingAgain) {
     ASSERT_TRUE(after.WaitFor(kPrefix + "/availability", 0, Is("online"), 30000).has_value());
     ASSERT_TRUE(after.WaitFor("homeassistant/sensor/" + kNode + "/water/config", 0, {}, 30000).has_value());
     ASSERT_TRUE(after.WaitFor(kPrefix + "/attributes", 0).has_value());
+    const auto state = after.WaitFor(kPrefix + "/state", 0);
+    ASSERT_TRUE(state.has_value());
+    const QDateTime read = QDateTime::fromString(Json(state->payload).value("time").toString(), Qt::ISODate);
+    EXPECT_GE(read, restarted) << state->payload.toStdString();
     // And commands reach it again: the subscription was made anew.
     const std::size_t mark = after.Mark();
     after.Publish(kPrefix + "/set/water_at_0", "55");

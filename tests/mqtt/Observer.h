@@ -33,6 +33,8 @@ public:
     // published after it. Only the last message of each topic, and none that is empty.
     std::vector<Message> Retained(int port);
     void Publish(const QString& topic, const QByteArray& payload, bool retain = false);
+    // Every message taken in so far, in the order the broker delivered them.
+    const std::vector<Message>& Messages() const { return messages_; }
 
 private:
     // Runs the network until ready() holds; false after timeoutMs. A lost connection is made
