@@ -54,6 +54,9 @@ bool MqttClient::Start() {
         log_(QStringLiteral("broker: the MQTT library could not make a client"));
         return false;
     }
+    // The library sends 20 unacknowledged messages at a time by default: a burst of results would
+    // hold a reading back behind it for seconds, one round trip per 20.
+    mosquitto_int_option(mosq_, MOSQ_OPT_SEND_MAXIMUM, 65535);
     const QByteArray will = settings_.willTopic.toUtf8();
     if (!will.isEmpty())
         mosquitto_will_set(mosq_, will.constData(), static_cast<int>(settings_.willPayload.size()),
