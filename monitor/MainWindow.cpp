@@ -37,6 +37,8 @@
 namespace {
 const QString kDesktop = QStringLiteral("DESKTOP");
 const QString kGraf = QStringLiteral("GRAF");
+// Time without a reading longer than this many graph intervals breaks the trend's line.
+constexpr int kGapIntervals = 3;
 // The client area the places below were designed for.
 constexpr QSize kDesignedClient(643, 431);
 
@@ -391,7 +393,7 @@ void MainWindow::mn_konecClick() {
 
 void MainWindow::ShowPausingPolling(QDialog* dialog) {
     if (!dialog) return;
-    if (timer1_.isActive()) emit readingMissed(dateTimeClock_());
+    if (timer1_.isActive()) emit readingMissed(clocks_.Now());
     timer1_.stop();
     dialogs_.ShowModal(*dialog);
     ResumePolling();
@@ -402,7 +404,7 @@ void MainWindow::ResumePolling() {
         timer1_.start();
     } else if (timer1_.isActive()) {
         timer1_.stop();
-        emit readingMissed(dateTimeClock_());
+        emit readingMissed(clocks_.Now());
     }
 }
 
@@ -440,6 +442,7 @@ void MainWindow::check_spustClick() {
 // Counts observed changes of the clock's seconds, not elapsed seconds: a late tick that finds
 // the clock two seconds on counts once.
 void MainWindow::Timer1Timer() {
+    if (const std::optional<ClockWatch::Jump> jump = clocks_.Check()) NoteClockJump(*jump);
     const QTime now = clock_();
     const int second = now.second();
     if (second == lastSecond_) return;
@@ -475,7 +478,7 @@ void MainWindow::JobFinished(const BusResult& result) {
             ShowMeasurements(result);
         } else {
             if (failedReads_++ == 0) failingSince_ = now;
-            emit readingMissed(dateTimeClock_());
+            emit readingMissed(clocks_.Now());
         }
         lastReadFailed_ = !result.ok;
         GreyPanels(lastReadFailed_);
@@ -499,18 +502,44 @@ void MainWindow::ShowMeasurements(const BusResult& result) {
     const float water = locale.toFloat(pa_voda->text(), &waterOk);
     const float setpoint = locale.toFloat(pa_sp->text(), &setpointOk);
     const float deviation = water - setpoint;
-    const auto number = [](float v) { return std::isfinite(v) ? v : std::numeric_limits<float>::quiet_NaN(); };
     if (!waterOk || !setpointOk || !std::isfinite(deviation)) {
         // A value that is not a number has no deviation; the chart gets no point for it.
         pa_odchylka->setText(FormatPanelValue(std::nan("")));
-        emit readingShown(dateTimeClock_(), number(m.WaterTemp), number(m.OutdoorTemp), number(m.SetpointTemp),
-                          number(m.Attenuation), std::numeric_limits<float>::quiet_NaN());
+        ShowOnTrend(clocks_.Now(), m, std::numeric_limits<float>::quiet_NaN());
         return;
     }
     pa_odchylka->setText(FormatPanelValue(deviation));
     AppendChartPoint(deviation);
-    emit readingShown(dateTimeClock_(), number(m.WaterTemp), number(m.OutdoorTemp), number(m.SetpointTemp),
-                      number(m.Attenuation), deviation);
+    ShowOnTrend(clocks_.Now(), m, deviation);
+}
+
+void MainWindow::ShowOnTrend(const QDateTime& at, const MeasurementsData& m, float deviation) {
+    // A few intervals without a reading on the clock, a clock that went back, or one that moved
+    // under the readings: no line is drawn across that time.
+    const qint64 gapMs = kGapIntervals * 1000LL * std::max(1, graphInterval_);
+    if (lastShownAt_.isValid() && (clockJumped_ || at < lastShownAt_ || lastShownAt_.msecsTo(at) > gapMs))
+        emit readingMissed(lastShownAt_);
+    clockJumped_ = false;
+    lastShownAt_ = at;
+    const auto number = [](float v) { return std::isfinite(v) ? v : std::numeric_limits<float>::quiet_NaN(); };
+    emit readingShown(at, number(m.WaterTemp), number(m.OutdoorTemp), number(m.SetpointTemp), number(m.Attenuation),
+                      deviation);
+}
+
+void MainWindow::NoteClockJump(const ClockWatch::Jump& jump) {
+    clockJumped_ = true;
+    const qint64 seconds = std::abs(jump.ms) / 1000;
+    const QString by = QStringLiteral("%1:%2:%3")
+                           .arg(seconds / 3600)
+                           .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                           .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    const QString from = FormatLongTime(jump.from.toLocalTime().time());
+    const QString to = FormatLongTime(jump.to.toLocalTime().time());
+    log_.AppendNote(jump.ms > 0 ? QStringLiteral("čas počítače skočil vpřed o %1 (%2 -> %3): hodiny seřízeny, "
+                                                 "nebo počítač spal")
+                                      .arg(by, from, to)
+                                : QStringLiteral("čas počítače skočil zpět o %1 (%2 -> %3): hodiny seřízeny")
+                                      .arg(by, from, to));
 }
 
 void MainWindow::AppendChartPoint(float y) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Anchors.h"
+#include "ClockWatch.h"
 #include "MeasurementLog.h"
 
 class QAction;
@@ -22,6 +23,7 @@ class BusThread;
 class Dialogs;
 class SettingsStore;
 struct BusResult;
+struct MeasurementsData;
 
 // The main window: the measurement strip, the trend chart and the menus that open the other
 // windows. Its recording settings live here and reach the settings store when it closes.
@@ -54,8 +56,11 @@ public:
     // The time of day the polling timer watches; tests step it.
     void SetClock(std::function<QTime()> clock) { clock_ = std::move(clock); }
     // The date and time a reading is stamped with for the trend (UTC by default: the instant is
-    // what counts, and it costs no look-up of the zone).
-    void SetDateTimeClock(std::function<QDateTime()> clock) { dateTimeClock_ = std::move(clock); }
+    // what counts, and it costs no look-up of the zone), and the steady clock it is checked
+    // against for jumps (by default the same clock: a stepped test clock never jumps).
+    void SetDateTimeClock(ClockWatch::WallClock clock, ClockWatch::SteadyClock steady = {}) {
+        clocks_.SetClocks(std::move(clock), std::move(steady));
+    }
 
     void check_spustClick();
     void Timer1Timer();
@@ -120,6 +125,10 @@ private:
     void SetNiceRange(QValueAxis& axis, double min, double max);
     void JobFinished(const BusResult& result);
     void ShowMeasurements(const BusResult& result);
+    // The trend gets a reading at at, cut from the one before when time without readings or a
+    // jump of the clock lies between them.
+    void ShowOnTrend(const QDateTime& at, const MeasurementsData& m, float deviation);
+    void NoteClockJump(const ClockWatch::Jump& jump);
     void BuildStatusBar();
     // The port, its rate, the regulator's address and the link's state, as the bus thread
     // last reported them and the reads went.
@@ -157,7 +166,9 @@ private:
     ValueLegend* legend_ = nullptr;
     MeasurementLog log_;
     std::function<QTime()> clock_ = [] { return QTime::currentTime(); };
-    std::function<QDateTime()> dateTimeClock_ = [] { return QDateTime::currentDateTimeUtc(); };
+    ClockWatch clocks_;
+    bool clockJumped_ = false;  // since the last reading shown
+    QDateTime lastShownAt_;
     QTimer timer1_;
     QTimer timer2_;
 

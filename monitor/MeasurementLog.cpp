@@ -32,6 +32,11 @@ void MeasurementLog::AppendLine(const QStringList& panelTexts, const QString& ti
     if (started_) Write(Trigger::Line);
 }
 
+void MeasurementLog::AppendNote(const QString& text) {
+    Add(QStringLiteral("# ") + text);
+    if (started_) Write(Trigger::Line);
+}
+
 void MeasurementLog::New() {
     QString name = fileName_;
     if (!dialogs_.SaveFileName(name)) return;

@@ -28,6 +28,10 @@ public:
     // save is reported once the caller has returned.
     void AppendLine(const QStringList& panelTexts, const QString& timeText);
 
+    // A note between the data lines, "# " and the text, saved as a data line is: what explains
+    // times that repeat or are missing (a jump of the computer's clock).
+    void AppendNote(const QString& text);
+
     // "Nový...": asks for a file, starts the log there with a fresh header. Cancelled: nothing
     // changes. A failed save keeps Started() as it was, with the new header in memory.
     void New();

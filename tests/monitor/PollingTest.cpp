@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimeZone>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -182,6 +183,61 @@ TEST_F(PollingTest, readingsAndMissedReadsGoToTheTrend) {
     ASSERT_EQ(missed.size(), 2);
     EXPECT_EQ(missed[1][0].toDateTime(), start.addSecs(10));
 }
+
+// Between two readings the computer's clock moves against the steady clock (set forward or back,
+// or the computer slept), or the readings stall: the trend's line breaks after the first reading,
+// and the log notes a jump between its data lines.
+struct ClockCase {
+    const char* name;
+    qint64 steadyS;  // what the steady clock moves between the two ticks
+    qint64 jumpS;    // what the computer's clock moves beyond it
+    bool gap;
+    const char* note;  // the log's line between the two data lines; none when null
+    friend void PrintTo(const ClockCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ClockJumps : public PollingTest, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(ClockJumps, breakTheTrendAndAreNotedInTheLog) {
+    const ClockCase& c = GetParam();
+    const QDateTime start(QDate(2026, 12, 16), QTime(5, 0, 0), QTimeZone::utc());
+    qint64 wallMs = 0;
+    qint64 steadyMs = 0;
+    main.SetDateTimeClock([&] { return start.addMSecs(wallMs); }, [&] { return steadyMs; });
+    QSignalSpy shown(&main, &MainWindow::readingShown);
+    QSignalSpy missed(&main, &MainWindow::readingMissed);
+    TickAt(1);
+    const int linesBefore = LogLines();
+    steadyMs += c.steadyS * 1000;
+    wallMs += (c.steadyS + c.jumpS) * 1000;
+    TickAt(2);
+    ASSERT_EQ(shown.size(), 2);
+    if (c.gap) {
+        ASSERT_EQ(missed.size(), 1);
+        EXPECT_EQ(missed[0][0].toDateTime(), start) << "the line breaks right after the reading before";
+    } else {
+        EXPECT_EQ(missed.size(), 0);
+    }
+    const QStringList lines = main.Log().Lines().mid(linesBefore);
+    if (c.note) {
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(lines[0].startsWith(QString::fromUtf8(c.note))) << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains(" -> ")) << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].endsWith("12:00:02")) << "the data line follows: " << lines[1].toStdString();
+    } else {
+        EXPECT_EQ(lines.size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, ClockJumps,
+    ::testing::Values(ClockCase{"aSecond", 1, 0, false, nullptr},
+                      ClockCase{"aSecondOfDrift", 1, 1, false, nullptr},
+                      ClockCase{"setForward", 1, 3 * 3600, true, "# čas počítače skočil vpřed o 3:00:00 ("},
+                      ClockCase{"slept", 0, 45 * 60, true, "# čas počítače skočil vpřed o 0:45:00 ("},
+                      ClockCase{"setBack", 1, -3600, true, "# čas počítače skočil zpět o 1:00:00 ("},
+                      ClockCase{"stalled", 10, 0, true, nullptr}),
+    [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PollingTest, failedReadChangesNothing) {
     TickAt(1);
