@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -213,6 +214,7 @@ void SimulatedBus::run() {
         const int ready = poll(&p, 1, kPollMs);
         const auto now = Clock::now();
         if (ready > 0 && (p.revents & POLLIN)) {
+            busy_ = true;
             const ssize_t n = read(master_, buf, sizeof buf);
             if (n > 0) reader.push(buf, static_cast<std::size_t>(n), now);
         } else if (ready > 0) {
@@ -221,6 +223,17 @@ void SimulatedBus::run() {
         }
         reader.expire(now);
         while (auto frame = reader.next()) answer(*frame);
+        if (reader.pending() == 0) busy_ = false;
+    }
+}
+
+bool SimulatedBus::awaitIdle(int timeoutMs) const {
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        int unread = 0;
+        if (!busy_ && ::ioctl(master_, FIONREAD, &unread) == 0 && unread == 0 && !busy_) return true;
+        if (Clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

@@ -37,6 +37,9 @@ public:
     std::vector<std::uint8_t> eepromBytes(int address, int table) const;  // same, from the EEPROM copy
     int stationAddress(int index) const;  // current bus address of the index-th station; -1 when none
     std::uint64_t requestsSeen() const;   // complete request frames received (any address)
+    // Until every byte the client wrote has been read and every request answered (a late answer
+    // included); false after timeoutMs.
+    bool awaitIdle(int timeoutMs = 5000) const;
 
 private:
     void run();
@@ -53,6 +56,7 @@ private:
     std::string slavePath_;
     std::thread worker_;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> busy_{false};  // bytes taken in and not all answered yet
 };
 
 }  // namespace sim

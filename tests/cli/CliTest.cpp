@@ -1,10 +1,10 @@
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QThread>
 #include <cstring>
 
 #include "CliFixture.h"
@@ -248,11 +248,18 @@ TEST_F(CliTest, monitorOpensADeviceThatCameBackAgain) {
     Start(process, {"--port", Port(), "monitor", "--interval", "0.3", "--count", "14", "--json"});
     ASSERT_TRUE(process.waitForReadyRead(10000));
     bus.reset();  // pulled
-    QThread::msleep(1500);
-    StartSimulator({0}, {}, link);  // plugged in again
+    // Plugged in again once the monitor has seen it go.
+    QByteArray errBytes;
+    const QDeadlineTimer gone(20000);
+    while (!errBytes.contains("the port's device has gone") && !gone.hasExpired()) {
+        process.waitForReadyRead(100);
+        errBytes += process.readAllStandardError();
+    }
+    ASSERT_TRUE(errBytes.contains("the port's device has gone")) << errBytes.toStdString();
+    StartSimulator({0}, {}, link);
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 1) << "some reads failed";
-    const QString err = QString::fromUtf8(process.readAllStandardError());
+    const QString err = QString::fromUtf8(errBytes + process.readAllStandardError());
     EXPECT_EQ(err.count("the port's device has gone"), 1) << err.toStdString();
     EXPECT_EQ(err.count("the port is open again"), 1) << err.toStdString();
     EXPECT_TRUE(err.contains("reconnects: 1")) << err.toStdString();

@@ -13,6 +13,7 @@
 #include "BusWait.h"
 #include "Icons.h"
 #include "LineBus.h"
+#include "LineGate.h"
 #include "ScriptedLine.h"
 #include "SimulatedLine.h"
 #include "AboutBox.h"
@@ -173,7 +174,7 @@ TEST_P(IdentHeldRead, showsAtOnceAndFillsInWhenTheReadEnds) {
     dialog.show();
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(dialog.Reading());
-    ASSERT_TRUE(gate.AwaitArrival()) << "the type request is on the line";
+    ASSERT_TRUE(gate.AwaitHeld()) << "the type request is on the line";
     EXPECT_EQ(TypeLabel(), QStringLiteral("ZV-1"));
     EXPECT_EQ(VersionLabel(), QStringLiteral("v1"));
     EXPECT_TRUE(dialog.Reading());
@@ -302,7 +303,7 @@ TEST_F(IdentDialogTest, aReadEndingAfterTheDialogClosedFillsItInForTheNextShowin
     };
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    ASSERT_TRUE(gate.AwaitArrival());
+    ASSERT_TRUE(gate.AwaitHeld());
     QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
     ASSERT_FALSE(dialog.isVisible());
     gate.LetGo();

@@ -2,12 +2,16 @@
 // between transactions, port jobs and their errors.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QSignalSpy>
-#include <condition_variable>
-#include <mutex>
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
 
 #include "BusThread.h"
 #include "LineBus.h"
+#include "LineGate.h"
 #include "LoopbackLine.h"
 #include "PtyPeer.h"
 #include "ScriptedLine.h"
@@ -19,44 +23,6 @@ namespace {
 QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
 
 const QByteArray kTable0Payload = Hex("42A0000041A00000");  // WaterAt0 80.0, WaterAt20 20.0
-
-// A scripted line whose writes each wait for the test's leave: the test holds the bus thread
-// between two transactions of a sequence.
-class GatedLine : public Line {
-public:
-    explicit GatedLine(ScriptedLine& inner) : inner_(inner) {}
-
-    void Allow(int writes) {
-        const std::lock_guard lock(mutex_);
-        allowed_ += writes;
-        changed_.notify_all();
-    }
-    // Until a write waits at the gate.
-    void AwaitWaiting() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return waiting_ > 0; });
-    }
-    int ReadPort(std::uint8_t* buffer, int count, std::uint32_t& bytesRead) override {
-        return inner_.ReadPort(buffer, count, bytesRead);
-    }
-    int WritePort(const std::uint8_t* buffer, int count, std::uint32_t& bytesWritten) override {
-        std::unique_lock lock(mutex_);
-        ++waiting_;
-        changed_.notify_all();
-        changed_.wait(lock, [this] { return allowed_ > 0; });
-        --waiting_;
-        --allowed_;
-        lock.unlock();
-        return inner_.WritePort(buffer, count, bytesWritten);
-    }
-
-private:
-    ScriptedLine& inner_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    int allowed_ = 0;
-    int waiting_ = 0;
-};
 
 // The result of job, once it has come back.
 BusResult AwaitResult(BusThread& bus, QSignalSpy& spy, int job) {
@@ -194,27 +160,85 @@ TEST_F(BusThreadTest, aNewBusAddressIsFollowedOnlyWhereTheRegulatorAnswers) {
 }
 
 TEST(BusThreadCancel, stopsBetweenTwoTransactionsAndBeforeAJobStarts) {
+    // Each transaction waits at the gate: the test holds the bus thread between two of a sequence.
+    LineGate gate;
     ScriptedLine inner;
-    inner.respond = [](const QByteArray&) { return Sd2(0, 0, 0x08, kTable0Payload); };
-    GatedLine line(inner);
-    LineBus lineBus(line);
+    inner.respond = [&gate](const QByteArray&) {
+        gate.Hold();
+        return Sd2(0, 0, 0x08, kTable0Payload);
+    };
+    LineBus lineBus(inner);
     BusThread& bus = lineBus.bus;
     QSignalSpy finished(&bus, &BusThread::finished);
     QSignalSpy progressed(&bus, &BusThread::progressed);
 
     const int sequence = bus.ReadTables({0, 0, 0, 0});
     const int queued = bus.ProbeDevice();
-    line.Allow(1);
+    gate.LetGo();
     ASSERT_TRUE(progressed.wait(5000));  // the first read ended
-    line.AwaitWaiting();                 // the second has started and waits at the gate
+    ASSERT_TRUE(gate.AwaitHeld());       // the second has started and waits at the gate
     bus.Cancel(sequence);
     bus.Cancel(queued);
-    line.Allow(1);  // the transaction under way ends; no other starts
+    gate.LetGo();  // the transaction under way ends; no other starts
     const BusResult r = AwaitResult(bus, finished, sequence);
     EXPECT_TRUE(r.cancelled);
     EXPECT_TRUE(AwaitResult(bus, finished, queued).cancelled);
     EXPECT_EQ(inner.writes.size(), 2);
     EXPECT_EQ(progressed.size(), 2);
+}
+
+// Ended while a transaction is held and two jobs wait: the destruction waits for the transaction
+// under way (the hold gives way by itself), and nothing else reaches the line: not the rest of
+// its sequence, not the jobs waiting. Results posted meanwhile go with the object.
+TEST(BusThreadEnd, runsNothingMoreOnceTheTransactionUnderWayHasEnded) {
+    LineGate gate;
+    gate.SetLongestHold(std::chrono::milliseconds(300));
+    ScriptedLine line;
+    line.respond = [&gate](const QByteArray&) {
+        gate.Hold();
+        return Sd2(0, 0, 0x08, kTable0Payload);
+    };
+    auto lineBus = std::make_unique<LineBus>(line);
+    lineBus->bus.ReadTables({0, 0});
+    lineBus->bus.ProbeDevice();
+    lineBus->bus.ReadTables({16});
+    ASSERT_TRUE(gate.AwaitHeld());
+    lineBus.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(line.writes.size(), 1);
+}
+
+// An owner that does not take its traffic (its thread busy elsewhere) finds the newest lines
+// waiting, as many as the bound, and no more.
+TEST(BusThreadTraffic, waitingLinesAreBoundedAndTheNewestKept) {
+    constexpr int kReads = BusThread::kMaxQueuedTraffic / 2 + 1000;  // two lines each
+    ScriptedRegulator regulator;
+    std::atomic<bool> probed{false};
+    ScriptedLine line;
+    line.respond = [&](const QByteArray& frame) {
+        if (frame.size() == 6) probed = true;  // the short request of the probe asked after them
+        return regulator.Answer(frame);
+    };
+    LineBus lineBus(line);
+    BusThread& bus = lineBus.bus;
+    QSignalSpy traffic(&bus, &BusThread::traffic);
+    QList<int> tables(kReads - 1, 0);
+    tables << 16;
+    bus.ReadTables(tables);
+    bus.ProbeDevice();
+    // This thread keeps away from its events until the reads are all on the line and answered.
+    const QDeadlineTimer deadline(120000);
+    while (!probed && !deadline.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(probed);
+    ASSERT_TRUE(traffic.wait(5000));
+    const auto lines = traffic.at(0).at(0).value<QList<TrafficEntry>>();
+    EXPECT_EQ(lines.size(), BusThread::kMaxQueuedTraffic);
+    // The read of table 16 went out last but one: among the newest lines.
+    const QByteArray request16 = line.writes.at(kReads - 1);
+    const auto newest = lines.mid(lines.size() - 4);
+    EXPECT_TRUE(std::any_of(newest.begin(), newest.end(),
+                            [&](const TrafficEntry& e) { return e.sent && e.bytes == request16; }));
+    EXPECT_TRUE(Settle(bus));
 }
 
 TEST(BusThreadPort, aFailedOpenReportsItsTextAndLeavesNoPortChosen) {

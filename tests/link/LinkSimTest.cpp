@@ -2,28 +2,45 @@
 // pseudo-terminal.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
-#include <QThread>
+#include <QDeadlineTimer>
+#include <chrono>
+#include <thread>
 
 #include "FakeDialogs.h"
+#include "Line.h"
 #include "Link.h"
 #include "SerialChannel.h"
 #include "SimulatedLine.h"
 
 namespace {
 
+// The channel, counting the frames the link writes on it.
+class CountedLine : public Line {
+public:
+    explicit CountedLine(Line& inner) : inner_(inner) {}
+    int ReadPort(std::uint8_t* buffer, int count, std::uint32_t& bytesRead) override {
+        return inner_.ReadPort(buffer, count, bytesRead);
+    }
+    int WritePort(const std::uint8_t* buffer, int count, std::uint32_t& bytesWritten) override {
+        ++writes;
+        return inner_.WritePort(buffer, count, bytesWritten);
+    }
+    std::uint64_t writes = 0;
+
+private:
+    Line& inner_;
+};
+
 class LinkSimTest : public ::testing::Test {
 protected:
-    // The last resend of a failed transaction is still on its way when the call returns.
+    // The last resend of a failed transaction may still be on its way, and be answered, after
+    // the call returned: until the simulator has taken every frame written and answered it.
     std::uint64_t SettledRequests() {
-        std::uint64_t seen = simulated.Bus().requestsSeen();
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 300) {
-            QThread::msleep(20);
-            seen = simulated.Bus().requestsSeen();
-        }
-        return seen;
+        const QDeadlineTimer deadline(5000);
+        while (simulated.Bus().requestsSeen() < counted.writes && !deadline.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_TRUE(simulated.Bus().awaitIdle());
+        return simulated.Bus().requestsSeen();
     }
 
     void Start(std::vector<int> addresses = {0}, sim::Faults faults = {}) {
@@ -36,9 +53,10 @@ protected:
 
     SimulatedLine simulated;
     SerialChannel& channel = simulated.channel;
+    CountedLine counted{channel};
     RegulatorImage image;
     FakeDialogs dialogs;
-    Link link{channel, image, dialogs};
+    Link link{counted, image, dialogs};
 };
 
 TEST_F(LinkSimTest, readEditWriteAndReadBackEveryParameterTable) {

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QThread>
 #include <QTimer>
 
 #include "PortError.h"
@@ -56,7 +55,7 @@ protected:
 
 TEST_F(SerialChannelTest, readReturnsWhenTheLastAskedByteArrivesAndLeavesTheRest) {
     peer.write("0123456789");
-    QThread::msleep(20);
+    ASSERT_TRUE(peer.awaitQueued(10));
     EXPECT_EQ(Read(channel, 4), "0123");
     EXPECT_EQ(Read(channel, 6), "456789");
 }
@@ -94,7 +93,7 @@ TEST_F(SerialChannelTest, silenceGivesASuccessfulEmptyRead) {
 
 TEST_F(SerialChannelTest, writePurgesWhatArrivedUnread) {
     peer.write("stale answer");
-    QThread::msleep(30);
+    ASSERT_TRUE(peer.awaitQueued(12));
     const QByteArray request = QByteArray::fromHex("100069006916");
     std::uint32_t written = 0;
     EXPECT_EQ(channel.WritePort(reinterpret_cast<const std::uint8_t*>(request.constData()), 6, written), 1);

@@ -478,8 +478,7 @@ TEST_F(PollingTest, anUnwritableLogIsReportedWhilePollingGoesOn) {
 
     // Still polling and still keeping lines after the report closed; no second report.
     const int lines = LogLines();
-    QTest::qWait(700);
-    EXPECT_GT(LogLines(), lines);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LogLines() > lines; }, 5000));
     EXPECT_TRUE(main.Log().Lines().last().startsWith(QStringLiteral("45,3;  -3,0;  40,0;  -5,0;  5,3;  ")));
     EXPECT_EQ(dialogs.exceptions.size(), 1);
     EXPECT_TRUE(main.PollingActive());

@@ -15,6 +15,7 @@
 #include "BusWait.h"
 #include "FakeDialogs.h"
 #include "LineBus.h"
+#include "LineGate.h"
 #include "PtyPeer.h"
 #include "QtPrinters.h"
 #include "ScriptedLine.h"
@@ -727,7 +728,7 @@ TEST_P(SearchStop, endsAtOnceAndShowsNothingOfTheProbeUnderWay) {
     ASSERT_TRUE(Settle(bus));
     port->show();
     ClickSearch();
-    ASSERT_TRUE(gate.AwaitArrival()) << "the probe of address 0 is on the line";
+    ASSERT_TRUE(gate.AwaitHeld()) << "the probe of address 0 is on the line";
 
     if (GetParam().closeBox) port->close();
     else ClickStop();
@@ -762,7 +763,7 @@ TEST_F(PortSearchTest, aSearchStartedAgainAtOnceTakesNoAnswerFromTheStoppedOne) 
     ASSERT_TRUE(Settle(bus));
     port->show();
     ClickSearch();
-    ASSERT_TRUE(gate.AwaitArrival());
+    ASSERT_TRUE(gate.AwaitHeld());
     ClickStop();
     QSignalSpy results(&bus, &BusThread::finished);
     ClickSearch();

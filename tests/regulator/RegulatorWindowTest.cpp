@@ -27,6 +27,7 @@
 #include "FileSizeLimit.h"
 #include "Frames.h"
 #include "LineBus.h"
+#include "LineGate.h"
 #include "NumberFormat.h"
 #include "ParameterPages.h"
 #include "PdfFiles.h"
@@ -160,7 +161,7 @@ protected:
     QTemporaryDir dir;
     SettingsStore settings;
     FakeDialogs dialogs;
-    FrameGate gate;
+    LineGate gate;
     StationLine station;
     LineBus lineBus{station.line};
     SimulatedLine simulated;
@@ -231,8 +232,9 @@ TEST_F(RegulatorWindowTest, restoringTheMinimisedWindowNeitherChecksNorReadsAgai
     SpontaneousShows restored(window.get());
     window->showMinimized();
     window->showNormal();
-    QTest::qWait(50);  // well past the check's 10 ms
-    ASSERT_GE(restored.count, 1) << "the restore reached the window as the window system's showing";
+    // A check would start with the showing itself: pending at once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return restored.count >= 1; }, 5000))
+        << "the restore reached the window as the window system's showing";
     EXPECT_FALSE(window->CheckPending());
     EXPECT_FALSE(window->Busy());
     ASSERT_TRUE(Settle(lineBus.bus));
@@ -443,7 +445,7 @@ TEST_P(WhileRunning, workButtonsAreDisabledUntilTheWorkEnds) {
     // A click on a disabled button starts nothing.
     QTest::mouseClick(Child<QPushButton>(c.button), Qt::LeftButton);
 
-    gate.Release();
+    gate.LetGo();
     ASSERT_TRUE(ended.wait(10000));
     EXPECT_EQ(ended.size(), 1);
     EXPECT_FALSE(window->Busy());
@@ -496,7 +498,7 @@ TEST_P(CloseWhileReading, windowClosesAtOnceAndTheWorkStopsSilently) {
     c.close(*window);
     EXPECT_FALSE(window->isVisible());
     EXPECT_FALSE(window->Busy());
-    gate.Release();
+    gate.LetGo();
     ASSERT_TRUE(Settle(lineBus.bus));
 
     EXPECT_EQ(station.line.writes.size(), c.heldAt) << "nothing after the transaction under way";
@@ -556,7 +558,7 @@ TEST_P(CloseWhileWriting, theWriteRunsToItsEndThenTheWindowCloses) {
     QTest::keyClick(window.get(), Qt::Key_Escape);
     EXPECT_TRUE(window->isVisible()) << "not before the write has ended";
     EXPECT_FALSE(Child<QLabel>("lb_stav")->text().isEmpty()) << "the window says why it stays";
-    gate.Release();
+    gate.LetGo();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !window->isVisible(); }, 10000));
 
     EXPECT_GT(station.line.writes.size(), c.heldAt) << "the write went on to its end";

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -52,6 +53,17 @@ int PtyPeer::baudRate() const {
 void PtyPeer::write(const QByteArray& bytes) {
     const ssize_t n = ::write(master_, bytes.constData(), static_cast<size_t>(bytes.size()));
     if (n != bytes.size()) throw std::runtime_error("pty write failed");
+}
+
+bool PtyPeer::awaitQueued(int count, int timeoutMs) const {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        // The device side's input queue, seen through this end's own descriptor of it.
+        int queued = 0;
+        if (::ioctl(slave_, FIONREAD, &queued) == 0 && queued >= count) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void PtyPeer::feed(const QByteArray& bytes, int gapMs, int startMs) {

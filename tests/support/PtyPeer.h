@@ -17,6 +17,8 @@ public:
     int baudRate() const;  // what the device side has set
 
     void write(const QByteArray& bytes);
+    // Until count bytes written here wait unread at the device side; false after timeoutMs.
+    bool awaitQueued(int count, int timeoutMs = 5000) const;
     // Writes the bytes one at a time from a thread, waiting gapMs before each (after startMs).
     void feed(const QByteArray& bytes, int gapMs, int startMs = 0);
     void waitFed();
