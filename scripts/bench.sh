@@ -9,9 +9,14 @@
 #               (a minute), and its time per poll with an answering one (30 s);
 #   traffic_bench: a transaction's two lines added to the traffic window holding 100,000 lines;
 #   trend_bench: a reading appended to a full 24-hour trend and the plot repainted, following the
-#               whole day and one hour, and the memory of the full day.
-# Takes about three minutes; extra arguments go to link_bench and log_bench
-# (e.g. --benchmark_filter=Unpaced); UI_BENCH_SECONDS shortens the UI run.
+#               whole day and one hour, and the memory of the full day;
+#   bridge_bench: 1000 commands at once to the MQTT bridge on a line paced at 9600 baud, with a
+#               mosquitto broker on a loopback port: the longest time between live-value states
+#               and the writes' time against the wire;
+#   soak_bench: 40 hours of readings polled fast with the trend and traffic windows open and the
+#               log on: resident memory and the UI thread's work per reading, hour by hour.
+# Takes about three minutes and the soak's few; extra arguments go to link_bench and log_bench
+# (e.g. --benchmark_filter=Unpaced); UI_BENCH_SECONDS shortens the UI run, SOAK_BENCH_HOURS the soak.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -20,10 +25,12 @@ build="$root/build-bench"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DKALVETRA_BENCH=ON -DKALVETRA_TESTS=OFF -DKALVETRA_FUZZ=OFF -DKALVETRA_GUI=ON >/dev/null
-cmake --build "$build" --target link_bench log_bench ui_bench traffic_bench trend_bench
+cmake --build "$build" --target link_bench log_bench ui_bench traffic_bench trend_bench bridge_bench soak_bench
 
 "$build/bench/link_bench" --benchmark_counters_tabular=true "$@"
 "$build/bench/log_bench" --benchmark_counters_tabular=true "$@"
 QT_QPA_PLATFORM=offscreen "$build/bench/traffic_bench" --benchmark_counters_tabular=true
 QT_QPA_PLATFORM=offscreen "$build/bench/trend_bench"
 QT_QPA_PLATFORM=offscreen "$build/bench/ui_bench" "${UI_BENCH_SECONDS:-60}"
+"$build/bench/bridge_bench"
+QT_QPA_PLATFORM=offscreen "$build/bench/soak_bench" "${SOAK_BENCH_HOURS:-40}"

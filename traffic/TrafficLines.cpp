@@ -3,6 +3,7 @@
 #include <QBrush>
 #include <QColor>
 #include <algorithm>
+#include <utility>
 
 TrafficLines::TrafficLines(int capacity, QObject* parent) : QAbstractListModel(parent), capacity_(capacity) {}
 
@@ -11,7 +12,9 @@ int TrafficLines::Append(const QList<Line>& lines) {
     int poppedErrors = 0;
     for (const Line& line : lines) {
         if (line.error) errors_.push_back(first_ + static_cast<qint64>(lines_.size()));
-        lines_.push_back(line);
+        QByteArray text = line.text.toUtf8();
+        text.squeeze();  // the conversion leaves room for three bytes a character
+        lines_.push_back({std::move(text), line.error});
         if (lines_.size() <= static_cast<std::size_t>(capacity_)) continue;
         lines_.pop_front();
         ++first_;
@@ -60,7 +63,7 @@ void TrafficLines::Reshow(int dropped) {
     if (dropped > 0 && shown_ > 0) emit dataChanged(index(0), index(shown_ - 1), {Qt::DisplayRole, Qt::ForegroundRole});
 }
 
-const TrafficLines::Line& TrafficLines::ShownLine(int row) const {
+const TrafficLines::Stored& TrafficLines::ShownLine(int row) const {
     if (!errorsOnly_) return lines_[static_cast<std::size_t>(row)];
     return lines_[static_cast<std::size_t>(errors_[static_cast<std::size_t>(row)] - first_)];
 }
@@ -68,7 +71,7 @@ const TrafficLines::Line& TrafficLines::ShownLine(int row) const {
 QStringList TrafficLines::Shown() const {
     QStringList texts;
     texts.reserve(shown_);
-    for (int row = 0; row < shown_; ++row) texts.append(ShownLine(row).text);
+    for (int row = 0; row < shown_; ++row) texts.append(QString::fromUtf8(ShownLine(row).text));
     return texts;
 }
 
@@ -76,8 +79,8 @@ int TrafficLines::rowCount(const QModelIndex& parent) const { return parent.isVa
 
 QVariant TrafficLines::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= shown_) return {};
-    const Line& line = ShownLine(index.row());
-    if (role == Qt::DisplayRole) return line.text;
+    const Stored& line = ShownLine(index.row());
+    if (role == Qt::DisplayRole) return QString::fromUtf8(line.text);
     if (role == Qt::ForegroundRole && line.error) return QBrush(QColor(0xB0, 0x00, 0x00));
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractListModel>
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -30,13 +31,20 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    const Line& ShownLine(int row) const;
     int CountShown() const;
     // Tells the views that the shown rows are now count, those before them dropped at the front.
     void Reshow(int dropped);
 
+    // A line as it is kept: in UTF-8 and no larger than it is. Kept as it arrives (UTF-16, with
+    // the room its formatting left) a full ring took half the program's memory budget.
+    struct Stored {
+        QByteArray text;
+        bool error = false;
+    };
+    const Stored& ShownLine(int row) const;
+
     const int capacity_;
-    std::deque<Line> lines_;
+    std::deque<Stored> lines_;
     qint64 first_ = 0;             // number of the oldest line kept, counting from the first ever
     std::deque<qint64> errors_;    // numbers of the error lines kept
     bool errorsOnly_ = false;
