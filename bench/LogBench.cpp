@@ -1,6 +1,6 @@
 // One data line added to a started measurement log that already holds 100,000 lines, on real
-// files in a temporary folder. The line must cost under 1 ms, and the file must still hold the
-// bytes of a whole rewrite of the list.
+// files in a temporary folder. The line must cost under 1 ms, and the file must end with the
+// lines the log still holds in memory (the older ones let go once written).
 
 #include <benchmark/benchmark.h>
 
@@ -36,22 +36,22 @@ QString TimeText(int i) {
     return QStringLiteral("%1:%2:%3").arg(i / 3600 % 24).arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
 }
 
-bool FileIsWholeList(const QString& path, const QStringList& lines) {
-    QByteArray whole;
-    for (const QString& line : lines) whole += ToCp1250(line) + "\r\n";
+bool FileEndsWithLines(const QString& path, const QStringList& lines) {
+    QByteArray held;
+    for (const QString& line : lines) held += ToCp1250(line) + "\r\n";
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.readAll() == whole;
+    return file.open(QIODevice::ReadOnly) && file.readAll().endsWith(held);
 }
 
-// touchEachLine: another program writes to the file before every line, so each save must
-// rewrite it whole; shows what a line would cost without the append.
+// touchEachLine: another program writes to the file before every line, so each save finds it
+// changed and appends to it as it is.
 void Run(benchmark::State& state, bool touchEachLine) {
     QTemporaryDir dir;
     const QString path = dir.filePath("mereni.txt");
     FixedNameDialogs dialogs(path);
     MeasurementLog log(dialogs);
     log.New();
-    for (int i = 0; log.Lines().size() < kLines; ++i) log.AppendLine(kValues, TimeText(i));
+    for (int i = 0; log.LineCount() < kLines; ++i) log.AppendLine(kValues, TimeText(i));
     // A data line's failure is reported once the caller has returned to the event loop.
     QCoreApplication::sendPostedEvents();
     if (!log.Started() || !dialogs.failure.isEmpty()) {
@@ -69,8 +69,9 @@ void Run(benchmark::State& state, bool touchEachLine) {
         log.AppendLine(kValues, TimeText(++i));
     }
     QCoreApplication::sendPostedEvents();
-    state.counters["lines_at_end"] = static_cast<double>(log.Lines().size());
-    state.counters["file_equals_rewrite"] = FileIsWholeList(path, log.Lines()) ? 1 : 0;
+    state.counters["lines_at_end"] = static_cast<double>(log.LineCount());
+    state.counters["lines_held"] = static_cast<double>(log.Lines().size());
+    state.counters["file_ends_with_held"] = FileEndsWithLines(path, log.Lines()) ? 1 : 0;
     state.counters["failures"] = dialogs.failure.isEmpty() ? 0 : 1;
 }
 

@@ -252,7 +252,7 @@ int main(int argc, char* argv[]) {
             b.handlingMedianMs = Median(handlingMs);
             b.trafficLines = traffic.KeptLines();
             b.trendReadings = trend.History().Size();
-            b.logLines = static_cast<int>(window->Log().Lines().size());
+            b.logLines = static_cast<int>(window->Log().LineCount());
             blocks.push_back(b);
             handlingMs.clear();
             cpuMs.clear();
@@ -282,7 +282,7 @@ int main(int argc, char* argv[]) {
                           : qPrintable(QStringLiteral("full at reading %1").arg(trafficFullAt)),
         TrendHistory::kMaxReadings,
         trendFullAt < 0 ? "never full" : qPrintable(QStringLiteral("full at reading %1").arg(trendFullAt)),
-        static_cast<long long>(window->Log().Lines().size()),
+        static_cast<long long>(window->Log().LineCount()),
         static_cast<long long>(QFileInfo(window->Log().FileName()).size()));
     if (blocks.size() < 3) {
         std::printf("verdict: too short to tell (fewer than three blocks)\n");

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <algorithm>
 
 #include "Cp1250.h"
@@ -21,9 +20,14 @@ const QString kFieldSeparator = QStringLiteral(";  ");
 // writes apart within the file system's clock tick; different trailing bytes still show.
 constexpr qint64 kTailCheck = 256;
 
+constexpr int kHeaderLines = 5;
+const QString kMissingNote =
+    QStringLiteral("# starší řádky záznamu tu chybí: program je už nedržel v paměti");
+
 }  // namespace
 
-MeasurementLog::MeasurementLog(Dialogs& dialogs, DateSource today) : dialogs_(dialogs), today_(std::move(today)) {}
+MeasurementLog::MeasurementLog(Dialogs& dialogs, DateSource today)
+    : dialogs_(dialogs), today_(std::move(today)) {}
 
 void MeasurementLog::AppendLine(const QStringList& panelTexts, const QString& timeText) {
     QStringList fields;
@@ -43,12 +47,16 @@ void MeasurementLog::New() {
     fileName_ = name;
     lines_.clear();
     bytes_.clear();
+    droppedLines_ = 0;
+    droppedBytes_ = 0;
     writtenBytes_ = -1;
+    earlierFile_.clear();
     Add(QDir::toNativeSeparators(name));
     Add(QStringLiteral("Datum: ") + FormatShortDate(today_()));
     Add(kHyphens);
     Add(kColumns);
     Add(kHyphens);
+    header_ = bytes_;
     if (Write(Trigger::Command)) started_ = true;
 }
 
@@ -66,6 +74,12 @@ void MeasurementLog::SaveAs() {
         New();
         return;
     }
+    // The file so far can give the new one its beginning, while it holds the log as written.
+    if (writtenBytes_ >= 0 && fileSize_ == writtenBytes_ && FileUnchanged()) {
+        earlierFile_ = fileName_;
+        earlierWritten_ = written_;
+        earlierBytes_ = writtenBytes_;
+    }
     fileName_ = name;
     writtenBytes_ = -1;
     Write(Trigger::Command);
@@ -75,18 +89,47 @@ void MeasurementLog::Add(const QString& line) {
     lines_.append(line);
     bytes_.append(ToCp1250(line));
     bytes_.append("\r\n", 2);
+    if (!started_ && writtenBytes_ < 0 && lines_.size() > kHeaderLines) LetGoOfWritten();
 }
 
 bool MeasurementLog::Write(Trigger trigger) {
-    const bool ok = (writtenBytes_ >= 0 && FileUnchanged()) ? AppendUnwritten() : RewriteWhole();
+    bool ok = false;
+    if (writtenBytes_ >= 0 && FileUnchanged())
+        ok = AppendUnwritten();
+    else if (writtenBytes_ >= 0 && droppedBytes_ > 0 && QFileInfo(fileName_).isFile())
+        ok = AppendToChanged();
+    else
+        ok = RewriteWhole();
     if (ok) {
-        writtenBytes_ = bytes_.size();
+        writtenBytes_ = droppedBytes_ + bytes_.size();
         written_ = Take(fileName_);
+        fileSize_ = written_.size;
+        earlierFile_.clear();
         failureReported_ = false;
+        LetGoOfWritten();
         return true;
     }
     ReportFailure(trigger);
     return false;
+}
+
+// In steps of kHeldBytes, so that the bytes move once per so many lines, not at every line.
+void MeasurementLog::LetGoOfWritten() {
+    if (bytes_.size() <= 2 * kHeldBytes) return;
+    // Before a start nothing is written, and nothing will be.
+    const qint64 writtenHeld = started_ ? writtenBytes_ - droppedBytes_ : bytes_.size();
+    qint64 cut = 0;
+    qsizetype lines = 0;
+    while (lines < lines_.size() - 1 && bytes_.size() - cut > kHeldBytes) {
+        const qint64 size = ToCp1250(lines_.at(lines)).size() + 2;
+        if (cut + size > writtenHeld) break;
+        cut += size;
+        ++lines;
+    }
+    lines_.remove(0, lines);
+    bytes_.remove(0, cut);
+    droppedLines_ += lines;
+    droppedBytes_ += cut;
 }
 
 MeasurementLog::Fingerprint MeasurementLog::Take(const QString& path) {
@@ -100,7 +143,7 @@ MeasurementLog::Fingerprint MeasurementLog::Take(const QString& path) {
 // and birth times also catch a different file moved into the name.
 bool MeasurementLog::FileUnchanged() const {
     const Fingerprint now = Take(fileName_);
-    return now.size == writtenBytes_ && now == written_;
+    return now.size == fileSize_ && now == written_;
 }
 
 // A failed append is cut back to the bytes that were there, so the file keeps its last good
@@ -108,22 +151,45 @@ bool MeasurementLog::FileUnchanged() const {
 bool MeasurementLog::AppendUnwritten() {
     QFile file(fileName_);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return Lost();
-    // The size again, from the open file itself, in case the name changed hands since the look.
-    if (file.size() != writtenBytes_) {
+    const qint64 writtenHeld = writtenBytes_ - droppedBytes_;
+    // The size again, from the open file itself, in case the name changed hands since the look;
+    // and the last bytes written, still there.
+    const qint64 tail = std::min({kTailCheck, writtenHeld, fileSize_});
+    if (file.size() != fileSize_ || !file.seek(fileSize_ - tail) ||
+        file.read(tail) != QByteArrayView(bytes_).sliced(writtenHeld - tail, tail)) {
         file.close();
-        return RewriteWhole();
+        return droppedBytes_ > 0 ? AppendToChanged() : RewriteWhole();
     }
-    const qint64 tail = std::min(kTailCheck, writtenBytes_);
-    if (!file.seek(writtenBytes_ - tail) || file.read(tail) != QByteArrayView(bytes_).sliced(writtenBytes_ - tail, tail)) {
-        file.close();
-        return RewriteWhole();
-    }
-    const QByteArrayView unwritten = QByteArrayView(bytes_).sliced(writtenBytes_);
-    if (file.seek(writtenBytes_) && file.write(unwritten.data(), unwritten.size()) == unwritten.size())
+    const QByteArrayView unwritten = QByteArrayView(bytes_).sliced(writtenHeld);
+    if (file.seek(fileSize_) && file.write(unwritten.data(), unwritten.size()) == unwritten.size())
         return true;
-    if (!file.resize(writtenBytes_)) return Lost();
+    if (!file.resize(fileSize_)) return Lost();
     written_ = Take(fileName_);
     return false;
+}
+
+// Lines were let go, so the file cannot be written anew whole: what another program made of it
+// stays, the lines not yet written follow it. A failed append is cut back as above.
+bool MeasurementLog::AppendToChanged() {
+    QFile file(fileName_);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return Lost();
+    const qint64 size = file.size();
+    const QByteArrayView unwritten = QByteArrayView(bytes_).sliced(writtenBytes_ - droppedBytes_);
+    if (file.seek(size) && file.write(unwritten.data(), unwritten.size()) == unwritten.size()) return true;
+    file.resize(size);
+    return Lost();
+}
+
+QByteArray MeasurementLog::Beginning() const {
+    if (droppedBytes_ == 0) return {};
+    if (!earlierFile_.isEmpty() && earlierBytes_ >= droppedBytes_ && Take(earlierFile_) == earlierWritten_) {
+        QFile earlier(earlierFile_);
+        if (earlier.open(QIODevice::ReadOnly)) {
+            const QByteArray beginning = earlier.read(droppedBytes_);
+            if (beginning.size() == droppedBytes_) return beginning;
+        }
+    }
+    return header_ + ToCp1250(kMissingNote) + QByteArrayLiteral("\r\n");
 }
 
 // The new bytes go into a file beside the log, which replaces it only once they are all there:
@@ -133,8 +199,9 @@ bool MeasurementLog::RewriteWhole() {
     if (existing.exists() && !existing.isFile()) return Lost();
     QSaveFile file(fileName_);
     if (!file.open(QIODevice::WriteOnly)) return Lost();
+    const QByteArray beginning = Beginning();
     // commit() does not see a failed final flush, so the flush is checked first.
-    if (file.write(bytes_) != bytes_.size() || !file.flush()) {
+    if (file.write(beginning) != beginning.size() || file.write(bytes_) != bytes_.size() || !file.flush()) {
         file.cancelWriting();
         return Lost();
     }
@@ -142,9 +209,11 @@ bool MeasurementLog::RewriteWhole() {
     return true;
 }
 
-// What the file holds is unknown now: the next save rewrites it whole.
+// What the file holds is unknown now: the next save rewrites it whole, or, once lines were let
+// go, appends what was not written to whatever is there.
 bool MeasurementLog::Lost() {
-    writtenBytes_ = -1;
+    if (droppedBytes_ == 0) writtenBytes_ = -1;
+    fileSize_ = -1;
     return false;
 }
 

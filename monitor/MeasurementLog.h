@@ -13,13 +13,22 @@ class Dialogs;
 // The measurement log: its lines in memory, its file and the commands "Nový...", "Uložit" and
 // "Uložit jako...". Once started, the file holds every line after every AppendLine.
 //
-// The file is always the whole list, each line in code page 1250 ended by CR LF. When the file
+// The file is always the whole log, each line in code page 1250 ended by CR LF. When the file
 // still holds exactly what was last written, a save appends only the new lines' bytes, which
 // gives the same bytes as a rewrite; otherwise it rewrites the file whole. A failed save never
 // costs the file what it held before.
+//
+// Memory holds the newest lines, about kHeldBytes of them: older ones are let go once they are in
+// the file (and before a log is started, where "Nový..." would discard them anyway), so a log
+// running for weeks does not grow the program. Once lines were let go, a file that must be
+// written anew takes its beginning from the file written before (after "Uložit jako..."); a file
+// another program changed keeps what it holds and gets the new lines appended; where neither
+// can be, the new file starts with the header and a note that older lines are missing.
 class MeasurementLog {
 public:
     using DateSource = std::function<QDate()>;
+
+    static constexpr qint64 kHeldBytes = 1 << 20;
 
     explicit MeasurementLog(Dialogs& dialogs, DateSource today = &QDate::currentDate);
 
@@ -46,7 +55,10 @@ public:
     bool Started() const { return started_; }
     // The current log file, a full path; empty until a name is first chosen.
     QString FileName() const { return fileName_; }
+    // The lines held, the newest; all of them until about kHeldBytes were let go.
     const QStringList& Lines() const { return lines_; }
+    // Every line of the log, those let go included.
+    qint64 LineCount() const { return droppedLines_ + lines_.size(); }
 
 private:
     // What the file looked like right after our last successful write.
@@ -65,20 +77,34 @@ private:
     bool Write(Trigger trigger);
     bool FileUnchanged() const;
     bool AppendUnwritten();
+    bool AppendToChanged();
     bool RewriteWhole();
+    // What a file written anew starts with when lines were let go.
+    QByteArray Beginning() const;
+    void LetGoOfWritten();
     bool Lost();
     void ReportFailure(Trigger trigger);
 
     Dialogs& dialogs_;
     DateSource today_;
     QStringList lines_;
-    QByteArray bytes_;  // lines_ as they go into the file
+    QByteArray bytes_;         // lines_ as they go into the file
+    QByteArray header_;        // the header's bytes, held whatever is let go
+    qint64 droppedLines_ = 0;  // let go from the front of lines_
+    qint64 droppedBytes_ = 0;  // and their bytes
     QString fileName_;
     bool started_ = false;
 
-    // The first writtenBytes_ of bytes_ are in fileName_ and nothing else is; -1 when unknown.
+    // The log's first writtenBytes_ bytes are in fileName_, ending at fileSize_ (where another
+    // program's change moved them); -1 when unknown.
     qint64 writtenBytes_ = -1;
+    qint64 fileSize_ = -1;
     Fingerprint written_;
+    // A file holding exactly the log's first writtenBytes_ bytes, as written_ found it, for the
+    // beginning of the next file after "Uložit jako...".
+    QString earlierFile_;
+    Fingerprint earlierWritten_;
+    qint64 earlierBytes_ = 0;
     // A failure of a save that came with a data line has been reported and no save succeeded
     // since: the polling timer would otherwise stack a new report every interval.
     bool failureReported_ = false;

@@ -275,6 +275,60 @@ TEST_F(MeasurementLogTest, AFileChangedByAnotherProgramIsRewrittenWhole) {
     EXPECT_TRUE(Reports().isEmpty());
 }
 
+// A log running for days: memory keeps only its newest lines, the file all of them, written
+// whole again after "Uložit jako..." (its beginning from the file before), kept as another
+// program left it, and begun anew with a note when it was deleted.
+TEST_F(MeasurementLogTest, ALongLogHoldsItsNewestLinesWhileTheFileKeepsThemAll) {
+    Start("a.txt");
+    QStringList all = log->Lines();
+    const QStringList header = all;
+    const auto add = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            const QString time = QString::number(all.size());
+            log->AppendLine(kValues, time);
+            all << (kValues.join(QStringLiteral(";  ")) + QStringLiteral(";  ") + time);
+        }
+    };
+    for (qint64 bytes = 0; bytes < 3 * MeasurementLog::kHeldBytes; bytes += Whole(all.mid(all.size() - 1000)).size())
+        add(1000);
+    EXPECT_LT(log->Lines().size(), all.size());
+    EXPECT_LE(Whole(log->Lines()).size(), 2 * MeasurementLog::kHeldBytes + 100);
+    EXPECT_EQ(log->LineCount(), all.size());
+    EXPECT_EQ(log->Lines().last(), all.last());
+    ASSERT_EQ(Read(Path("a.txt")), Whole(all));
+
+    dialogs.saveNames << Path("b.txt");
+    log->SaveAs();
+    EXPECT_EQ(Read(Path("b.txt")), Whole(all));
+    add(1);
+    EXPECT_EQ(Read(Path("b.txt")), Whole(all));
+
+    QFile other(Path("b.txt"));
+    ASSERT_TRUE(other.open(QIODevice::Append));
+    other.write("poznámka\r\n");
+    other.close();
+    const QByteArray changed = Read(Path("b.txt"));
+    add(1);
+    EXPECT_EQ(Read(Path("b.txt")), changed + Whole(all.mid(all.size() - 1)));
+
+    ASSERT_TRUE(QFile::remove(Path("b.txt")));
+    add(1);
+    const QByteArray anew = Read(Path("b.txt"));
+    EXPECT_TRUE(anew.startsWith(Whole(header) + ToCp1250(QStringLiteral("# starší řádky záznamu tu chybí"))));
+    EXPECT_TRUE(anew.endsWith(Whole(log->Lines()))) << "the lines held follow the note";
+    EXPECT_TRUE(Reports().isEmpty());
+}
+
+TEST_F(MeasurementLogTest, LinesBeforeAStartAreLetGoBeyondTheBound) {
+    qint64 bytes = 0;
+    while (bytes < 3 * MeasurementLog::kHeldBytes) {
+        AddLines(1000);
+        bytes += Whole(log->Lines().mid(log->Lines().size() - 1000)).size();
+    }
+    EXPECT_LT(log->Lines().size(), log->LineCount());
+    EXPECT_LE(Whole(log->Lines()).size(), 2 * MeasurementLog::kHeldBytes + 100);
+}
+
 // Ways a log file cannot be written, even for root: a path under a regular file, and a full
 // disk, where the file opens but no byte can be written.
 
