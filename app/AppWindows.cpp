@@ -4,14 +4,14 @@
 
 AppWindows::AppWindows(SettingsStore& settings, BusThread& bus, Dialogs& dialogs) {
     mainWindow_ = std::make_unique<MainWindow>(settings, bus, dialogs);
-    RunGuarded(dialogs, [&] { mainWindow_->FormCreate(); });
+    RunGuarded(dialogs, [&] { mainWindow_->LoadSettings(); });
     configuration_ = new RegulatorWindow(bus, settings, dialogs, mainWindow_.get());
-    RunGuarded(dialogs, [&] { configuration_->FormCreate(); });
+    RunGuarded(dialogs, [&] { configuration_->SetDefaultChoices(); });
     port_ = new PortDialog(bus, settings, dialogs, mainWindow_.get());
-    RunGuarded(dialogs, [&] { port_->FormCreate(); });
+    RunGuarded(dialogs, [&] { port_->OpenStoredPort(); });
     ident_ = new IdentDialog(bus, mainWindow_.get());
     about_ = new AboutBox(ProgramVersionStrings(), mainWindow_.get());
-    RunGuarded(dialogs, [&] { about_->FormCreate(); });
+    RunGuarded(dialogs, [&] { about_->ShowVersion(); });
     recording_ = new RecordingDialog(dialogs, mainWindow_.get());
     traffic_ = new TrafficWindow(bus, dialogs, mainWindow_.get());
     // Fills from the main window's readings from the start, shown or not.

@@ -221,7 +221,7 @@ int main(int argc, char* argv[]) {
 
     const auto tick = [&] {
         ++seconds;
-        window->Timer1Timer();
+        window->PollTick();
     };
     QObject::connect(&soak.bus, &BusThread::finished, [&](const BusResult& r) {
         if (!readOutstanding || window->ReadOutstanding()) return;  // another window's job

@@ -79,7 +79,7 @@ struct Rig {
         dialogs = std::make_unique<BenchDialogs>(folder + QStringLiteral("/mereni.txt"));
         settings = std::make_unique<SettingsStore>(folder + QStringLiteral("/Velkast.ini"));
         window = std::make_unique<MainWindow>(*settings, bus, *dialogs);
-        window->FormCreate();
+        window->LoadSettings();
         window->show();
         if (!polling) {
             window->Log().New();
@@ -148,7 +148,7 @@ void RunAnswering(const QString& folder, int seconds) {
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const bool outstanding = rig.window->ReadOutstanding();
         const qint64 start = clock.nsecsElapsed();
-        rig.window->Timer1Timer();
+        rig.window->PollTick();
         const qint64 spent = clock.nsecsElapsed() - start;
         if (!outstanding && rig.window->ReadOutstanding()) {
             askMs = spent / 1e6;

@@ -25,35 +25,35 @@ AboutBox::AboutBox(const VersionStrings& versions, QWidget* parent)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("O aplikaci"));
 
-    Panel1 = MakeInfoPanel(this, kPanelSize);
+    pa_info = MakeInfoPanel(this, kPanelSize);
 
-    ProgramIcon = MakePicture(Panel1, QStringLiteral(":/kalvetra.svg"), QSize(81, 73));
+    ProgramIcon = MakePicture(pa_info, QStringLiteral(":/kalvetra.svg"), QSize(81, 73));
 
-    QLabel* productName = MakeLabel(Panel1, "ProductName", QStringLiteral("Název produktu"));
-    QLabel* label6 = MakeLabel(Panel1, "Label6", QStringLiteral("Kalvetra"), true);
-    QLabel* compName = MakeLabel(Panel1, "LabelCompName", QStringLiteral("Název firmy"));
-    QLabel* company = MakeLabel(Panel1, "LabelCompany", QStringLiteral("OSTREL"), true);
-    QLabel* label1 = MakeLabel(Panel1, "Label1", QStringLiteral("Verze"));
-    Label5 = MakeLabel(Panel1, "Label5", QString(), true);
+    QLabel* productName = MakeLabel(pa_info, "ProductName", QStringLiteral("Název produktu"));
+    QLabel* label6 = MakeLabel(pa_info, "Label6", QStringLiteral("Kalvetra"), true);
+    QLabel* compName = MakeLabel(pa_info, "LabelCompName", QStringLiteral("Název firmy"));
+    QLabel* company = MakeLabel(pa_info, "LabelCompany", QStringLiteral("OSTREL"), true);
+    QLabel* label1 = MakeLabel(pa_info, "Label1", QStringLiteral("Verze"));
+    lb_verze = MakeLabel(pa_info, "lb_verze", QString(), true);
 
-    auto* bevel1 = new QFrame(Panel1);
+    auto* bevel1 = new QFrame(pa_info);
     bevel1->setObjectName(QStringLiteral("Bevel1"));
     bevel1->setFrameStyle(QFrame::HLine | QFrame::Raised);
 
-    QLabel* label4 = MakeLabel(Panel1, "Label4", QStringLiteral("Minimální systémové požadavky"));
-    QLabel* label2 = MakeLabel(Panel1, "Label2", QStringLiteral("-CPU Pentium 100 MHz nebo vyšší"));
-    QLabel* label3 = MakeLabel(Panel1, "Label3", QStringLiteral("-Microsoft Windows 95/98/ME"));
-    QLabel* label7 = MakeLabel(Panel1, "Label7", QStringLiteral("-3 MB volného místa na pevném disku"));
-    QLabel* label8 = MakeLabel(Panel1, "Label8", QStringLiteral("-Systémová paměť 32 MB (64 MB doporučeno)"));
-    QLabel* label9 = MakeLabel(Panel1, "Label9", QStringLiteral("-VGA nebo vyšší rozlišení"));
-    QLabel* label10 = MakeLabel(Panel1, "Label10", ProgramAuthorNotice());
+    QLabel* label4 = MakeLabel(pa_info, "Label4", QStringLiteral("Minimální systémové požadavky"));
+    QLabel* label2 = MakeLabel(pa_info, "Label2", QStringLiteral("-CPU Pentium 100 MHz nebo vyšší"));
+    QLabel* label3 = MakeLabel(pa_info, "Label3", QStringLiteral("-Microsoft Windows 95/98/ME"));
+    QLabel* label7 = MakeLabel(pa_info, "Label7", QStringLiteral("-3 MB volného místa na pevném disku"));
+    QLabel* label8 = MakeLabel(pa_info, "Label8", QStringLiteral("-Systémová paměť 32 MB (64 MB doporučeno)"));
+    QLabel* label9 = MakeLabel(pa_info, "Label9", QStringLiteral("-VGA nebo vyšší rozlišení"));
+    QLabel* label10 = MakeLabel(pa_info, "Label10", ProgramAuthorNotice());
 
     // The values' column moves right only when a caption would run into it.
     const int captions = std::max({productName->sizeHint().width(), compName->sizeHint().width(),
                                    label1->sizeHint().width()});
     const int valueX = std::max(kValueColumn, 96 + captions + kMargin);
-    // Room for the version text FormCreate will show.
-    Label5->setText(VersionText());
+    // Room for the version text ShowVersion will show.
+    lb_verze->setText(VersionText());
 
     bevel1->resize(285, 5);
     const QSize grow = FitPanel(
@@ -64,7 +64,7 @@ AboutBox::AboutBox(const VersionStrings& versions, QWidget* parent)
             {compName, {96, 40}},
             {company, {valueX, 40}},
             {label1, {96, 64}},
-            {Label5, {valueX, 64}},
+            {lb_verze, {valueX, 64}},
             {bevel1, {8, 96}, false},
             {label4, {16, 104}},
             {label2, {48, 120}},
@@ -75,10 +75,10 @@ AboutBox::AboutBox(const VersionStrings& versions, QWidget* parent)
             {label10, {16, 208}},
         },
         kPanelSize, kMargin);
-    Panel1->resize(kPanelSize + grow);
+    pa_info->resize(kPanelSize + grow);
     bevel1->resize(285 + grow.width(), 5);
-    Label5->resize(Panel1->width() - kMargin - valueX, Label5->height());
-    Label5->clear();
+    lb_verze->resize(pa_info->width() - kMargin - valueX, lb_verze->height());
+    lb_verze->clear();
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
@@ -89,8 +89,8 @@ AboutBox::AboutBox(const VersionStrings& versions, QWidget* parent)
     setFixedSize(kClientSize + grow);
 }
 
-void AboutBox::FormCreate() {
-    Label5->setText(VersionText());
+void AboutBox::ShowVersion() {
+    lb_verze->setText(VersionText());
 }
 
 // Empty when the Czech table or its file version is missing; a table of another language

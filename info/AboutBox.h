@@ -15,7 +15,7 @@ public:
     explicit AboutBox(const VersionStrings& versions = ProgramVersionStrings(), QWidget* parent = nullptr);
 
     // Fills the version text; called once after construction.
-    void FormCreate();
+    void ShowVersion();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -24,8 +24,8 @@ private:
     QString VersionText() const;
 
     VersionStrings versions_;
-    QFrame* Panel1 = nullptr;
+    QFrame* pa_info = nullptr;
     QLabel* ProgramIcon = nullptr;
-    QLabel* Label5 = nullptr;
+    QLabel* lb_verze = nullptr;
     QPushButton* OKButton = nullptr;
 };

@@ -36,18 +36,18 @@ IdentDialog::IdentDialog(BusThread& bus, QWidget* parent)
     setObjectName(QStringLiteral("about_ident"));
     setWindowTitle(QStringLiteral("Identifikace"));
 
-    Panel1 = MakeInfoPanel(this, kPanelSize);
+    pa_info = MakeInfoPanel(this, kPanelSize);
 
-    ProgramIcon = MakePicture(Panel1, QStringLiteral(":/icons/ostrel.svg"), QSize(137, 97));
+    ProgramIcon = MakePicture(pa_info, QStringLiteral(":/icons/ostrel.svg"), QSize(137, 97));
 
-    QLabel* label1a = MakeLabel(Panel1, "Label1a", QStringLiteral("Výrobce:"));
-    QLabel* label2a = MakeLabel(Panel1, "Label2a", QStringLiteral("OSTREL v.o.s."), true);
-    QLabel* internet = MakeLabel(Panel1, "lb_internet", QStringLiteral("http://"));
-    QLabel* label4 = MakeLabel(Panel1, "Label4", QStringLiteral("www.ostrel.cz"), true);
-    QLabel* label1 = MakeLabel(Panel1, "Label1", QStringLiteral("Načtené parametry z regulátoru:"), true);
-    lb_zarizeni = new WrappedLabel(QStringLiteral("Typ zařízení - neidentifikováno"), Panel1);
+    QLabel* label1a = MakeLabel(pa_info, "Label1a", QStringLiteral("Výrobce:"));
+    QLabel* label2a = MakeLabel(pa_info, "Label2a", QStringLiteral("OSTREL v.o.s."), true);
+    QLabel* internet = MakeLabel(pa_info, "lb_internet", QStringLiteral("http://"));
+    QLabel* label4 = MakeLabel(pa_info, "Label4", QStringLiteral("www.ostrel.cz"), true);
+    QLabel* label1 = MakeLabel(pa_info, "Label1", QStringLiteral("Načtené parametry z regulátoru:"), true);
+    lb_zarizeni = new WrappedLabel(QStringLiteral("Typ zařízení - neidentifikováno"), pa_info);
     lb_zarizeni->setObjectName(QStringLiteral("lb_zarizeni"));
-    lb_verze = new WrappedLabel(QStringLiteral("Verze zařízení - neidentifikováno"), Panel1);
+    lb_verze = new WrappedLabel(QStringLiteral("Verze zařízení - neidentifikováno"), pa_info);
     lb_verze->setObjectName(QStringLiteral("lb_verze"));
 
     // The values' column moves right only when a caption would run into it.
@@ -91,14 +91,14 @@ void IdentDialog::Arrange() {
     lb_verze->setGeometry(kCaptionColumn, lb_zarizeni->geometry().bottom() + 1 + textGap_, width,
                           lb_verze->heightForWidth(width));
     const int panelHeight = std::max(fittedPanel_.height(), lb_verze->geometry().bottom() + 1 + kMargin);
-    Panel1->resize(fittedPanel_.width(), panelHeight);
+    pa_info->resize(fittedPanel_.width(), panelHeight);
 
     const QSize grow(fittedPanel_.width() - kPanelSize.width(), panelHeight - kPanelSize.height());
     OKButton->move(143 + grow.width() / 2, 140 + grow.height());
     setFixedSize(kClientSize + grow);
 }
 
-void IdentDialog::FormShow() { readJob_ = bus_.ReadIdent(); }
+void IdentDialog::StartRead() { readJob_ = bus_.ReadIdent(); }
 
 void IdentDialog::JobFinished(const BusResult& result) {
     if (result.job != readJob_) return;
@@ -112,7 +112,7 @@ void IdentDialog::JobFinished(const BusResult& result) {
 
 void IdentDialog::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
-        FormShow();
+        StartRead();
         CentreOnScreen(this);
     }
     QDialog::showEvent(event);

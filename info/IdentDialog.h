@@ -19,7 +19,7 @@ public:
     explicit IdentDialog(BusThread& bus, QWidget* parent = nullptr);
 
     // Asks for both texts (type, then version, both always), for the labels.
-    void FormShow();
+    void StartRead();
     bool Reading() const { return readJob_ != 0; }
 
 protected:
@@ -31,7 +31,7 @@ private:
 
     BusThread& bus_;
     int readJob_ = 0;
-    QFrame* Panel1 = nullptr;
+    QFrame* pa_info = nullptr;
     QLabel* ProgramIcon = nullptr;
     WrappedLabel* lb_zarizeni = nullptr;
     WrappedLabel* lb_verze = nullptr;

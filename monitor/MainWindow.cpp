@@ -94,11 +94,11 @@ MainWindow::MainWindow(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     BuildMenus();
     BuildStatusBar();
     setGeometry(kDesignedLeft, kDesignedTop, kDesignedWidth, kDesignedHeight);
-    timer1_.setInterval(200);
-    timer2_.setInterval(100);
-    timer2_.setSingleShot(true);
-    connect(&timer1_, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
-    connect(&timer2_, &QTimer::timeout, this, [this] { Guarded([this] { Timer2Timer(); }); });
+    pollTimer_.setInterval(200);
+    flashTimer_.setInterval(100);
+    flashTimer_.setSingleShot(true);
+    connect(&pollTimer_, &QTimer::timeout, this, [this] { Guarded([this] { PollTick(); }); });
+    connect(&flashTimer_, &QTimer::timeout, this, [this] { Guarded([this] { EndReceptionFlash(); }); });
     connect(&bus_, &BusThread::finished, this, [this](const BusResult& r) { Guarded([&] { JobFinished(r); }); });
     connect(&bus_, &BusThread::portChanged, this, &MainWindow::ShowLinkState);
 }
@@ -160,10 +160,10 @@ void MainWindow::GreyPanels(bool grey) {
 
 void MainWindow::BuildStrip(QWidget* central) {
     auto* strip = new QFrame(central);
-    strip->setObjectName(QStringLiteral("Panel1"));
+    strip->setObjectName(QStringLiteral("pa_hodnoty"));
     strip->setFrameStyle(QFrame::Panel | QFrame::Raised);
     anchors_.Add(strip, QRect(0, 40, 641, 65), Anchors::Left | Anchors::Top | Anchors::Right);
-    Caption(strip, "Label47", QStringLiteral("teplota vody"), 16, 8);
+    Caption(strip, "lb_teplota_vody", QStringLiteral("teplota vody"), 16, 8);
     Caption(strip, "Label48", QStringLiteral("venkovní teplota"), 104, 8);
     Caption(strip, "Label3", QStringLiteral("žádaná"), 224, 8);
     Caption(strip, "Label2", QStringLiteral("útlum"), 320, 8);
@@ -205,9 +205,9 @@ void MainWindow::BuildChart(QWidget* central) {
     chart->setTitle(QStringLiteral("Graf ZORVAN (odchylka)"));
     chart->legend()->hide();  // the value legend beside the chart lists the points
     chart->setLocalizeNumbers(true);  // axis labels with the regional decimal separator
-    Series1 = new QLineSeries(chart);
-    Series1->setName(QStringLiteral("Series1"));
-    chart->addSeries(Series1);
+    deviationSeries_ = new QLineSeries(chart);
+    deviationSeries_->setName(QStringLiteral("odchylka"));
+    chart->addSeries(deviationSeries_);
     axisX_ = new QValueAxis(chart);
     axisY_ = new QValueAxis(chart);
     niceAxis_ = new QValueAxis(this);
@@ -215,26 +215,26 @@ void MainWindow::BuildChart(QWidget* central) {
     axisY_->setLabelFormat(QStringLiteral("%.1f"));
     chart->addAxis(axisX_, Qt::AlignBottom);
     chart->addAxis(axisY_, Qt::AlignLeft);
-    Series1->attachAxis(axisX_);
-    Series1->attachAxis(axisY_);
+    deviationSeries_->attachAxis(axisX_);
+    deviationSeries_->attachAxis(axisY_);
     UpdateAxes();
 
     chartArea_ = new QWidget(central);
-    chartArea_->setObjectName(QStringLiteral("Chart1"));
+    chartArea_->setObjectName(QStringLiteral("graf_odchylka"));
     auto* layout = new QHBoxLayout(chartArea_);
     layout->setContentsMargins(0, 0, 4, 4);
     layout->setSpacing(0);
-    Chart1 = new QChartView(chart, chartArea_);
-    Chart1->setRenderHint(QPainter::Antialiasing);
+    chartView_ = new QChartView(chart, chartArea_);
+    chartView_->setRenderHint(QPainter::Antialiasing);
     legend_ = new ValueLegend(chartArea_);
     legend_->setFixedWidth(legend_->sizeHint().width());
-    layout->addWidget(Chart1, 1);
+    layout->addWidget(chartView_, 1);
     layout->addWidget(legend_);
     anchors_.Add(chartArea_, QRect(0, 128, 643, 303), Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
 }
 
 void MainWindow::UpdateAxes() {
-    const QList<QPointF> points = Series1->points();
+    const QList<QPointF> points = deviationSeries_->points();
     if (points.isEmpty()) {
         axisX_->setRange(0, 10);
         axisX_->applyNiceNumbers();
@@ -321,7 +321,7 @@ void MainWindow::Guarded(Handler&& handler) {
     RunGuarded(dialogs_, std::forward<Handler>(handler));
 }
 
-void MainWindow::FormCreate() {
+void MainWindow::LoadSettings() {
     // Each coordinate falls back to the designed one on its own; the stored geometry is taken
     // only when it fits on a screen, before a size beyond every screen is ever applied.
     const int left = settings_.ReadInteger(kDesktop, QStringLiteral("Left"), x());
@@ -353,7 +353,7 @@ void MainWindow::FormCreate() {
 
     QPen pen(FromWindowsColor(penColor_));
     pen.setWidth(2);
-    Series1->setPen(pen);
+    deviationSeries_->setPen(pen);
 }
 
 // An interval the counter primed with it could not step past reads as the default.
@@ -362,7 +362,7 @@ int MainWindow::ReadInterval(const QString& key) const {
     return seconds <= RecordingDialog::kMaxIntervalSeconds ? seconds : 1;
 }
 
-void MainWindow::FormClose() {
+void MainWindow::SaveSettings() {
     settings_.WriteInteger(kDesktop, QStringLiteral("Top"), y());
     settings_.WriteInteger(kDesktop, QStringLiteral("Left"), x());
     settings_.WriteInteger(kDesktop, QStringLiteral("Height"), height());
@@ -377,7 +377,7 @@ void MainWindow::FormClose() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    FormClose();
+    SaveSettings();
     event->accept();
 }
 
@@ -393,17 +393,17 @@ void MainWindow::mn_konecClick() {
 
 void MainWindow::ShowPausingPolling(QDialog* dialog) {
     if (!dialog) return;
-    if (timer1_.isActive()) emit readingMissed(clocks_.Now());
-    timer1_.stop();
+    if (pollTimer_.isActive()) emit readingMissed(clocks_.Now());
+    pollTimer_.stop();
     dialogs_.ShowModal(*dialog);
     ResumePolling();
 }
 
 void MainWindow::ResumePolling() {
     if (check_spust->isChecked()) {
-        timer1_.start();
-    } else if (timer1_.isActive()) {
-        timer1_.stop();
+        pollTimer_.start();
+    } else if (pollTimer_.isActive()) {
+        pollTimer_.stop();
         emit readingMissed(clocks_.Now());
     }
 }
@@ -441,7 +441,7 @@ void MainWindow::check_spustClick() {
 
 // Counts observed changes of the clock's seconds, not elapsed seconds: a late tick that finds
 // the clock two seconds on counts once.
-void MainWindow::Timer1Timer() {
+void MainWindow::PollTick() {
     if (const std::optional<ClockWatch::Jump> jump = clocks_.Check()) NoteClockJump(*jump);
     const QTime now = clock_();
     const int second = now.second();
@@ -459,8 +459,8 @@ void MainWindow::Timer1Timer() {
     }
 }
 
-void MainWindow::Timer2Timer() {
-    timer2_.stop();
+void MainWindow::EndReceptionFlash() {
+    flashTimer_.stop();
     pa_prijem->hide();
 }
 
@@ -488,7 +488,7 @@ void MainWindow::JobFinished(const BusResult& result) {
 }
 
 void MainWindow::ShowMeasurements(const BusResult& result) {
-    timer2_.start();
+    flashTimer_.start();
     pa_prijem->show();
     const MeasurementsData& m = result.image.Measurements;
     pa_voda->setText(FormatPanelValue(m.WaterTemp));
@@ -547,7 +547,7 @@ void MainWindow::AppendChartPoint(float y) {
     // still never removes a point that is not there.
     // The series takes both changes in one replacement: each change of it lays out all its
     // points again.
-    QList<QPointF> points = Series1->points();
+    QList<QPointF> points = deviationSeries_->points();
     if (points.size() > graphCapacity_ && !points.isEmpty()) {
         points.removeFirst();
         legend_->RemoveFirst();
@@ -556,7 +556,7 @@ void MainWindow::AppendChartPoint(float y) {
     const int count = static_cast<int>(points.size());
     if (count > legend_->RowsShown()) legend_->SetFirstValue(count - legend_->RowsShown());
     points.append(QPointF(pointX_, y));
-    Series1->replace(points);
+    deviationSeries_->replace(points);
     legend_->Append(FormatPanelValue(y), FromWindowsColor(penColor_));
     UpdateAxes();
 }
@@ -576,9 +576,9 @@ void MainWindow::tl_barva_peraClick() {
     QPalette swatch = pa_barva_pera->palette();
     swatch.setColor(QPalette::Window, color);
     pa_barva_pera->setPalette(swatch);
-    QPen pen = Series1->pen();
+    QPen pen = deviationSeries_->pen();
     pen.setColor(color);
-    Series1->setPen(pen);
+    deviationSeries_->setPen(pen);
 }
 
 // One page: the chart as shown, scaled with its proportions kept into the page less 15 % margins.

@@ -50,8 +50,8 @@ public:
 
     void SetWindows(const Windows& windows) { windows_ = windows; }
 
-    void FormCreate();
-    void FormClose();
+    void LoadSettings();
+    void SaveSettings();
 
     // The time of day the polling timer watches; tests step it.
     void SetClock(std::function<QTime()> clock) { clock_ = std::move(clock); }
@@ -63,8 +63,8 @@ public:
     }
 
     void check_spustClick();
-    void Timer1Timer();
-    void Timer2Timer();
+    void PollTick();
+    void EndReceptionFlash();
     // Asks for a read of the live values, unless one is outstanding.
     void RefreshMeasurements();
     void AppendChartPoint(float y);
@@ -86,7 +86,7 @@ public:
     int GraphInterval() const { return graphInterval_; }
     int FileInterval() const { return fileInterval_; }
     int PenColor() const { return penColor_; }
-    bool PollingActive() const { return timer1_.isActive(); }
+    bool PollingActive() const { return pollTimer_.isActive(); }
     bool ReadOutstanding() const { return readJob_ != 0; }
     // The status bar's texts, left to right.
     QStringList StatusTexts() const;
@@ -97,7 +97,7 @@ public:
     void SetRecordingSettings(int capacity, int graphInterval, int fileInterval);
     // The chart and its legend as shown, for printing.
     QWidget* ChartArea() const { return chartArea_; }
-    const QLineSeries* ChartSeries() const { return Series1; }
+    const QLineSeries* ChartSeries() const { return deviationSeries_; }
 
 signals:
     // After each reading the panels show: the five values as shown (the deviation computed from
@@ -158,8 +158,8 @@ private:
     QLabel* lb_stav = nullptr;
     QLabel* lb_obnoveni = nullptr;
     QWidget* chartArea_ = nullptr;
-    QChartView* Chart1 = nullptr;
-    QLineSeries* Series1 = nullptr;
+    QChartView* chartView_ = nullptr;
+    QLineSeries* deviationSeries_ = nullptr;
     QValueAxis* axisX_ = nullptr;
     QValueAxis* axisY_ = nullptr;
     QValueAxis* niceAxis_ = nullptr;  // outside the chart
@@ -169,8 +169,8 @@ private:
     ClockWatch clocks_;
     bool clockJumped_ = false;  // since the last reading shown
     QDateTime lastShownAt_;
-    QTimer timer1_;
-    QTimer timer2_;
+    QTimer pollTimer_;
+    QTimer flashTimer_;
 
     int graphCapacity_ = 400;
     double pointX_ = 0.0;

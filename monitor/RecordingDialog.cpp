@@ -47,8 +47,8 @@ void RecordingDialog::BuildControls() {
     QLabel* label6 = MakeLabel(this, "Label6", QStringLiteral("měření v grafu"));
     QLabel* label2 = MakeLabel(this, "Label2", QStringLiteral("zápis do grafu"));
     QLabel* label4 = MakeLabel(this, "Label4", QStringLiteral("zápis do souboru"));
-    QLabel* label3 = MakeUnitLabel(this, "Label3", QStringLiteral("sek."));
-    QLabel* label5 = MakeUnitLabel(this, "Label5", QStringLiteral("min."));
+    QLabel* label3 = MakeUnitLabel(this, "lb_sek", QStringLiteral("sek."));
+    QLabel* label5 = MakeUnitLabel(this, "lb_min", QStringLiteral("min."));
 
     ed_pocet_mereni = MakeEdit(this, "ed_pocet_mereni");
     ed_zapis_graf = MakeEdit(this, "ed_zapis_graf");

@@ -95,15 +95,15 @@ PortDialog::PortDialog(BusThread& bus, SettingsStore& settings, Dialogs& dialogs
     setWindowTitle(QStringLiteral("Komunikační port"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     BuildControls();
-    timer1_.setInterval(100);
-    connect(&timer1_, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
+    searchTimer_.setInterval(100);
+    connect(&searchTimer_, &QTimer::timeout, this, [this] { Guarded([this] { ProbeNext(); }); });
     connect(&bus_, &BusThread::finished, this, [this](const BusResult& r) { Guarded([&] { JobFinished(r); }); });
 }
 
 void PortDialog::BuildControls() {
     setFixedSize(475, 285);
     AddLabel(this, "Label1", QStringLiteral("Sériová linka:"), 12, 6);
-    AddLabel(this, "Label5", QStringLiteral("Přenosová rychlost"), 128, 6);
+    AddLabel(this, "lb_rychlost", QStringLiteral("Přenosová rychlost"), 128, 6);
     AddLabel(this, "Label2", QStringLiteral("Adresa přístroje:"), 248, 6);
     AddLabel(this, "Label3", QStringLiteral("Adresa počítače: "), 360, 6);
     AddLabel(this, "Label4", QStringLiteral("Tabulka adres:"), 18, 48);
@@ -185,7 +185,7 @@ void PortDialog::Guarded(Handler&& handler) {
     RunGuarded(dialogs_, std::forward<Handler>(handler));
 }
 
-void PortDialog::FormCreate() {
+void PortDialog::OpenStoredPort() {
     computerAddress_ = StoredComputerAddress(settings_);
     deviceAddress_ = StoredDeviceAddress(settings_);
     const int index = settings_.ReadInteger(kSectionPort, QStringLiteral("COM"), 1);
@@ -217,10 +217,10 @@ void PortDialog::FormCreate() {
 // Only the program's own showing opens the dialog; a restore from minimised keeps the snapshot.
 void PortDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous()) ShowCurrent();
 }
 
-void PortDialog::FormShow() {
+void PortDialog::ShowCurrent() {
     closedWaiting_ = false;
     FillPortList();
     deviceAddress_ = bus_.DestAddress();
@@ -228,7 +228,7 @@ void PortDialog::FormShow() {
     TakeSnapshot();
 }
 
-void PortDialog::FormClose() {
+void PortDialog::SaveSettings() {
     settings_.WriteInteger(kSectionAddress, QStringLiteral("SA"), computerAddress_);
     settings_.WriteInteger(kSectionAddress, QStringLiteral("DA"), deviceAddress_);
     settings_.WriteInteger(kSectionPort, QStringLiteral("BAUDRATE"), bus_.PortBaudRate());
@@ -246,7 +246,7 @@ void PortDialog::FormClose() {
 void PortDialog::done(int result) {
     // A search left running behind a closed dialog would keep talking on the bus.
     if (Searching()) tl_prerusitClick();
-    FormClose();
+    SaveSettings();
     closedWaiting_ = !portJobs_.isEmpty();
     QDialog::done(result);
 }
@@ -330,7 +330,7 @@ void PortDialog::JobFinished(const BusResult& result) {
         // ended, so a port that failed is stored as "žádný port" is, as COM1.
         if (closedWaiting_ && portJobs_.isEmpty()) {
             closedWaiting_ = false;
-            if (!result.portError.isEmpty()) FormClose();
+            if (!result.portError.isEmpty()) SaveSettings();
         }
         if (result.portError.isEmpty()) return;
         // A port change asked after this one decides what the list shows once it has ended.
@@ -349,7 +349,7 @@ void PortDialog::JobFinished(const BusResult& result) {
     if (result.ok)
         str_tab->item(probeAddress_ / kGridColumns, probeAddress_ % kGridColumns)->setText(QString::number(probeAddress_));
     if (quickWaitMs_ > 0 && searchAddress_ < kSearchEnd) NextQuickProbe();
-    else if (!timer1_.isActive()) {
+    else if (!searchTimer_.isActive()) {
         quickWaitMs_ = 0;
         SetIdle(true);
     }
@@ -451,22 +451,22 @@ void PortDialog::tl_najitClick() {
     for (int a = 0; a < kSearchEnd; ++a) str_tab->item(a / kGridColumns, a % kGridColumns)->setText(QStringLiteral(" "));
     searchAddress_ = 0;
     if (check_rychle->isChecked()) measureJob_ = bus_.ProbeDeviceQuickly(0);
-    else timer1_.start();
+    else searchTimer_.start();
 }
 
 // A tick asks for the next probe once the one before it has ended.
-void PortDialog::Timer1Timer() {
+void PortDialog::ProbeNext() {
     if (probeJob_) return;
     str_tab->setCurrentCell(searchAddress_ / kGridColumns, searchAddress_ % kGridColumns);
     probeAddress_ = searchAddress_;
     probeJob_ = bus_.Probe(searchAddress_);
     ++searchAddress_;
-    if (searchAddress_ >= kSearchEnd) timer1_.stop();  // idle when the last probe ends
+    if (searchAddress_ >= kSearchEnd) searchTimer_.stop();  // idle when the last probe ends
 }
 
 // At once: a probe under way ends on the bus thread, and its answer is not shown.
 void PortDialog::tl_prerusitClick() {
-    timer1_.stop();
+    searchTimer_.stop();
     if (probeJob_) bus_.Cancel(std::exchange(probeJob_, 0));
     if (measureJob_) bus_.Cancel(std::exchange(measureJob_, 0));
     quickWaitMs_ = 0;

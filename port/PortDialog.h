@@ -36,11 +36,11 @@ public:
 
     // Reads the stored port and addresses, sets the link and asks for the port to be opened; a
     // failure is shown when the bus thread reports it.
-    void FormCreate();
-    // Where the system's ports come from; SystemPorts::Current() unless set before FormCreate.
+    void OpenStoredPort();
+    // Where the system's ports come from; SystemPorts::Current() unless set before OpenStoredPort.
     void SetPortSource(PortSource source) { portSource_ = std::move(source); }
-    void FormShow();
-    void FormClose();
+    void ShowCurrent();
+    void SaveSettings();
 
     void cb_comChange();
     void cb_baudrateChange();
@@ -49,14 +49,14 @@ public:
     void tl_najitClick();
     void tl_prerusitClick();
     void tl_cancelClick();
-    void Timer1Timer();
+    void ProbeNext();
 
     void TakeSnapshot();
     bool SettingsChanged() const;
 
     int DeviceAddress() const { return deviceAddress_; }
     int ComputerAddress() const { return computerAddress_; }
-    bool Searching() const { return timer1_.isActive() || probeJob_ != 0 || measureJob_ != 0; }
+    bool Searching() const { return searchTimer_.isActive() || probeJob_ != 0 || measureJob_ != 0; }
 
     static const QList<int>& OfferedBaudRates();
 
@@ -102,7 +102,7 @@ private:
     QPushButton* tl_najit = nullptr;
     QPushButton* tl_prerusit = nullptr;
     QCheckBox* check_rychle = nullptr;
-    QTimer timer1_;
+    QTimer searchTimer_;
 
     int deviceAddress_ = 0;
     int computerAddress_ = 0;

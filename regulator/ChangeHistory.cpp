@@ -47,11 +47,11 @@ ChangeHistory::ChangeHistory(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     auto* filterRow = new QHBoxLayout;
     auto* filterLabel = new QLabel(QStringLiteral("Zobrazit:"), this);
-    cb_filter = new QComboBox(this);
-    cb_filter->setObjectName(QStringLiteral("cb_filter"));
-    filterLabel->setBuddy(cb_filter);
+    cb_zobrazit = new QComboBox(this);
+    cb_zobrazit->setObjectName(QStringLiteral("cb_zobrazit"));
+    filterLabel->setBuddy(cb_zobrazit);
     filterRow->addWidget(filterLabel);
-    filterRow->addWidget(cb_filter, 1);
+    filterRow->addWidget(cb_zobrazit, 1);
     layout->addLayout(filterRow);
 
     list_ = new QTreeWidget(this);
@@ -72,31 +72,31 @@ ChangeHistory::ChangeHistory(QWidget* parent) : QDialog(parent) {
     layout->addWidget(lb_info);
 
     auto* buttons = new QDialogButtonBox(this);
-    tl_putBack = buttons->addButton(QStringLiteral("Vrátit původní hodnotu"), QDialogButtonBox::ActionRole);
-    tl_putBack->setObjectName(QStringLiteral("tl_putBack"));
-    tl_putBack->setToolTip(
+    tl_vratit = buttons->addButton(QStringLiteral("Vrátit původní hodnotu"), QDialogButtonBox::ActionRole);
+    tl_vratit->setObjectName(QStringLiteral("tl_vratit"));
+    tl_vratit->setToolTip(
         QStringLiteral("Vloží původní hodnotu na kartu; do regulátoru ji odešle až „Zápis“"));
-    tl_putBack->setEnabled(false);
+    tl_vratit->setEnabled(false);
     QPushButton* close = buttons->addButton(QStringLiteral("Zavřít"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("tl_close"));
     layout->addWidget(buttons);
     resize(900, 420);
 
-    connect(cb_filter, &QComboBox::currentIndexChanged, this, [this] { Fill(); });
+    connect(cb_zobrazit, &QComboBox::currentIndexChanged, this, [this] { Fill(); });
     connect(list_, &QTreeWidget::currentItemChanged, this, [this] {
         const int row = list_->indexOfTopLevelItem(list_->currentItem());
         const bool usable =
             row >= 0 && records_[shown_[row]].oldValue.isDouble() && records_[shown_[row]].table != 15;
-        tl_putBack->setEnabled(usable);
+        tl_vratit->setEnabled(usable);
     });
-    connect(tl_putBack, &QPushButton::clicked, this, [this] { tl_putBackClick(); });
+    connect(tl_vratit, &QPushButton::clicked, this, [this] { tl_vratitClick(); });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
 void ChangeHistory::SetRecords(const QList<JournalRecord>& records, int skipped) {
     records_ = records;
     std::reverse(records_.begin(), records_.end());
-    const QString chosen = cb_filter->currentIndex() > 0 ? cb_filter->currentText() : QString();
+    const QString chosen = cb_zobrazit->currentIndex() > 0 ? cb_zobrazit->currentText() : QString();
     QStringList pages;
     QStringList fields;
     for (const JournalRecord& r : records_) {
@@ -108,12 +108,12 @@ void ChangeHistory::SetRecords(const QList<JournalRecord>& records, int skipped)
     std::sort(pages.begin(), pages.end());
     std::sort(fields.begin(), fields.end());
     {
-        const QSignalBlocker blocker(cb_filter);
-        cb_filter->clear();
-        cb_filter->addItem(QStringLiteral("všechny změny"));
-        cb_filter->addItems(pages);
-        cb_filter->addItems(fields);
-        cb_filter->setCurrentIndex(std::max(0, cb_filter->findText(chosen)));
+        const QSignalBlocker blocker(cb_zobrazit);
+        cb_zobrazit->clear();
+        cb_zobrazit->addItem(QStringLiteral("všechny změny"));
+        cb_zobrazit->addItems(pages);
+        cb_zobrazit->addItems(fields);
+        cb_zobrazit->setCurrentIndex(std::max(0, cb_zobrazit->findText(chosen)));
     }
     lb_info->setText(records_.isEmpty() ? QStringLiteral("Do regulátorů dosud nebylo nic zapsáno.")
                      : skipped > 0 ? QStringLiteral("%1 poškozených řádků historie vynecháno.").arg(skipped)
@@ -122,11 +122,11 @@ void ChangeHistory::SetRecords(const QList<JournalRecord>& records, int skipped)
 }
 
 void ChangeHistory::SetFilter(const QString& filter) {
-    cb_filter->setCurrentIndex(filter.isEmpty() ? 0 : cb_filter->findText(filter));
+    cb_zobrazit->setCurrentIndex(filter.isEmpty() ? 0 : cb_zobrazit->findText(filter));
 }
 
 void ChangeHistory::Fill() {
-    const QString filter = cb_filter->currentIndex() > 0 ? cb_filter->currentText() : QString();
+    const QString filter = cb_zobrazit->currentIndex() > 0 ? cb_zobrazit->currentText() : QString();
     list_->clear();
     shown_.clear();
     const QLocale locale;
@@ -158,7 +158,7 @@ QList<JournalRecord> ChangeHistory::Shown() const {
 
 void ChangeHistory::Choose(int row) { list_->setCurrentItem(list_->topLevelItem(row)); }
 
-void ChangeHistory::tl_putBackClick() {
+void ChangeHistory::tl_vratitClick() {
     const int row = list_->indexOfTopLevelItem(list_->currentItem());
     if (row < 0) return;
     emit putBack(records_[shown_[row]]);

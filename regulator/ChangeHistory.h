@@ -23,10 +23,10 @@ public:
     // The records shown, in the order shown.
     QList<JournalRecord> Shown() const;
     void Choose(int row);
-    void tl_putBackClick();
+    void tl_vratitClick();
 
     QTreeWidget* List() const { return list_; }
-    QComboBox* Filter() const { return cb_filter; }
+    QComboBox* Filter() const { return cb_zobrazit; }
 
 signals:
     void putBack(const JournalRecord& record);
@@ -36,8 +36,8 @@ private:
 
     QList<JournalRecord> records_;  // newest first
     QList<int> shown_;              // indices into records_
-    QComboBox* cb_filter = nullptr;
+    QComboBox* cb_zobrazit = nullptr;
     QTreeWidget* list_ = nullptr;
     QLabel* lb_info = nullptr;
-    QPushButton* tl_putBack = nullptr;
+    QPushButton* tl_vratit = nullptr;
 };

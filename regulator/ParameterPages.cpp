@@ -311,7 +311,7 @@ void ParameterPages::BuildPages() {
     connect(cb_type1->lineEdit(), &QLineEdit::textEdited, this, [this] { cb_type1Change(); });
 }
 
-void ParameterPages::FormCreate() {
+void ParameterPages::SetDefaultChoices() {
     cb_type1->setCurrentIndex(1);
     cb_type2->setCurrentIndex(1);
     cb_dp1->setCurrentIndex(1);

@@ -29,7 +29,7 @@ public:
                    NumberEntry& entry, QProgressBar& bar, WriteRecorder& recorder, QWidget* parent = nullptr);
 
     // The first selections of the combo boxes; a successful read replaces them.
-    void FormCreate();
+    void SetDefaultChoices();
     // Reads the ten parameter tables, reports a failure once, then fills every control and goes
     // on with then.
     void tl_cistClick(std::function<void()> then = {});

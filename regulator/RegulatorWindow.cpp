@@ -97,28 +97,28 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     tl_cancel->setGeometry(kMargin + left.width() - 89, bottom, 89, 25);
     bar_load->setGeometry(rightX, bottom + 8, right.width(), 9);
     // The settings file commands in a row of their own under the others, each as wide as its text.
-    tl_save = new QPushButton(QStringLiteral("Uložit do souboru…"), this);
-    tl_save->setObjectName(QStringLiteral("tl_save"));
-    tl_load = new QPushButton(QStringLiteral("Načíst ze souboru…"), this);
-    tl_load->setObjectName(QStringLiteral("tl_load"));
-    tl_compare = new QPushButton(QStringLiteral("Porovnat s regulátorem"), this);
-    tl_compare->setObjectName(QStringLiteral("tl_compare"));
+    tl_do_souboru = new QPushButton(QStringLiteral("Uložit do souboru…"), this);
+    tl_do_souboru->setObjectName(QStringLiteral("tl_do_souboru"));
+    tl_ze_souboru = new QPushButton(QStringLiteral("Načíst ze souboru…"), this);
+    tl_ze_souboru->setObjectName(QStringLiteral("tl_ze_souboru"));
+    tl_porovnat = new QPushButton(QStringLiteral("Porovnat s regulátorem"), this);
+    tl_porovnat->setObjectName(QStringLiteral("tl_porovnat"));
     tl_protokol = new QPushButton(QStringLiteral("Protokol"), this);
     tl_protokol->setObjectName(QStringLiteral("tl_protokol"));
     tl_protokol->setToolTip(QStringLiteral("Servisní protokol s nastavením regulátoru"));
-    tl_history = new QPushButton(QStringLiteral("Historie změn"), this);
-    tl_history->setObjectName(QStringLiteral("tl_history"));
-    tl_history->setToolTip(QStringLiteral("Co a kdy bylo do regulátorů zapsáno a jaké byly původní hodnoty"));
+    tl_historie = new QPushButton(QStringLiteral("Historie změn"), this);
+    tl_historie->setObjectName(QStringLiteral("tl_historie"));
+    tl_historie->setToolTip(QStringLiteral("Co a kdy bylo do regulátorů zapsáno a jaké byly původní hodnoty"));
     const int fileRow = bottom + 25 + 12;
     int x = kMargin;
-    for (QPushButton* b : {tl_save, tl_load, tl_compare, tl_protokol, tl_history}) {
+    for (QPushButton* b : {tl_do_souboru, tl_ze_souboru, tl_porovnat, tl_protokol, tl_historie}) {
         const int width = std::max(89, b->sizeHint().width());
         b->setGeometry(x, fileRow, width, 25);
         x += width + kButtonGap;
     }
-    for (QPushButton* b : {tl_eeprom, tl_cancel, tl_save, tl_load, tl_compare, tl_protokol, tl_history})
+    for (QPushButton* b : {tl_eeprom, tl_cancel, tl_do_souboru, tl_ze_souboru, tl_porovnat, tl_protokol, tl_historie})
         b->setAutoDefault(false);
-    for (QPushButton* b : {tl_eeprom, tl_save, tl_load, tl_compare, tl_protokol}) job_->AddButton(b);
+    for (QPushButton* b : {tl_eeprom, tl_do_souboru, tl_ze_souboru, tl_porovnat, tl_protokol}) job_->AddButton(b);
     // What the window is doing where its buttons cannot say it: a write it finishes before closing.
     lb_stav = new QLabel(this);
     lb_stav->setObjectName(QStringLiteral("lb_stav"));
@@ -136,11 +136,11 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     });
     connect(tl_eeprom, &QPushButton::clicked, this, [this] { Guarded([this] { tl_eepromClick(); }); });
     connect(tl_cancel, &QPushButton::clicked, this, [this] { Guarded([this] { tl_cancelClick(); }); });
-    connect(tl_save, &QPushButton::clicked, this, [this] { Guarded([this] { tl_saveClick(); }); });
-    connect(tl_load, &QPushButton::clicked, this, [this] { Guarded([this] { tl_loadClick(); }); });
-    connect(tl_compare, &QPushButton::clicked, this, [this] { Guarded([this] { tl_compareClick(); }); });
+    connect(tl_do_souboru, &QPushButton::clicked, this, [this] { Guarded([this] { tl_do_souboruClick(); }); });
+    connect(tl_ze_souboru, &QPushButton::clicked, this, [this] { Guarded([this] { tl_ze_souboruClick(); }); });
+    connect(tl_porovnat, &QPushButton::clicked, this, [this] { Guarded([this] { tl_porovnatClick(); }); });
     connect(tl_protokol, &QPushButton::clicked, this, [this] { Guarded([this] { tl_protokolClick(); }); });
-    connect(tl_history, &QPushButton::clicked, this, [this] { Guarded([this] { tl_historyClick(); }); });
+    connect(tl_historie, &QPushButton::clicked, this, [this] { Guarded([this] { tl_historieClick(); }); });
     connect(history_, &ChangeHistory::putBack, this, [this](const JournalRecord& r) { PutBack(r); });
     // A close asked for during a write comes once the write has ended.
     connect(job_, &WindowJob::ended, this, [this] {
@@ -151,10 +151,10 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
 
     // One-shot, armed from creation: the first check runs as soon as the message loop does,
     // with the window still hidden.
-    timer1_.setSingleShot(true);
-    timer1_.setInterval(10);
-    connect(&timer1_, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
-    timer1_.start();
+    checkTimer_.setSingleShot(true);
+    checkTimer_.setInterval(10);
+    connect(&checkTimer_, &QTimer::timeout, this, [this] { Guarded([this] { CheckLine(); }); });
+    checkTimer_.start();
 }
 
 template <typename Handler>
@@ -162,19 +162,19 @@ void RegulatorWindow::Guarded(Handler&& handler) {
     RunGuarded(dialogs_, std::forward<Handler>(handler));
 }
 
-void RegulatorWindow::FormCreate() { pages_->FormCreate(); }
+void RegulatorWindow::SetDefaultChoices() { pages_->SetDefaultChoices(); }
 
 // A restore from minimised is no new opening: what the user typed stays.
 void RegulatorWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous()) StartLineCheck();
 }
 
-void RegulatorWindow::FormShow() { timer1_.start(); }
+void RegulatorWindow::StartLineCheck() { checkTimer_.start(); }
 
 // A new showing starts afresh: a check still under way from the last one gives way.
-void RegulatorWindow::Timer1Timer() {
-    timer1_.stop();
+void RegulatorWindow::CheckLine() {
+    checkTimer_.stop();
     if (!job_->Stop()) return;
     job_->Start(job_->Bus().ProbeDevice(), 0, [this](const BusResult& r) {
         if (!r.ok) {
@@ -182,7 +182,7 @@ void RegulatorWindow::Timer1Timer() {
                                 MsgIcon::Error);
             return;
         }
-        pages_->tl_cistClick([this] { week_->tl_readClick(); });
+        pages_->tl_cistClick([this] { week_->tl_cistClick(); });
     });
 }
 
@@ -200,7 +200,7 @@ void RegulatorWindow::tl_eepromClick() {
 
 // What the pages show, after their own number checks: a rejected field saves nothing. The
 // regulator's texts only name it in the file's first lines, so a file is saved without them.
-void RegulatorWindow::tl_saveClick() {
+void RegulatorWindow::tl_do_souboruClick() {
     if (pages_->CollectForFile() != 0 || week_->CollectShownDay() != 0) return;
     QString path;
     if (!dialogs_.SaveSettingsFile(path)) return;
@@ -249,7 +249,7 @@ bool RegulatorWindow::OpenFile(BackupFile& file) {
 }
 
 // Only the pages and the week change: the regulator gets the values with the next write.
-void RegulatorWindow::tl_loadClick() {
+void RegulatorWindow::tl_ze_souboruClick() {
     BackupFile file;
     if (!OpenFile(file)) return;
     file.Apply(image_);
@@ -260,7 +260,7 @@ void RegulatorWindow::tl_loadClick() {
 }
 
 // The pages stay as they are: the regulator's values only go into the list.
-void RegulatorWindow::tl_compareClick() {
+void RegulatorWindow::tl_porovnatClick() {
     auto file = std::make_shared<BackupFile>();
     if (!OpenFile(*file)) return;
     StartProgress(*bar_load);
@@ -333,7 +333,7 @@ void RegulatorWindow::done(int result) {
                            "Zahodit je a zavřít okno?"),
             QStringLiteral("ZORVAN VEDU"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    timer1_.stop();
+    checkTimer_.stop();
     job_->Stop();
     QDialog::done(result);
 }
@@ -355,7 +355,7 @@ QStringList RegulatorWindow::NotHeld(const QList<int>& tables) const {
     return fields;
 }
 
-void RegulatorWindow::tl_historyClick() {
+void RegulatorWindow::tl_historieClick() {
     QString error;
     int skipped = 0;
     const QList<JournalRecord> records = recorder_.Journal().Read(&error, &skipped);

@@ -30,20 +30,20 @@ class RegulatorWindow : public QDialog {
 public:
     RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialogs& dialogs, QWidget* parent = nullptr);
 
-    void FormCreate();
-    void FormShow();
-    void Timer1Timer();
+    void SetDefaultChoices();
+    void StartLineCheck();
+    void CheckLine();
     void tl_eepromClick();
     void tl_cancelClick();
     // Settings files: save what the pages and the week show, fill them from a file (nothing is
     // sent until a write), and list what differs between a file and the regulator.
-    void tl_saveClick();
-    void tl_loadClick();
-    void tl_compareClick();
+    void tl_do_souboruClick();
+    void tl_ze_souboruClick();
+    void tl_porovnatClick();
     // "Protokol": the service report through the printer set-up dialog.
     void tl_protokolClick();
     // "Historie změn": the change journal, newest first.
-    void tl_historyClick();
+    void tl_historieClick();
 
     // The journal the window's writes go to; the program's own unless set.
     void SetJournal(ChangeJournal& journal) { recorder_.SetJournal(journal); }
@@ -59,7 +59,7 @@ public:
     ParameterPages& Pages() { return *pages_; }
     WeekProgramme& Week() { return *week_; }
     QProgressBar& Bar() { return *bar_load; }
-    bool CheckPending() const { return timer1_.isActive(); }
+    bool CheckPending() const { return checkTimer_.isActive(); }
     // A job of the window is under way on the bus thread.
     bool Busy() const { return job_->Running(); }
     WindowJob& Job() { return *job_; }
@@ -88,16 +88,16 @@ private:
     bool closeAfterWrite_ = false;
     QLabel* lb_stav = nullptr;
     ChangeHistory* history_ = nullptr;
-    QPushButton* tl_history = nullptr;
+    QPushButton* tl_historie = nullptr;
     QProgressBar* bar_load = nullptr;
     WindowJob* job_ = nullptr;
     ParameterPages* pages_ = nullptr;
     WeekProgramme* week_ = nullptr;
     QPushButton* tl_eeprom = nullptr;
     QPushButton* tl_cancel = nullptr;
-    QPushButton* tl_save = nullptr;
-    QPushButton* tl_load = nullptr;
-    QPushButton* tl_compare = nullptr;
+    QPushButton* tl_do_souboru = nullptr;
+    QPushButton* tl_ze_souboru = nullptr;
+    QPushButton* tl_porovnat = nullptr;
     QPushButton* tl_protokol = nullptr;
-    QTimer timer1_;
+    QTimer checkTimer_;
 };

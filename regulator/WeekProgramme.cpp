@@ -95,10 +95,10 @@ WeekProgramme::WeekProgramme(RegulatorImage& image, HeldValues& held, WindowJob&
     for (QLineEdit* field : Fields())
         connect(field, &QLineEdit::textChanged, this, [this] { UpdateMarks(); });
     connect(TabControl1, &QTabBar::currentChanged, this, [this] { TabControl1Change(); });
-    job_.AddButton(tl_read);
-    job_.AddButton(tl_write);
-    connect(tl_read, &QPushButton::clicked, this, [this] { tl_readClick(); });
-    connect(tl_write, &QPushButton::clicked, this, [this] { tl_writeClick(); });
+    job_.AddButton(tl_cist);
+    job_.AddButton(tl_zapis);
+    connect(tl_cist, &QPushButton::clicked, this, [this] { tl_cistClick(); });
+    connect(tl_zapis, &QPushButton::clicked, this, [this] { tl_zapisClick(); });
 }
 
 // The design's font was smaller than ours: every column keeps its designed place unless the
@@ -178,24 +178,24 @@ void WeekProgramme::BuildControls() {
         ed_min[i]->setGeometry(minuteX, top, kSmallWidth, fieldHeight);
     }
 
-    tl_read = new QPushButton(QStringLiteral("Čtení"), this);
-    tl_read->setObjectName(QStringLiteral("tl_read"));
-    tl_read->setToolTip(QStringLiteral("Přečte týdenní režim regulátoru"));
-    tl_write = new QPushButton(QStringLiteral("Zápis"), this);
-    tl_write->setObjectName(QStringLiteral("tl_write"));
-    tl_write->setToolTip(QStringLiteral("Zapíše týdenní režim regulátoru"));
-    const int buttonHeight = std::max(kButtonHeight, tl_read->sizeHint().height());
+    tl_cist = new QPushButton(QStringLiteral("Čtení"), this);
+    tl_cist->setObjectName(QStringLiteral("tl_cist_tyden"));
+    tl_cist->setToolTip(QStringLiteral("Přečte týdenní režim regulátoru"));
+    tl_zapis = new QPushButton(QStringLiteral("Zápis"), this);
+    tl_zapis->setObjectName(QStringLiteral("tl_zapis_tyden"));
+    tl_zapis->setToolTip(QStringLiteral("Zapíše týdenní režim regulátoru"));
+    const int buttonHeight = std::max(kButtonHeight, tl_cist->sizeHint().height());
     const int lastRowBottom = firstRowTop + 3 * rowPitch + fieldHeight;
     const int buttonsTop = std::max(kButtonsTop, lastRowBottom + 2 * kGap);
-    for (QPushButton* button : {tl_read, tl_write}) {
+    for (QPushButton* button : {tl_cist, tl_zapis}) {
         button->setAutoDefault(false);
         button->resize(std::max(kButtonWidth, button->sizeHint().width()), buttonHeight);
     }
-    tl_read->move(kReadX, buttonsTop);
-    tl_write->move(std::max(kWriteX, tl_read->geometry().right() + 1 + kGap), buttonsTop);
+    tl_cist->move(kReadX, buttonsTop);
+    tl_zapis->move(std::max(kWriteX, tl_cist->geometry().right() + 1 + kGap), buttonsTop);
 
     const int width = std::max({kDesignWidth, minuteX + kSmallWidth + kRightMargin,
-                                hourX + timeHeaderWidth + kGap, tl_write->geometry().right() + 1 + kGap,
+                                hourX + timeHeaderWidth + kGap, tl_zapis->geometry().right() + 1 + kGap,
                                 TabControl1->sizeHint().width() + 2});
     const int height = std::max(kDesignHeight, buttonsTop + buttonHeight + kBottomMargin);
     designed_ = QSize(width, height);
@@ -212,8 +212,8 @@ void WeekProgramme::resizeEvent(QResizeEvent* event) {
     page_->setGeometry(0, pageTop, width(), height() - pageTop);
     TabControl1->raise();
     const int buttonsTop = height() - buttonsFromBottom_;
-    tl_read->move(tl_read->x(), buttonsTop);
-    tl_write->move(tl_write->x(), buttonsTop);
+    tl_cist->move(tl_cist->x(), buttonsTop);
+    tl_zapis->move(tl_zapis->x(), buttonsTop);
 }
 
 void WeekProgramme::ShowDayProgram(int day) {
@@ -313,7 +313,7 @@ QList<int> DayTables() {
 }
 }  // namespace
 
-void WeekProgramme::tl_readClick() {
+void WeekProgramme::tl_cistClick() {
     StartProgress(bar_);
     job_.Start(job_.Bus().ReadTables(DayTables()), kProgressStep, [this](const BusResult& r) {
         for (int table : r.tablesRead) {
@@ -332,7 +332,7 @@ void WeekProgramme::tl_readClick() {
 }
 
 // Nothing goes out unless every field of the shown day is a number.
-void WeekProgramme::tl_writeClick() {
+void WeekProgramme::tl_zapisClick() {
     if (CollectShownDay() != 0) return;
     const RegulatorImage sent = image_;
     const HeldValues before = held_;

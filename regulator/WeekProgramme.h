@@ -39,8 +39,8 @@ public:
     void UpdateMarks();
     bool DayMarked(int day) const;
     bool HasChanges() const;
-    void tl_readClick();
-    void tl_writeClick();
+    void tl_cistClick();
+    void tl_zapisClick();
 
     int ShownDay() const { return tag_; }
     QTabBar* Tabs() const { return TabControl1; }
@@ -70,8 +70,8 @@ private:
     std::array<QLineEdit*, 4> ed_utlum{};
     std::array<QLineEdit*, 4> ed_hod{};
     std::array<QLineEdit*, 4> ed_min{};
-    QPushButton* tl_read = nullptr;
-    QPushButton* tl_write = nullptr;
+    QPushButton* tl_cist = nullptr;
+    QPushButton* tl_zapis = nullptr;
 
     int tag_ = 0;  // the day the fields hold; differs from the selected tab only inside the change handler
     QSize designed_;

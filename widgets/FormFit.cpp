@@ -24,7 +24,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, bool b
 
 QFrame* MakeInfoPanel(QWidget* window, QSize size) {
     auto* panel = new QFrame(window);
-    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setObjectName(QStringLiteral("pa_info"));
     panel->setFrameStyle(QFrame::Box | QFrame::Sunken);  // lowered outer, raised inner bevel
     panel->setGeometry(QRect(QPoint(8, 8), size));
     return panel;

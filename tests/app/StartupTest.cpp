@@ -111,7 +111,7 @@ TEST_F(StartupTest, missingPortIsShownOnceItsOpeningEndsAndStartUpGoesOn) {
     Create();
     EXPECT_TRUE(dialogs.exceptions.isEmpty()) << "the opening is still on its way";
     EXPECT_EQ(windows->mainWindow().GraphCapacity(), 400);
-    EXPECT_FALSE(windows->about().findChild<QLabel*>("Label5")->text().isEmpty()) << "later windows still created";
+    EXPECT_FALSE(windows->about().findChild<QLabel*>("lb_verze")->text().isEmpty()) << "later windows still created";
     ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("Sériový port COM4 nelze otevřít: zařízení /nonexistent/ttyS3 neexistuje")});
     EXPECT_FALSE(Channel().IsOpen());
@@ -185,7 +185,7 @@ TEST_F(StartupTest, storedGeometryIsKeptOnlyWhenItFitsOnAScreen) {
         Edit("DESKTOP/Height", QString::number(c.height));
         SettingsStore store(IniPath());
         MainWindow main(store, bus, dialogs);
-        main.FormCreate();
+        main.LoadSettings();
         const QRect expected =
             c.kept ? QRect(int(c.left), int(c.top), int(c.width), int(c.height)) : designed;
         EXPECT_EQ(main.geometry(), expected);
@@ -230,7 +230,7 @@ TEST_F(StartupTest, anUnwritableSettingsFileIsReportedAtCloseWithItsPath) {
         FakeDialogs dialogs;
         SettingsStore store(folder + "/Velkast.ini");
         MainWindow main(store, bus, dialogs);
-        main.FormCreate();
+        main.LoadSettings();
         main.show();
         main.close();
         const QString message = QStringLiteral("Nastavení nelze uložit do %1")

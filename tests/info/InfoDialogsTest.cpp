@@ -73,7 +73,7 @@ void ExpectNothingClipped(const QDialog& dialog) {
             EXPECT_FALSE(label->geometry().intersects(other->geometry())) << other->objectName().toStdString();
         }
     }
-    const auto* panel = dialog.findChild<QWidget*>(QStringLiteral("Panel1"));
+    const auto* panel = dialog.findChild<QWidget*>(QStringLiteral("pa_info"));
     const auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("OKButton"));
     ASSERT_TRUE(panel && ok);
     EXPECT_TRUE(dialog.rect().contains(panel->geometry()));
@@ -137,7 +137,7 @@ TEST_F(IdentDialogTest, eachShowingReadsAgainAndASilentRegulatorKeepsTheLastText
 
 TEST_F(IdentDialogTest, formShowReadsWithoutTheDialogBeingShown) {
     line.arrivals = {TextAnswer("A"), TextAnswer("B")};
-    dialog.FormShow();
+    dialog.StartRead();
     EXPECT_TRUE(dialog.Reading());
     ASSERT_TRUE(Settle(bus));
     EXPECT_FALSE(dialog.Reading());
@@ -375,13 +375,13 @@ TEST(IdentDialogSimulator, readsTheRegulatorsTextsAndKeepsThemWhenItFallsSilent)
     EXPECT_EQ(version->text(), versionText);
 }
 
-QString Label5Of(const AboutBox& box) { return box.findChild<QLabel*>(QStringLiteral("Label5"))->text(); }
+QString VersionOf(const AboutBox& box) { return box.findChild<QLabel*>(QStringLiteral("lb_verze"))->text(); }
 
 TEST(AboutBox, showsTheProgramsFileVersionFromTheCompiledInTable) {
     AboutBox box;
-    EXPECT_EQ(Label5Of(box), QString()) << "the version appears only with FormCreate";
-    box.FormCreate();
-    EXPECT_EQ(Label5Of(box), QStringLiteral("Verze " KALVETRA_PROJECT_VERSION));
+    EXPECT_EQ(VersionOf(box), QString()) << "the version appears only with ShowVersion";
+    box.ShowVersion();
+    EXPECT_EQ(VersionOf(box), QStringLiteral("Verze " KALVETRA_PROJECT_VERSION));
     EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("Label10"))->text(),
               LookupVersionString(ProgramVersionStrings(), QStringLiteral("040504E2"), QStringLiteral("LegalCopyright")));
     EXPECT_EQ(box.windowTitle(), QStringLiteral("O aplikaci"));
@@ -399,10 +399,10 @@ class AboutVersion : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(AboutVersion, label5ShowsVersionOnlyFromTheCzechTable) {
     AboutBox box(GetParam().strings);
-    box.FormCreate();
-    EXPECT_EQ(Label5Of(box), GetParam().shown);
-    box.FormCreate();  // set afresh, never appended
-    EXPECT_EQ(Label5Of(box), GetParam().shown);
+    box.ShowVersion();
+    EXPECT_EQ(VersionOf(box), GetParam().shown);
+    box.ShowVersion();  // set afresh, never appended
+    EXPECT_EQ(VersionOf(box), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(

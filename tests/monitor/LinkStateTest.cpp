@@ -27,12 +27,12 @@ protected:
     LinkStateTest() {
         SetSilent(false);
         main.SetClock([this] { return QTime(10, 15, 0).addSecs(seconds); });
-        main.FormCreate();
+        main.LoadSettings();
     }
 
     void TickAt(int second) {
         seconds = second;
-        main.Timer1Timer();
+        main.PollTick();
         ASSERT_TRUE(Settle(bus));
     }
     QLabel* Panel(const char* name) { return main.findChild<QLabel*>(name); }
@@ -122,10 +122,10 @@ TEST(LinkRecovery, aDeviceThatGoesAndComesBackAtItsPathIsOpenedAgainWithoutAClic
     MainWindow main(settings, bus, dialogs);
     int seconds = 0;
     main.SetClock([&seconds] { return QTime(10, 15, 0).addSecs(seconds); });
-    main.FormCreate();
+    main.LoadSettings();
     const auto tickAt = [&](int second) {
         seconds = second;
-        main.Timer1Timer();
+        main.PollTick();
         return Settle(bus);
     };
     QSignalSpy portChanges(&bus, &BusThread::portChanged);

@@ -37,14 +37,14 @@ protected:
     PollingTest() : settings(dir.filePath("Velkast.ini")) {
         line.respond = [this](const QByteArray&) { return answer; };
         main.SetClock([this] { return QTime(12, 0, 0).addSecs(clockSeconds); });
-        main.FormCreate();
+        main.LoadSettings();
     }
 
     // One tick of the polling timer at the given second of the minute, and the read it asked
     // for, if any, ended.
     void TickAt(int second) {
         clockSeconds = second;
-        main.Timer1Timer();
+        main.PollTick();
         ASSERT_TRUE(Settle(bus));
     }
     int Reads() const { return static_cast<int>(line.writes.size()); }
@@ -81,7 +81,7 @@ TEST_P(PollingCounters, followTheObservedChangesOfTheSeconds) {
     const CounterCase& c = GetParam();
     settings.WriteInteger("GRAF", "DOGRAFU", c.graphInterval);
     settings.WriteInteger("GRAF", "DOSOUBORU", c.fileInterval);
-    main.FormCreate();  // primes the counters, as at start-up
+    main.LoadSettings();  // primes the counters, as at start-up
     QList<int> refreshes, logs;
     for (int i = 0; i < c.seconds.size(); ++i) {
         if (i == c.loweredGraphAt) main.SetRecordingSettings(400, 2, c.fileInterval);
@@ -139,7 +139,7 @@ TEST_F(PollingTest, panelsShowOneDecimalAndTheDeviationOfTheShownTexts) {
     EXPECT_EQ(Panel("pa_odchylka"), "-1,0");
     EXPECT_EQ(Panel("pa_utlum"), "0,0");
     EXPECT_EQ(Panel("pa_venkovni"), "1,2346E+05") << "beyond five digits the panel turns to exponent form";
-    main.Timer2Timer();
+    main.EndReceptionFlash();
     EXPECT_FALSE(main.findChild<QLabel*>("pa_prijem")->isVisibleTo(&main));
 }
 
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PollingTest, failedReadChangesNothing) {
     TickAt(1);
-    main.Timer2Timer();  // the flash of the first read is over
+    main.EndReceptionFlash();  // the flash of the first read is over
     line.respond = nullptr;  // the regulator falls silent
     TickAt(2);
     EXPECT_EQ(Panel("pa_voda"), "45,3");
@@ -254,10 +254,10 @@ TEST_F(PollingTest, failedReadChangesNothing) {
 // and each log line due meanwhile is written, with its own time, when it ends.
 TEST_F(PollingTest, aReadIsAskedOnlyWhenNoneIsOutstanding) {
     clockSeconds = 1;
-    main.Timer1Timer();  // its result waits for the event loop
+    main.PollTick();  // its result waits for the event loop
     EXPECT_TRUE(main.ReadOutstanding());
     clockSeconds = 2;
-    main.Timer1Timer();
+    main.PollTick();
     EXPECT_EQ(LogLines(), 0) << "the lines wait for the read under way";
     ASSERT_TRUE(Settle(bus));
     EXPECT_FALSE(main.ReadOutstanding());
@@ -282,7 +282,7 @@ TEST_F(PollingTest, openingAWindowStopsPollingWithoutWaitingForTheLine) {
     dialogs.saveNames = {dir.filePath("mereni.txt")};
     QTest::mouseClick(main.findChild<QCheckBox*>("check_spust"), Qt::LeftButton);
     clockSeconds = 1;
-    main.Timer1Timer();
+    main.PollTick();
     ASSERT_TRUE(main.ReadOutstanding());
 
     bool pollingWhileOpen = true;
@@ -495,7 +495,7 @@ TEST(PollingEndToEnd, tickingAutomaticReadingFillsPanelsChartAndLog) {
     SettingsStore settings(dir.filePath("Velkast.ini"));
     FakeDialogs dialogs;
     MainWindow main(settings, bus, dialogs);
-    main.FormCreate();
+    main.LoadSettings();
     main.show();
 
     const QString logFile = dir.filePath("mereni.txt");

@@ -203,7 +203,7 @@ TEST_F(RecordingDialogTest, everyTextIsWhollyVisibleAndNothingOverlaps) {
             }
         }
     }
-    for (const char* unit : {"Label3", "Label5"}) {
+    for (const char* unit : {"lb_sek", "lb_min"}) {
         const QFont font = form.findChild<QLabel*>(QLatin1String(unit))->font();
         EXPECT_TRUE(font.bold()) << unit;
         EXPECT_EQ(font.pointSize(), 10) << unit;

@@ -52,7 +52,7 @@ protected:
 
     void Create(BusThread& bus) {
         port = std::make_unique<PortDialog>(bus, settings, dialogs);
-        port->FormCreate();
+        port->OpenStoredPort();
     }
 
     template <typename T>
@@ -409,7 +409,7 @@ protected:
     void CreateOn(BusThread& on) {
         port = std::make_unique<PortDialog>(on, settings, dialogs);
         port->SetPortSource(Source());
-        port->FormCreate();
+        port->OpenStoredPort();
     }
     void Create() { CreateOn(bus); }
 
@@ -832,7 +832,7 @@ TEST_P(PortDialogSearch, findsTheSimulatedStations) {
     settings.WriteInteger("ADRESA", "DA", 17);
     FakeDialogs dialogs;
     PortDialog port(bus, settings, dialogs);
-    port.FormCreate();
+    port.OpenStoredPort();
     port.show();
     port.findChild<QCheckBox*>("check_rychle")->setChecked(GetParam().quick);
     QTest::mouseClick(port.findChild<QPushButton*>("tl_najit"), Qt::LeftButton);

@@ -130,7 +130,7 @@ protected:
         bar.hide();
         job = std::make_unique<WindowJob>(bus, bar);
         pages = std::make_unique<ParameterPages>(image, held, *job, dialogs, entry, bar, recorder);
-        pages->FormCreate();
+        pages->SetDefaultChoices();
         dialogs.bar = &bar;
         dialogs.pages = pages->Pages();
         progressWatch = QObject::connect(&bar, &QProgressBar::valueChanged, [this](int v) { progress.append(v); });

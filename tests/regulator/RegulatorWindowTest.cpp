@@ -121,7 +121,7 @@ protected:
     void Create(BusThread& bus) {
         window = std::make_unique<RegulatorWindow>(bus, settings, dialogs);
         QSignalSpy ended(&window->Job(), &WindowJob::ended);
-        window->FormCreate();
+        window->SetDefaultChoices();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !window->CheckPending(); }, 5000));
         ASSERT_TRUE(!ended.isEmpty() || ended.wait(10000));
     }
@@ -152,7 +152,7 @@ protected:
     // The buttons that start work on the line.
     QList<QPushButton*> JobButtons() {
         QList<QPushButton*> buttons;
-        for (const char* name : {"tl_cist", "tl_zapis", "tl_read", "tl_write", "tl_eeprom"})
+        for (const char* name : {"tl_cist", "tl_zapis", "tl_cist_tyden", "tl_zapis_tyden", "tl_eeprom"})
             buttons << Child<QPushButton>(name);
         return buttons;
     }
@@ -192,7 +192,7 @@ TEST_F(RegulatorWindowTest, checkRunsHiddenAtStartAndAgainAtEveryShowing) {
     station.silent = true;  // nobody answers
     window = std::make_unique<RegulatorWindow>(lineBus.bus, settings, dialogs);
     QSignalSpy ended(&window->Job(), &WindowJob::ended);
-    window->FormCreate();
+    window->SetDefaultChoices();
     ASSERT_TRUE(window->CheckPending()) << "armed from creation";
     ASSERT_TRUE(QTest::qWaitFor([this] { return !window->CheckPending(); }, 5000));
     ASSERT_TRUE(!ended.isEmpty() || ended.wait(10000));
@@ -389,10 +389,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    },
                                    {10, 20, 30, 40, 50, 60, 70, 80, 90}},
                       ProgressCase{"weekRead",
-                                   [](RegulatorWindow& w) { w.Week().tl_readClick(); },
+                                   [](RegulatorWindow& w) { w.Week().tl_cistClick(); },
                                    {17, 34, 51, 68, 85, 100, 100}},
                       ProgressCase{"weekWrite",
-                                   [](RegulatorWindow& w) { w.Week().tl_writeClick(); },
+                                   [](RegulatorWindow& w) { w.Week().tl_zapisClick(); },
                                    {17, 34, 51, 68, 85, 100, 100}},
                       // The probe moves nothing; the week starts again from nothing.
                       ProgressCase{"showing",
@@ -463,8 +463,8 @@ TEST_P(WhileRunning, workButtonsAreDisabledUntilTheWorkEnds) {
 INSTANTIATE_TEST_SUITE_P(Buttons, WhileRunning,
                          ::testing::Values(HeldCase{"parameterRead", "tl_cist", 4, 30, 10},
                                            HeldCase{"parameterWrite", "tl_zapis", 5, 20, 16},
-                                           HeldCase{"weekRead", "tl_read", 2, 17, 7},
-                                           HeldCase{"weekWrite", "tl_write", 13, 100, 14},
+                                           HeldCase{"weekRead", "tl_cist_tyden", 2, 17, 7},
+                                           HeldCase{"weekWrite", "tl_zapis_tyden", 13, 100, 14},
                                            HeldCase{"eeprom", "tl_eeprom", 1, 100, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -666,7 +666,7 @@ TEST_F(RegulatorWindowTest, aFileLoadedAndWrittenComesBackTheSame) {
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
     const QString first = dir.filePath("prvni.txt");
     dialogs.saveSettingsNames = {first};
-    ASSERT_TRUE(Run([this] { window->tl_saveClick(); }));
+    ASSERT_TRUE(Run([this] { window->tl_do_souboruClick(); }));
     ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
     const QByteArray saved = FileBytes(first);
     EXPECT_TRUE(saved.contains("\n# regulator type: ZORVAN VEDU – ekvitermní regulátor\n")) << saved.constData();
@@ -682,7 +682,7 @@ TEST_F(RegulatorWindowTest, aFileLoadedAndWrittenComesBackTheSame) {
 
     const std::uint64_t before = bus.requestsSeen();
     dialogs.openSettingsNames = {other};
-    window->tl_loadClick();
+    window->tl_ze_souboruClick();
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
     EXPECT_EQ(bus.requestsSeen(), before) << "a load sends nothing";
     EXPECT_EQ(Child<QLineEdit>("ed_sp0")->text(), QStringLiteral("61,50"));
@@ -693,7 +693,7 @@ TEST_F(RegulatorWindowTest, aFileLoadedAndWrittenComesBackTheSame) {
     ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
     window->Week().Tabs()->setCurrentIndex(2);  // the day of table 10
     EXPECT_EQ(Child<QLineEdit>("ed_utlum2")->text(), QStringLiteral("-7,25"));
-    ASSERT_TRUE(Run([this] { window->Week().tl_writeClick(); }));
+    ASSERT_TRUE(Run([this] { window->Week().tl_zapisClick(); }));
     ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
     EXPECT_EQ(BigEndianFloat(bus.tableBytes(0, 0), 0), 61.5f);
     EXPECT_EQ(BigEndianFloat(bus.tableBytes(0, 10), 4), -7.25f);
@@ -703,7 +703,7 @@ TEST_F(RegulatorWindowTest, aFileLoadedAndWrittenComesBackTheSame) {
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());  // reads everything afresh
     const QString second = dir.filePath("druhy.txt");
     dialogs.saveSettingsNames = {second};
-    ASSERT_TRUE(Run([this] { window->tl_saveClick(); }));
+    ASSERT_TRUE(Run([this] { window->tl_do_souboruClick(); }));
     EXPECT_EQ(Body(FileBytes(second)), Body(edited));
 }
 
@@ -718,7 +718,7 @@ TEST_F(RegulatorWindowTest, aDamagedFileChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(CreateOnStation());
     const QString good = dir.filePath("dobry.txt");
     dialogs.saveSettingsNames = {good};
-    ASSERT_TRUE(Run([this] { window->tl_saveClick(); }));
+    ASSERT_TRUE(Run([this] { window->tl_do_souboruClick(); }));
     const QByteArray saved = FileBytes(good);
     ASSERT_TRUE(saved.contains("[end]"));
     const auto lineOf = [&saved](const char* text) {
@@ -745,7 +745,7 @@ TEST_F(RegulatorWindowTest, aDamagedFileChangesNothing) {
         PutFile(path, bad.text);
         dialogs.messages.clear();
         dialogs.openSettingsNames = {path};
-        window->tl_loadClick();
+        window->tl_ze_souboruClick();
         ASSERT_EQ(dialogs.messages.size(), 1) << bad.name;
         const QString text = dialogs.messages[0].text;
         EXPECT_TRUE(text.contains(QLatin1String(bad.says))) << bad.name << ": " << text.toStdString();
@@ -757,12 +757,12 @@ TEST_F(RegulatorWindowTest, aDamagedFileChangesNothing) {
     // The line at fault is named for those that have one.
     dialogs.messages.clear();
     dialogs.openSettingsNames = {dir.filePath("badNumber")};
-    window->tl_loadClick();
+    window->tl_ze_souboruClick();
     EXPECT_TRUE(dialogs.messages.value(0).text.contains(lineOf("ServoRunTime="))) << dialogs.messages.value(0).text.toStdString();
 
     dialogs.messages.clear();
     dialogs.openSettingsNames = {dir.filePath("neni.txt")};
-    window->tl_loadClick();
+    window->tl_ze_souboruClick();
     EXPECT_TRUE(dialogs.messages.value(0).text.startsWith(QStringLiteral("Soubor %1 nelze číst").arg(dir.filePath("neni.txt"))));
     EXPECT_EQ(Shown(*window), shown);
     EXPECT_EQ(station.line.writes.size(), writes) << "nothing sent";
@@ -775,11 +775,11 @@ TEST_F(RegulatorWindowTest, compareListsWhatDiffersByPageAndLabel) {
     sim::SimulatedBus& bus = simulated.Bus();
     const QString path = dir.filePath("stav.txt");
     dialogs.saveSettingsNames = {path};
-    ASSERT_TRUE(Run([this] { window->tl_saveClick(); }));
+    ASSERT_TRUE(Run([this] { window->tl_do_souboruClick(); }));
     ASSERT_TRUE(dialogs.messages.isEmpty());
 
     dialogs.openSettingsNames = {path};
-    ASSERT_TRUE(Run([this] { window->tl_compareClick(); }));
+    ASSERT_TRUE(Run([this] { window->tl_porovnatClick(); }));
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Porovnat s regulátorem"));
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Žádné rozdíly: regulátor má nastaveno totéž co soubor."));
@@ -792,7 +792,7 @@ TEST_F(RegulatorWindowTest, compareListsWhatDiffersByPageAndLabel) {
     const QMap<QString, QString> shown = Shown(*window);
     dialogs.messages.clear();
     dialogs.openSettingsNames = {path};
-    ASSERT_TRUE(Run([this] { window->tl_compareClick(); }));
+    ASSERT_TRUE(Run([this] { window->tl_porovnatClick(); }));
     ASSERT_EQ(dialogs.messages.size(), 1);
     const QStringList lines = dialogs.messages[0].text.split(QLatin1Char('\n'));
     const auto regulator = [&bus](int table, std::size_t at) { return FormatFixed(BigEndianFloat(bus.tableBytes(0, table), at), 2); };
@@ -949,7 +949,7 @@ TEST_F(RegulatorWindowTest, changesAreMarkedVerifiedJournalledAndCanBePutBack) {
               QLocale::c().toString(QLocale().toDouble(factory), 'g', 6));
 
     // The history, newest first; its old value goes back onto the page, unsent.
-    window->tl_historyClick();
+    window->tl_historieClick();
     ChangeHistory& history = window->History();
     ASSERT_EQ(history.Shown().size(), 2);
     EXPECT_TRUE(history.Shown()[0].verified);
@@ -957,7 +957,7 @@ TEST_F(RegulatorWindowTest, changesAreMarkedVerifiedJournalledAndCanBePutBack) {
     history.SetFilter(QStringLiteral("Ekviterm – Teplota vody při 0°C venkovní teploty"));
     ASSERT_EQ(history.Shown().size(), 2);
     history.Choose(0);
-    history.tl_putBackClick();
+    history.tl_vratitClick();
     EXPECT_EQ(sp0->text(), factory);
     EXPECT_TRUE(sp0->property("changed").toBool());
     EXPECT_EQ(journal.Read().size(), 2) << "nothing sent";
@@ -983,7 +983,7 @@ TEST_F(RegulatorWindowTest, valuesNotWrittenAreMarkedInTheFileAndTheReport) {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("nastaveni.txt"));
     dialogs.saveSettingsNames = {path};
-    ASSERT_TRUE(Run([this] { window->tl_saveClick(); }));
+    ASSERT_TRUE(Run([this] { window->tl_do_souboruClick(); }));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();

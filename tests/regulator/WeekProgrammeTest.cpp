@@ -144,8 +144,8 @@ protected:
         });
     }
 
-    bool Read() { return RunToEnd(job, [this] { week.tl_readClick(); }); }
-    bool Write() { return RunToEnd(job, [this] { week.tl_writeClick(); }); }
+    bool Read() { return RunToEnd(job, [this] { week.tl_cistClick(); }); }
+    bool Write() { return RunToEnd(job, [this] { week.tl_zapisClick(); }); }
     bool Click(const char* name) {
         return RunToEnd(job, [this, name] { Button(name)->click(); });
     }
@@ -192,10 +192,10 @@ TEST_F(WeekProgrammeTest, startsOnMondayWithTheDesignedTexts) {
     EXPECT_EQ(week.Tabs()->currentIndex(), 0);
     EXPECT_EQ(week.ShownDay(), 0);
     EXPECT_EQ(FieldTexts(), (QStringList{"000", "000", "000", "000", "01", "02", "03", "04", "00", "00", "00", "00"}));
-    EXPECT_EQ(Button("tl_read")->text(), QStringLiteral("Čtení"));
-    EXPECT_EQ(Button("tl_read")->toolTip(), QStringLiteral("Přečte týdenní režim regulátoru"));
-    EXPECT_EQ(Button("tl_write")->text(), QStringLiteral("Zápis"));
-    EXPECT_EQ(Button("tl_write")->toolTip(), QStringLiteral("Zapíše týdenní režim regulátoru"));
+    EXPECT_EQ(Button("tl_cist_tyden")->text(), QStringLiteral("Čtení"));
+    EXPECT_EQ(Button("tl_cist_tyden")->toolTip(), QStringLiteral("Přečte týdenní režim regulátoru"));
+    EXPECT_EQ(Button("tl_zapis_tyden")->text(), QStringLiteral("Zápis"));
+    EXPECT_EQ(Button("tl_zapis_tyden")->toolTip(), QStringLiteral("Zapíše týdenní režim regulátoru"));
 }
 
 // Our font is larger than the design's: the texts must still show whole and apart.
@@ -236,7 +236,7 @@ TEST_F(WeekProgrammeTest, readFillsAllSevenDaysAndMovesTheBarInStepsOf17) {
     station.days[0] = {{5.0f, -12.5f, 0.125f, 49.99f}, {7, 200, 0, 23}, {0, 30, 255, 59}};
     QSignalSpy moves(&bar, &QProgressBar::valueChanged);
 
-    ASSERT_TRUE(Click("tl_read"));
+    ASSERT_TRUE(Click("tl_cist_tyden"));
 
     EXPECT_EQ(station.Tables(1), (QList<int>{8, 9, 10, 11, 12, 13, 14}));
     QList<int> positions;
@@ -281,7 +281,7 @@ TEST_F(WeekProgrammeTest, writeWithoutAnEarlierReadSendsTheOtherDaysAsZero) {
         for (int n = 1; n <= 4; ++n) names << QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n);
     for (int i = 0; i < 12; ++i) Field(names[i])->setText(typed[i]);
 
-    ASSERT_TRUE(Click("tl_write"));
+    ASSERT_TRUE(Click("tl_zapis_tyden"));
 
     EXPECT_TRUE(dialogs.messages.isEmpty());
     ASSERT_EQ(station.Tables(2), (QList<int>{8, 9, 10, 11, 12, 13, 14}));
@@ -387,7 +387,7 @@ TEST_F(WeekProgrammeTest, aRejectedFieldStopsTheWriteBeforeAnythingGoesOut) {
     Field("ed_utlum4")->setText("x");
     image.Week[0].Shift[3] = 9.0f;
 
-    week.tl_writeClick();
+    week.tl_zapisClick();
     EXPECT_FALSE(job.Running());
     QTest::qWait(0);
 
@@ -408,8 +408,8 @@ protected:
         ASSERT_TRUE(simulated.StartFor(bus, options, &problem)) << problem;
         bar.setRange(0, 100);
     }
-    bool Read() { return RunToEnd(job, [this] { week.tl_readClick(); }); }
-    bool Write() { return RunToEnd(job, [this] { week.tl_writeClick(); }); }
+    bool Read() { return RunToEnd(job, [this] { week.tl_cistClick(); }); }
+    bool Write() { return RunToEnd(job, [this] { week.tl_zapisClick(); }); }
 
     DayProgram Stored(int day) { return DayFromWire(simulated.Bus().tableBytes(0, kMonday + day)); }
     QLineEdit* Field(const char* name) { return week.findChild<QLineEdit*>(QLatin1String(name)); }

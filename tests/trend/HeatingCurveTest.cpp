@@ -29,7 +29,7 @@ protected:
         ASSERT_TRUE(simulated.StartFor(bus, {}, &problem)) << problem;
         main.SetClock([this] { return QTime(12, 0, 0).addSecs(seconds % 60); });
         main.SetDateTimeClock([this] { return QDateTime(QDate(2026, 12, 16), QTime(12, 0, 0)).addSecs(seconds); });
-        main.FormCreate();
+        main.LoadSettings();
         QObject::connect(&main, &MainWindow::readingShown, &window, &TrendWindow::AddReading);
         QObject::connect(&main, &MainWindow::readingMissed, &window, &TrendWindow::AddGap);
     }
@@ -44,7 +44,7 @@ protected:
     // One second on, the poll it asks and its result handled.
     void Poll() {
         ++seconds;
-        main.Timer1Timer();
+        main.PollTick();
         ASSERT_TRUE(WaitForResults(bus, [this] { return !main.ReadOutstanding(); }));
     }
     HeatingCurvePlot& Curve() { return *window.Curve(); }
