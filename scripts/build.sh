@@ -3,5 +3,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# KALVETRA_WERROR=ON (as scripts/test.sh sets it) makes every warning an error; unset, the
+# build keeps what it was configured with, so that a run after the tests rebuilds nothing.
+werror=()
+[ -n "${KALVETRA_WERROR:-}" ] && werror=(-DKALVETRA_WERROR="$KALVETRA_WERROR")
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${werror[@]}" >/dev/null
 cmake --build "$root/build" --parallel

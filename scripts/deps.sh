@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build and the tests need, if any is missing.
 set -euo pipefail
-packages=(cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
+packages=(cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev pkg-config
           qt6-base-dev qt6-serialport-dev qt6-charts-dev qt6-svg-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
           qt6-translations-l10n dpkg-dev file desktop-file-utils appstream

@@ -2,7 +2,7 @@
 # Builds everything and runs every test.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/build.sh"
+KALVETRA_WERROR=ON "$root/scripts/build.sh"
 cd "$root/build"
 # Tests must not touch the user's own settings.
 export XDG_CONFIG_HOME="$root/build/test-config"

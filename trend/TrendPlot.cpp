@@ -145,14 +145,14 @@ void TrendPlot::paintEvent(QPaintEvent*) {
     const QRect area = PlotArea();
     const int columns = area.width();
 
-    std::array<std::vector<TrendHistory::Column>, TrendHistory::SeriesCount> data;
+    std::array<std::vector<TrendHistory::Column>, TrendHistory::SeriesCount> columnsOf;
     bool any = false;
     double low = 0;
     double high = 0;
     for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
         if (!shown_[s]) continue;
-        data[s] = history_.Columns(s, from_, to_, columns);
-        for (const TrendHistory::Column& c : data[s]) {
+        columnsOf[s] = history_.Columns(s, from_, to_, columns);
+        for (const TrendHistory::Column& c : columnsOf[s]) {
             if (!c.any) continue;
             low = any ? std::min(low, double(c.min)) : c.min;
             high = any ? std::max(high, double(c.max)) : c.max;
@@ -209,7 +209,7 @@ void TrendPlot::paintEvent(QPaintEvent*) {
             }
             run.clear();
         };
-        const std::vector<TrendHistory::Column>& cols = data[s];
+        const std::vector<TrendHistory::Column>& cols = columnsOf[s];
         // The line goes on past the edges to the readings just outside, unless a gap is there.
         const auto joined = [&](int outside, int inside) {
             return outside >= 0 && outside < history_.Size() && inside >= 0 && inside < history_.Size() &&

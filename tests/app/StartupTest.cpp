@@ -227,15 +227,15 @@ TEST_F(StartupTest, anUnwritableSettingsFileIsReportedAtCloseWithItsPath) {
         if (QByteArray(c.what) == "a read-only folder" && geteuid() == 0) continue;  // root writes anyway
         const QString folder = dir.filePath(QStringLiteral("cfg-%1").arg(&c - cases));
         ASSERT_NO_FATAL_FAILURE(c.block(folder));
-        FakeDialogs dialogs;
+        FakeDialogs shown;
         SettingsStore store(folder + "/Velkast.ini");
-        MainWindow main(store, bus, dialogs);
+        MainWindow main(store, bus, shown);
         main.LoadSettings();
         main.show();
         main.close();
         const QString message = QStringLiteral("Nastavení nelze uložit do %1")
                                     .arg(QDir::toNativeSeparators(folder + "/Velkast.ini"));
-        EXPECT_EQ(dialogs.exceptions, c.reported ? QStringList{message} : QStringList{});
+        EXPECT_EQ(shown.exceptions, c.reported ? QStringList{message} : QStringList{});
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 }

@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HeldReadCase{"typeSilent", "", "v2", QStringLiteral("ZV-1"), QStringLiteral("v2")},
                       HeldReadCase{"versionSilent", "ZV-2", "", QStringLiteral("ZV-2"), QStringLiteral("v1")},
                       HeldReadCase{"bothSilent", "", "", QStringLiteral("ZV-1"), QStringLiteral("v1")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 struct OneFailsCase {
     const char* name;
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         OneFailsCase{"typeBadChecksumTwice",
                      {WithBadChecksum(TextAnswer("ZORVAN")), WithBadChecksum(TextAnswer("ZORVAN")), TextAnswer("2.0")},
                      kTypeCreation, QStringLiteral("2.0")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 struct TextCase {
     const char* name;
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"stopsAtTheZero", QByteArray::fromHex("4142430044454600"), QStringLiteral("ABC")},
                       TextCase{"czechCapitals", QByteArray::fromHex("8a8dd2d9de"), QStringLiteral("ŠŤŇŮŢ")},
                       TextCase{"markupStaysText", QByteArray("<b>x</b>"), QStringLiteral("<b>x</b>")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(IdentDialogTest, creationTextsAreWhole) { ExpectNothingClipped(dialog); }
 
@@ -333,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "vystup trojstavovy, dva analogove vstupy",
                      QStringLiteral("ZORVAN VEDU ekvitermni regulator, verze programu 2.14 ze dne 12.3.2024, "
                                     "vystup trojstavovy, dva analogove vstupy")}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(IdentDialogPicture, makersPictureFillsItsFrame) {
     ScriptedLine line;
@@ -414,7 +414,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"040504E2", {{"ProductVersion", "1.0.1.0"}}}, {"040904B0", {{"FileVersion", "1.0.1.0"}}}},
                     QString()},
         VersionCase{"noTables", {}, QString()}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(VersionStrings, compiledInTableHoldsTheResourcesKeys) {
     const VersionStrings& strings = ProgramVersionStrings();

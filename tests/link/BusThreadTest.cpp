@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(BusThread, BusThreadWrites,
                                            WriteCase{"secondRefused", 1, -1, false, 1, 2, {0}},
                                            WriteCase{
                                                "secondAcknowledgedButNotKept", -1, 1, false, 1, 0, {0, 1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(BusThreadTest, anUnansweredWriteEndsTheSequenceAtOnce) {
     const int job = bus.WriteTables({0, 1, 2}, RegulatorImage{});

@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"badChecksumIsReadAgainThenResent", {.badChecksum = true}, 0, 2},
                       FaultCase{"wrongLengthIsResent", {.wrongLength = true}, 0, 3},
                       FaultCase{"lateWithinTheTimeOut", {.lateMs = 300}, 1, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(LinkSimTest, probeFindsOnlyTheStationsOnTheBus) {
     Start({5, 17});

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"splitAcrossReads", {kGoodTable0.left(10), kGoodTable0.mid(10)}, 0, 3},
         ReadCase{"twoShortReads", {kGoodTable0.left(3), kGoodTable0.left(16)}, 0, 3},
         ReadCase{"silence", {}, 0, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // Nobody answers the broadcast address: a read there fails, sends nothing and changes nothing,
 // whatever stands on the line.
@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
         AckCase{"shortThenPositive", {Hex("10000100"), Ack(0, 1, 0)}, 1, 2, 0},
         AckCase{"bothShortSendsThreeTimes", {Hex("1000"), Hex("1000")}, 0, 3, 0x55},
         AckCase{"silenceSendsThreeTimes", {}, 0, 3, 0x55}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(LinkTest, writeAtBroadcastAddressWaitsForAnAcknowledgementLikeAnyOther) {
     link.SetDestAddress(127);
@@ -320,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"le128WithMatchingCount", {Sd2(0, 1, 0x08, QByteArray(125, 'v')), {}}, 0, 3},
                       TextCase{"le200WithMatchingCount", {ClaimsLe200(), ClaimsLe200()}, 0, 3},
                       TextCase{"le200ThenGood", {ClaimsLe200(), Sd2(0, 1, 0x08, "ABC")}, 1, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // Only the station asked answers a probe; another station's whole acknowledgement (a late
 // answer to an earlier probe) is read past, once.

@@ -31,7 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"fastLinesStillAllowTheLatency", 115200, -1, 2 * 1 + 20},
                       WaitCase{"neverBeyondTheFullTimeOut", 9600, 400, 512},
                       WaitCase{"aRateOfZeroIsNoDivision", 0, -1, 512}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 struct LateCase {
     const char* name;
@@ -81,6 +81,6 @@ TEST(QuickProbeStale, aLateAnswerIsNotTakenForTheNextAddress) {
 INSTANTIATE_TEST_SUITE_P(QuickProbe, QuickProbeLate,
                          ::testing::Values(LateCase{"withinTheWait", 10, 60, true},
                                            LateCase{"beyondTheWait", 150, 60, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace

@@ -36,6 +36,6 @@ INSTANTIATE_TEST_SUITE_P(Link, StoredAddresses,
                                            AddressCase{"negative", "-1", "-5", 0, 0},
                                            AddressCase{"wouldWrapToAnotherStation", "261", "259", 0, 0},
                                            AddressCase{"farOut", "999", "100000", 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace

@@ -70,6 +70,6 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"late", Late(), Job::ReadTable0, Verdict::Answered, TransactionKind::ReadTable, {1, 1, 0, 0, 0, 0}},
         FaultCase{"refusedTable", Refuse5(), Job::WriteTable5, Verdict::Refused, TransactionKind::WriteTable,
                   {1, 0, 0, 0, 1, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace

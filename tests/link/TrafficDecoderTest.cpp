@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
         MeaningCase{"cutSd2", Hex("680707"), "SD2, neúplný rámec"},
         MeaningCase{"cutSd1", Hex("1000"), "SD1, neúplný rámec"},
         MeaningCase{"nothing", QByteArray(), ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 struct AnswerCase {
     const char* name;
@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         AnswerCase{"textBadChecksum", kTypeText, 255, With(kText, 13, 0x00), Verdict::BadChecksum, 0, 0,
                    true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(TrafficDecoder, requestsAreClassifiedByFunctionAndCommand) {
     using TrafficDecoder::ClassifyRequest;

@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"-> ", "<- odpověď za 110 ms"}, Outcome::Success, TransactionKind::Text},
         TapCase{"probeSilentIsNotResent", Transaction::Probe, {}, {512},
                 {"-> ", "<- bez odpovědi po 512 ms"}, Outcome::TimeOut, TransactionKind::Probe}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(TrafficTapTest, theSameRequestAfterASettledOneStartsANewTransaction) {
     line.arrivals = {kGoodTable0};

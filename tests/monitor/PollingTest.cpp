@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A stored interval the primed counter could not step past reads as its default.
         CounterCase{"storedBeyondWhatFitsReadsAsOne", INT_MAX, INT_MAX, {1, 2, 3}, -1, {0, 1, 2}, {0, 1, 2}},
         CounterCase{"largestStoredStillFiresFirst", INT_MAX - 1, INT_MIN, {1, 2, 3}, -1, {0}, {0, 1, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(PollingTest, panelsShowOneDecimalAndTheDeviationOfTheShownTexts) {
     TickAt(1);
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClockCase{"slept", 0, 45 * 60, true, "# čas počítače skočil vpřed o 0:45:00 ("},
                       ClockCase{"setBack", 1, -3600, true, "# čas počítače skočil zpět o 1:00:00 ("},
                       ClockCase{"stalled", 10, 0, true, nullptr}),
-    [](const ::testing::TestParamInfo<ClockCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ClockCase>& tested) { return std::string(tested.param.name); });
 
 TEST_F(PollingTest, failedReadChangesNothing) {
     TickAt(1);

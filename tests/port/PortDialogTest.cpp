@@ -347,7 +347,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {kCom3Fails, QStringLiteral("Nepodařila se reinicializace portu COM0: port není otevřen")},
                     ""},
         ChoicesCase{"failureThenNoPort", {{"cb_com", 3}, {"cb_com", 0}}, 0, {kCom3Fails}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 // The changes reach the channel in the order made, and the probes follow them: a search after
 // a change of port and rate goes out on the new port at the new rate, and Storno's restore
@@ -526,7 +526,7 @@ TEST_P(TypedPath, opensIsStoredByItsStableNameAndReopensAtTheNextStart) {
 INSTANTIATE_TEST_SUITE_P(Port, TypedPath,
                          ::testing::Values(TypedCase{"deviceWithAStableName", true},
                                            TypedCase{"deviceWithNone", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(PortListTest, aCancelledTypingPutsTheListBackAndChangesNothing) {
     Create();
@@ -615,7 +615,7 @@ TEST_P(PathStorno, yesPutsThePortOfTheOpeningBack) {
 INSTANTIATE_TEST_SUITE_P(Port, PathStorno,
                          ::testing::Values(StornoCase{"fromAPathToACOMPort", true},
                                            StornoCase{"fromACOMPortToAPath", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 // The list is read again when the program shows the dialog, not when the window system restores
 // it; the port chosen stays listed when the system no longer reports it.
@@ -747,7 +747,7 @@ INSTANTIATE_TEST_SUITE_P(Search, SearchStop,
                          ::testing::Values(StopCase{"stopOverASilentLine", false, false},
                                            StopCase{"stopWhileTheStationAnswers", false, true},
                                            StopCase{"closeBoxWhileTheStationAnswers", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 // Přerušit and Najít at once: the stopped probe's answer arrives during the new search and is
 // not taken for the new probe of the same address.
@@ -859,6 +859,6 @@ TEST_P(PortDialogSearch, findsTheSimulatedStations) {
 INSTANTIATE_TEST_SUITE_P(Search, PortDialogSearch,
                          ::testing::Values(WholeSearchCase{"fullSearch", false, 0},
                                            WholeSearchCase{"quickSearchWithALateStation", true, 10}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace

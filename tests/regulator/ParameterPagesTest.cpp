@@ -518,7 +518,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ClockWrite,
                                            ClockWriteCase{"refused", 15, false, true},
                                            ClockWriteCase{"unanswered", -1, true, true},
                                            ClockWriteCase{"stoppedBeforeTheClock", 6, false, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 // The link follows the regulator to the address it has acknowledged; the PID table goes out
 // before, while the regulator still listens at the old one.

@@ -291,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(Writes, BusAddress,
                                            AddressCase{"pidRefusedAddressNotSent", QStringLiteral("5"), 17, 0,
                                                        -1,
                                                        QStringLiteral("Chyba, špatně zadaný rozsah dat")}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 struct EepromCase {
     const char* name;
@@ -342,7 +342,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, Eeprom,
                                                           };
                                                       },
                                                       true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 struct ProgressCase {
     const char* name;
@@ -401,7 +401,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        w.show();
                                    },
                                    {10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 17, 34, 51, 68, 85, 100, 100}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 struct HeldCase {
     const char* name;
@@ -466,7 +466,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, WhileRunning,
                                            HeldCase{"weekRead", "tl_cist_tyden", 2, 17, 7},
                                            HeldCase{"weekWrite", "tl_zapis_tyden", 13, 100, 14},
                                            HeldCase{"eeprom", "tl_eeprom", 1, 100, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 struct CloseCase {
     const char* name;
@@ -527,7 +527,7 @@ INSTANTIATE_TEST_SUITE_P(
         CloseCase{"escapeDuringTheProbe",
                   [](RegulatorWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); },
                   true, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 struct AcknowledgedCase {
     const char* name;
@@ -576,7 +576,7 @@ TEST_P(CloseWhileWriting, theWriteRunsToItsEndThenTheWindowCloses) {
 INSTANTIATE_TEST_SUITE_P(Tables, CloseWhileWriting,
                          ::testing::Values(AcknowledgedCase{"busAddress", false, 8, 5},
                                            AcknowledgedCase{"clock", true, 7, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 // From the program's point of view: change the heating curve, write, commit to EEPROM,
 // close, open again: the values read back are the new ones.

@@ -332,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(WeekProgramme, WeekWriteFailure,
                          ::testing::Values(WriteFailure{"refusedAsOutOfRange", false, 2, kRangeError},
                                            WriteFailure{"refusedWithAnotherCode", false, 3, kWriteError},
                                            WriteFailure{"noAnswer", true, 0, kWriteError}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(WeekProgrammeTest, aRefusalIsNotReportedAgainForALaterWriteWithoutAnswer) {
     station.refusedTable = 8;

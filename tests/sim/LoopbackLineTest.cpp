@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultRow{"wrongLength", {.wrongLength = true}, 1, false},
                       FaultRow{"lateWithinTheReadTimeOut", {.lateMs = 150}, 0, true},
                       FaultRow{"lateBeyondTheReadTimeOut", {.lateMs = 700}, -1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(LoopbackLine, aWriteDropsWhatWasNotReadAndPacedAnswersComeWhole) {
     sim::LoopbackLine line({0}, {}, /*pace=*/true, 19200);

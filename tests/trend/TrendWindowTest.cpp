@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(Exports, TrendExportFailure,
                          ::testing::Values(FailedExport{"png", &TrendWindow::tl_obrazekClick},
                                            FailedExport{"csv", &TrendWindow::tl_csvClick},
                                            FailedExport{"curvePng", &TrendWindow::tl_obrazek_krivkaClick}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 // A full disk while the CSV is written: said, and the file saved before stays whole.
 TEST_F(TrendWindowTest, aCsvOnAFullDiskIsReportedAndTheOldFileKept) {
