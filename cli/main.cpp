@@ -168,7 +168,7 @@ int main(int argc, char* argv[]) {
             << "\n\n" << kCommands;
         return CliTool::Usage;
     }
-    const QString command = positional[0];
+    const QString& command = positional[0];
     const QStringList args = positional.mid(1);
     const QStringList takesArguments{"read", "write", "scan", "backup", "restore", "diff"};
     if (!args.isEmpty() && !takesArguments.contains(command)) {

@@ -7,7 +7,7 @@
 class PortError : public std::runtime_error {
 public:
     explicit PortError(const QString& text) : std::runtime_error(text.toStdString()), text_(text) {}
-    const QString& text() const { return text_; }
+    [[nodiscard]] const QString& text() const { return text_; }
 
 private:
     QString text_;

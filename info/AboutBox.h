@@ -21,7 +21,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QString VersionText() const;
+    [[nodiscard]] QString VersionText() const;
 
     VersionStrings versions_;
     QFrame* pa_info = nullptr;

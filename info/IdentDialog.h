@@ -20,7 +20,7 @@ public:
 
     // Asks for both texts (type, then version, both always), for the labels.
     void StartRead();
-    bool Reading() const { return readJob_ != 0; }
+    [[nodiscard]] bool Reading() const { return readJob_ != 0; }
 
 protected:
     void showEvent(QShowEvent* event) override;

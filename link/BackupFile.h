@@ -54,8 +54,8 @@ public:
     bool Parse(const QByteArray& bytes, QString& error);
 
     // The tables of the parsed file, in the order a restore writes them, and their fields.
-    const QList<int>& tables() const { return tables_; }
-    const Fields& fields(int table) const { return *fields_.constFind(table); }
+    [[nodiscard]] const QList<int>& tables() const { return tables_; }
+    [[nodiscard]] const Fields& fields(int table) const { return *fields_.constFind(table); }
     // Sets every field of the parsed file in image; the other tables' groups stay as they are.
     void Apply(RegulatorImage& image) const;
 

@@ -99,18 +99,18 @@ public:
 
     // The link's settings as last asked, corrected by the port jobs' results: what the
     // channel will hold when the jobs asked so far have run.
-    int PortIndex() const { return portIndex_; }
+    [[nodiscard]] int PortIndex() const { return portIndex_; }
     // The device path chosen, as last asked and corrected like PortIndex(): empty while a COM
     // port or no port is chosen (PortIndex() 0 means no port, so no path either).
-    QString PortPath() const { return portIndex_ == 0 ? QString() : portPath_; }
-    int PortBaudRate() const { return baudRate_; }
-    int DestAddress() const { return destAddress_; }
-    int SourceAddress() const { return sourceAddress_; }
+    [[nodiscard]] QString PortPath() const { return portIndex_ == 0 ? QString() : portPath_; }
+    [[nodiscard]] int PortBaudRate() const { return baudRate_; }
+    [[nodiscard]] int DestAddress() const { return destAddress_; }
+    [[nodiscard]] int SourceAddress() const { return sourceAddress_; }
     // As the last result or port report left them.
-    QString DevicePath() const { return devicePath_; }
-    bool PortOpen() const { return portOpen_; }
-    bool PortLost() const { return portLost_; }
-    int Reconnects() const { return reconnects_; }
+    [[nodiscard]] QString DevicePath() const { return devicePath_; }
+    [[nodiscard]] bool PortOpen() const { return portOpen_; }
+    [[nodiscard]] bool PortLost() const { return portLost_; }
+    [[nodiscard]] int Reconnects() const { return reconnects_; }
 
     static constexpr int kReopenIntervalMs = PortReopener::kIntervalMs;
     static constexpr int kMaxQueuedTraffic = 100000;

@@ -45,7 +45,7 @@ QString ChangeJournal::DefaultPath() {
 
 QString ChangeJournal::UserName() {
     for (const char* name : {"USER", "USERNAME", "LOGNAME"}) {
-        const QString user = qEnvironmentVariable(name);
+        QString user = qEnvironmentVariable(name);
         if (!user.isEmpty()) return user;
     }
     // A service or a container may set none of them; the home folder is named after the user.

@@ -27,14 +27,14 @@ struct JournalRecord {
 // replacing the older one.
 class ChangeJournal {
 public:
-    static constexpr qint64 kRotateBytes = 10 * 1024 * 1024;
+    static constexpr qint64 kRotateBytes = 10LL * 1024 * 1024;
 
     explicit ChangeJournal(QString path = DefaultPath());
 
     // <data folder>/kalvetra/journal.jsonl: $XDG_DATA_HOME/kalvetra on Linux, the local
     // application data folder on Windows.
     static QString DefaultPath();
-    const QString& Path() const { return path_; }
+    [[nodiscard]] const QString& Path() const { return path_; }
 
     // The OS user a change is recorded for: USER, USERNAME or LOGNAME, else the home folder's name.
     static QString UserName();

@@ -26,7 +26,7 @@ QString OpenFailureReason(QSerialPort::SerialPortError error, const QString& sys
     if (facts.folder)
         return named ? QStringLiteral("%1 je složka, ne zařízení").arg(path) : QStringLiteral("je to složka, ne zařízení");
     if (!facts.accessible) {
-        const QString denied = QStringLiteral("přístup k %1 odepřen").arg(device);
+        QString denied = QStringLiteral("přístup k %1 odepřen").arg(device);
         if (facts.group.isEmpty()) return denied;
         return denied + QStringLiteral(", uživatel není ve skupině %1").arg(facts.group);
     }

@@ -11,7 +11,7 @@ class DeviceNames {
 public:
     static QString PortName(int index);  // "COM%i"
 
-    QString Resolve(const QString& portName) const;
+    [[nodiscard]] QString Resolve(const QString& portName) const;
 
     void SetOverrides(const QMap<QString, QString>& overrides) { overrides_ = overrides; }
     void SetFixedPath(const QString& path) { fixedPath_ = path; }

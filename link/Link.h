@@ -42,8 +42,8 @@ public:
 
     void SetDestAddress(int address) { tx_.DA = static_cast<std::uint8_t>(address); }
     void SetSourceAddress(int address) { tx_.SA = static_cast<std::uint8_t>(address); }
-    std::uint8_t GetDestAddress() const { return tx_.DA; }
-    std::uint8_t GetSourceAddress() const { return tx_.SA; }
+    [[nodiscard]] std::uint8_t GetDestAddress() const { return tx_.DA; }
+    [[nodiscard]] std::uint8_t GetSourceAddress() const { return tx_.SA; }
 
     int ReadTable(int table);
     int WriteTable(int table);
@@ -51,27 +51,27 @@ public:
     int ReadIdentText(int command);  // 0 type text, 4 version text
     int ProbeStation();
 
-    std::uint8_t AckStatus() const { return tx_.AckStatus; }
+    [[nodiscard]] std::uint8_t AckStatus() const { return tx_.AckStatus; }
     // The source address in the last answer received: the station that sent it.
-    std::uint8_t AnswerSource() const { return rx_[2]; }
+    [[nodiscard]] std::uint8_t AnswerSource() const { return rx_[2]; }
     void ClearAckStatus() { tx_.AckStatus = 0; }
 
     // Zero-filled behind the text, as last fetched.
-    const std::array<std::uint8_t, kTextSize>& TypeText() const { return typeText_; }
-    const std::array<std::uint8_t, kTextSize>& VersionText() const { return versionText_; }
+    [[nodiscard]] const std::array<std::uint8_t, kTextSize>& TypeText() const { return typeText_; }
+    [[nodiscard]] const std::array<std::uint8_t, kTextSize>& VersionText() const { return versionText_; }
 
-    const RegulatorImage& Image() const { return image_; }
+    [[nodiscard]] const RegulatorImage& Image() const { return image_; }
     RegulatorImage& Image() { return image_; }
 
 private:
     void BuildSd2Header();
-    std::uint8_t FrameChecksum() const;
+    [[nodiscard]] std::uint8_t FrameChecksum() const;
     int SendFrame();
     int SendShortFrame();
     int Receive(int count);  // bytes read into RxBuffer, 0 when the read failed
-    bool CheckDataAnswer(int received) const;
+    [[nodiscard]] bool CheckDataAnswer(int received) const;
     bool CheckAcknowledge();
-    bool FromStationAsked(std::uint8_t da, std::uint8_t sa) const;
+    [[nodiscard]] bool FromStationAsked(std::uint8_t da, std::uint8_t sa) const;
     int AwaitTableAnswer(int size);
     int AwaitAcknowledge();
     int AwaitTextAnswer();

@@ -22,20 +22,20 @@ public:
         int maxMs = -1;
         std::map<int, int> times;  // answer time in ms -> how many; bounded by the read time-outs
 
-        int MedianMs() const;  // -1 before the first answer; the lower middle of an even count
+        [[nodiscard]] int MedianMs() const;  // -1 before the first answer; the lower middle of an even count
     };
 
     void Add(const TrafficEntry& entry);
     void Reset();
-    const Counts& Of(TransactionKind kind) const { return counts_[static_cast<int>(kind)]; }
+    [[nodiscard]] const Counts& Of(TransactionKind kind) const { return counts_[static_cast<int>(kind)]; }
 
     // "čtení tabulky", "zápis tabulky" …
     static QString KindName(TransactionKind kind);
     static QStringList ColumnNames();
     // One row of texts per kind that has been seen, in the order of ColumnNames().
-    QList<QStringList> Rows() const;
+    [[nodiscard]] QList<QStringList> Rows() const;
     // The rows as an aligned plain-text table with its heading.
-    QString Report() const;
+    [[nodiscard]] QString Report() const;
 
 private:
     std::array<Counts, kTransactionKinds> counts_{};

@@ -22,15 +22,15 @@ public:
     Change Check();
     // The user chose a port: no device is waited for any more.
     void Forget() { gone_ = false; }
-    bool Gone() const { return gone_; }
-    int Reconnects() const { return reconnects_; }
-    int IntervalMs() const { return intervalMs_; }
+    [[nodiscard]] bool Gone() const { return gone_; }
+    [[nodiscard]] int Reconnects() const { return reconnects_; }
+    [[nodiscard]] int IntervalMs() const { return intervalMs_; }
     // When the next try is due while gone.
-    Clock::time_point NextTry() const { return nextTry_; }
+    [[nodiscard]] Clock::time_point NextTry() const { return nextTry_; }
     // How long until the next try while gone; 0 when one is due or the port is open.
-    qint64 MsUntilNextTry() const;
+    [[nodiscard]] qint64 MsUntilNextTry() const;
     // The tools' line for a change ("the port's device has gone (…)…"); empty for None.
-    QString Describe(Change change) const;
+    [[nodiscard]] QString Describe(Change change) const;
 
 private:
     SerialChannel* channel_;

@@ -36,20 +36,20 @@ public:
     // has no pseudo-terminals. Opening and closing then only mark the port open or closed.
     void SetInProcessLine(Line* line) { inProcess_ = line; }
 
-    int PortIndex() const { return portIndex_; }
+    [[nodiscard]] int PortIndex() const { return portIndex_; }
     // Choosing no port (0) drops a path chosen too.
     void SetPortIndex(int index) {
         portIndex_ = index;
         if (index == 0) portPath_.clear();
     }
     // The device path chosen instead of a COM number; empty when a COM port or none is chosen.
-    QString PortPath() const { return portPath_; }
-    int PortBaudRate() const { return portBaudRate_; }
+    [[nodiscard]] QString PortPath() const { return portPath_; }
+    [[nodiscard]] int PortBaudRate() const { return portBaudRate_; }
     void SetPortBaudRate(int rate) { portBaudRate_ = rate; }
-    bool IsOpen() const;
-    QString DevicePath() const { return devicePath_; }
+    [[nodiscard]] bool IsOpen() const;
+    [[nodiscard]] QString DevicePath() const { return devicePath_; }
     // The system's reason for the last failure to open or re-initialise.
-    QString FailureReason() const { return failureReason_; }
+    [[nodiscard]] QString FailureReason() const { return failureReason_; }
 
     void OpenPort(int index);  // chooses COMn: a path chosen before is dropped
     // Opens a device by its path and shows it under that path. PortIndex keeps the COM number
@@ -59,7 +59,7 @@ public:
     bool ClosePort();
     // A read or write failed as it does when the device has been removed (or its path is gone).
     // Cleared when a port is opened or closed.
-    bool DeviceLost() const { return lost_; }
+    [[nodiscard]] bool DeviceLost() const { return lost_; }
     // Opens the device last opened again, with the same line settings; false, with the reason
     // kept, when it cannot be opened yet.
     bool Reopen();
@@ -77,7 +77,7 @@ public:
 private:
     // Opens device and configures it; name is what failure texts call it.
     void OpenDevice(const QString& device, const QString& name);
-    QString ShownName() const;
+    [[nodiscard]] QString ShownName() const;
     [[noreturn]] void FailOpen(const QString& text);
     bool ApplyLineSettings();
     void NoteFailure(QSerialPort::SerialPortError error);

@@ -37,10 +37,13 @@ int CopyField(FieldType type, std::uint8_t* dst, const std::uint8_t* src, int po
     return pos;
 }
 
-// Offsets of members inside the image; the designators name nested members and array elements.
+// Offsets of members inside the image; the designators name nested members and array elements,
+// which offsetof takes only as they stand, unparenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define FIELD(group, member, type) FieldDesc{#member, FieldType::type, offsetof(RegulatorImage, group.member)}
 #define ELEMENT(group, member, index, type) \
     FieldDesc { #member "[" #index "]", FieldType::type, offsetof(RegulatorImage, group.member[index]) }
+// NOLINTEND(bugprone-macro-parentheses)
 
 const FieldDesc kEquitherm[] = {FIELD(Equitherm, WaterAt0, Float), FIELD(Equitherm, WaterAt20, Float)};
 

@@ -42,7 +42,7 @@ struct TrafficEntry {
     QString text;                     // the line as a technician reads it
 
     // Lines the filter "errors only" keeps.
-    bool IsError() const { return verdict != Verdict::None && verdict != Verdict::Answered; }
+    [[nodiscard]] bool IsError() const { return verdict != Verdict::None && verdict != Verdict::Answered; }
 };
 
 Q_DECLARE_METATYPE(TrafficEntry)

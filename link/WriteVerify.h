@@ -27,7 +27,7 @@ struct VerifiedWrite {
     QList<FieldMismatch> mismatches;
     int answeredAt = -1;  // the bus address the read-back was answered at
 
-    bool Verified() const { return acknowledged && readBack && mismatches.isEmpty(); }
+    [[nodiscard]] bool Verified() const { return acknowledged && readBack && mismatches.isEmpty(); }
 };
 
 // The fields of table that differ between what was sent and what was read back. The clock runs

@@ -27,7 +27,7 @@ public:
     // clock never looks like a jump.
     void SetClocks(WallClock wall, SteadyClock steady = {});
 
-    QDateTime Now() const { return wall_(); }
+    [[nodiscard]] QDateTime Now() const { return wall_(); }
     // The jump since the last check, if the clocks moved apart by kJumpMs or more.
     std::optional<Jump> Check();
 

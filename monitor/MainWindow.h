@@ -82,22 +82,22 @@ public:
     void mn_provozClick();
     void mn_prubehClick();
 
-    int GraphCapacity() const { return graphCapacity_; }
-    int GraphInterval() const { return graphInterval_; }
-    int FileInterval() const { return fileInterval_; }
-    int PenColor() const { return penColor_; }
-    bool PollingActive() const { return pollTimer_.isActive(); }
-    bool ReadOutstanding() const { return readJob_ != 0; }
+    [[nodiscard]] int GraphCapacity() const { return graphCapacity_; }
+    [[nodiscard]] int GraphInterval() const { return graphInterval_; }
+    [[nodiscard]] int FileInterval() const { return fileInterval_; }
+    [[nodiscard]] int PenColor() const { return penColor_; }
+    [[nodiscard]] bool PollingActive() const { return pollTimer_.isActive(); }
+    [[nodiscard]] bool ReadOutstanding() const { return readJob_ != 0; }
     // The status bar's texts, left to right.
-    QStringList StatusTexts() const;
-    double PointX() const { return pointX_; }
-    int GraphCounter() const { return graphCounter_; }
-    int FileCounter() const { return fileCounter_; }
+    [[nodiscard]] QStringList StatusTexts() const;
+    [[nodiscard]] double PointX() const { return pointX_; }
+    [[nodiscard]] int GraphCounter() const { return graphCounter_; }
+    [[nodiscard]] int FileCounter() const { return fileCounter_; }
     MeasurementLog& Log() { return log_; }
     void SetRecordingSettings(int capacity, int graphInterval, int fileInterval);
     // The chart and its legend as shown, for printing.
-    QWidget* ChartArea() const { return chartArea_; }
-    const QLineSeries* ChartSeries() const { return deviationSeries_; }
+    [[nodiscard]] QWidget* ChartArea() const { return chartArea_; }
+    [[nodiscard]] const QLineSeries* ChartSeries() const { return deviationSeries_; }
 
 signals:
     // After each reading the panels show: the five values as shown (the deviation computed from
@@ -134,7 +134,7 @@ private:
     // last reported them and the reads went.
     void ShowLinkState();
     void GreyPanels(bool grey);
-    int ReadInterval(const QString& key) const;
+    [[nodiscard]] int ReadInterval(const QString& key) const;
 
     SettingsStore& settings_;
     BusThread& bus_;

@@ -185,7 +185,7 @@ QByteArray MeasurementLog::Beginning() const {
     if (!earlierFile_.isEmpty() && earlierBytes_ >= droppedBytes_ && Take(earlierFile_) == earlierWritten_) {
         QFile earlier(earlierFile_);
         if (earlier.open(QIODevice::ReadOnly)) {
-            const QByteArray beginning = earlier.read(droppedBytes_);
+            QByteArray beginning = earlier.read(droppedBytes_);
             if (beginning.size() == droppedBytes_) return beginning;
         }
     }

@@ -52,13 +52,13 @@ public:
     // cancelled, runs New(). Does nothing on an unstarted log.
     void SaveAs();
 
-    bool Started() const { return started_; }
+    [[nodiscard]] bool Started() const { return started_; }
     // The current log file, a full path; empty until a name is first chosen.
-    QString FileName() const { return fileName_; }
+    [[nodiscard]] QString FileName() const { return fileName_; }
     // The lines held, the newest; all of them until about kHeldBytes were let go.
-    const QStringList& Lines() const { return lines_; }
+    [[nodiscard]] const QStringList& Lines() const { return lines_; }
     // Every line of the log, those let go included.
-    qint64 LineCount() const { return droppedLines_ + lines_.size(); }
+    [[nodiscard]] qint64 LineCount() const { return droppedLines_ + lines_.size(); }
 
 private:
     // What the file looked like right after our last successful write.
@@ -75,12 +75,12 @@ private:
 
     void Add(const QString& line);
     bool Write(Trigger trigger);
-    bool FileUnchanged() const;
+    [[nodiscard]] bool FileUnchanged() const;
     bool AppendUnwritten();
     bool AppendToChanged();
     bool RewriteWhole();
     // What a file written anew starts with when lines were let go.
-    QByteArray Beginning() const;
+    [[nodiscard]] QByteArray Beginning() const;
     void LetGoOfWritten();
     bool Lost();
     void ReportFailure(Trigger trigger);

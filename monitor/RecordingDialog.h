@@ -33,9 +33,9 @@ public:
     void tl_okClick();
 
     void SetTexts(const QString& capacity, const QString& graph, const QString& file);
-    QString CapacityText() const;
-    QString GraphText() const;
-    QString FileText() const;
+    [[nodiscard]] QString CapacityText() const;
+    [[nodiscard]] QString GraphText() const;
+    [[nodiscard]] QString FileText() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

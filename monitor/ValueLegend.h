@@ -13,21 +13,21 @@ public:
 
     void Append(const QString& text, const QColor& color);
     void RemoveFirst();
-    int Count() const { return static_cast<int>(rows_.size()); }
+    [[nodiscard]] int Count() const { return static_cast<int>(rows_.size()); }
 
-    int FirstValue() const { return firstValue_; }
+    [[nodiscard]] int FirstValue() const { return firstValue_; }
     void SetFirstValue(int first);
     // Rows that fit at the last drawing (before the first drawing: those that fit now).
-    int RowsShown() const;
+    [[nodiscard]] int RowsShown() const;
 
-    QSize sizeHint() const override;
+    [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    int RowHeight() const;
-    int RowsThatFit() const;
+    [[nodiscard]] int RowHeight() const;
+    [[nodiscard]] int RowsThatFit() const;
 
     struct Row {
         QString text;

@@ -15,24 +15,24 @@ public:
     // A prefix is one or more levels split by '/', none empty, without the wildcards '+' and '#'.
     static bool ValidPrefix(const QString& prefix);
 
-    const QString& Prefix() const { return prefix_; }
-    const QString& Node() const { return node_; }
+    [[nodiscard]] const QString& Prefix() const { return prefix_; }
+    [[nodiscard]] const QString& Node() const { return node_; }
 
-    QString State() const;                        // <prefix>/state
-    QString Value(const QString& key) const;      // <prefix>/<key>: water, outdoor, ...
-    QString Attributes() const;                   // <prefix>/attributes
-    QString Availability() const;                 // <prefix>/availability
-    QString Result() const;                       // <prefix>/result
-    QString Command(const QString& key) const;    // <prefix>/set/<key>
-    QString CommandFilter() const;                // <prefix>/set/+
-    QString Setting(const QString& key) const;    // <prefix>/setting/<key>
-    QString SettingAttributes(const QString& key) const;  // <prefix>/setting/<key>/attributes
+    [[nodiscard]] QString State() const;                        // <prefix>/state
+    [[nodiscard]] QString Value(const QString& key) const;      // <prefix>/<key>: water, outdoor, ...
+    [[nodiscard]] QString Attributes() const;                   // <prefix>/attributes
+    [[nodiscard]] QString Availability() const;                 // <prefix>/availability
+    [[nodiscard]] QString Result() const;                       // <prefix>/result
+    [[nodiscard]] QString Command(const QString& key) const;    // <prefix>/set/<key>
+    [[nodiscard]] QString CommandFilter() const;                // <prefix>/set/+
+    [[nodiscard]] QString Setting(const QString& key) const;    // <prefix>/setting/<key>
+    [[nodiscard]] QString SettingAttributes(const QString& key) const;  // <prefix>/setting/<key>/attributes
     // The key of a command topic, empty when the topic is none of this bridge's.
-    QString CommandKey(const QString& topic) const;
+    [[nodiscard]] QString CommandKey(const QString& topic) const;
 
     // <discovery prefix>/<component>/<node>/<key>/config
-    QString Config(const QString& component, const QString& key) const;
-    QString UniqueId(const QString& key) const;   // <node>_<key>
+    [[nodiscard]] QString Config(const QString& component, const QString& key) const;
+    [[nodiscard]] QString UniqueId(const QString& key) const;   // <node>_<key>
 
 private:
     QString prefix_;

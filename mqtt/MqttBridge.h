@@ -42,7 +42,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    MqttClient::Settings ClientSettings(bool withWill) const;
+    [[nodiscard]] MqttClient::Settings ClientSettings(bool withWill) const;
     // A command checked and waiting for the line.
     struct Pending {
         QString key;
@@ -67,7 +67,7 @@ private:
     void DropPending();
     void PublishResult(const QString& key, const QByteArray& payload, const QString& result, const QString& message);
     // The parts of a journal record every change of this bridge shares, stamped now.
-    JournalRecord JournalCommon() const;
+    [[nodiscard]] JournalRecord JournalCommon() const;
     // Appends the records; a journal that cannot be written is said on err.
     void Journal(const QList<JournalRecord>& records);
     bool RegulatorReachable();

@@ -52,7 +52,7 @@ public:
     // Runs the network for at most timeoutMs: sends, receives, keeps the connection alive and
     // tries a lost one again when due. Never spins: without a connection it sleeps.
     void Step(int timeoutMs);
-    bool Connected() const { return connected_; }
+    [[nodiscard]] bool Connected() const { return connected_; }
     // True once after each connection the broker accepted.
     bool TakeConnected();
     std::deque<Message> TakeMessages();
@@ -74,7 +74,7 @@ private:
     void TryConnect();
     void ScheduleTry(const QString& what, const QString& why);
     void Lost(const QString& why);
-    QString Where() const;
+    [[nodiscard]] QString Where() const;
 
     Settings settings_;
     Log log_;

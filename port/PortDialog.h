@@ -52,11 +52,11 @@ public:
     void ProbeNext();
 
     void TakeSnapshot();
-    bool SettingsChanged() const;
+    [[nodiscard]] bool SettingsChanged() const;
 
-    int DeviceAddress() const { return deviceAddress_; }
-    int ComputerAddress() const { return computerAddress_; }
-    bool Searching() const { return searchTimer_.isActive() || probeJob_ != 0 || measureJob_ != 0; }
+    [[nodiscard]] int DeviceAddress() const { return deviceAddress_; }
+    [[nodiscard]] int ComputerAddress() const { return computerAddress_; }
+    [[nodiscard]] bool Searching() const { return searchTimer_.isActive() || probeJob_ != 0 || measureJob_ != 0; }
 
     static const QList<int>& OfferedBaudRates();
 
@@ -77,7 +77,7 @@ private:
     void FillPortList();
     // The item of a path chosen, added before the typing entry when the system lists no such port.
     int PathItem(const QString& path);
-    int TypingItem() const;
+    [[nodiscard]] int TypingItem() const;
     // Asks for a device path and opens it; a cancelled entry puts the list back as it was.
     void TypePath();
     void ApplyBaudRate(int rate);

@@ -21,12 +21,12 @@ public:
     // "" for all, a page's name ("Ekviterm", "Týdenní režim – Pondělí") or a field's label.
     void SetFilter(const QString& filter);
     // The records shown, in the order shown.
-    QList<JournalRecord> Shown() const;
+    [[nodiscard]] QList<JournalRecord> Shown() const;
     void Choose(int row);
     void tl_vratitClick();
 
-    QTreeWidget* List() const { return list_; }
-    QComboBox* Filter() const { return cb_zobrazit; }
+    [[nodiscard]] QTreeWidget* List() const { return list_; }
+    [[nodiscard]] QComboBox* Filter() const { return cb_zobrazit; }
 
 signals:
     void putBack(const JournalRecord& record);

@@ -16,7 +16,7 @@ struct HeldValues {
         CopyTableGroup(static_cast<unsigned>(table), from, image);
         tables.insert(table);
     }
-    bool Knows(int table) const { return tables.contains(table); }
+    [[nodiscard]] bool Knows(int table) const { return tables.contains(table); }
     // The tables a write sequence read back, as the regulator holds them now.
     void TakeReadBack(const BusResult& result) {
         for (const VerifiedWrite& write : result.writes)

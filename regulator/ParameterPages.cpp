@@ -38,7 +38,7 @@ int PageOfTable(int table) {
         case 2: return 3;
         case 4: return 8;
         case 5: return 5;
-        case 6: return 6;
+        case 6:
         case 7: return 6;
         case 15: return 4;
         case 17: return 7;
@@ -114,7 +114,7 @@ public:
         pgc->addTab(page_, QString::fromUtf8(caption));
     }
 
-    QWidget* page() const { return page_; }
+    [[nodiscard]] QWidget* page() const { return page_; }
 
     template <typename W>
     W* Add(const char* labelName, const char* text, W* control) {
@@ -327,7 +327,7 @@ void ParameterPages::SetDefaultChoices() {
 
 void ParameterPages::cb_type1Change() { image_.Sensor1.Type = IndexByte(ComboIndex(cb_type1)); }
 
-void ParameterPages::tl_cistClick(std::function<void()> then) {
+void ParameterPages::tl_cistClick(const std::function<void()>& then) {
     StartProgress(bar_);
     const QList<int> tables(std::begin(kReadOrder), std::end(kReadOrder));
     job_.Start(job_.Bus().ReadTables(tables), 10, [this, then](const BusResult& r) {

@@ -32,7 +32,7 @@ public:
     void SetDefaultChoices();
     // Reads the ten parameter tables, reports a failure once, then fills every control and goes
     // on with then.
-    void tl_cistClick(std::function<void()> then = {});
+    void tl_cistClick(const std::function<void()>& then = {});
     // Checks every field it will write, and only when all are numbers stores them and writes the
     // tables in turn, each read back; the first failure ends it.
     void tl_zapisClick();
@@ -47,13 +47,13 @@ public:
 
     // The controls whose value differs from what the regulator is known to hold, marked (bold,
     // and their page's tab coloured) since the last read or write.
-    QList<QWidget*> ChangedControls() const;
+    [[nodiscard]] QList<QWidget*> ChangedControls() const;
     // Compares every control with what the regulator holds again, after a read or a write.
     void UpdateMarks();
     // A page's tab shows that a field on it differs from the regulator.
-    bool PageMarked(int page) const;
+    [[nodiscard]] bool PageMarked(int page) const;
 
-    QTabWidget* Pages() const { return pgc; }
+    [[nodiscard]] QTabWidget* Pages() const { return pgc; }
 
 signals:
     // The regulator took a new bus address and answered there.
@@ -72,11 +72,11 @@ private:
     // shown, its message given, the focus put in it. The number rejected.
     int CheckTables(const QList<int>& tables);
     // The tables "Zápis" writes, in order.
-    QList<int> WrittenTables() const;
+    [[nodiscard]] QList<int> WrittenTables() const;
     // Takes note of the clock and the bus address the regulator acknowledged, the values it holds
     // after the write, and the journal.
     void Written(const BusResult& result, const HeldValues& before, const RegulatorImage& sent, int address);
-    QHash<QWidget*, QString> Texts() const;
+    [[nodiscard]] QHash<QWidget*, QString> Texts() const;
     void MarkControl(QWidget* widget);
     int PageOf(const QWidget* widget) const;
 

@@ -50,20 +50,20 @@ public:
     // Puts a record's old value into its page or day; it is sent only by "Zápis".
     bool PutBack(const JournalRecord& record);
     // Fields changed on the pages or in the week and not yet written.
-    bool HasUnsentChanges() const;
+    [[nodiscard]] bool HasUnsentChanges() const;
     // The fields the regulator is not known to hold, as "table 0 WaterAt0", of the tables given.
-    QStringList NotHeld(const QList<int>& tables) const;
-    const HeldValues& Held() const { return held_; }
+    [[nodiscard]] QStringList NotHeld(const QList<int>& tables) const;
+    [[nodiscard]] const HeldValues& Held() const { return held_; }
     ChangeHistory& History() { return *history_; }
 
     ParameterPages& Pages() { return *pages_; }
     WeekProgramme& Week() { return *week_; }
     QProgressBar& Bar() { return *bar_load; }
-    bool CheckPending() const { return checkTimer_.isActive(); }
+    [[nodiscard]] bool CheckPending() const { return checkTimer_.isActive(); }
     // A job of the window is under way on the bus thread.
-    bool Busy() const { return job_->Running(); }
+    [[nodiscard]] bool Busy() const { return job_->Running(); }
     WindowJob& Job() { return *job_; }
-    const RegulatorImage& Image() const { return image_; }
+    [[nodiscard]] const RegulatorImage& Image() const { return image_; }
 
 public slots:
     void done(int result) override;

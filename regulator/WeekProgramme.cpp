@@ -292,7 +292,8 @@ void WeekProgramme::UpdateMarks() {
         if (day == tag_)
             changed = shownChanged;
         else if (held_.Knows(table))
-            changed = std::memcmp(&image_.Week[day], &held_.image.Week[day], sizeof(DayProgram)) != 0;
+            // The bytes as they go to the regulator: a -0 or a NaN held otherwise counts as changed.
+            changed = std::memcmp(&image_.Week[day], &held_.image.Week[day], sizeof(DayProgram)) != 0;  // NOLINT(bugprone-suspicious-memory-comparison)
         NumberEntry::MarkTab(TabControl1, day, changed);
     }
 }

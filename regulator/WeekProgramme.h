@@ -37,16 +37,16 @@ public:
     // The fields of the shown day and the days that differ from what the regulator is known to
     // hold, marked (bold fields, the day's tab coloured).
     void UpdateMarks();
-    bool DayMarked(int day) const;
-    bool HasChanges() const;
+    [[nodiscard]] bool DayMarked(int day) const;
+    [[nodiscard]] bool HasChanges() const;
     void tl_cistClick();
     void tl_zapisClick();
 
-    int ShownDay() const { return tag_; }
-    QTabBar* Tabs() const { return TabControl1; }
+    [[nodiscard]] int ShownDay() const { return tag_; }
+    [[nodiscard]] QTabBar* Tabs() const { return TabControl1; }
 
-    QSize sizeHint() const override { return designed_; }
-    QSize minimumSizeHint() const override { return designed_; }
+    [[nodiscard]] QSize sizeHint() const override { return designed_; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return designed_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -54,8 +54,8 @@ protected:
 private:
     void BuildControls();
     // The shown day's twelve fields, as the regulator's values would show in them.
-    std::array<QString, 12> HeldTexts(int day) const;
-    std::array<QLineEdit*, 12> Fields() const;
+    [[nodiscard]] std::array<QString, 12> HeldTexts(int day) const;
+    [[nodiscard]] std::array<QLineEdit*, 12> Fields() const;
 
     RegulatorImage& image_;
     HeldValues& held_;

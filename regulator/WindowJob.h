@@ -28,8 +28,8 @@ public:
     // A read stops between two transactions: its result is dropped and nothing more is shown.
     // False, changing nothing, while a write runs.
     bool Stop();
-    bool Running() const { return job_ != 0; }
-    bool Writing() const { return job_ != 0 && write_; }
+    [[nodiscard]] bool Running() const { return job_ != 0; }
+    [[nodiscard]] bool Writing() const { return job_ != 0 && write_; }
 
 signals:
     void ended();  // a result was taken and no job follows it

@@ -17,7 +17,7 @@ public:
     WriteRecorder(ChangeJournal& journal, Dialogs& dialogs);
 
     void SetJournal(ChangeJournal& journal) { journal_ = &journal; }
-    ChangeJournal& Journal() const { return *journal_; }
+    [[nodiscard]] ChangeJournal& Journal() const { return *journal_; }
     // The regulator's type text, once known.
     void SetTypeText(const QString& text) { type_ = text; }
 

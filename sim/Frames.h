@@ -44,7 +44,7 @@ public:
     // Drops a half telegram once the line has been quiet for kSilence.
     void expire(Clock::time_point now);
     std::optional<Frame> next();
-    std::size_t pending() const { return buffer_.size(); }
+    [[nodiscard]] std::size_t pending() const { return buffer_.size(); }
 
 private:
     Bytes buffer_;

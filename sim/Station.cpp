@@ -64,7 +64,7 @@ Station::Station(int address, Clock::time_point now, std::time_t wallNow)
     localtime_r(&wallNow, &local);
     clockBase_ = daysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
                                static_cast<unsigned>(local.tm_mday)) * 86400 +
-                 local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59);
+                 std::int64_t{local.tm_hour} * 3600 + std::int64_t{local.tm_min} * 60 + std::min(local.tm_sec, 59);
     clockSetAt_ = now;
     advancePlant(now);
     eeprom_ = ram_;
@@ -87,7 +87,7 @@ Station::Civil Station::clockAt(Clock::time_point now) const {
 
 void Station::setClock(const Bytes& p, Clock::time_point now) {
     const std::int64_t days = daysFromCivil(2000 + p[6], p[5], p[4]);
-    clockBase_ = days * 86400 + p[2] * 3600 + p[1] * 60 + p[0];
+    clockBase_ = days * 86400 + std::int64_t{p[2]} * 3600 + std::int64_t{p[1]} * 60 + p[0];
     clockSetAt_ = now;
     // The weekday is kept as written, even when it does not match the date.
     weekdayOffset_ = ((p[3] - isoWeekday(days)) % 7 + 7) % 7;
@@ -116,7 +116,7 @@ float Station::activeShift(int weekday, int minuteOfDay) const {
             const int start = day[16 + i] * 60 + day[20 + i];
             if (start <= notAfter && start >= best) {
                 best = start;
-                shift = getFloat(day.data() + 4 * i);
+                shift = getFloat(day.data() + std::ptrdiff_t{4} * i);
             }
         }
         return best >= 0;

@@ -17,8 +17,8 @@ public:
     // wallNow is the host's time that the clock starts from, read as local time.
     Station(int address, Clock::time_point now, std::time_t wallNow);
 
-    int address() const { return address_; }
-    bool listensTo(std::uint8_t da) const { return da == address_ || da == kBroadcast; }
+    [[nodiscard]] int address() const { return address_; }
+    [[nodiscard]] bool listensTo(std::uint8_t da) const { return da == address_ || da == kBroadcast; }
 
     // Acts on a request addressed to this station and returns the answer; empty when it sends none
     // (broadcasts, reads it does not know). A write of table refuseTable is refused; a valid write of
@@ -26,8 +26,8 @@ public:
     Bytes handle(const Frame& request, int refuseTable, Clock::time_point now, int ignoreTable = -1);
 
     // Table 15 is the clock as it runs now; table 16 the values of the last read.
-    Bytes ramTable(int table, Clock::time_point now) const;
-    Bytes eepromTable(int table) const;
+    [[nodiscard]] Bytes ramTable(int table, Clock::time_point now) const;
+    [[nodiscard]] Bytes eepromTable(int table) const;
 
 private:
     struct Civil {
@@ -36,9 +36,9 @@ private:
 
     Bytes answerRead(const Frame& request, Clock::time_point now);
     bool applyWrite(const Bytes& data, int refuseTable, int ignoreTable, Clock::time_point now);
-    Civil clockAt(Clock::time_point now) const;
+    [[nodiscard]] Civil clockAt(Clock::time_point now) const;
     void setClock(const Bytes& payload, Clock::time_point now);
-    float activeShift(int weekday, int minuteOfDay) const;
+    [[nodiscard]] float activeShift(int weekday, int minuteOfDay) const;
     void advancePlant(Clock::time_point now);
 
     int address_;

@@ -39,7 +39,7 @@ struct Level {
 
 void putDay(std::uint8_t* p, const std::array<Level, 4>& levels) {
     for (int i = 0; i < 4; ++i) {
-        putFloat(p + 4 * i, levels[i].shift);
+        putFloat(p + std::ptrdiff_t{4} * i, levels[i].shift);
         p[16 + i] = static_cast<std::uint8_t>(levels[i].hour);
         p[20 + i] = static_cast<std::uint8_t>(levels[i].minute);
     }
@@ -175,7 +175,7 @@ bool acceptsWrite(int table, const std::vector<std::uint8_t>& payload) {
             return allFinite(p, {2, 6});
         default:  // week tables
             for (int i = 0; i < 4; ++i)
-                if (!floatIn(p + 4 * i, -50.0f, 50.0f) || !byteIn(p[16 + i], 0, 23) ||
+                if (!floatIn(p + std::ptrdiff_t{4} * i, -50.0f, 50.0f) || !byteIn(p[16 + i], 0, 23) ||
                     !byteIn(p[20 + i], 0, 59))
                     return false;
             return true;

@@ -24,14 +24,14 @@ public:
     void Clear();
     void SetErrorsOnly(bool errorsOnly);
 
-    int Kept() const { return static_cast<int>(lines_.size()); }
-    QStringList Shown() const;
+    [[nodiscard]] int Kept() const { return static_cast<int>(lines_.size()); }
+    [[nodiscard]] QStringList Shown() const;
 
-    int rowCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] int rowCount(const QModelIndex& parent = {}) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
 
 private:
-    int CountShown() const;
+    [[nodiscard]] int CountShown() const;
     // Tells the views that the shown rows are now count, those before them dropped at the front.
     void Reshow(int dropped);
 
@@ -41,7 +41,7 @@ private:
         QByteArray text;
         bool error = false;
     };
-    const Stored& ShownLine(int row) const;
+    [[nodiscard]] const Stored& ShownLine(int row) const;
 
     const int capacity_;
     std::deque<Stored> lines_;

@@ -40,9 +40,9 @@ public:
     void Flush();
     // The lines the view shows, in order, what has arrived included.
     QStringList ShownLines();
-    int KeptLines() const;
-    bool Paused() const { return paused_; }
-    const LinkStatistics& Statistics() const { return statistics_; }
+    [[nodiscard]] int KeptLines() const;
+    [[nodiscard]] bool Paused() const { return paused_; }
+    [[nodiscard]] const LinkStatistics& Statistics() const { return statistics_; }
 
     QPushButton* tl_pauza = nullptr;
     QPushButton* tl_smazat = nullptr;
@@ -58,7 +58,7 @@ private:
 
     void Show(const QList<Kept>& lines);
     void ShowStatistics();
-    bool ErrorsOnly() const;
+    [[nodiscard]] bool ErrorsOnly() const;
 
     Dialogs& dialogs_;
     LinkStatistics statistics_;

@@ -152,7 +152,7 @@ void HeatingCurvePlot::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(area.left(), height() - kMargin - fm.height(), area.width(), fm.height()), Qt::AlignHCenter,
                      QStringLiteral("venkovní teplota [°C]"));
     painter.save();
-    painter.translate(kMargin, area.top() + area.height() / 2);
+    painter.translate(kMargin, area.top() + area.height() / 2.0);
     painter.rotate(-90);
     painter.drawText(QRect(-area.height() / 2, 0, area.height(), fm.height()), Qt::AlignHCenter,
                      QStringLiteral("žádaná teplota vody [°C]"));

@@ -17,7 +17,7 @@ class HeatingCurvePlot : public QWidget {
 public:
     static constexpr double kOutdoorLow = -20;
     static constexpr double kOutdoorHigh = 20;
-    static constexpr qint64 kHourMs = 60 * 60 * 1000;
+    static constexpr qint64 kHourMs = 60LL * 60 * 1000;
 
     struct Reading {
         QPointF point;  // outdoor, demanded
@@ -29,29 +29,29 @@ public:
     void SetCurve(float waterAt0, float waterAt20);
     // No curve to draw, and why (not read yet, the read failed).
     void SetUnknown(const QString& why);
-    bool Known() const { return known_; }
-    double WaterAt0() const { return at0_; }
-    double WaterAt20() const { return at20_; }
+    [[nodiscard]] bool Known() const { return known_; }
+    [[nodiscard]] double WaterAt0() const { return at0_; }
+    [[nodiscard]] double WaterAt20() const { return at20_; }
     // The demanded temperature the curve gives at outdoor, moved by shift.
-    double CurveAt(double outdoor, double shift = 0) const;
+    [[nodiscard]] double CurveAt(double outdoor, double shift = 0) const;
 
     // From the history: the newest reading's attenuation and operating point (none when the
     // newest row is a gap), and the readings of the hour before it, oldest first.
-    std::optional<double> Attenuation() const;
-    std::optional<QPointF> OperatingPoint() const;
-    QList<Reading> HourReadings() const;
+    [[nodiscard]] std::optional<double> Attenuation() const;
+    [[nodiscard]] std::optional<QPointF> OperatingPoint() const;
+    [[nodiscard]] QList<Reading> HourReadings() const;
 
     // Where a value (outdoor, demanded) lies on the widget as last painted.
-    QPointF ToPixel(const QPointF& value) const;
+    [[nodiscard]] QPointF ToPixel(const QPointF& value) const;
 
-    QSize sizeHint() const override { return {800, 420}; }
-    QSize minimumSizeHint() const override { return {320, 200}; }
+    [[nodiscard]] QSize sizeHint() const override { return {800, 420}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {320, 200}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QRect PlotArea() const;
+    [[nodiscard]] QRect PlotArea() const;
 
     const TrendHistory& history_;
     bool known_ = false;

@@ -137,7 +137,7 @@ public:
     }
 
 private:
-    qint64 End(int column) const {
+    [[nodiscard]] qint64 End(int column) const {
         return column + 1 >= count_ ? to_ + 1 : from_ + ((to_ - from_) * (column + 1) + count_ - 1) / count_;
     }
     qint64 from_;

@@ -31,16 +31,16 @@ public:
     void AddGap(qint64 ms);
     void Clear();
 
-    int Size() const { return size_; }
-    bool Empty() const { return size_ == 0; }
+    [[nodiscard]] int Size() const { return size_; }
+    [[nodiscard]] bool Empty() const { return size_ == 0; }
     // Row i, 0 the oldest.
-    qint64 TimeAt(int i) const { return times_[Slot(i)]; }
-    float ValueAt(int series, int i) const { return values_[series][Slot(i)]; }
-    bool IsGap(int i) const;
-    qint64 FirstTime() const { return TimeAt(0); }
-    qint64 LastTime() const { return TimeAt(size_ - 1); }
+    [[nodiscard]] qint64 TimeAt(int i) const { return times_[Slot(i)]; }
+    [[nodiscard]] float ValueAt(int series, int i) const { return values_[series][Slot(i)]; }
+    [[nodiscard]] bool IsGap(int i) const;
+    [[nodiscard]] qint64 FirstTime() const { return TimeAt(0); }
+    [[nodiscard]] qint64 LastTime() const { return TimeAt(size_ - 1); }
     // The first row at or after ms (Size() when none).
-    int LowerBound(qint64 ms) const;
+    [[nodiscard]] int LowerBound(qint64 ms) const;
     // One pixel column of a series over a time span: the extremes of its readings, so that no
     // peak is lost, and the first and last, which the line joins to its neighbours.
     struct Column {
@@ -55,13 +55,13 @@ public:
     // column spans kSummaryColumnMs or more, whole summaries of kSummaryMs stand for their
     // readings, each in the column of its first reading (at most a quarter column off);
     // rowsOnly walks every reading.
-    std::vector<Column> Columns(int series, qint64 from, qint64 to, int count, bool rowsOnly = false) const;
+    [[nodiscard]] std::vector<Column> Columns(int series, qint64 from, qint64 to, int count, bool rowsOnly = false) const;
 
     static constexpr qint64 kSummaryMs = 10000;
     static constexpr qint64 kSummaryColumnMs = 4 * kSummaryMs;
 
     // The rows' and summaries' memory, reserved at construction.
-    std::size_t Bytes() const;
+    [[nodiscard]] std::size_t Bytes() const;
 
 private:
     // The readings of one series within one summary's time.
@@ -84,11 +84,11 @@ private:
     };
     class ColumnCursor;
 
-    int Slot(int i) const { return (head_ + i) % capacity_; }
+    [[nodiscard]] int Slot(int i) const { return (head_ + i) % capacity_; }
     void Push(qint64 ms, const Values& values);
     void DropOld(qint64 newest);
     void Summarise(qint64 ms, const Values& values);
-    const Summary& SummaryAt(int i) const { return summaries_[(summaryHead_ + i) % summaries_.size()]; }
+    [[nodiscard]] const Summary& SummaryAt(int i) const { return summaries_[(summaryHead_ + i) % summaries_.size()]; }
     void WalkRows(int series, int begin, int end, ColumnCursor& cursor, bool& broken,
                   std::vector<Column>& columns) const;
 

@@ -16,8 +16,8 @@ class QRubberBand;
 class TrendPlot : public QWidget {
     Q_OBJECT
 public:
-    static constexpr qint64 kDefaultSpanMs = 10 * 60 * 1000;
-    static constexpr qint64 kMinSpanMs = 10 * 1000;
+    static constexpr qint64 kDefaultSpanMs = 10LL * 60 * 1000;
+    static constexpr qint64 kMinSpanMs = 10LL * 1000;
     static constexpr qint64 kMaxSpanMs = 2 * TrendHistory::kMaxAgeMs;
 
     static QColor SeriesColor(int series);
@@ -28,28 +28,28 @@ public:
     void HistoryChanged();
 
     // The time span shown, ms since the epoch, both ends included.
-    qint64 From() const { return from_; }
-    qint64 To() const { return to_; }
+    [[nodiscard]] qint64 From() const { return from_; }
+    [[nodiscard]] qint64 To() const { return to_; }
     // Shows the span and stops following.
     void SetRange(qint64 from, qint64 to);
-    bool Following() const { return following_; }
+    [[nodiscard]] bool Following() const { return following_; }
     // Back to the newest reading, with the span as it is.
     void Follow();
 
     void SetSeriesShown(int series, bool shown);
-    bool SeriesShown(int series) const { return shown_[series]; }
-    const std::array<bool, TrendHistory::SeriesCount>& Shown() const { return shown_; }
+    [[nodiscard]] bool SeriesShown(int series) const { return shown_[series]; }
+    [[nodiscard]] const std::array<bool, TrendHistory::SeriesCount>& Shown() const { return shown_; }
 
     // The rectangle the readings are drawn in, and the mapping between its x and the time.
-    QRect PlotArea() const { return area_; }
-    int XAt(qint64 ms) const;
-    qint64 TimeAtX(double x) const;
+    [[nodiscard]] QRect PlotArea() const { return area_; }
+    [[nodiscard]] int XAt(qint64 ms) const;
+    [[nodiscard]] qint64 TimeAtX(double x) const;
     // The value axis as last painted: the value at the plot area's bottom and top.
-    double ValueLow() const { return low_; }
-    double ValueHigh() const { return high_; }
+    [[nodiscard]] double ValueLow() const { return low_; }
+    [[nodiscard]] double ValueHigh() const { return high_; }
 
-    QSize sizeHint() const override { return {800, 420}; }
-    QSize minimumSizeHint() const override { return {320, 200}; }
+    [[nodiscard]] QSize sizeHint() const override { return {800, 420}; }
+    [[nodiscard]] QSize minimumSizeHint() const override { return {320, 200}; }
 
 signals:
     void rangeChanged();
@@ -74,7 +74,7 @@ private:
     void ZoomAround(double x, double factor);
     void PanBy(qint64 ms);
     void ApplyRange(qint64 from, qint64 to);
-    int LegendHeight(int width) const;
+    [[nodiscard]] int LegendHeight(int width) const;
     void PaintLegend(QPainter& painter, int width) const;
     void PaintTimeAxis(QPainter& painter, const QRect& area) const;
     void PaintValueAxis(QPainter& painter, const QRect& area, double step) const;

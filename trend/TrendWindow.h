@@ -39,10 +39,10 @@ public:
     void tl_tisk_krivkaClick();
     void tl_nacistClick();  // reads the heating curve
 
-    const TrendHistory& History() const { return history_; }
-    TrendPlot* Plot() const { return plot_; }
-    HeatingCurvePlot* Curve() const { return curve_; }
-    bool CurveReadOutstanding() const { return curveJob_ != 0; }
+    [[nodiscard]] const TrendHistory& History() const { return history_; }
+    [[nodiscard]] TrendPlot* Plot() const { return plot_; }
+    [[nodiscard]] HeatingCurvePlot* Curve() const { return curve_; }
+    [[nodiscard]] bool CurveReadOutstanding() const { return curveJob_ != 0; }
 
     QTabWidget* tab_karty = nullptr;
     QCheckBox* check_serie[TrendHistory::SeriesCount] = {};

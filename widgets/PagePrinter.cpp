@@ -64,8 +64,8 @@ bool PagePrinter::PrintWidget(QPrinter& printer, QWidget& widget, QWidget::Rende
     const double scale =
         std::min(double(frame.width()) / shown.width(), double(frame.height()) / shown.height());
     const QSize target(int(shown.width() * scale), int(shown.height() * scale));
-    painter.translate(frame.left() + (frame.width() - target.width()) / 2 - page.left(),
-                      frame.top() + (frame.height() - target.height()) / 2 - page.top());
+    painter.translate(frame.left() + (frame.width() - target.width()) / 2.0 - page.left(),
+                      frame.top() + (frame.height() - target.height()) / 2.0 - page.top());
     painter.scale(scale, scale);
     widget.render(&painter, QPoint(), QRegion(), flags);
     return pages.End(painter, error);

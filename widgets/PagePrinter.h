@@ -24,16 +24,16 @@ public:
     bool End(QPainter& painter, QString& error);
 
     // The page's paintable rectangle in device pixels, and a new page.
-    QRect PageRect() const;
+    [[nodiscard]] QRect PageRect() const;
     void NewPage();
-    int Resolution() const;
+    [[nodiscard]] int Resolution() const;
 
     // The widget as shown on one page, scaled with its proportions kept into the page less
     // 15 % margins; false with the reason.
     static bool PrintWidget(QPrinter& printer, QWidget& widget, QWidget::RenderFlags flags, QString& error);
 
 private:
-    QPagedPaintDevice& Device() const;
+    [[nodiscard]] QPagedPaintDevice& Device() const;
 
     QPrinter& printer_;
     QString path_;  // the PDF file to write, empty when the printer prints itself
