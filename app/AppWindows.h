@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "AboutBox.h"
-#include "RegulatorWindow.h"
 #include "IdentDialog.h"
-#include "RecordingDialog.h"
-#include "PortDialog.h"
 #include "MainWindow.h"
+#include "PortDialog.h"
+#include "RecordingDialog.h"
+#include "RegulatorWindow.h"
 #include "TrafficWindow.h"
 #include "TrendWindow.h"
 

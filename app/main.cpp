@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "AppWindows.h"
+#include "BusThread.h"
 #include "ChannelSimulator.h"
 #include "ExceptionDisplay.h"
 #include "KalvetraApplication.h"
-#include "BusThread.h"
 #include "Link.h"
 #include "QtDialogs.h"
 #include "SettingsStore.h"
@@ -50,7 +50,8 @@ int main(int argc, char* argv[]) {
             const int da = StoredDeviceAddress(settings);
             std::string problem;
             if (!simulator.Start(channel, da == Link::kBroadcast ? 0 : da, &problem))
-                dialogs.ShowException(QStringLiteral("Simulovaný regulátor nelze spustit: ") + QString::fromStdString(problem));
+                dialogs.ShowException(QStringLiteral("Simulovaný regulátor nelze spustit: ") +
+                                      QString::fromStdString(problem));
         }
 
         bus.Start();

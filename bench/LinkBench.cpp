@@ -29,11 +29,8 @@ constexpr double kBitsPerByte = 11;  // start, 8 data, parity, stop
 // The configuration window's read order: parameter pages, then the week.
 constexpr int kConfigurationTables[] = {0, 1, 2, 3, 4, 5, 6, 7, 15, 17, 8, 9, 10, 11, 12, 13, 14};
 
-
 // Request (13 bytes) and answer (table size + 9 bytes) of one ReadTable.
-double ReadTableWireMs(int table) {
-    return (13.0 + TableSizes[table] + 9.0) * kBitsPerByte * 1000.0 / kBaud;
-}
+double ReadTableWireMs(int table) { return (13.0 + TableSizes[table] + 9.0) * kBitsPerByte * 1000.0 / kBaud; }
 
 // The configuration window's parameter write, the bus address last.
 constexpr int kParameterTables[] = {0, 1, 2, 4, 5, 6, 17, 7};
@@ -53,7 +50,8 @@ double Median(std::vector<double> samples) {
 
 // A simulated regulator at address 0 and the program's side of the line opened on it.
 struct Rig {
-    explicit Rig(bool pace, bool silent = false) : bus(Options(pace, silent)), link(channel, image, dialogs) {}
+    explicit Rig(bool pace, bool silent = false)
+        : bus(Options(pace, silent)), link(channel, image, dialogs) {}
 
     static sim::Options Options(bool pace, bool silent) {
         sim::Options options;
@@ -178,7 +176,8 @@ void BM_QuickSearch_EmptyBus9600(benchmark::State& state) {
         int spentMs = 0;
         const bool measured = ProbeWithin(rig.link, rig.channel, 0, 0, &spentMs);
         const int waitMs = QuickProbeWaitMs(kBaud, measured ? spentMs : -1);
-        for (int address = 0; address < 127; ++address) found += ProbeWithin(rig.link, rig.channel, address, waitMs);
+        for (int address = 0; address < 127; ++address)
+            found += ProbeWithin(rig.link, rig.channel, address, waitMs);
     }
     state.counters["stations_found"] = found;
     state.counters["wait_ms"] = QuickProbeWaitMs(kBaud, -1);

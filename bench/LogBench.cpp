@@ -33,7 +33,10 @@ private:
 };
 
 QString TimeText(int i) {
-    return QStringLiteral("%1:%2:%3").arg(i / 3600 % 24).arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2:%3")
+        .arg(i / 3600 % 24)
+        .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(i % 60, 2, 10, QLatin1Char('0'));
 }
 
 bool FileEndsWithLines(const QString& path, const QStringList& lines) {

@@ -1,7 +1,8 @@
 // Benchmark main with a Qt application object: the serial port's notifiers and the file
 // system watchers want the main thread's event dispatcher, which comes with it.
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -23,13 +23,19 @@ QList<TrafficEntry> Transaction(int i) {
     TrafficEntry request;
     request.time = QTime(10, 0).addMSecs(i * 100);
     request.sent = true;
-    request.bytes = QByteArray::fromHex("68070768000" "06C01101200" "8F16");
+    request.bytes = QByteArray::fromHex(
+        "68070768000"
+        "06C01101200"
+        "8F16");
     request.kind = TransactionKind::ReadTable;
     request.starts = true;
     request.text = TrafficDecoder::Format(request);
     TrafficEntry answer;
     answer.time = request.time.addMSecs(46);
-    answer.bytes = QByteArray::fromHex("681515680000084234" "95E440331E5C00423468AEC12000000051" "16");
+    answer.bytes = QByteArray::fromHex(
+        "681515680000084234"
+        "95E440331E5C00423468AEC12000000051"
+        "16");
     answer.verdict = i % 10 ? Verdict::Answered : Verdict::TimeOut;
     answer.first = 46;
     answer.kind = TransactionKind::ReadTable;

@@ -51,9 +51,10 @@ void Measure(const char* name, TrendWindow& window, QDateTime& at, int& i, int c
     // The 99th percentile beside the worst: on a shared machine a single append can be held up
     // by the scheduler.
     const auto over = std::count_if(ms.begin(), ms.end(), [](double v) { return v >= 5.0; });
-    std::printf("%-32s %d appends: UI thread per append+repaint median %.3f ms, 99th percentile %.3f ms, worst "
-                "%.3f ms, %ld of them 5 ms or more (budget 5 ms)\n",
-                name, count, ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back(), static_cast<long>(over));
+    std::printf(
+        "%-32s %d appends: UI thread per append+repaint median %.3f ms, 99th percentile %.3f ms, worst "
+        "%.3f ms, %ld of them 5 ms or more (budget 5 ms)\n",
+        name, count, ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back(), static_cast<long>(over));
 }
 
 }  // namespace
@@ -73,10 +74,12 @@ int main(int argc, char* argv[]) {
     for (; i < TrendHistory::kMaxReadings; ++i) Add(window, at.addSecs(i), i);
     at = at.addSecs(i - 1);
     const double filled = ResidentMiB();
-    std::printf("history of %d readings: %.2f MiB; resident memory %.1f MiB before the window, %.1f MiB with it "
-                "empty, %.1f MiB with it filled (filling +%.1f MiB, the window and its day +%.1f MiB; budget 30 MB)\n",
-                window.History().Size(), window.History().Bytes() / 1048576.0, before, empty, filled, filled - empty,
-                filled - before);
+    std::printf(
+        "history of %d readings: %.2f MiB; resident memory %.1f MiB before the window, %.1f MiB with it "
+        "empty, %.1f MiB with it filled (filling +%.1f MiB, the window and its day +%.1f MiB; budget 30 "
+        "MB)\n",
+        window.History().Size(), window.History().Bytes() / 1048576.0, before, empty, filled, filled - empty,
+        filled - before);
     // Shown, but not through show(): it would read the heating curve.
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.QWidget::setVisible(true);

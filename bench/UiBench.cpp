@@ -110,7 +110,8 @@ void RunSilent(const QString& folder, int seconds) {
     QObject::connect(&poster, &QTimer::timeout, [&] {
         if (timer.postedAt < 0) {
             timer.postedAt = timer.clock.nsecsElapsed();
-            QApplication::postEvent(rig.window.get(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
+            QApplication::postEvent(rig.window.get(),
+                                    new QKeyEvent(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier));
         }
         poster.start(20 + QRandomGenerator::global()->bounded(100));
     });
@@ -119,9 +120,10 @@ void RunSilent(const QString& folder, int seconds) {
     QApplication::exec();
 
     const auto& ms = timer.samplesMs;
-    std::printf("silent regulator, polling on, %d s: %zu key presses answered in median %.2f ms, worst %.2f ms "
-                "(budget 50 ms)\n",
-                seconds, ms.size(), Median(ms), ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
+    std::printf(
+        "silent regulator, polling on, %d s: %zu key presses answered in median %.2f ms, worst %.2f ms "
+        "(budget 50 ms)\n",
+        seconds, ms.size(), Median(ms), ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
 }
 
 // The UI thread's part of each poll: the tick that asks for the read, and the window's handling
@@ -139,9 +141,11 @@ void RunAnswering(const QString& folder, int seconds) {
     std::vector<double> asks;
     QObject::connect(&rig.bus, &BusThread::finished, [&] { handlerStart = clock.nsecsElapsed(); });
     if (!rig.Start(folder, false)) return;
-    for (int i = 0; i <= rig.window->GraphCapacity(); ++i) rig.window->AppendChartPoint(float(5.0 + std::sin(i / 30.0)));
+    for (int i = 0; i <= rig.window->GraphCapacity(); ++i)
+        rig.window->AppendChartPoint(float(5.0 + std::sin(i / 30.0)));
     QObject::connect(&rig.bus, &BusThread::finished, [&](const BusResult& r) {
-        if (r.tablesRead == QList<int>{16}) pollMs.push_back(askMs + (clock.nsecsElapsed() - handlerStart) / 1e6);
+        if (r.tablesRead == QList<int>{16})
+            pollMs.push_back(askMs + (clock.nsecsElapsed() - handlerStart) / 1e6);
     });
     QTimer ticker;
     ticker.setInterval(200);
@@ -159,10 +163,11 @@ void RunAnswering(const QString& folder, int seconds) {
     QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
     QApplication::exec();
 
-    std::printf("answering regulator, %d s: %zu polls, UI thread per poll median %.3f ms, worst %.3f ms "
-                "(budget 1 ms); of which asking median %.3f ms\n",
-                seconds, pollMs.size(), Median(pollMs), pollMs.empty() ? 0.0 : *std::max_element(pollMs.begin(), pollMs.end()),
-                Median(asks));
+    std::printf(
+        "answering regulator, %d s: %zu polls, UI thread per poll median %.3f ms, worst %.3f ms "
+        "(budget 1 ms); of which asking median %.3f ms\n",
+        seconds, pollMs.size(), Median(pollMs),
+        pollMs.empty() ? 0.0 : *std::max_element(pollMs.begin(), pollMs.end()), Median(asks));
 }
 
 }  // namespace

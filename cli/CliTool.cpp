@@ -24,8 +24,8 @@
 #include "WriteVerify.h"
 
 namespace {
-constexpr std::uint8_t kRangeError = 2;       // FC of the regulator's refusal
-constexpr qint64 kLargestBackup = 1 << 20;   // a backup is a few kilobytes
+constexpr std::uint8_t kRangeError = 2;     // FC of the regulator's refusal
+constexpr qint64 kLargestBackup = 1 << 20;  // a backup is a few kilobytes
 constexpr int kProgressWidth = 50;
 constexpr int kAddressTable = 7;
 
@@ -198,12 +198,17 @@ int CliTool::Scan(int first, int last, bool progress, bool quick) {
     for (int address = first; address <= last; ++address) {
         if (progress) {
             err_ << '\r'
-                 << QStringLiteral("probing %1 (%2 to %3), %4 found").arg(address).arg(first).arg(last).arg(found)
+                 << QStringLiteral("probing %1 (%2 to %3), %4 found")
+                        .arg(address)
+                        .arg(first)
+                        .arg(last)
+                        .arg(found)
                         .leftJustified(kProgressWidth)
                  << Qt::flush;
         }
         link_.SetDestAddress(address);
-        const bool answered = waitMs > 0 ? ProbeWithin(link_, *channel_, address, waitMs) : link_.ProbeStation() != 0;
+        const bool answered =
+            waitMs > 0 ? ProbeWithin(link_, *channel_, address, waitMs) : link_.ProbeStation() != 0;
         if (answered) {
             clearProgress();
             out_ << address << Qt::endl;
@@ -366,7 +371,8 @@ int CliTool::Monitor(double intervalSeconds, int count, bool json) {
         const bool gone = PortGone();
         const bool read = !gone && link_.ReadTable(16);
         const QDateTime now = QDateTime::currentDateTime();
-        const QString time = json ? IsoTime(now) : now.time().toString(locale.timeFormat(QLocale::LongFormat));
+        const QString time =
+            json ? IsoTime(now) : now.time().toString(locale.timeFormat(QLocale::LongFormat));
         if (!read) {
             ++failed;
             const char* error = gone || PortGone() ? "port unavailable" : "no valid answer";
@@ -383,7 +389,8 @@ int CliTool::Monitor(double intervalSeconds, int count, bool json) {
         const QString setpoint = FormatPanelValue(m.SetpointTemp, locale);
         const QString attenuation = FormatPanelValue(m.Attenuation, locale);
         // The deviation is taken from the texts shown, as the main window does.
-        const QString deviation = FormatPanelValue(locale.toDouble(water) - locale.toDouble(setpoint), locale);
+        const QString deviation =
+            FormatPanelValue(locale.toDouble(water) - locale.toDouble(setpoint), locale);
         if (json) {
             const QJsonObject line{{"time", time},
                                    {"WaterTemp", number(water)},
@@ -409,7 +416,8 @@ bool CliTool::PortGone() {
 int CliTool::Backup() {
     // The texts only name the regulator in the file: one that does not give them is still saved.
     BackupFile::Origin origin;
-    origin.program = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
+    origin.program =
+        QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
     origin.time = QDateTime::currentDateTime();
     origin.address = link_.GetDestAddress();
     if (link_.ReadIdentText(Link::kTypeTextCommand)) origin.typeText = Text(link_.TypeText());
@@ -458,7 +466,8 @@ int CliTool::Restore() {
         else if (sent == Sent::Acknowledged)
             err_ << "written, not verified (no valid answer to the read-back): " << tables[i] << Qt::endl;
         else if (sent == Sent::Unconfirmed)
-            err_ << "unconfirmed (no acknowledgement, the regulator may have taken it): " << tables[i] << Qt::endl;
+            err_ << "unconfirmed (no acknowledgement, the regulator may have taken it): " << tables[i]
+                 << Qt::endl;
         err_ << "not written: " << TableList(tables.mid(sent == Sent::No ? i : i + 1)) << Qt::endl;
         return status;
     }
@@ -479,8 +488,8 @@ int CliTool::Diff() {
     for (int table : restoreFile_.tables()) {
         for (const FieldDesc& field : TableFields(static_cast<unsigned>(table))) {
             if (SameValue(field, inFile, regulator)) continue;
-            out_ << "table " << table << ' ' << field.name << ": file " << FieldText(inFile, field) << ", regulator "
-                 << FieldText(regulator, field) << '\n';
+            out_ << "table " << table << ' ' << field.name << ": file " << FieldText(inFile, field)
+                 << ", regulator " << FieldText(regulator, field) << '\n';
             ++differences;
         }
     }

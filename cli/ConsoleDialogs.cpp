@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-MsgAnswer ConsoleDialogs::MessageBox(const QString& text, const QString& caption, MsgIcon, MsgButtons buttons) {
+MsgAnswer ConsoleDialogs::MessageBox(const QString& text, const QString& caption, MsgIcon,
+                                     MsgButtons buttons) {
     std::fprintf(stderr, "%s: %s\n", qPrintable(caption), qPrintable(text));
     switch (buttons) {
         case MsgButtons::Ok:

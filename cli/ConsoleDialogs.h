@@ -5,7 +5,8 @@
 // Messages of the core printed on stderr; questions take their first answer.
 class ConsoleDialogs : public Dialogs {
 public:
-    MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) override;
+    MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon,
+                         MsgButtons buttons) override;
     void ShowException(const QString& text) override;
     void ShowModal(QDialog&) override {}
     bool SaveFileName(QString&) override { return false; }

@@ -16,8 +16,10 @@ QString PortLines(const QList<SystemPort>& ports) {
         if (!port.description.isEmpty()) about << port.description;
         if (!port.manufacturer.isEmpty()) about << port.manufacturer;
         if (!port.serialNumber.isEmpty()) about << QStringLiteral("serial ") + port.serialNumber;
-        if (port.vendorId >= 0 && port.productId >= 0) about << QStringLiteral("USB %1:%2").arg(Hex4(port.vendorId), Hex4(port.productId));
-        else if (port.usb) about << QStringLiteral("USB");
+        if (port.vendorId >= 0 && port.productId >= 0)
+            about << QStringLiteral("USB %1:%2").arg(Hex4(port.vendorId), Hex4(port.productId));
+        else if (port.usb)
+            about << QStringLiteral("USB");
         if (!port.present) about << QStringLiteral("device gone");
         text += port.path + QStringLiteral("  ") + port.name;
         if (!about.isEmpty()) text += QStringLiteral(": ") + about.join(QStringLiteral(", "));

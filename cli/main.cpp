@@ -117,8 +117,9 @@ int main(int argc, char* argv[]) {
     QTextStream err(stderr);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Talks to a ZORVAN VEDU regulator over the serial line.\n\n") +
-                                     QString::fromLatin1(kCommands));
+    parser.setApplicationDescription(
+        QStringLiteral("Talks to a ZORVAN VEDU regulator over the serial line.\n\n") +
+        QString::fromLatin1(kCommands));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
@@ -156,7 +157,8 @@ int main(int argc, char* argv[]) {
         return CliTool::Done;
     }
     if (parser.isSet("version")) {
-        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << Qt::endl;
+        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion()
+            << Qt::endl;
         return CliTool::Done;
     }
 
@@ -164,8 +166,10 @@ int main(int argc, char* argv[]) {
     const QStringList commands{"probe",  "scan",    "ident", "read",    "write", "eeprom", "monitor",
                                "backup", "restore", "diff",  "journal", "ports", "mqtt"};
     if (positional.isEmpty() || !commands.contains(positional[0])) {
-        err << (positional.isEmpty() ? QStringLiteral("no command given") : "unknown command: " + positional[0])
-            << "\n\n" << kCommands;
+        err << (positional.isEmpty() ? QStringLiteral("no command given")
+                                     : "unknown command: " + positional[0])
+            << "\n\n"
+            << kCommands;
         return CliTool::Usage;
     }
     const QString& command = positional[0];
@@ -185,8 +189,10 @@ int main(int argc, char* argv[]) {
     if (command == "ports") {
         // The ports the system reports; COM1 … COM8 are the program's names, not the system's.
         const QList<SystemPort> ports = SystemPorts::Current();
-        if (parser.isSet("json")) out << QString::fromUtf8(PortsJson(ports));
-        else out << PortLines(ports);
+        if (parser.isSet("json"))
+            out << QString::fromUtf8(PortsJson(ports));
+        else
+            out << PortLines(ports);
         return CliTool::Done;
     }
     if ((command == "backup" || command == "restore" || command == "diff") && args.size() != 1) {
@@ -196,7 +202,8 @@ int main(int argc, char* argv[]) {
     int scanFirst = 0;
     int scanLast = 126;
     if (command == "scan" && !args.isEmpty() &&
-        (args.size() != 2 || !ParseInt(args[0], 0, 126, scanFirst) || !ParseInt(args[1], scanFirst, 126, scanLast))) {
+        (args.size() != 2 || !ParseInt(args[0], 0, 126, scanFirst) ||
+         !ParseInt(args[1], scanFirst, 126, scanLast))) {
         err << "scan takes no range or FIRST LAST with 0 <= FIRST <= LAST <= 126" << Qt::endl;
         return CliTool::Usage;
     }
@@ -270,10 +277,14 @@ int main(int argc, char* argv[]) {
 
     // The command's arguments and files are checked before the port is opened.
     int prepared = CliTool::Done;
-    if (command == "read") prepared = tool.PrepareRead(args);
-    else if (command == "write") prepared = tool.PrepareWrite(args);
-    else if (command == "backup") prepared = tool.PrepareBackup(args[0]);
-    else if (command == "restore" || command == "diff") prepared = tool.PrepareRestore(args[0]);
+    if (command == "read")
+        prepared = tool.PrepareRead(args);
+    else if (command == "write")
+        prepared = tool.PrepareWrite(args);
+    else if (command == "backup")
+        prepared = tool.PrepareBackup(args[0]);
+    else if (command == "restore" || command == "diff")
+        prepared = tool.PrepareRestore(args[0]);
     if (prepared != CliTool::Done) return prepared;
 
     if (command == "mqtt" && mqtt.removeDiscovery) {
@@ -303,24 +314,36 @@ int main(int argc, char* argv[]) {
         if (!path.isEmpty())
             err << "cannot open " << path << ": " << channel.FailureReason() << Qt::endl;
         else
-            err << e.text() << " (" << channel.DevicePath() << ": " << channel.FailureReason() << ")" << Qt::endl;
+            err << e.text() << " (" << channel.DevicePath() << ": " << channel.FailureReason() << ")"
+                << Qt::endl;
         return CliTool::NoAnswer;
     }
     link.SetSourceAddress(sa);
     link.SetDestAddress(da);
 
     int status = CliTool::Usage;
-    if (command == "probe") status = tool.Probe();
-    else if (command == "scan") status = tool.Scan(scanFirst, scanLast, StderrIsTerminal(), parser.isSet("quick"));
-    else if (command == "ident") status = tool.Ident();
-    else if (command == "read") status = tool.Read(parser.isSet("json"));
-    else if (command == "write") status = tool.Write();
-    else if (command == "eeprom") status = tool.Eeprom();
-    else if (command == "monitor") status = tool.Monitor(interval, count, parser.isSet("json"));
-    else if (command == "backup") status = tool.Backup();
-    else if (command == "restore") status = tool.Restore();
-    else if (command == "diff") status = tool.Diff();
-    else if (command == "mqtt") status = MqttBridge(link, &channel, mqtt, err).Run();
+    if (command == "probe")
+        status = tool.Probe();
+    else if (command == "scan")
+        status = tool.Scan(scanFirst, scanLast, StderrIsTerminal(), parser.isSet("quick"));
+    else if (command == "ident")
+        status = tool.Ident();
+    else if (command == "read")
+        status = tool.Read(parser.isSet("json"));
+    else if (command == "write")
+        status = tool.Write();
+    else if (command == "eeprom")
+        status = tool.Eeprom();
+    else if (command == "monitor")
+        status = tool.Monitor(interval, count, parser.isSet("json"));
+    else if (command == "backup")
+        status = tool.Backup();
+    else if (command == "restore")
+        status = tool.Restore();
+    else if (command == "diff")
+        status = tool.Diff();
+    else if (command == "mqtt")
+        status = MqttBridge(link, &channel, mqtt, err).Run();
     channel.ClosePort();
     if (stats) err << statistics.Report() << Qt::flush;
     return status;

@@ -38,7 +38,10 @@ QList<LetterRun> RunsOf(QChar letter, const QString& format) {
 QString FormatFixed(double value, int decimals, const QLocale& locale) {
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    if (!std::isfinite(value)) return std::isnan(value) ? QStringLiteral("NAN") : value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (!std::isfinite(value))
+        return std::isnan(value) ? QStringLiteral("NAN")
+               : value > 0       ? QStringLiteral("INF")
+                                 : QStringLiteral("-INF");
     const double rounded = RoundSignificant(value);
     if (std::fabs(rounded) >= 1e5) return plain.toString(rounded, 'E', kSignificantDigits - 1);
     QString text = plain.toString(rounded, 'f', decimals);

@@ -18,9 +18,11 @@ void CreateIfMissing(const QSettings& settings) {
 }  // namespace
 
 #ifdef Q_OS_WIN
-SettingsStore::SettingsStore() : settings_(QStringLiteral("HKEY_CURRENT_USER\\Velkast"), QSettings::NativeFormat) {}
+SettingsStore::SettingsStore()
+    : settings_(QStringLiteral("HKEY_CURRENT_USER\\Velkast"), QSettings::NativeFormat) {}
 #else
-SettingsStore::SettingsStore() : settings_(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velkast")) {
+SettingsStore::SettingsStore()
+    : settings_(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velkast")) {
     CreateIfMissing(settings_);
 }
 #endif
@@ -49,7 +51,9 @@ void SettingsStore::WriteText(const QString& section, const QString& key, const 
     settings_.setValue(KeyPath(section, key), value);
 }
 
-void SettingsStore::Remove(const QString& section, const QString& key) { settings_.remove(KeyPath(section, key)); }
+void SettingsStore::Remove(const QString& section, const QString& key) {
+    settings_.remove(KeyPath(section, key));
+}
 
 QMap<QString, QString> SettingsStore::ReadSection(const QString& section) const {
     QMap<QString, QString> result;

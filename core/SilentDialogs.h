@@ -6,7 +6,9 @@
 class SilentDialogs : public Dialogs {
 public:
     MsgAnswer MessageBox(const QString&, const QString&, MsgIcon, MsgButtons buttons) override {
-        return buttons == MsgButtons::YesNo ? MsgAnswer::No : buttons == MsgButtons::OkCancel ? MsgAnswer::Cancel : MsgAnswer::Ok;
+        return buttons == MsgButtons::YesNo      ? MsgAnswer::No
+               : buttons == MsgButtons::OkCancel ? MsgAnswer::Cancel
+                                                 : MsgAnswer::Ok;
     }
     void ShowException(const QString&) override {}
     void ShowModal(QDialog&) override {}

@@ -19,22 +19,21 @@
 #include <type_traits>
 #include <vector>
 
-#include "SilentDialogs.h"
 #include "FuzzLine.h"
 #include "Link.h"
 #include "RegulatorImage.h"
+#include "SilentDialogs.h"
 #include "TableCodec.h"
 
 namespace {
-
 
 [[noreturn]] void Fail(const char* what, int op, int table) {
     std::fprintf(stderr, "link_fuzz: %s (transaction %d, table %d)\n", what, op, table);
     std::abort();
 }
 
-#define CHECK(condition, what) \
-    do {                       \
+#define CHECK(condition, what)                   \
+    do {                                         \
         if (!(condition)) Fail(what, op, table); \
     } while (0)
 
@@ -59,8 +58,8 @@ std::uint8_t Sum(const std::vector<std::uint8_t>& b, std::size_t from, std::size
 bool GoodDataAnswer(const std::vector<std::uint8_t>& b) {
     if (b.size() < 7) return false;
     const std::size_t le = b[1];
-    return b[0] == 0x68 && b[1] == b[2] && b[6] == 0x08 && le <= 127 && le + 6 <= b.size() && b[le + 5] == 0x16 &&
-           Sum(b, 4, le + 4) == b[le + 4];
+    return b[0] == 0x68 && b[1] == b[2] && b[6] == 0x08 && le <= 127 && le + 6 <= b.size() &&
+           b[le + 5] == 0x16 && Sum(b, 4, le + 4) == b[le + 4];
 }
 
 bool GoodAcknowledge(const std::vector<std::uint8_t>& b) {
@@ -89,7 +88,8 @@ bool AcknowledgeAccepted(const FuzzLine::Read& read) { return GoodAcknowledge(Re
 
 // A request goes out whole: at most the frame buffer, ending in ED, with a valid check sum.
 bool WellFormedRequest(const std::vector<std::uint8_t>& w) {
-    if (w.size() == 6) return w[0] == 0x10 && w[5] == 0x16 && static_cast<std::uint8_t>(w[1] + w[2] + w[3]) == w[4];
+    if (w.size() == 6)
+        return w[0] == 0x10 && w[5] == 0x16 && static_cast<std::uint8_t>(w[1] + w[2] + w[3]) == w[4];
     if (w.size() < 9 || w.size() > 256) return false;
     const std::size_t le = w[1];
     return w[0] == 0x68 && w[1] == w[2] && w[3] == 0x68 && le + 6 == w.size() && w.back() == 0x16 &&
@@ -137,12 +137,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         int result = -1;
         switch (op) {
-            case kReadTable: result = link.ReadTable(table); break;
-            case kWriteTable: result = link.WriteTable(table); break;
-            case kStoreToEeprom: result = link.StoreToEeprom(); break;
-            case kTypeText: result = link.ReadIdentText(0); break;
-            case kVersionText: result = link.ReadIdentText(4); break;
-            case kProbe: result = link.ProbeStation(); break;
+            case kReadTable:
+                result = link.ReadTable(table);
+                break;
+            case kWriteTable:
+                result = link.WriteTable(table);
+                break;
+            case kStoreToEeprom:
+                result = link.StoreToEeprom();
+                break;
+            case kTypeText:
+                result = link.ReadIdentText(0);
+                break;
+            case kVersionText:
+                result = link.ReadIdentText(4);
+                break;
+            case kProbe:
+                result = link.ProbeStation();
+                break;
         }
         CHECK(result == 0 || result == 1, "result is neither 0 nor 1");
 
@@ -157,10 +169,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < reads.size(); ++i) {
             bool ok = false;
             switch (op) {
-                case kReadTable: ok = tableExists && TableAnswerAccepted(reads[i], TableSizes[table]); break;
+                case kReadTable:
+                    ok = tableExists && TableAnswerAccepted(reads[i], TableSizes[table]);
+                    break;
                 case kTypeText:
-                case kVersionText: ok = TextAnswerAccepted(reads[i]); break;
-                default: ok = AcknowledgeAccepted(reads[i]); break;
+                case kVersionText:
+                    ok = TextAnswerAccepted(reads[i]);
+                    break;
+                default:
+                    ok = AcknowledgeAccepted(reads[i]);
+                    break;
             }
             if (ok) {
                 CHECK(i + 1 == reads.size(), "read again after an accepted answer");
@@ -185,7 +203,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (op == kReadTable && result == 1 && !reads.empty()) {
             DecodeTable(static_cast<unsigned>(table), reads.back().bytes.data() + 7, expected, dialogs);
         }
-        CHECK(Snapshot(expected) == Snapshot(link.Image()), "image changed other than by the accepted answer");
+        CHECK(Snapshot(expected) == Snapshot(link.Image()),
+              "image changed other than by the accepted answer");
 
         // AckStatus follows the FC of every six-byte SD1 answer judged, and nothing else.
         std::uint8_t ack = ackBefore;
@@ -213,7 +232,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         if (!(op == kTypeText && result == 1)) CHECK(link.TypeText() == typeBefore, "type text changed");
-        if (!(op == kVersionText && result == 1)) CHECK(link.VersionText() == versionBefore, "version text changed");
+        if (!(op == kVersionText && result == 1))
+            CHECK(link.VersionText() == versionBefore, "version text changed");
     }
     return 0;
 }

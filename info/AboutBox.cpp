@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
-
 #include <algorithm>
 
 #include "FormFit.h"
@@ -44,13 +43,14 @@ AboutBox::AboutBox(const VersionStrings& versions, QWidget* parent)
     QLabel* label2 = MakeLabel(pa_info, "Label2", QStringLiteral("-CPU Pentium 100 MHz nebo vyšší"));
     QLabel* label3 = MakeLabel(pa_info, "Label3", QStringLiteral("-Microsoft Windows 95/98/ME"));
     QLabel* label7 = MakeLabel(pa_info, "Label7", QStringLiteral("-3 MB volného místa na pevném disku"));
-    QLabel* label8 = MakeLabel(pa_info, "Label8", QStringLiteral("-Systémová paměť 32 MB (64 MB doporučeno)"));
+    QLabel* label8 =
+        MakeLabel(pa_info, "Label8", QStringLiteral("-Systémová paměť 32 MB (64 MB doporučeno)"));
     QLabel* label9 = MakeLabel(pa_info, "Label9", QStringLiteral("-VGA nebo vyšší rozlišení"));
     QLabel* label10 = MakeLabel(pa_info, "Label10", ProgramAuthorNotice());
 
     // The values' column moves right only when a caption would run into it.
-    const int captions = std::max({productName->sizeHint().width(), compName->sizeHint().width(),
-                                   label1->sizeHint().width()});
+    const int captions =
+        std::max({productName->sizeHint().width(), compName->sizeHint().width(), label1->sizeHint().width()});
     const int valueX = std::max(kValueColumn, 96 + captions + kMargin);
     // Room for the version text ShowVersion will show.
     lb_verze->setText(VersionText());
@@ -89,9 +89,7 @@ AboutBox::AboutBox(const VersionStrings& versions, QWidget* parent)
     setFixedSize(kClientSize + grow);
 }
 
-void AboutBox::ShowVersion() {
-    lb_verze->setText(VersionText());
-}
+void AboutBox::ShowVersion() { lb_verze->setText(VersionText()); }
 
 // Empty when the Czech table or its file version is missing; a table of another language
 // does not count.

@@ -4,14 +4,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
+#include "BusThread.h"
 #include "Cp1250.h"
 #include "FormFit.h"
-#include "BusThread.h"
 #include "WrappedLabel.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QTextLayout>
-
 #include <algorithm>
 #include <cmath>
 

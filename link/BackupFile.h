@@ -15,8 +15,9 @@
 struct FieldDesc;
 
 // The regulator settings file, written by `backup` and by the configuration window, read by
-// `restore`, `diff` and the window: comment lines saying where the file comes from, a "[backup]" header whose "tables=" line names the
-// tables the file holds, a "[table N]" section of NAME=VALUE lines for each, and a closing
+// `restore`, `diff` and the window: comment lines saying where the file comes from, a "[backup]" header whose
+// "tables=" line names the tables the file holds, a "[table N]" section of NAME=VALUE lines for each, and a
+// closing
 // "[end]" line. There is no check sum, so a technician may edit the values by hand; blank lines
 // and lines starting with '#' are ignored. Files written before the header and the closing
 // line existed are read when they hold every table.

@@ -7,7 +7,8 @@
 #include "QuickProbe.h"
 
 BusThread::BusThread(QObject* parent)
-    : QObject(parent), tap_(channel_, [this](const TrafficEntry& entry) { QueueTraffic(entry); }),
+    : QObject(parent),
+      tap_(channel_, [this](const TrafficEntry& entry) { QueueTraffic(entry); }),
       link_(tap_, image_, silent_) {
     qRegisterMetaType<BusResult>("BusResult");
     qRegisterMetaType<QList<TrafficEntry>>("QList<TrafficEntry>");
@@ -76,8 +77,10 @@ void BusThread::Run(QThread* owner) {
         {
             std::unique_lock lock(mutex_);
             const auto ready = [this] { return stopping_ || !jobs_.empty(); };
-            if (reopener_.Gone()) wake_.wait_until(lock, reopener_.NextTry(), ready);
-            else wake_.wait(lock, ready);
+            if (reopener_.Gone())
+                wake_.wait_until(lock, reopener_.NextTry(), ready);
+            else
+                wake_.wait(lock, ready);
             if (stopping_) break;
             if (jobs_.empty()) continue;  // time to try the lost device again
             next = std::move(jobs_.front());
@@ -208,8 +211,10 @@ int BusThread::ReadTables(const QList<int>& tables) {
         r.ok = true;
         for (int table : tables) {
             if (c.cancelled()) return;
-            if (link_.ReadTable(table)) r.tablesRead.append(table);
-            else r.ok = false;
+            if (link_.ReadTable(table))
+                r.tablesRead.append(table);
+            else
+                r.ok = false;
             c.progress();
         }
         r.image = link_.Image();
@@ -314,7 +319,7 @@ int BusThread::ClosePort() {
 }
 
 int BusThread::SetPortIndex(int index) {
-    Start();  // takes the channel's settings as they stand first
+    Start();                                               // takes the channel's settings as they stand first
     if (portIndex_ == 0 || index == 0) portPath_.clear();  // no port chosen: no path either
     portIndex_ = index;
     return PortJob([this, index](Context&, BusResult&) { channel_.SetPortIndex(index); });

@@ -25,14 +25,14 @@
 // What a job of the bus thread gives back: copies, never references into the bus thread.
 struct BusResult {
     int job = 0;
-    bool cancelled = false;      // stopped before its end; whoever asked shows nothing more
-    bool ok = false;             // every transaction of the job succeeded
-    QList<int> tablesRead;       // tables read with success: their groups in image are fresh
-    int failedTable = -1;        // the write a write sequence stopped at
+    bool cancelled = false;       // stopped before its end; whoever asked shows nothing more
+    bool ok = false;              // every transaction of the job succeeded
+    QList<int> tablesRead;        // tables read with success: their groups in image are fresh
+    int failedTable = -1;         // the write a write sequence stopped at
     QList<VerifiedWrite> writes;  // each table a write sequence sent, in order, read back
     int destAddress = -1;         // after a write sequence: where the link now asks
-    std::uint8_t ackStatus = 0;  // FC of the last acknowledgement; 2 when a write was refused
-    RegulatorImage image{};      // the bus side's image at the job's end
+    std::uint8_t ackStatus = 0;   // FC of the last acknowledgement; 2 when a write was refused
+    RegulatorImage image{};       // the bus side's image at the job's end
     bool typeRead = false;
     bool versionRead = false;
     std::array<std::uint8_t, Link::kTextSize> typeText{};
@@ -56,8 +56,8 @@ struct BusResult {
 //
 // When a read or write fails as it does for a removed device, the bus thread closes the port,
 // reports portChanged() once, and tries to open the same device again every 2 s until it
-// opens (portChanged() again), or until a port job asks for something else. It is a std::thread, so that a thread
-// sanitizer sees its start and end, which happen inside Qt's libraries for a QThread.
+// opens (portChanged() again), or until a port job asks for something else. It is a std::thread, so that a
+// thread sanitizer sees its start and end, which happen inside Qt's libraries for a QThread.
 class BusThread : public QObject {
     Q_OBJECT
 public:
@@ -81,7 +81,7 @@ public:
     // says how long the probe took.
     int ProbeQuickly(int address, int waitMs);
     int ProbeDeviceQuickly(int waitMs);
-    int ReadIdent();         // the type text, then the version text, both always
+    int ReadIdent();  // the type text, then the version text, both always
     int StoreEeprom();
     int OpenPort(int index);  // closes what is open, opens index at the baud rate set
     // Closes what is open and opens the device at path (a system port's stable name or a path
@@ -89,7 +89,7 @@ public:
     int OpenPath(const QString& path);
     int ChangeBaudRate(int rate);
     int ClosePort();
-    int SetPortIndex(int index);  // chooses without opening
+    int SetPortIndex(int index);    // chooses without opening
     int SetPortBaudRate(int rate);  // for the next opening
     int SetDestAddress(int address);
     int SetSourceAddress(int address);
@@ -149,9 +149,9 @@ private:
     void FillPortState(BusResult& r) const;
     void TakePortState(const BusResult& r);
 
-    Q_INVOKABLE void Deliver();  // on the owner's thread, one event per call
+    Q_INVOKABLE void Deliver();                    // on the owner's thread, one event per call
     void QueueTraffic(const TrafficEntry& entry);  // the bus thread
-    Q_INVOKABLE void DeliverTraffic();              // on the owner's thread, all that waits
+    Q_INVOKABLE void DeliverTraffic();             // on the owner's thread, all that waits
 
     // Used on the bus thread only, once started.
     SerialChannel channel_;

@@ -22,9 +22,11 @@ QString OpenFailureReason(QSerialPort::SerialPortError error, const QString& sys
     // With no path (the text names it already): "zařízení neexistuje", "je to složka, …".
     const bool named = !path.isEmpty();
     const QString device = named ? QStringLiteral("zařízení %1").arg(path) : QStringLiteral("zařízení");
-    if (error == QSerialPort::DeviceNotFoundError || !facts.exists) return device + QStringLiteral(" neexistuje");
+    if (error == QSerialPort::DeviceNotFoundError || !facts.exists)
+        return device + QStringLiteral(" neexistuje");
     if (facts.folder)
-        return named ? QStringLiteral("%1 je složka, ne zařízení").arg(path) : QStringLiteral("je to složka, ne zařízení");
+        return named ? QStringLiteral("%1 je složka, ne zařízení").arg(path)
+                     : QStringLiteral("je to složka, ne zařízení");
     if (!facts.accessible) {
         QString denied = QStringLiteral("přístup k %1 odepřen").arg(device);
         if (facts.group.isEmpty()) return denied;
@@ -33,6 +35,7 @@ QString OpenFailureReason(QSerialPort::SerialPortError error, const QString& sys
     // Refused though the user may use it: another program holds it (its lock, or exclusive use).
     if (error == QSerialPort::PermissionError) return device + QStringLiteral(" používá jiný program");
     if (error == QSerialPort::UnsupportedOperationError)
-        return named ? QStringLiteral("%1 není sériové zařízení").arg(path) : QStringLiteral("není to sériové zařízení");
+        return named ? QStringLiteral("%1 není sériové zařízení").arg(path)
+                     : QStringLiteral("není to sériové zařízení");
     return QStringLiteral("systém hlásí: %1").arg(systemText);
 }

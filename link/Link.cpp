@@ -4,7 +4,8 @@
 
 #include "Line.h"
 
-Link::Link(Line& line, RegulatorImage& image, Dialogs& dialogs) : line_(line), image_(image), dialogs_(dialogs) {}
+Link::Link(Line& line, RegulatorImage& image, Dialogs& dialogs)
+    : line_(line), image_(image), dialogs_(dialogs) {}
 
 void Link::BuildSd2Header() {
     auto& f = tx_.Frame;

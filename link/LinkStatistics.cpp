@@ -19,11 +19,20 @@ void LinkStatistics::Add(const TrafficEntry& entry) {
     if (entry.verdict == Verdict::Resent) ++c.resends;
     if (entry.verdict == Verdict::OtherStation) ++c.otherStations;
     switch (entry.outcome) {
-    case Outcome::Open: break;
-    case Outcome::Success: ++c.successes; break;
-    case Outcome::TimeOut: ++c.timeOuts; break;
-    case Outcome::BadAnswer: ++c.badAnswers; break;
-    case Outcome::Refused: ++c.refused; break;
+        case Outcome::Open:
+            break;
+        case Outcome::Success:
+            ++c.successes;
+            break;
+        case Outcome::TimeOut:
+            ++c.timeOuts;
+            break;
+        case Outcome::BadAnswer:
+            ++c.badAnswers;
+            break;
+        case Outcome::Refused:
+            ++c.refused;
+            break;
     }
     if (entry.outcome == Outcome::Success && entry.answerMs >= 0) {
         ++c.answered;
@@ -36,12 +45,18 @@ void LinkStatistics::Reset() { counts_ = {}; }
 
 QString LinkStatistics::KindName(TransactionKind kind) {
     switch (kind) {
-    case TransactionKind::ReadTable: return QStringLiteral("čtení tabulky");
-    case TransactionKind::WriteTable: return QStringLiteral("zápis tabulky");
-    case TransactionKind::Eeprom: return QStringLiteral("uložení do EEPROM");
-    case TransactionKind::Text: return QStringLiteral("text typu/verze");
-    case TransactionKind::Probe: return QStringLiteral("dotaz na stanici");
-    case TransactionKind::Other: return QStringLiteral("jiné");
+        case TransactionKind::ReadTable:
+            return QStringLiteral("čtení tabulky");
+        case TransactionKind::WriteTable:
+            return QStringLiteral("zápis tabulky");
+        case TransactionKind::Eeprom:
+            return QStringLiteral("uložení do EEPROM");
+        case TransactionKind::Text:
+            return QStringLiteral("text typu/verze");
+        case TransactionKind::Probe:
+            return QStringLiteral("dotaz na stanici");
+        case TransactionKind::Other:
+            return QStringLiteral("jiné");
     }
     return {};
 }

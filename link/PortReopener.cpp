@@ -4,7 +4,8 @@
 
 #include "SerialChannel.h"
 
-PortReopener::PortReopener(SerialChannel* channel, int intervalMs) : channel_(channel), intervalMs_(intervalMs) {}
+PortReopener::PortReopener(SerialChannel* channel, int intervalMs)
+    : channel_(channel), intervalMs_(intervalMs) {}
 
 PortReopener::Change PortReopener::Check() {
     if (!channel_) return Change::None;
@@ -33,7 +34,9 @@ QString PortReopener::Describe(Change change) const {
                 .arg(channel_->DevicePath())
                 .arg(intervalMs_ / 1000);
         case Change::Reopened:
-            return QStringLiteral("the port is open again (%1), reconnects: %2").arg(channel_->DevicePath()).arg(reconnects_);
+            return QStringLiteral("the port is open again (%1), reconnects: %2")
+                .arg(channel_->DevicePath())
+                .arg(reconnects_);
         case Change::None:
             break;
     }

@@ -13,9 +13,11 @@ constexpr int kTurnaroundAndLatencyMs = 20;
 }  // namespace
 
 int QuickProbeWaitMs(int baudRate, int measuredMs) {
-    const int wireMs = (kAnswerBytes * kBitsPerByte * 1000 + std::max(baudRate, 1) - 1) / std::max(baudRate, 1);
+    const int wireMs =
+        (kAnswerBytes * kBitsPerByte * 1000 + std::max(baudRate, 1) - 1) / std::max(baudRate, 1);
     const int floor = 2 * wireMs + kTurnaroundAndLatencyMs;
-    const int full = SerialChannel::kReadTotalConstantMs + SerialChannel::kReadTotalMultiplierMs * kAnswerBytes;
+    const int full =
+        SerialChannel::kReadTotalConstantMs + SerialChannel::kReadTotalMultiplierMs * kAnswerBytes;
     const int wait = measuredMs < 0 ? floor : std::max(floor, 2 * measuredMs);
     return std::min(wait, full);
 }

@@ -65,8 +65,8 @@ struct ClockData {  // table 15
     std::uint8_t Hour;
     std::uint8_t Weekday;  // 1 = Monday
     std::uint8_t Day;
-    std::uint8_t Month;    // 1 = January
-    std::uint8_t Year;     // last two digits
+    std::uint8_t Month;  // 1 = January
+    std::uint8_t Year;   // last two digits
 };
 
 struct MeasurementsData {  // table 16, read only

@@ -91,7 +91,8 @@ void SerialChannel::OpenDevice(const QString& device, const QString& name) {
 }
 
 bool SerialChannel::ApplyLineSettings() {
-    return port_.isOpen() && port_.setBaudRate(portState_.BaudRate) && port_.setDataBits(portState_.ByteSize) &&
+    return port_.isOpen() && port_.setBaudRate(portState_.BaudRate) &&
+           port_.setDataBits(portState_.ByteSize) &&
            (port_.setParity(portState_.Parity) || IsPseudoTerminal(devicePath_)) &&
            port_.setStopBits(portState_.StopBits);
 }
@@ -104,7 +105,8 @@ void SerialChannel::ReinitPort() {
         QString reason = QStringLiteral("port není otevřen");
         if (port_.isOpen()) {
             failureReason_ = port_.errorString();
-            reason = OpenFailureReason(port_.error(), failureReason_, devicePath_ == name ? QString() : devicePath_,
+            reason = OpenFailureReason(port_.error(), failureReason_,
+                                       devicePath_ == name ? QString() : devicePath_,
                                        DeviceFacts::Of(devicePath_));
         } else {
             failureReason_ = QStringLiteral("no port is open");
@@ -180,8 +182,9 @@ int SerialChannel::ReadPort(std::uint8_t* buffer, int count, std::uint32_t& byte
     if (!port_.isOpen() || count < 0) return 0;
     QElapsedTimer clock;
     clock.start();
-    const qint64 totalLimit =
-        readTotalLimitMs_ > 0 ? readTotalLimitMs_ : kReadTotalConstantMs + qint64(kReadTotalMultiplierMs) * count;
+    const qint64 totalLimit = readTotalLimitMs_ > 0
+                                  ? readTotalLimitMs_
+                                  : kReadTotalConstantMs + qint64(kReadTotalMultiplierMs) * count;
     qint64 lastByteAt = -1;
     int got = 0;
     while (got < count) {

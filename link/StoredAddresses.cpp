@@ -9,7 +9,9 @@ int StoredAddress(const SettingsStore& settings, const QString& key, int highest
 }
 }  // namespace
 
-int StoredDeviceAddress(const SettingsStore& settings) { return StoredAddress(settings, QStringLiteral("DA"), 127); }
+int StoredDeviceAddress(const SettingsStore& settings) {
+    return StoredAddress(settings, QStringLiteral("DA"), 127);
+}
 
 int StoredComputerAddress(const SettingsStore& settings) {
     return StoredAddress(settings, QStringLiteral("SA"), 126);

@@ -73,7 +73,8 @@ QList<SystemPort> SystemPorts::List(const QList<PortRecord>& reported, const QSt
     if (!byIdFolder.isEmpty()) {
         const QDir folder(byIdFolder);
         // Links whose device is gone are "system" entries to QDir.
-        for (const QFileInfo& info : folder.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
+        for (const QFileInfo& info :
+             folder.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot, QDir::Name))
             if (info.isSymLink()) links.append({info, LinkTarget(info)});
     }
 
@@ -102,13 +103,15 @@ QList<SystemPort> SystemPorts::List(const QList<PortRecord>& reported, const QSt
 #endif
         ports.append(port);
     }
-    std::sort(ports.begin(), ports.end(), [](const SystemPort& a, const SystemPort& b) { return NameLess(a.name, b.name); });
+    std::sort(ports.begin(), ports.end(),
+              [](const SystemPort& a, const SystemPort& b) { return NameLess(a.name, b.name); });
 
     for (const Link& link : links) {
         if (link.used) continue;
         // Another stable name of a device already listed is no port of its own.
-        const bool known = std::any_of(ports.cbegin(), ports.cend(),
-                                       [&](const SystemPort& p) { return Canonical(p.device) == link.target; });
+        const bool known = std::any_of(ports.cbegin(), ports.cend(), [&](const SystemPort& p) {
+            return Canonical(p.device) == link.target;
+        });
         if (known) continue;
         SystemPort port;
         port.name = ShortName(link.target);

@@ -40,7 +40,8 @@ int CopyField(FieldType type, std::uint8_t* dst, const std::uint8_t* src, int po
 // Offsets of members inside the image; the designators name nested members and array elements,
 // which offsetof takes only as they stand, unparenthesised.
 // NOLINTBEGIN(bugprone-macro-parentheses)
-#define FIELD(group, member, type) FieldDesc{#member, FieldType::type, offsetof(RegulatorImage, group.member)}
+#define FIELD(group, member, type) \
+    FieldDesc { #member, FieldType::type, offsetof(RegulatorImage, group.member) }
 #define ELEMENT(group, member, index, type) \
     FieldDesc { #member "[" #index "]", FieldType::type, offsetof(RegulatorImage, group.member[index]) }
 // NOLINTEND(bugprone-macro-parentheses)
@@ -53,7 +54,8 @@ const FieldDesc kSensor1[] = {FIELD(Sensor1, Type, Byte), FIELD(Sensor1, Decimal
 const FieldDesc kSensor2[] = {FIELD(Sensor2, Type, Byte), FIELD(Sensor2, DecimalPoint, Byte),
                               FIELD(Sensor2, RangeStart, Float), FIELD(Sensor2, RangeEnd, Float)};
 
-const FieldDesc kAux3[] = {FIELD(Aux3, Value1, Float), FIELD(Aux3, Value2, Float), FIELD(Aux3, Value3, Float)};
+const FieldDesc kAux3[] = {FIELD(Aux3, Value1, Float), FIELD(Aux3, Value2, Float),
+                           FIELD(Aux3, Value3, Float)};
 
 const FieldDesc kRegulation[] = {
     FIELD(Regulation, BaseHeaterDrop, Float), FIELD(Regulation, BaseHeaterRise, Float),
@@ -63,20 +65,23 @@ const FieldDesc kRegulation[] = {
     FIELD(Regulation, AuxWord, Int16)};
 
 const FieldDesc kErrorRelays[] = {FIELD(ErrorRelays, Relay1Mode, Byte), FIELD(ErrorRelays, Relay2Mode, Byte),
-                                  ELEMENT(ErrorRelays, AuxBytes, 0, Byte), ELEMENT(ErrorRelays, AuxBytes, 1, Byte),
+                                  ELEMENT(ErrorRelays, AuxBytes, 0, Byte),
+                                  ELEMENT(ErrorRelays, AuxBytes, 1, Byte),
                                   ELEMENT(ErrorRelays, AuxBytes, 2, Byte)};
 
-const FieldDesc kOtherSettings[] = {FIELD(OtherSettings, Filter, Int16), FIELD(OtherSettings, Password, Int16),
-                                    FIELD(OtherSettings, KeypadLock, Byte), FIELD(OtherSettings, AuxByte, Byte)};
+const FieldDesc kOtherSettings[] = {
+    FIELD(OtherSettings, Filter, Int16), FIELD(OtherSettings, Password, Int16),
+    FIELD(OtherSettings, KeypadLock, Byte), FIELD(OtherSettings, AuxByte, Byte)};
 
 const FieldDesc kBusAddress[] = {FIELD(BusAddress, Address, Byte), FIELD(BusAddress, AuxWord, Int16)};
 
-#define DAY(d)                                                                                               \
-    const FieldDesc kDay##d[] = {                                                                            \
-        ELEMENT(Week[d], Shift, 0, Float), ELEMENT(Week[d], Shift, 1, Float), ELEMENT(Week[d], Shift, 2, Float), \
-        ELEMENT(Week[d], Shift, 3, Float), ELEMENT(Week[d], Hour, 0, Byte),   ELEMENT(Week[d], Hour, 1, Byte),   \
-        ELEMENT(Week[d], Hour, 2, Byte),   ELEMENT(Week[d], Hour, 3, Byte),   ELEMENT(Week[d], Minute, 0, Byte), \
-        ELEMENT(Week[d], Minute, 1, Byte), ELEMENT(Week[d], Minute, 2, Byte), ELEMENT(Week[d], Minute, 3, Byte)};
+#define DAY(d)                                                                                         \
+    const FieldDesc kDay##d[] = {ELEMENT(Week[d], Shift, 0, Float), ELEMENT(Week[d], Shift, 1, Float), \
+                                 ELEMENT(Week[d], Shift, 2, Float), ELEMENT(Week[d], Shift, 3, Float), \
+                                 ELEMENT(Week[d], Hour, 0, Byte),   ELEMENT(Week[d], Hour, 1, Byte),   \
+                                 ELEMENT(Week[d], Hour, 2, Byte),   ELEMENT(Week[d], Hour, 3, Byte),   \
+                                 ELEMENT(Week[d], Minute, 0, Byte), ELEMENT(Week[d], Minute, 1, Byte), \
+                                 ELEMENT(Week[d], Minute, 2, Byte), ELEMENT(Week[d], Minute, 3, Byte)};
 DAY(0)
 DAY(1)
 DAY(2)
@@ -86,28 +91,31 @@ DAY(5)
 DAY(6)
 
 // The clock travels as seven plain bytes in image order.
-const FieldDesc kClock[] = {FIELD(Clock, Second, Byte), FIELD(Clock, Minute, Byte), FIELD(Clock, Hour, Byte),
-                            FIELD(Clock, Weekday, Byte), FIELD(Clock, Day, Byte), FIELD(Clock, Month, Byte),
+const FieldDesc kClock[] = {FIELD(Clock, Second, Byte), FIELD(Clock, Minute, Byte),
+                            FIELD(Clock, Hour, Byte),   FIELD(Clock, Weekday, Byte),
+                            FIELD(Clock, Day, Byte),    FIELD(Clock, Month, Byte),
                             FIELD(Clock, Year, Byte)};
 
-const FieldDesc kMeasurements[] = {FIELD(Measurements, WaterTemp, Float), FIELD(Measurements, OutdoorTemp, Float),
-                                   FIELD(Measurements, AuxByte1, Byte), FIELD(Measurements, SetpointTemp, Float),
-                                   FIELD(Measurements, Attenuation, Float), FIELD(Measurements, AuxByte2, Byte)};
+const FieldDesc kMeasurements[] = {
+    FIELD(Measurements, WaterTemp, Float),   FIELD(Measurements, OutdoorTemp, Float),
+    FIELD(Measurements, AuxByte1, Byte),     FIELD(Measurements, SetpointTemp, Float),
+    FIELD(Measurements, Attenuation, Float), FIELD(Measurements, AuxByte2, Byte)};
 
-const FieldDesc kPid[] = {FIELD(Pid, Gain, Float), FIELD(Pid, Integral, Float), FIELD(Pid, Derivative, Float)};
+const FieldDesc kPid[] = {FIELD(Pid, Gain, Float), FIELD(Pid, Integral, Float),
+                          FIELD(Pid, Derivative, Float)};
 
 const FieldDesc kAux19[] = {FIELD(Aux19, Byte1, Byte), FIELD(Aux19, Byte2, Byte), FIELD(Aux19, Value1, Float),
                             FIELD(Aux19, Value2, Float)};
 
 const std::span<const FieldDesc> kTables[kTableCount] = {
-    kEquitherm, kSensor1,   kSensor2, kAux3, kRegulation, kErrorRelays, kOtherSettings,
-    kBusAddress, kDay0,     kDay1,    kDay2, kDay3,       kDay4,        kDay5,
-    kDay6,       kClock,    kMeasurements, kPid, {},      kAux19};
+    kEquitherm,  kSensor1, kSensor2,      kAux3, kRegulation, kErrorRelays, kOtherSettings,
+    kBusAddress, kDay0,    kDay1,         kDay2, kDay3,       kDay4,        kDay5,
+    kDay6,       kClock,   kMeasurements, kPid,  {},          kAux19};
 
 const char* const kGroupNames[kTableCount] = {
-    "Equitherm", "Sensor1", "Sensor2", "Aux3",    "Regulation", "ErrorRelays",  "OtherSettings",
-    "BusAddress", "Week[0]", "Week[1]", "Week[2]", "Week[3]",    "Week[4]",      "Week[5]",
-    "Week[6]",    "Clock",   "Measurements", "Pid", "",         "Aux19"};
+    "Equitherm",  "Sensor1", "Sensor2",      "Aux3",    "Regulation", "ErrorRelays", "OtherSettings",
+    "BusAddress", "Week[0]", "Week[1]",      "Week[2]", "Week[3]",    "Week[4]",     "Week[5]",
+    "Week[6]",    "Clock",   "Measurements", "Pid",     "",           "Aux19"};
 
 bool Encodable(unsigned table) { return table < kTableCount && table != 16 && table != 18; }
 
@@ -116,10 +124,26 @@ bool Encodable(unsigned table) { return table < kTableCount && table != 16 && ta
 const char* TableGroupName(unsigned table) { return table < kTableCount ? kGroupNames[table] : ""; }
 
 QString TablePageName(int table) {
-    static const char* const kNames[kTableCount] = {
-        "Ekviterm", "Snímač 1", "Snímač 2", "", "Regulace ONOF", "Error", "Ostatní", "Ostatní",
-        "Pondělí", "Úterý", "Středa", "Čtvrtek", "Pátek", "Sobota", "Neděle", "Čas",
-        "Aktuální naměřená teplota", "PID", "", ""};
+    static const char* const kNames[kTableCount] = {"Ekviterm",
+                                                    "Snímač 1",
+                                                    "Snímač 2",
+                                                    "",
+                                                    "Regulace ONOF",
+                                                    "Error",
+                                                    "Ostatní",
+                                                    "Ostatní",
+                                                    "Pondělí",
+                                                    "Úterý",
+                                                    "Středa",
+                                                    "Čtvrtek",
+                                                    "Pátek",
+                                                    "Sobota",
+                                                    "Neděle",
+                                                    "Čas",
+                                                    "Aktuální naměřená teplota",
+                                                    "PID",
+                                                    "",
+                                                    ""};
     if (table < 0 || table >= kTableCount) return {};
     return QString::fromUtf8(kNames[table]);
 }
@@ -132,8 +156,8 @@ std::span<const FieldDesc> TableFields(unsigned table) {
 void DecodeTable(unsigned table, const std::uint8_t* payload, RegulatorImage& image, Dialogs& dialogs) {
     const auto fields = TableFields(table);
     if (fields.empty()) {
-        dialogs.MessageBox(QStringLiteral("Chyba, číslo tabulky mimo rozsah."), QStringLiteral("Sériový Port"),
-                           MsgIcon::Error);
+        dialogs.MessageBox(QStringLiteral("Chyba, číslo tabulky mimo rozsah."),
+                           QStringLiteral("Sériový Port"), MsgIcon::Error);
         return;
     }
     auto* base = reinterpret_cast<std::uint8_t*>(&image);
@@ -143,8 +167,8 @@ void DecodeTable(unsigned table, const std::uint8_t* payload, RegulatorImage& im
 
 int EncodeTable(unsigned table, const RegulatorImage& image, std::uint8_t* out, Dialogs& dialogs) {
     if (!Encodable(table)) {
-        dialogs.MessageBox(QStringLiteral("Nepředvídaná chyba, špatně zadaná tabulka"), QStringLiteral("DATA"),
-                           MsgIcon::Error);
+        dialogs.MessageBox(QStringLiteral("Nepředvídaná chyba, špatně zadaná tabulka"),
+                           QStringLiteral("DATA"), MsgIcon::Error);
         return 0;
     }
     const auto* base = reinterpret_cast<const std::uint8_t*>(&image);

@@ -13,8 +13,8 @@ class Dialogs;
 inline constexpr int kTableCount = 20;
 
 // Payload length in bytes of each data table.
-inline constexpr std::array<std::uint8_t, kTableCount> TableSizes{8,  10, 10, 12, 25, 5,  6,  3,  24, 24,
-                                                                  24, 24, 24, 24, 24, 7,  18, 12, 6,  10};
+inline constexpr std::array<std::uint8_t, kTableCount> TableSizes{8,  10, 10, 12, 25, 5, 6,  3,  24, 24,
+                                                                  24, 24, 24, 24, 24, 7, 18, 12, 6,  10};
 
 enum class FieldType { Byte, Int16, Float };
 

@@ -14,29 +14,44 @@ QString Hex2(int value) { return QStringLiteral("%1").arg(value, 2, 16, QLatin1C
 
 QString FunctionName(std::uint8_t fc, bool shortFrame) {
     switch (fc) {
-    case Link::kFcFdlStatus: return QStringLiteral("žádost o stav FDL");
-    case Link::kFcSdaLow: return QStringLiteral("odeslání dat s potvrzením");
-    case Link::kFcSrdLow: return QStringLiteral("odeslání a žádost o data");
-    case Link::kFcResponseData: return QStringLiteral("odpověď s daty");
-    default: break;
+        case Link::kFcFdlStatus:
+            return QStringLiteral("žádost o stav FDL");
+        case Link::kFcSdaLow:
+            return QStringLiteral("odeslání dat s potvrzením");
+        case Link::kFcSrdLow:
+            return QStringLiteral("odeslání a žádost o data");
+        case Link::kFcResponseData:
+            return QStringLiteral("odpověď s daty");
+        default:
+            break;
     }
-    if (shortFrame) return fc == Link::kFcAckPositive ? QStringLiteral("potvrzení") : QStringLiteral("odmítnutí");
+    if (shortFrame)
+        return fc == Link::kFcAckPositive ? QStringLiteral("potvrzení") : QStringLiteral("odmítnutí");
     return QStringLiteral("neznámý kód funkce");
 }
 
 QString CommandName(int command) {
     switch (command) {
-    case 1: return QStringLiteral("čtení");
-    case 2: return QStringLiteral("zápis");
-    case 6: return QStringLiteral("uložení do EEPROM");
-    case Link::kTypeTextCommand: return QStringLiteral("text typu");
-    case Link::kVersionTextCommand: return QStringLiteral("text verze");
-    default: return QStringLiteral("neznámý příkaz %1").arg(command);
+        case 1:
+            return QStringLiteral("čtení");
+        case 2:
+            return QStringLiteral("zápis");
+        case 6:
+            return QStringLiteral("uložení do EEPROM");
+        case Link::kTypeTextCommand:
+            return QStringLiteral("text typu");
+        case Link::kVersionTextCommand:
+            return QStringLiteral("text verze");
+        default:
+            return QStringLiteral("neznámý příkaz %1").arg(command);
     }
 }
 
 QString Addresses(const QByteArray& frame, int at) {
-    return QStringLiteral("DA %1 SA %2 FC %3").arg(At(frame, at)).arg(At(frame, at + 1)).arg(Hex2(At(frame, at + 2)));
+    return QStringLiteral("DA %1 SA %2 FC %3")
+        .arg(At(frame, at))
+        .arg(At(frame, at + 1))
+        .arg(Hex2(At(frame, at + 2)));
 }
 
 }  // namespace
@@ -62,7 +77,8 @@ Request ClassifyRequest(const QByteArray& frame) {
         r.kind = TransactionKind::ReadTable;
         r.answerSize = At(frame, 9) + 9;
         r.unanswered = At(frame, 4) == Link::kBroadcast;
-    } else if (fc == Link::kFcSrdLow && (command == Link::kTypeTextCommand || command == Link::kVersionTextCommand)) {
+    } else if (fc == Link::kFcSrdLow &&
+               (command == Link::kTypeTextCommand || command == Link::kVersionTextCommand)) {
         r.kind = TransactionKind::Text;
     } else if (fc == Link::kFcSdaLow && command == 2 && n >= 13) {
         r.kind = TransactionKind::WriteTable;
@@ -112,7 +128,8 @@ bool FromStationAsked(const Request& request, int da, int sa) {
 }
 }  // namespace
 
-Judgement JudgeAnswer(const Request& request, int asked, const QByteArray& got, int readMs, int sinceRequestMs) {
+Judgement JudgeAnswer(const Request& request, int asked, const QByteArray& got, int readMs,
+                      int sinceRequestMs) {
     const int n = static_cast<int>(got.size());
     if (n == 0) return {Verdict::TimeOut, readMs, 0, false};
     const std::uint8_t sd = At(got, 0);
@@ -136,8 +153,7 @@ Judgement JudgeAnswer(const Request& request, int asked, const QByteArray& got, 
     }
     // A data answer: the table's size, or for a text whatever length its LE gives.
     const bool text = request.answerSize == 0;
-    const bool complete =
-        text ? n >= 3 && At(got, 1) <= 127 && n == At(got, 1) + 6 : n == asked;
+    const bool complete = text ? n >= 3 && At(got, 1) <= 127 && n == At(got, 1) + 6 : n == asked;
     if (sd == Link::kSd1) {
         if (n == 6 && At(got, 3) != Link::kFcAckPositive) return {Verdict::Refused, At(got, 3), 0, complete};
         return {Verdict::Malformed, 0, 0, complete};
@@ -162,19 +178,27 @@ Judgement JudgeAnswer(const Request& request, int asked, const QByteArray& got, 
 
 QString VerdictText(Verdict verdict, int first, int second) {
     switch (verdict) {
-    case Verdict::None: return {};
-    case Verdict::Answered: return QStringLiteral("odpověď za %1 ms").arg(first);
-    case Verdict::TimeOut: return QStringLiteral("bez odpovědi po %1 ms").arg(first);
-    case Verdict::Short:
-        if (second <= 0) return QStringLiteral("neúplná odpověď (%1 B)").arg(first);
-        return QStringLiteral("neúplná odpověď (%1 z %2 B)").arg(first).arg(second);
-    case Verdict::BadChecksum: return QStringLiteral("chybný kontrolní součet");
-    case Verdict::WrongLength: return QStringLiteral("chybná délka (%1 B místo %2 B)").arg(first).arg(second);
-    case Verdict::Malformed: return QStringLiteral("chybný rámec");
-    case Verdict::Refused: return QStringLiteral("odmítnuto (kód funkce %1)").arg(first);
-    case Verdict::Resent: return QStringLiteral("opakováno");
-    case Verdict::OtherStation:
-        return QStringLiteral("odpověď jiné stanice (SA %1 pro DA %2)").arg(first).arg(second);
+        case Verdict::None:
+            return {};
+        case Verdict::Answered:
+            return QStringLiteral("odpověď za %1 ms").arg(first);
+        case Verdict::TimeOut:
+            return QStringLiteral("bez odpovědi po %1 ms").arg(first);
+        case Verdict::Short:
+            if (second <= 0) return QStringLiteral("neúplná odpověď (%1 B)").arg(first);
+            return QStringLiteral("neúplná odpověď (%1 z %2 B)").arg(first).arg(second);
+        case Verdict::BadChecksum:
+            return QStringLiteral("chybný kontrolní součet");
+        case Verdict::WrongLength:
+            return QStringLiteral("chybná délka (%1 B místo %2 B)").arg(first).arg(second);
+        case Verdict::Malformed:
+            return QStringLiteral("chybný rámec");
+        case Verdict::Refused:
+            return QStringLiteral("odmítnuto (kód funkce %1)").arg(first);
+        case Verdict::Resent:
+            return QStringLiteral("opakováno");
+        case Verdict::OtherStation:
+            return QStringLiteral("odpověď jiné stanice (SA %1 pro DA %2)").arg(first).arg(second);
     }
     return {};
 }
@@ -187,9 +211,10 @@ QString Format(const TrafficEntry& entry) {
     if (!verdict.isEmpty()) parts << verdict;
     const QString meaning = Meaning(entry.bytes);
     if (!meaning.isEmpty()) parts << meaning;
-    parts << (entry.bytes.isEmpty() ? QStringLiteral("(nic)") : QString::fromLatin1(entry.bytes.toHex(' ').toUpper()));
-    return entry.time.toString(QStringLiteral("HH:mm:ss.zzz")) + (entry.sent ? QStringLiteral(" -> ") : QStringLiteral(" <- ")) +
-           parts.join(QStringLiteral(" | "));
+    parts << (entry.bytes.isEmpty() ? QStringLiteral("(nic)")
+                                    : QString::fromLatin1(entry.bytes.toHex(' ').toUpper()));
+    return entry.time.toString(QStringLiteral("HH:mm:ss.zzz")) +
+           (entry.sent ? QStringLiteral(" -> ") : QStringLiteral(" <- ")) + parts.join(QStringLiteral(" | "));
 }
 
 }  // namespace TrafficDecoder

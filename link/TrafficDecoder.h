@@ -12,12 +12,12 @@ namespace TrafficDecoder {
 // What a request asks for, and what the answer to it must look like.
 struct Request {
     TransactionKind kind = TransactionKind::Other;
-    int answerSize = 0;          // bytes of the answer; 0 when the answer says its own length
-    bool acknowledged = false;   // answered by SD1 (FC 00) rather than by data
-    bool unanswered = false;     // a read sent to the broadcast address: no answer comes
-    int attempts = 2;            // reads the link makes before it gives up
-    int station = -1;            // the address asked (DA), whose answer alone counts
-    int master = -1;             // the address that asked (SA)
+    int answerSize = 0;         // bytes of the answer; 0 when the answer says its own length
+    bool acknowledged = false;  // answered by SD1 (FC 00) rather than by data
+    bool unanswered = false;    // a read sent to the broadcast address: no answer comes
+    int attempts = 2;           // reads the link makes before it gives up
+    int station = -1;           // the address asked (DA), whose answer alone counts
+    int master = -1;            // the address that asked (SA)
 };
 
 Request ClassifyRequest(const QByteArray& frame);
@@ -35,7 +35,8 @@ struct Judgement {
 
 // The verdict on the bytes a read of asked bytes got, answering request; readMs is how long the read
 // took, sinceRequestMs how long since the request left.
-Judgement JudgeAnswer(const Request& request, int asked, const QByteArray& got, int readMs, int sinceRequestMs);
+Judgement JudgeAnswer(const Request& request, int asked, const QByteArray& got, int readMs,
+                      int sinceRequestMs);
 
 QString VerdictText(Verdict verdict, int first, int second);
 

@@ -45,8 +45,10 @@ int TrafficTap::WritePort(const std::uint8_t* buffer, int count, std::uint32_t& 
         entry.starts = true;
         // A read sent to every station is done once written; a probe that could not be written
         // is not read for.
-        if (classified_.unanswered) Settle(entry, result ? Outcome::Success : Outcome::TimeOut);
-        else if (!result && classified_.kind == TransactionKind::Probe) Settle(entry, Outcome::TimeOut);
+        if (classified_.unanswered)
+            Settle(entry, result ? Outcome::Success : Outcome::TimeOut);
+        else if (!result && classified_.kind == TransactionKind::Probe)
+            Settle(entry, Outcome::TimeOut);
     }
     Emit(entry);
     return result;
@@ -56,11 +58,12 @@ int TrafficTap::ReadPort(std::uint8_t* buffer, int count, std::uint32_t& bytesRe
     const qint64 start = steadyMs_();
     const int result = inner_.ReadPort(buffer, count, bytesRead);
     const qint64 end = steadyMs_();
-    const auto got = static_cast<int>(std::min<std::uint32_t>(bytesRead, static_cast<std::uint32_t>(std::max(0, count))));
+    const auto got =
+        static_cast<int>(std::min<std::uint32_t>(bytesRead, static_cast<std::uint32_t>(std::max(0, count))));
     TrafficEntry entry;
     entry.bytes = QByteArray(reinterpret_cast<const char*>(buffer), result ? got : 0);
-    const auto judged = TrafficDecoder::JudgeAnswer(classified_, count, entry.bytes, static_cast<int>(end - start),
-                                                    static_cast<int>(end - sentAt_));
+    const auto judged = TrafficDecoder::JudgeAnswer(
+        classified_, count, entry.bytes, static_cast<int>(end - start), static_cast<int>(end - sentAt_));
     entry.verdict = judged.verdict;
     entry.first = judged.first;
     entry.second = judged.second;

@@ -99,7 +99,8 @@ MainWindow::MainWindow(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     flashTimer_.setSingleShot(true);
     connect(&pollTimer_, &QTimer::timeout, this, [this] { Guarded([this] { PollTick(); }); });
     connect(&flashTimer_, &QTimer::timeout, this, [this] { Guarded([this] { EndReceptionFlash(); }); });
-    connect(&bus_, &BusThread::finished, this, [this](const BusResult& r) { Guarded([&] { JobFinished(r); }); });
+    connect(&bus_, &BusThread::finished, this,
+            [this](const BusResult& r) { Guarded([&] { JobFinished(r); }); });
     connect(&bus_, &BusThread::portChanged, this, &MainWindow::ShowLinkState);
 }
 
@@ -129,7 +130,9 @@ void MainWindow::ShowLinkState() {
     const int index = bus_.PortIndex();
     // A port chosen by its path is named by it; a COM port by its number.
     const QString path = QDir::toNativeSeparators(bus_.PortPath());
-    const QString port = !path.isEmpty() ? path : index > 0 ? DeviceNames::PortName(index) : QStringLiteral("žádný port");
+    const QString port = !path.isEmpty() ? path
+                         : index > 0     ? DeviceNames::PortName(index)
+                                         : QStringLiteral("žádný port");
     const QString device = bus_.DevicePath();
     const QString shownDevice = QDir::toNativeSeparators(device);
     const QString whole = device.isEmpty() || index == 0 || shownDevice == port
@@ -144,7 +147,9 @@ void MainWindow::ShowLinkState() {
     if (bus_.PortLost() || (!bus_.PortOpen() && !device.isEmpty()))
         state = QStringLiteral("port nedostupný");
     else if (lastReadFailed_)
-        state = QStringLiteral("bez odpovědi od %1, neúspěšných čtení: %2").arg(FormatLongTime(failingSince_)).arg(failedReads_);
+        state = QStringLiteral("bez odpovědi od %1, neúspěšných čtení: %2")
+                    .arg(FormatLongTime(failingSince_))
+                    .arg(failedReads_);
     else if (lastGoodRead_.isValid())
         state = QStringLiteral("spojeno, naposledy přečteno %1").arg(FormatLongTime(lastGoodRead_));
     lb_stav->setText(state);
@@ -168,8 +173,10 @@ void MainWindow::BuildStrip(QWidget* central) {
     Caption(strip, "Label3", QStringLiteral("žádaná"), 224, 8);
     Caption(strip, "Label2", QStringLiteral("útlum"), 320, 8);
     Caption(strip, "Label1", QStringLiteral("odchylka"), 408, 8);
-    pa_voda = ValuePanel(strip, "pa_voda", QRect(16, 24, 73, 33), QStringLiteral("Ukazuje teplotu topné vody"));
-    pa_venkovni = ValuePanel(strip, "pa_venkovni", QRect(104, 24, 81, 33), QStringLiteral("Ukazuje venkovní teplotu"));
+    pa_voda =
+        ValuePanel(strip, "pa_voda", QRect(16, 24, 73, 33), QStringLiteral("Ukazuje teplotu topné vody"));
+    pa_venkovni =
+        ValuePanel(strip, "pa_venkovni", QRect(104, 24, 81, 33), QStringLiteral("Ukazuje venkovní teplotu"));
     pa_sp = ValuePanel(strip, "pa_sp", QRect(208, 24, 73, 33));
     pa_utlum = ValuePanel(strip, "pa_utlum", QRect(304, 24, 73, 33));
     pa_odchylka = ValuePanel(strip, "pa_odchylka", QRect(392, 24, 73, 33));
@@ -189,7 +196,8 @@ void MainWindow::BuildStrip(QWidget* central) {
     check_spust->setToolTip(QStringLiteral("Spustí automatické čtení naměřených hodnot regulátoru"));
     anchors_.Add(check_spust, QRect(488, 38, 97, 21), Anchors::Top | Anchors::Right);
     connect(check_spust, &QCheckBox::clicked, this, [this] { Guarded([this] { check_spustClick(); }); });
-    connect(tl_barva_pera, &QPushButton::clicked, this, [this] { Guarded([this] { tl_barva_peraClick(); }); });
+    connect(tl_barva_pera, &QPushButton::clicked, this,
+            [this] { Guarded([this] { tl_barva_peraClick(); }); });
     pa_prijem = new QLabel(strip);
     pa_prijem->setObjectName(QStringLiteral("pa_prijem"));
     pa_prijem->setAutoFillBackground(true);
@@ -203,7 +211,7 @@ void MainWindow::BuildStrip(QWidget* central) {
 void MainWindow::BuildChart(QWidget* central) {
     auto* chart = new QChart();
     chart->setTitle(QStringLiteral("Graf ZORVAN (odchylka)"));
-    chart->legend()->hide();  // the value legend beside the chart lists the points
+    chart->legend()->hide();          // the value legend beside the chart lists the points
     chart->setLocalizeNumbers(true);  // axis labels with the regional decimal separator
     deviationSeries_ = new QLineSeries(chart);
     deviationSeries_->setName(QStringLiteral("odchylka"));
@@ -230,7 +238,8 @@ void MainWindow::BuildChart(QWidget* central) {
     legend_->setFixedWidth(legend_->sizeHint().width());
     layout->addWidget(chartView_, 1);
     layout->addWidget(legend_);
-    anchors_.Add(chartArea_, QRect(0, 128, 643, 303), Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    anchors_.Add(chartArea_, QRect(0, 128, 643, 303),
+                 Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
 }
 
 void MainWindow::UpdateAxes() {
@@ -260,7 +269,8 @@ void MainWindow::SetNiceRange(QValueAxis& axis, double min, double max) {
     niceAxis_->setTickCount(axis.tickCount());
     niceAxis_->setRange(min, max);
     niceAxis_->applyNiceNumbers();
-    if (niceAxis_->min() == axis.min() && niceAxis_->max() == axis.max() && niceAxis_->tickCount() == axis.tickCount())
+    if (niceAxis_->min() == axis.min() && niceAxis_->max() == axis.max() &&
+        niceAxis_->tickCount() == axis.tickCount())
         return;
     axis.setRange(niceAxis_->min(), niceAxis_->max());
     axis.setTickCount(niceAxis_->tickCount());
@@ -277,17 +287,20 @@ void MainWindow::BuildMenus() {
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* soubor = bar->addMenu(QStringLiteral("&Soubor"));
     soubor->setObjectName(QStringLiteral("mn_sobor"));
-    QAction* novy = AddAction(soubor, "mn_novy", QStringLiteral("Nový..."), MenuIcon("document-new", ":/icons/novy.svg"));
+    QAction* novy =
+        AddAction(soubor, "mn_novy", QStringLiteral("Nový..."), MenuIcon("document-new", ":/icons/novy.svg"));
     connect(novy, &QAction::triggered, this, [this] { Guarded([this] { log_.New(); }); });
     soubor->addSeparator();
-    QAction* uloz = AddAction(soubor, "mn_uloz", QStringLiteral("Uložit"), MenuIcon("document-save", ":/icons/ulozit.svg"));
+    QAction* uloz = AddAction(soubor, "mn_uloz", QStringLiteral("Uložit"),
+                              MenuIcon("document-save", ":/icons/ulozit.svg"));
     connect(uloz, &QAction::triggered, this, [this] { Guarded([this] { log_.Save(); }); });
     QAction* ulozJako = AddAction(soubor, "mn_uloz_jako", QStringLiteral("Uložit jako..."));
     connect(ulozJako, &QAction::triggered, this, [this] { Guarded([this] { log_.SaveAs(); }); });
     soubor->addSeparator();
     QAction* prubeh = AddAction(soubor, "mn_prubeh", QStringLiteral("Průběh hodnot"));
     connect(prubeh, &QAction::triggered, this, [this] { Guarded([this] { mn_prubehClick(); }); });
-    QAction* print = AddAction(soubor, "mn_print", QStringLiteral("Tisk..."), MenuIcon("document-print", ":/icons/tisk.svg"));
+    QAction* print = AddAction(soubor, "mn_print", QStringLiteral("Tisk..."),
+                               MenuIcon("document-print", ":/icons/tisk.svg"));
     connect(print, &QAction::triggered, this, [this] { Guarded([this] { mn_printClick(); }); });
     soubor->addSeparator();
     QAction* konec = AddAction(soubor, "mn_konec", QStringLiteral("&Konec"));
@@ -309,7 +322,8 @@ void MainWindow::BuildMenus() {
 
     QMenu* help = bar->addMenu(QStringLiteral("&Nápověda"));
     help->setObjectName(QStringLiteral("mn_help"));
-    QAction* about = AddAction(help, "mn_about", QStringLiteral("O aplikaci"), MenuIcon("help-about", ":/icons/oaplikaci.svg"));
+    QAction* about = AddAction(help, "mn_about", QStringLiteral("O aplikaci"),
+                               MenuIcon("help-about", ":/icons/oaplikaci.svg"));
     connect(about, &QAction::triggered, this, [this] { Guarded([this] { mn_aboutClick(); }); });
     QAction* ident = AddAction(help, "mn_ident", QStringLiteral("Identifikace"),
                                MenuIcon("dialog-information", ":/icons/identifikace.svg"));
@@ -454,8 +468,10 @@ void MainWindow::PollTick() {
     if (++fileCounter_ >= fileInterval_) {
         fileCounter_ = 0;
         // The line carries the values of the read under way, once it has ended.
-        if (readJob_) linesDue_.append(now);
-        else AppendLogLine(now);
+        if (readJob_)
+            linesDue_.append(now);
+        else
+            AppendLogLine(now);
     }
 }
 
@@ -521,9 +537,11 @@ void MainWindow::ShowOnTrend(const QDateTime& at, const MeasurementsData& m, flo
         emit readingMissed(lastShownAt_);
     clockJumped_ = false;
     lastShownAt_ = at;
-    const auto number = [](float v) { return std::isfinite(v) ? v : std::numeric_limits<float>::quiet_NaN(); };
-    emit readingShown(at, number(m.WaterTemp), number(m.OutdoorTemp), number(m.SetpointTemp), number(m.Attenuation),
-                      deviation);
+    const auto number = [](float v) {
+        return std::isfinite(v) ? v : std::numeric_limits<float>::quiet_NaN();
+    };
+    emit readingShown(at, number(m.WaterTemp), number(m.OutdoorTemp), number(m.SetpointTemp),
+                      number(m.Attenuation), deviation);
 }
 
 void MainWindow::NoteClockJump(const ClockWatch::Jump& jump) {
@@ -535,11 +553,12 @@ void MainWindow::NoteClockJump(const ClockWatch::Jump& jump) {
                            .arg(seconds % 60, 2, 10, QLatin1Char('0'));
     const QString from = FormatLongTime(jump.from.toLocalTime().time());
     const QString to = FormatLongTime(jump.to.toLocalTime().time());
-    log_.AppendNote(jump.ms > 0 ? QStringLiteral("čas počítače skočil vpřed o %1 (%2 -> %3): hodiny seřízeny, "
-                                                 "nebo počítač spal")
-                                      .arg(by, from, to)
-                                : QStringLiteral("čas počítače skočil zpět o %1 (%2 -> %3): hodiny seřízeny")
-                                      .arg(by, from, to));
+    log_.AppendNote(
+        jump.ms > 0
+            ? QStringLiteral("čas počítače skočil vpřed o %1 (%2 -> %3): hodiny seřízeny, "
+                             "nebo počítač spal")
+                  .arg(by, from, to)
+            : QStringLiteral("čas počítače skočil zpět o %1 (%2 -> %3): hodiny seřízeny").arg(by, from, to));
 }
 
 void MainWindow::AppendChartPoint(float y) {
@@ -563,9 +582,10 @@ void MainWindow::AppendChartPoint(float y) {
 
 // A line due while the last read failed claims no reading: its five fields stay empty.
 void MainWindow::AppendLogLine(const QTime& due) {
-    const QStringList panels = lastReadFailed_ ? QStringList(5, QString())
-                                               : QStringList{pa_voda->text(), pa_venkovni->text(), pa_sp->text(),
-                                                             pa_utlum->text(), pa_odchylka->text()};
+    const QStringList panels = lastReadFailed_
+                                   ? QStringList(5, QString())
+                                   : QStringList{pa_voda->text(), pa_venkovni->text(), pa_sp->text(),
+                                                 pa_utlum->text(), pa_odchylka->text()};
     log_.AppendLine(panels, FormatLongTime(due));
 }
 
@@ -603,8 +623,7 @@ void MainWindow::mn_grafClick() {
         if (!ParseWholeNumber(text, value))
             throw std::runtime_error(QStringLiteral("„%1“ není platné celé číslo").arg(text).toStdString());
         if (value < min || value > max)
-            throw std::runtime_error(
-                QStringLiteral("„%1“ je mimo povolený rozsah").arg(text).toStdString());
+            throw std::runtime_error(QStringLiteral("„%1“ je mimo povolený rozsah").arg(text).toStdString());
         return value;
     };
     graphCapacity_ =

@@ -179,12 +179,11 @@ private:
     int graphCounter_ = 1;
     int fileCounter_ = 1;
     int lastSecond_ = 0;
-    int readJob_ = 0;         // the read asked and not yet answered
-    QList<QTime> linesDue_;   // log lines that fell due while it was under way
+    int readJob_ = 0;        // the read asked and not yet answered
+    QList<QTime> linesDue_;  // log lines that fell due while it was under way
     bool lastReadFailed_ = false;
     QTime lastGoodRead_;
     QTime failingSince_;
     int failedReads_ = 0;  // since the last good read
     int penColor_ = 255;
-
 };

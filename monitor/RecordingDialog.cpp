@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-
 #include <algorithm>
 
 #include "Dialogs.h"
@@ -37,7 +36,8 @@ QLabel* MakeUnitLabel(QWidget* parent, const char* name, const QString& text) {
 RecordingDialog::RecordingDialog(Dialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("form_nastaveni"));
     setWindowTitle(QStringLiteral("Nastavení"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     BuildControls();
     move(kDesignedPlace);
 }
@@ -90,8 +90,8 @@ void RecordingDialog::BuildControls() {
 int RecordingDialog::ReadIntEdit(QLineEdit* edit, int min, int max) {
     int value = 0;
     if (ParseWholeNumber(edit->text(), value) && value >= min && value <= max) return 0;
-    dialogs_.MessageBox(QStringLiteral("Je nutné zadávat pouze čísla"), QStringLiteral("CHYBA"), MsgIcon::Warning,
-                        MsgButtons::Ok);
+    dialogs_.MessageBox(QStringLiteral("Je nutné zadávat pouze čísla"), QStringLiteral("CHYBA"),
+                        MsgIcon::Warning, MsgButtons::Ok);
     edit->setText(QStringLiteral("0"));
     edit->setFocus();
     return -1;

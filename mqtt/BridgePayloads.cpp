@@ -37,11 +37,8 @@ QJsonObject Origin() {
 }  // namespace
 
 const BridgePayloads::Value BridgePayloads::kValues[5] = {
-    {"water", "Teplota vody"},
-    {"outdoor", "Venkovní teplota"},
-    {"demanded", "Žádaná"},
-    {"attenuation", "Útlum"},
-    {"deviation", "Odchylka"},
+    {"water", "Teplota vody"}, {"outdoor", "Venkovní teplota"}, {"demanded", "Žádaná"},
+    {"attenuation", "Útlum"},  {"deviation", "Odchylka"},
 };
 
 BridgeReading BridgePayloads::ReadingOf(const MeasurementsData& m, const QDateTime& time) {
@@ -98,7 +95,8 @@ QJsonObject BridgePayloads::Device(const BridgeTopics& topics, const RegulatorFa
     };
 }
 
-QByteArray BridgePayloads::SensorConfig(const BridgeTopics& topics, const RegulatorFacts& facts, const Value& value) {
+QByteArray BridgePayloads::SensorConfig(const BridgeTopics& topics, const RegulatorFacts& facts,
+                                        const Value& value) {
     const QString key = QLatin1String(value.key);
     QJsonObject config{
         {"name", QString::fromUtf8(value.name)},
@@ -162,8 +160,11 @@ QByteArray BridgePayloads::Result(const QString& field, const QByteArray& payloa
                                   const QString& message, const QDateTime& time) {
     QString echo = QString::fromUtf8(payload);
     if (echo.size() > kLongestEcho) echo = echo.left(kLongestEcho) + QStringLiteral("…");
-    return Compact(QJsonObject{
-        {"field", field}, {"payload", echo}, {"result", result}, {"message", message}, {"time", IsoTime(time)}});
+    return Compact(QJsonObject{{"field", field},
+                               {"payload", echo},
+                               {"result", result},
+                               {"message", message},
+                               {"time", IsoTime(time)}});
 }
 
 QString BridgePayloads::IsoTime(const QDateTime& time) {

@@ -51,7 +51,8 @@ public:
     static QByteArray Attributes(const RegulatorFacts& facts);
 
     static QJsonObject Device(const BridgeTopics& topics, const RegulatorFacts& facts);
-    static QByteArray SensorConfig(const BridgeTopics& topics, const RegulatorFacts& facts, const Value& value);
+    static QByteArray SensorConfig(const BridgeTopics& topics, const RegulatorFacts& facts,
+                                   const Value& value);
     static QByteArray NumberConfig(const BridgeTopics& topics, const RegulatorFacts& facts,
                                    const WritableSetting& setting);
     // A value as read, in the C locale with the digits a float needs.

@@ -37,7 +37,9 @@ QString BridgeTopics::Availability() const { return prefix_ + QStringLiteral("/a
 QString BridgeTopics::Result() const { return prefix_ + QStringLiteral("/result"); }
 QString BridgeTopics::Command(const QString& key) const { return prefix_ + QStringLiteral("/set/") + key; }
 QString BridgeTopics::CommandFilter() const { return prefix_ + QStringLiteral("/set/+"); }
-QString BridgeTopics::Setting(const QString& key) const { return prefix_ + QStringLiteral("/setting/") + key; }
+QString BridgeTopics::Setting(const QString& key) const {
+    return prefix_ + QStringLiteral("/setting/") + key;
+}
 QString BridgeTopics::SettingAttributes(const QString& key) const {
     return Setting(key) + QStringLiteral("/attributes");
 }

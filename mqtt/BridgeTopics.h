@@ -18,21 +18,21 @@ public:
     [[nodiscard]] const QString& Prefix() const { return prefix_; }
     [[nodiscard]] const QString& Node() const { return node_; }
 
-    [[nodiscard]] QString State() const;                        // <prefix>/state
-    [[nodiscard]] QString Value(const QString& key) const;      // <prefix>/<key>: water, outdoor, ...
-    [[nodiscard]] QString Attributes() const;                   // <prefix>/attributes
-    [[nodiscard]] QString Availability() const;                 // <prefix>/availability
-    [[nodiscard]] QString Result() const;                       // <prefix>/result
-    [[nodiscard]] QString Command(const QString& key) const;    // <prefix>/set/<key>
-    [[nodiscard]] QString CommandFilter() const;                // <prefix>/set/+
-    [[nodiscard]] QString Setting(const QString& key) const;    // <prefix>/setting/<key>
+    [[nodiscard]] QString State() const;                                // <prefix>/state
+    [[nodiscard]] QString Value(const QString& key) const;              // <prefix>/<key>: water, outdoor, ...
+    [[nodiscard]] QString Attributes() const;                           // <prefix>/attributes
+    [[nodiscard]] QString Availability() const;                         // <prefix>/availability
+    [[nodiscard]] QString Result() const;                               // <prefix>/result
+    [[nodiscard]] QString Command(const QString& key) const;            // <prefix>/set/<key>
+    [[nodiscard]] QString CommandFilter() const;                        // <prefix>/set/+
+    [[nodiscard]] QString Setting(const QString& key) const;            // <prefix>/setting/<key>
     [[nodiscard]] QString SettingAttributes(const QString& key) const;  // <prefix>/setting/<key>/attributes
     // The key of a command topic, empty when the topic is none of this bridge's.
     [[nodiscard]] QString CommandKey(const QString& topic) const;
 
     // <discovery prefix>/<component>/<node>/<key>/config
     [[nodiscard]] QString Config(const QString& component, const QString& key) const;
-    [[nodiscard]] QString UniqueId(const QString& key) const;   // <node>_<key>
+    [[nodiscard]] QString UniqueId(const QString& key) const;  // <node>_<key>
 
 private:
     QString prefix_;

@@ -20,8 +20,8 @@ constexpr int kLongestNumber = 32;
 
 QList<WritableSetting> MakeSettings() {
     QList<WritableSetting> settings{
-        {QStringLiteral("water_at_0"), QStringLiteral("Teplota vody při 0 °C venku"), 0, FindField(0, QStringLiteral("WaterAt0")),
-         kCurveMin, kCurveMax, kStep},
+        {QStringLiteral("water_at_0"), QStringLiteral("Teplota vody při 0 °C venku"), 0,
+         FindField(0, QStringLiteral("WaterAt0")), kCurveMin, kCurveMax, kStep},
         {QStringLiteral("water_at_20"), QStringLiteral("Teplota vody při 20 °C venku"), 0,
          FindField(0, QStringLiteral("WaterAt20")), kCurveMin, kCurveMax, kStep},
     };
@@ -49,7 +49,8 @@ const WritableSetting* CommandCheck::Find(const QString& key) {
     return nullptr;
 }
 
-CommandCheck::Outcome CommandCheck::Check(const QString& key, const QByteArray& payload, bool writingAllowed) {
+CommandCheck::Outcome CommandCheck::Check(const QString& key, const QByteArray& payload,
+                                          bool writingAllowed) {
     Outcome outcome;
     outcome.setting = Find(key);
     if (!outcome.setting) {

@@ -53,7 +53,8 @@ MqttClient::Settings MqttBridge::ClientSettings(bool withWill) const {
 int MqttBridge::Run() {
     const StopSignals stopSignals;
     facts_.address = link_.GetDestAddress();
-    client_ = std::make_unique<MqttClient>(ClientSettings(true), [this](const QString& line) { err_ << line << Qt::endl; });
+    client_ = std::make_unique<MqttClient>(ClientSettings(true),
+                                           [this](const QString& line) { err_ << line << Qt::endl; });
     if (!client_->Start()) return 1;
     const auto interval = std::chrono::milliseconds(static_cast<qint64>(options_.intervalS * 1000));
     nextPoll_ = Clock::now();
@@ -73,8 +74,10 @@ int MqttBridge::Run() {
             ServeBroker(0);
             continue;
         }
-        const auto untilPoll = std::chrono::duration_cast<std::chrono::milliseconds>(nextPoll_ - Clock::now()).count();
-        ServeBroker(pending_.empty() ? static_cast<int>(std::clamp<qint64>(untilPoll, 0, kLongestStepMs)) : 0);
+        const auto untilPoll =
+            std::chrono::duration_cast<std::chrono::milliseconds>(nextPoll_ - Clock::now()).count();
+        ServeBroker(pending_.empty() ? static_cast<int>(std::clamp<qint64>(untilPoll, 0, kLongestStepMs))
+                                     : 0);
     }
     err_ << "stopping" << Qt::endl;
     DropPending();
@@ -113,11 +116,13 @@ void MqttBridge::Poll() {
 }
 
 bool MqttBridge::ReadFacts() {
-    if (!link_.ReadIdentText(Link::kTypeTextCommand) || !link_.ReadIdentText(Link::kVersionTextCommand)) return false;
+    if (!link_.ReadIdentText(Link::kTypeTextCommand) || !link_.ReadIdentText(Link::kVersionTextCommand))
+        return false;
     facts_.type = Text(link_.TypeText());
     facts_.version = Text(link_.VersionText());
     factsKnown_ = true;
-    err_ << "regulator: " << facts_.type << ", " << facts_.version << ", address " << facts_.address << Qt::endl;
+    err_ << "regulator: " << facts_.type << ", " << facts_.version << ", address " << facts_.address
+         << Qt::endl;
     return true;
 }
 
@@ -133,7 +138,8 @@ void MqttBridge::PublishSettings(int table) {
     for (const WritableSetting& setting : CommandCheck::Settings()) {
         if (setting.table != table) continue;
         float value = 0;
-        std::memcpy(&value, reinterpret_cast<const char*>(&link_.Image()) + setting.field->offset, sizeof value);
+        std::memcpy(&value, reinterpret_cast<const char*>(&link_.Image()) + setting.field->offset,
+                    sizeof value);
         client_->Publish(topics_.Setting(setting.key), BridgePayloads::SettingState(setting, value), true);
         client_->Publish(topics_.SettingAttributes(setting.key),
                          BridgePayloads::SettingAttributes(setting, value), true);
@@ -144,7 +150,8 @@ void MqttBridge::SetRegulatorOnline(bool online) {
     if (online_ == online) return;
     online_ = online;
     err_ << (online ? "regulator: answering; online" : "regulator: no valid answer; offline") << Qt::endl;
-    client_->Publish(topics_.Availability(), online ? QByteArrayLiteral("online") : QByteArrayLiteral("offline"), true);
+    client_->Publish(topics_.Availability(),
+                     online ? QByteArrayLiteral("online") : QByteArrayLiteral("offline"), true);
 }
 
 void MqttBridge::PublishReading() {
@@ -152,7 +159,8 @@ void MqttBridge::PublishReading() {
     client_->Publish(topics_.State(), BridgePayloads::State(*reading_), true);
     for (const BridgePayloads::Value& value : BridgePayloads::kValues) {
         const QString key = QLatin1String(value.key);
-        client_->Publish(topics_.Value(key), BridgePayloads::ValueText(BridgePayloads::ValueOf(*reading_, key)), true);
+        client_->Publish(topics_.Value(key),
+                         BridgePayloads::ValueText(BridgePayloads::ValueOf(*reading_, key)), true);
     }
 }
 
@@ -166,12 +174,14 @@ void MqttBridge::Announce() {
                              BridgePayloads::SensorConfig(topics_, facts_, value), true);
         // Without writing, numbers a run with it announced are taken back.
         for (const WritableSetting& setting : CommandCheck::Settings())
-            client_->Publish(topics_.Config(QStringLiteral("number"), setting.key),
-                             options_.allowWrite ? BridgePayloads::NumberConfig(topics_, facts_, setting) : QByteArray(),
-                             true);
+            client_->Publish(
+                topics_.Config(QStringLiteral("number"), setting.key),
+                options_.allowWrite ? BridgePayloads::NumberConfig(topics_, facts_, setting) : QByteArray(),
+                true);
     }
     if (online_.has_value())
-        client_->Publish(topics_.Availability(), *online_ ? QByteArrayLiteral("online") : QByteArrayLiteral("offline"), true);
+        client_->Publish(topics_.Availability(),
+                         *online_ ? QByteArrayLiteral("online") : QByteArrayLiteral("offline"), true);
     // A reading from before the connection would arrive late as if current: read again now, and
     // the settings with it.
     nextPoll_ = Clock::now();
@@ -182,7 +192,8 @@ void MqttBridge::PublishResult(const QString& key, const QByteArray& payload, co
                                const QString& message) {
     err_ << "command " << key << ": " << result << " (" << message << ")" << Qt::endl;
     client_->Publish(topics_.Result(),
-                     BridgePayloads::Result(key, payload, result, message, QDateTime::currentDateTime()), false);
+                     BridgePayloads::Result(key, payload, result, message, QDateTime::currentDateTime()),
+                     false);
 }
 
 void MqttBridge::TakeCommand(const MqttClient::Message& message) {
@@ -222,15 +233,18 @@ void MqttBridge::CarryOut(const Pending& command) {
     const QString& key = command.key;
     const QByteArray& payload = command.payload;
     const WritableSetting& setting = *command.setting;
-    const QString field = QStringLiteral("%1 (table %2)").arg(QLatin1String(setting.field->name)).arg(setting.table);
+    const QString field =
+        QStringLiteral("%1 (table %2)").arg(QLatin1String(setting.field->name)).arg(setting.table);
     if (!RegulatorReachable()) {
-        PublishResult(key, payload, QStringLiteral("no answer"), QStringLiteral("the port's device has gone"));
+        PublishResult(key, payload, QStringLiteral("no answer"),
+                      QStringLiteral("the port's device has gone"));
         return;
     }
     // Fields not named keep what the regulator holds now.
     if (!link_.ReadTable(setting.table)) {
-        PublishResult(key, payload, QStringLiteral("no answer"),
-                      QStringLiteral("no valid answer to the read of table %1 before writing").arg(setting.table));
+        PublishResult(
+            key, payload, QStringLiteral("no answer"),
+            QStringLiteral("no valid answer to the read of table %1 before writing").arg(setting.table));
         SetRegulatorOnline(false);
         return;
     }
@@ -244,8 +258,7 @@ void MqttBridge::CarryOut(const Pending& command) {
 
     const QString sent = QString::fromUtf8(BridgePayloads::SettingText(command.value));
     if (write.Verified()) {
-        PublishResult(key, payload, QStringLiteral("done"),
-                      QStringLiteral("%1 set to %2").arg(field, sent));
+        PublishResult(key, payload, QStringLiteral("done"), QStringLiteral("%1 set to %2").arg(field, sent));
     } else if (write.acknowledged && write.readBack) {
         QStringList held;
         for (const FieldMismatch& m : write.mismatches)
@@ -298,7 +311,8 @@ void MqttBridge::Journal(const QList<JournalRecord>& records) {
 }
 
 int MqttBridge::RemoveDiscovery() {
-    client_ = std::make_unique<MqttClient>(ClientSettings(false), [this](const QString& line) { err_ << line << Qt::endl; });
+    client_ = std::make_unique<MqttClient>(ClientSettings(false),
+                                           [this](const QString& line) { err_ << line << Qt::endl; });
     if (!client_->Start()) return 1;
     const auto end = Clock::now() + std::chrono::milliseconds(kConnectWaitMs);
     while (!client_->Connected() && Clock::now() < end) client_->Step(kLongestStepMs);
@@ -308,7 +322,8 @@ int MqttBridge::RemoveDiscovery() {
     }
     QStringList topics{topics_.State(), topics_.Attributes(), topics_.Availability()};
     for (const BridgePayloads::Value& value : BridgePayloads::kValues) {
-        topics << topics_.Value(QLatin1String(value.key)) << topics_.Config(QStringLiteral("sensor"), QLatin1String(value.key));
+        topics << topics_.Value(QLatin1String(value.key))
+               << topics_.Config(QStringLiteral("sensor"), QLatin1String(value.key));
     }
     for (const WritableSetting& setting : CommandCheck::Settings())
         topics << topics_.Setting(setting.key) << topics_.SettingAttributes(setting.key)

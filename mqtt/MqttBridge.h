@@ -65,7 +65,8 @@ private:
     void CarryOut(const Pending& command);
     // Each command still waiting gets its result when the bridge stops.
     void DropPending();
-    void PublishResult(const QString& key, const QByteArray& payload, const QString& result, const QString& message);
+    void PublishResult(const QString& key, const QByteArray& payload, const QString& result,
+                       const QString& message);
     // The parts of a journal record every change of this bridge shares, stamped now.
     [[nodiscard]] JournalRecord JournalCommon() const;
     // Appends the records; a journal that cannot be written is said on err.

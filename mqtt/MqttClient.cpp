@@ -45,7 +45,9 @@ MqttClient::~MqttClient() {
     mosquitto_destroy(mosq_);
 }
 
-int MqttClient::NextBackoffMs(int waitMs) { return std::min(kLongestBackoffMs, std::max(kFirstBackoffMs, waitMs * 2)); }
+int MqttClient::NextBackoffMs(int waitMs) {
+    return std::min(kLongestBackoffMs, std::max(kFirstBackoffMs, waitMs * 2));
+}
 
 QString MqttClient::Where() const { return QStringLiteral("%1:%2").arg(settings_.host).arg(settings_.port); }
 
@@ -92,9 +94,12 @@ void MqttClient::TryConnect() {
 
 void MqttClient::ScheduleTry(const QString& what, const QString& why) {
     nextTry_ = Clock::now() + std::chrono::milliseconds(backoffMs_);
-    const QString details = libraryErrors_.isEmpty() ? why : why + ' ' + libraryErrors_.join(QStringLiteral("; "));
+    const QString details =
+        libraryErrors_.isEmpty() ? why : why + ' ' + libraryErrors_.join(QStringLiteral("; "));
     libraryErrors_.clear();
-    log_(QStringLiteral("broker %1: %2 (%3); next try in %4 s").arg(Where(), what, details).arg(backoffMs_ / 1000.0));
+    log_(QStringLiteral("broker %1: %2 (%3); next try in %4 s")
+             .arg(Where(), what, details)
+             .arg(backoffMs_ / 1000.0));
     backoffMs_ = NextBackoffMs(backoffMs_);
 }
 
@@ -129,8 +134,8 @@ std::deque<MqttClient::Message> MqttClient::TakeMessages() { return std::exchang
 bool MqttClient::Publish(const QString& topic, const QByteArray& payload, bool retain) {
     if (!connected_) return false;
     int mid = 0;
-    const int rc = mosquitto_publish(mosq_, &mid, topic.toUtf8().constData(), static_cast<int>(payload.size()),
-                                     payload.constData(), 1, retain);
+    const int rc = mosquitto_publish(mosq_, &mid, topic.toUtf8().constData(),
+                                     static_cast<int>(payload.size()), payload.constData(), 1, retain);
     if (rc != MOSQ_ERR_SUCCESS) return false;
     unacknowledged_.insert(mid);
     return true;
@@ -185,7 +190,9 @@ void MqttClient::OnLog(mosquitto*, void* self, int level, const char* text) {
     if (client->libraryErrors_.size() < 4) client->libraryErrors_ << QString::fromUtf8(text);
 }
 
-void MqttClient::OnPublish(mosquitto*, void* self, int mid) { static_cast<MqttClient*>(self)->unacknowledged_.erase(mid); }
+void MqttClient::OnPublish(mosquitto*, void* self, int mid) {
+    static_cast<MqttClient*>(self)->unacknowledged_.erase(mid);
+}
 
 void MqttClient::OnMessage(mosquitto*, void* self, const mosquitto_message* message) {
     auto* client = static_cast<MqttClient*>(self);

@@ -21,7 +21,8 @@ QList<QCommandLineOption> MqttOptions::CommandLineOptions() {
         {"client-id", "mqtt: the client id (default kalvetra-HOSTNAME-PREFIX).", "ID"},
         {"username", "mqtt: the user name at the broker.", "NAME"},
         {"password-file", "mqtt: a file holding the broker password on its first line.", "FILE"},
-        {"tls-ca", "mqtt: TLS to the broker, its certificate checked against this CA file and its name.", "FILE"},
+        {"tls-ca", "mqtt: TLS to the broker, its certificate checked against this CA file and its name.",
+         "FILE"},
         {"allow-write", "mqtt: take commands that write the heating curve and the week's shifts."},
         {"remove-discovery", "mqtt: clear the bridge's discovery configs and retained topics, then exit."},
     };
@@ -58,7 +59,8 @@ bool MqttOptions::ReadPasswordFile(const QString& path, QString& password, QStri
     const QFileInfo info(path);
     if (!info.exists() || !info.isFile()) {
         error = QStringLiteral("cannot read the password file %1: %2")
-                    .arg(path, info.exists() ? QStringLiteral("not a regular file") : QStringLiteral("no such file"));
+                    .arg(path, info.exists() ? QStringLiteral("not a regular file")
+                                             : QStringLiteral("no such file"));
         return false;
     }
     QFile file(path);
@@ -69,7 +71,8 @@ bool MqttOptions::ReadPasswordFile(const QString& path, QString& password, QStri
     QByteArray bytes = file.read(kLongestPasswordFile + 1);
     if (file.error() != QFileDevice::NoError || bytes.size() > kLongestPasswordFile) {
         error = QStringLiteral("cannot read the password file %1: %2")
-                    .arg(path, bytes.size() > kLongestPasswordFile ? QStringLiteral("too large") : file.errorString());
+                    .arg(path, bytes.size() > kLongestPasswordFile ? QStringLiteral("too large")
+                                                                   : file.errorString());
         return false;
     }
     if (bytes.endsWith('\n')) bytes.chop(1);
@@ -116,13 +119,15 @@ bool MqttOptions::Parse(const QCommandLineParser& parser, MqttOptions& o, QStrin
     if (parser.isSet("prefix")) o.prefix = parser.value("prefix");
     if (parser.isSet("discovery-prefix")) o.discoveryPrefix = parser.value("discovery-prefix");
     if (!BridgeTopics::ValidPrefix(o.prefix) || !BridgeTopics::ValidPrefix(o.discoveryPrefix)) {
-        error = QStringLiteral("--prefix and --discovery-prefix take topic levels split by '/', none empty, "
-                               "without '+' or '#'");
+        error = QStringLiteral(
+            "--prefix and --discovery-prefix take topic levels split by '/', none empty, "
+            "without '+' or '#'");
         return false;
     }
     o.clientId = parser.isSet("client-id")
                      ? parser.value("client-id")
-                     : QStringLiteral("kalvetra-%1-%2").arg(QSysInfo::machineHostName(), BridgeTopics::NodeId(o.prefix));
+                     : QStringLiteral("kalvetra-%1-%2")
+                           .arg(QSysInfo::machineHostName(), BridgeTopics::NodeId(o.prefix));
     if (o.clientId.isEmpty()) {
         error = QStringLiteral("--client-id takes a name");
         return false;

@@ -13,9 +13,9 @@
 #include <QTableWidget>
 #include <utility>
 
+#include "BusThread.h"
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
-#include "BusThread.h"
 #include "PortError.h"
 #include "QuickProbe.h"
 #include "SettingsStore.h"
@@ -63,7 +63,9 @@ QString PortTip(const SystemPort& port) {
     if (!port.manufacturer.isEmpty()) lines << QStringLiteral("výrobce %1").arg(port.manufacturer);
     if (!port.serialNumber.isEmpty()) lines << QStringLiteral("sériové číslo %1").arg(port.serialNumber);
     if (port.vendorId >= 0 && port.productId >= 0)
-        lines << QStringLiteral("USB %1:%2").arg(port.vendorId, 4, 16, QLatin1Char('0')).arg(port.productId, 4, 16, QLatin1Char('0'));
+        lines << QStringLiteral("USB %1:%2")
+                     .arg(port.vendorId, 4, 16, QLatin1Char('0'))
+                     .arg(port.productId, 4, 16, QLatin1Char('0'));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -85,7 +87,8 @@ W* Place(W* widget, const char* name, int x, int y, int w, int h, const QString&
 }  // namespace
 
 const QList<int>& PortDialog::OfferedBaudRates() {
-    static const QList<int> rates{110, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 56000, 57600, 115200, 128000, 256000};
+    static const QList<int> rates{110,   300,   600,   1200,  2400,   4800,   9600,
+                                  19200, 38400, 56000, 57600, 115200, 128000, 256000};
     return rates;
 }
 
@@ -93,11 +96,13 @@ PortDialog::PortDialog(BusThread& bus, SettingsStore& settings, Dialogs& dialogs
     : QDialog(parent), bus_(bus), settings_(settings), dialogs_(dialogs) {
     setObjectName(QStringLiteral("port"));
     setWindowTitle(QStringLiteral("Komunikační port"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
     BuildControls();
     searchTimer_.setInterval(100);
     connect(&searchTimer_, &QTimer::timeout, this, [this] { Guarded([this] { ProbeNext(); }); });
-    connect(&bus_, &BusThread::finished, this, [this](const BusResult& r) { Guarded([&] { JobFinished(r); }); });
+    connect(&bus_, &BusThread::finished, this,
+            [this](const BusResult& r) { Guarded([&] { JobFinished(r); }); });
 }
 
 void PortDialog::BuildControls() {
@@ -108,15 +113,15 @@ void PortDialog::BuildControls() {
     AddLabel(this, "Label3", QStringLiteral("Adresa počítače: "), 360, 6);
     AddLabel(this, "Label4", QStringLiteral("Tabulka adres:"), 18, 48);
 
-    cb_com = Place(new PortList(this), "cb_com", 10, 22, 100, 22, QStringLiteral("Nastaví komunikační linku"));
+    cb_com =
+        Place(new PortList(this), "cb_com", 10, 22, 100, 22, QStringLiteral("Nastaví komunikační linku"));
     cb_com->addItem(QStringLiteral("žádný port"));
     for (int i = 1; i <= 8; ++i) cb_com->addItem(QStringLiteral("COM %1").arg(i));
     cb_com->addItem(QStringLiteral("zadat cestu…"));
     cb_com->setItemData(TypingItem(), true, kTypingRole);
     cb_com->setItemData(TypingItem(), QStringLiteral("Otevře zařízení zadané cestou"), Qt::ToolTipRole);
-    connect(cb_com, &QComboBox::currentIndexChanged, this, [this](int item) {
-        previousItem_ = std::exchange(shownItem_, item);
-    });
+    connect(cb_com, &QComboBox::currentIndexChanged, this,
+            [this](int item) { previousItem_ = std::exchange(shownItem_, item); });
     cb_baudrate = Place(new QComboBox(this), "cb_baudrate", 128, 22, 100, 22);
     cb_da = Place(new QComboBox(this), "cb_da", 248, 22, 100, 22, QStringLiteral("Nastaví adresu přístroje"));
     cb_sa = Place(new QComboBox(this), "cb_sa", 360, 22, 100, 22, QStringLiteral("Nastaví adresu počítače"));
@@ -159,8 +164,9 @@ void PortDialog::BuildControls() {
     tl_prerusit = Place(new QPushButton(QStringLiteral("Přerušit"), this), "tl_prerusit", 376, 240, 75, 25,
                         QStringLiteral("Přeruší vyhledávání adres"));
     tl_prerusit->setEnabled(false);
-    check_rychle = Place(new QCheckBox(QStringLiteral("rychlé hledání"), this), "check_rychle", 256, 219, 190, 20,
-                         QStringLiteral("Na odpověď čeká jen tak dlouho, jak dlouho stanici trvá odpovědět"));
+    check_rychle =
+        Place(new QCheckBox(QStringLiteral("rychlé hledání"), this), "check_rychle", 256, 219, 190, 20,
+              QStringLiteral("Na odpověď čeká jen tak dlouho, jak dlouho stanici trvá odpovědět"));
     tl_ok->setDefault(true);
     tl_ok->setAutoDefault(true);
     for (QPushButton* b : {tl_cancel, tl_najit, tl_prerusit}) b->setAutoDefault(false);
@@ -238,8 +244,10 @@ void PortDialog::SaveSettings() {
     settings_.WriteInteger(kSectionPort, QStringLiteral("COM"), bus_.PortIndex());
     // A path chosen is opened at the next start in place of the number; with none, the file
     // keeps the keys it always had.
-    if (path.isEmpty()) settings_.Remove(kSectionPort, kKeyPath);
-    else settings_.WriteText(kSectionPort, kKeyPath, path);
+    if (path.isEmpty())
+        settings_.Remove(kSectionPort, kKeyPath);
+    else
+        settings_.WriteText(kSectionPort, kKeyPath, path);
     settings_.Sync();
 }
 
@@ -278,8 +286,10 @@ void PortDialog::FillPortList() {
         cb_com->setItemData(item, port.name, kPortNameRole);
         cb_com->setItemData(item, PortTip(port), Qt::ToolTipRole);
     }
-    if (!shownPath.isEmpty()) cb_com->setCurrentIndex(PathItem(shownPath));
-    else if (shown != TypingItem()) cb_com->setCurrentIndex(shown);
+    if (!shownPath.isEmpty())
+        cb_com->setCurrentIndex(PathItem(shownPath));
+    else if (shown != TypingItem())
+        cb_com->setCurrentIndex(shown);
     shownItem_ = previousItem_ = cb_com->currentIndex();
     // Long names fit in the drop-down, which may be wider than the list's box.
     int widest = 0;
@@ -308,8 +318,8 @@ void PortDialog::TypePath() {
     // The list shows the port in use while the path is asked for, and after a cancelled entry.
     cb_com->setCurrentIndex(previousItem_);
     QString typed = bus_.PortPath();
-    if (!dialogs_.AskText(QStringLiteral("Cesta k zařízení (např. %1):").arg(example), QStringLiteral("Sériová linka"),
-                          typed) ||
+    if (!dialogs_.AskText(QStringLiteral("Cesta k zařízení (např. %1):").arg(example),
+                          QStringLiteral("Sériová linka"), typed) ||
         typed.trimmed().isEmpty())
         return;
     typed = typed.trimmed();
@@ -347,8 +357,10 @@ void PortDialog::JobFinished(const BusResult& result) {
     if (result.job != probeJob_) return;
     probeJob_ = 0;
     if (result.ok)
-        str_tab->item(probeAddress_ / kGridColumns, probeAddress_ % kGridColumns)->setText(QString::number(probeAddress_));
-    if (quickWaitMs_ > 0 && searchAddress_ < kSearchEnd) NextQuickProbe();
+        str_tab->item(probeAddress_ / kGridColumns, probeAddress_ % kGridColumns)
+            ->setText(QString::number(probeAddress_));
+    if (quickWaitMs_ > 0 && searchAddress_ < kSearchEnd)
+        NextQuickProbe();
     else if (!searchTimer_.isActive()) {
         quickWaitMs_ = 0;
         SetIdle(true);
@@ -362,7 +374,9 @@ void PortDialog::NextQuickProbe() {
     ++searchAddress_;
 }
 
-void PortDialog::SelectBaudRate(int rate) { cb_baudrate->setCurrentIndex(cb_baudrate->findText(QString::number(rate))); }
+void PortDialog::SelectBaudRate(int rate) {
+    cb_baudrate->setCurrentIndex(cb_baudrate->findText(QString::number(rate)));
+}
 
 void PortDialog::cb_comChange() {
     const int index = cb_com->currentIndex();
@@ -374,8 +388,10 @@ void PortDialog::cb_comChange() {
         OpenChannelPath(cb_com->itemData(index).toString());
         return;
     }
-    if (index != 0) OpenChannel(index);
-    else bus_.SetPortIndex(0);
+    if (index != 0)
+        OpenChannel(index);
+    else
+        bus_.SetPortIndex(0);
 }
 
 void PortDialog::cb_baudrateChange() { ApplyBaudRate(cb_baudrate->currentText().toInt()); }
@@ -400,8 +416,8 @@ void PortDialog::TakeSnapshot() {
 
 bool PortDialog::SettingsChanged() const {
     return bus_.PortIndex() != snapshotPortIndex_ || bus_.PortPath() != snapshotPortPath_ ||
-           bus_.PortBaudRate() != snapshotBaudRate_ ||
-           deviceAddress_ != snapshotDeviceAddress_ || computerAddress_ != snapshotComputerAddress_;
+           bus_.PortBaudRate() != snapshotBaudRate_ || deviceAddress_ != snapshotDeviceAddress_ ||
+           computerAddress_ != snapshotComputerAddress_;
 }
 
 void PortDialog::tl_cancelClick() {
@@ -420,9 +436,12 @@ void PortDialog::tl_cancelClick() {
             cb_com->setCurrentIndex(PathItem(snapshotPortPath_));
             OpenChannelPath(snapshotPortPath_);
         } else {
-            cb_com->setCurrentIndex(snapshotPortIndex_ >= 0 && snapshotPortIndex_ < kFixedPorts ? snapshotPortIndex_ : -1);
-            if (snapshotPortIndex_ != 0) OpenChannel(snapshotPortIndex_);
-            else bus_.SetPortIndex(0);
+            cb_com->setCurrentIndex(
+                snapshotPortIndex_ >= 0 && snapshotPortIndex_ < kFixedPorts ? snapshotPortIndex_ : -1);
+            if (snapshotPortIndex_ != 0)
+                OpenChannel(snapshotPortIndex_);
+            else
+                bus_.SetPortIndex(0);
         }
     }
     if (bus_.PortBaudRate() != snapshotBaudRate_) {
@@ -442,16 +461,20 @@ void PortDialog::tl_cancelClick() {
 
 void PortDialog::SetIdle(bool idle) {
     tl_prerusit->setEnabled(!idle);
-    for (QWidget* w : std::initializer_list<QWidget*>{tl_ok, tl_cancel, cb_sa, cb_da, cb_com, cb_baudrate, check_rychle})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{tl_ok, tl_cancel, cb_sa, cb_da, cb_com, cb_baudrate, check_rychle})
         w->setEnabled(idle);
 }
 
 void PortDialog::tl_najitClick() {
     SetIdle(false);
-    for (int a = 0; a < kSearchEnd; ++a) str_tab->item(a / kGridColumns, a % kGridColumns)->setText(QStringLiteral(" "));
+    for (int a = 0; a < kSearchEnd; ++a)
+        str_tab->item(a / kGridColumns, a % kGridColumns)->setText(QStringLiteral(" "));
     searchAddress_ = 0;
-    if (check_rychle->isChecked()) measureJob_ = bus_.ProbeDeviceQuickly(0);
-    else searchTimer_.start();
+    if (check_rychle->isChecked())
+        measureJob_ = bus_.ProbeDeviceQuickly(0);
+    else
+        searchTimer_.start();
 }
 
 // A tick asks for the next probe once the one before it has ended.

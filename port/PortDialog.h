@@ -56,7 +56,9 @@ public:
 
     [[nodiscard]] int DeviceAddress() const { return deviceAddress_; }
     [[nodiscard]] int ComputerAddress() const { return computerAddress_; }
-    [[nodiscard]] bool Searching() const { return searchTimer_.isActive() || probeJob_ != 0 || measureJob_ != 0; }
+    [[nodiscard]] bool Searching() const {
+        return searchTimer_.isActive() || probeJob_ != 0 || measureJob_ != 0;
+    }
 
     static const QList<int>& OfferedBaudRates();
 
@@ -113,13 +115,13 @@ private:
     QString snapshotPortPath_;
     PortSource portSource_ = &SystemPorts::Current;
     QList<SystemPort> ports_;  // as last read
-    int shownItem_ = -1;     // the port list's item now
-    int previousItem_ = -1;  // and before the last change: a cancelled typing goes back to it
+    int shownItem_ = -1;       // the port list's item now
+    int previousItem_ = -1;    // and before the last change: a cancelled typing goes back to it
     int searchAddress_ = 0;
-    int probeJob_ = 0;  // the probe under way
+    int probeJob_ = 0;     // the probe under way
     int measureJob_ = 0;   // the quick search's first probe, of the device address
     int quickWaitMs_ = 0;  // while a quick search runs: each probe's wait
     int probeAddress_ = 0;
-    QList<int> portJobs_;  // port changes asked and not yet done
+    QList<int> portJobs_;         // port changes asked and not yet done
     bool closedWaiting_ = false;  // closed while some were not done
 };

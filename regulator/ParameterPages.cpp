@@ -33,16 +33,25 @@ constexpr int kReadOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 15, 17};
 
 int PageOfTable(int table) {
     switch (table) {
-        case 0: return 0;
-        case 1: return 2;
-        case 2: return 3;
-        case 4: return 8;
-        case 5: return 5;
+        case 0:
+            return 0;
+        case 1:
+            return 2;
+        case 2:
+            return 3;
+        case 4:
+            return 8;
+        case 5:
+            return 5;
         case 6:
-        case 7: return 6;
-        case 15: return 4;
-        case 17: return 7;
-        default: return -1;
+        case 7:
+            return 6;
+        case 15:
+            return 4;
+        case 17:
+            return 7;
+        default:
+            return -1;
     }
 }
 
@@ -184,7 +193,8 @@ void ParameterPages::BuildPages() {
     {
         FieldColumn p(pgc, "ekvi", "Ekviterm");
         ed_sp0 = p.Add("lb_sp0", "Teplota vody při 0°C venkovní teploty", MakeEdit(p.page(), "ed_sp0", "80"));
-        ed_sp20 = p.Add("lb_sp20", "Teplota vody při 20°C venkovní teploty", MakeEdit(p.page(), "ed_sp20", "20"));
+        ed_sp20 =
+            p.Add("lb_sp20", "Teplota vody při 20°C venkovní teploty", MakeEdit(p.page(), "ed_sp20", "20"));
     }
     {
         FieldColumn p(pgc, "regul", "Regulace ONOF");
@@ -210,7 +220,8 @@ void ParameterPages::BuildPages() {
         FieldColumn p(pgc, "snimac2", "Snímač 2");
         cb_type2 = p.Add("lb_type2", "Typ snímače", MakeCombo(p.page(), "cb_type2", types));
         cb_dp2 = p.Add("lb_dp2", "Desetinná tečka", MakeCombo(p.page(), "cb_dp2", points));
-        ed_strs2 = p.Add("lb_strs2", "Začátek rozsahu (-999 až 9999°C)", MakeEdit(p.page(), "ed_strs2", "-50"));
+        ed_strs2 =
+            p.Add("lb_strs2", "Začátek rozsahu (-999 až 9999°C)", MakeEdit(p.page(), "ed_strs2", "-50"));
         ed_ends2 = p.Add("lb_ends2", "Konec rozsahu (-999 až 9999°C)", MakeEdit(p.page(), "ed_ends2", "50"));
     }
     {
@@ -227,11 +238,12 @@ void ParameterPages::BuildPages() {
         ed_realhod = MakeEdit(page, "ed_realhod", "0");
         ed_realmin = MakeEdit(page, "ed_realmin", "0");
         ed_den = MakeEdit(page, "ed_den", "1");
-        cb_mesic = MakeCombo(page, "cb_mesic",
-                             {QStringLiteral("Leden"), QStringLiteral("Únor"), QStringLiteral("Březen"),
-                              QStringLiteral("Duben"), QStringLiteral("Květen"), QStringLiteral("Červen"),
-                              QStringLiteral("Červenec"), QStringLiteral("Srpen"), QStringLiteral("Září"),
-                              QStringLiteral("Říjen"), QStringLiteral("Listopad"), QStringLiteral("Prosinec")});
+        cb_mesic =
+            MakeCombo(page, "cb_mesic",
+                      {QStringLiteral("Leden"), QStringLiteral("Únor"), QStringLiteral("Březen"),
+                       QStringLiteral("Duben"), QStringLiteral("Květen"), QStringLiteral("Červen"),
+                       QStringLiteral("Červenec"), QStringLiteral("Srpen"), QStringLiteral("Září"),
+                       QStringLiteral("Říjen"), QStringLiteral("Listopad"), QStringLiteral("Prosinec")});
         ed_rok = MakeEdit(page, "ed_rok", "02");
         cb_denty = MakeCombo(page, "cb_denty",
                              {QStringLiteral("Pondělí"), QStringLiteral("Úterý"), QStringLiteral("Středa"),
@@ -252,8 +264,10 @@ void ParameterPages::BuildPages() {
                                  QStringLiteral("Při poruše vypne (OFF)")};
     {
         FieldColumn p(pgc, "erro", "Error");
-        cb_rele1 = p.Add("lb_rele1", "Nastavení chování relé při error", MakeCombo(p.page(), "cb_rele1", relayModes));
-        cb_rele2 = p.Add("lb_rele2", "Nastavení chování relé při error", MakeCombo(p.page(), "cb_rele2", relayModes));
+        cb_rele1 = p.Add("lb_rele1", "Nastavení chování relé při error",
+                         MakeCombo(p.page(), "cb_rele1", relayModes));
+        cb_rele2 = p.Add("lb_rele2", "Nastavení chování relé při error",
+                         MakeCombo(p.page(), "cb_rele2", relayModes));
     }
     {
         FieldColumn p(pgc, "ostat", "Ostatní");
@@ -262,8 +276,9 @@ void ParameterPages::BuildPages() {
         cb_filtr = p.Add("lb_filtr", "Nastavení filtru (0 až 15)", MakeCombo(p.page(), "cb_filtr", filters));
         ed_heslo = p.Add("lb_heslo", "Nastavení hesla (0 až 9999)", MakeEdit(p.page(), "ed_heslo", "0"));
         new RevealWhileFocused(ed_heslo);
-        cb_lock = p.Add("lb_lock", "Klávesnice",
-                        MakeCombo(p.page(), "cb_lock", {QStringLiteral("odemčena"), QStringLiteral("zamčena")}));
+        cb_lock =
+            p.Add("lb_lock", "Klávesnice",
+                  MakeCombo(p.page(), "cb_lock", {QStringLiteral("odemčena"), QStringLiteral("zamčena")}));
         ed_adresa = p.Add("lb_adresa", "Adresa regulátoru (0 až 126)", MakeEdit(p.page(), "ed_adresa", "0"));
     }
     {

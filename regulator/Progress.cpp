@@ -9,8 +9,6 @@ void ShowProgress(QProgressBar& bar, int position) {
 
 void StartProgress(QProgressBar& bar) { ShowProgress(bar, 0); }
 
-void AdvanceProgress(QProgressBar& bar, int step) {
-    bar.setValue(std::min(bar.value() + step, 100));
-}
+void AdvanceProgress(QProgressBar& bar, int step) { bar.setValue(std::min(bar.value() + step, 100)); }
 
 void EndProgress(QProgressBar& bar) { bar.hide(); }

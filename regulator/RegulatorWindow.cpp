@@ -108,7 +108,8 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     tl_protokol->setToolTip(QStringLiteral("Servisní protokol s nastavením regulátoru"));
     tl_historie = new QPushButton(QStringLiteral("Historie změn"), this);
     tl_historie->setObjectName(QStringLiteral("tl_historie"));
-    tl_historie->setToolTip(QStringLiteral("Co a kdy bylo do regulátorů zapsáno a jaké byly původní hodnoty"));
+    tl_historie->setToolTip(
+        QStringLiteral("Co a kdy bylo do regulátorů zapsáno a jaké byly původní hodnoty"));
     const int fileRow = bottom + 25 + 12;
     int x = kMargin;
     for (QPushButton* b : {tl_do_souboru, tl_ze_souboru, tl_porovnat, tl_protokol, tl_historie}) {
@@ -116,9 +117,11 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
         b->setGeometry(x, fileRow, width, 25);
         x += width + kButtonGap;
     }
-    for (QPushButton* b : {tl_eeprom, tl_cancel, tl_do_souboru, tl_ze_souboru, tl_porovnat, tl_protokol, tl_historie})
+    for (QPushButton* b :
+         {tl_eeprom, tl_cancel, tl_do_souboru, tl_ze_souboru, tl_porovnat, tl_protokol, tl_historie})
         b->setAutoDefault(false);
-    for (QPushButton* b : {tl_eeprom, tl_do_souboru, tl_ze_souboru, tl_porovnat, tl_protokol}) job_->AddButton(b);
+    for (QPushButton* b : {tl_eeprom, tl_do_souboru, tl_ze_souboru, tl_porovnat, tl_protokol})
+        job_->AddButton(b);
     // What the window is doing where its buttons cannot say it: a write it finishes before closing.
     lb_stav = new QLabel(this);
     lb_stav->setObjectName(QStringLiteral("lb_stav"));
@@ -136,8 +139,10 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     });
     connect(tl_eeprom, &QPushButton::clicked, this, [this] { Guarded([this] { tl_eepromClick(); }); });
     connect(tl_cancel, &QPushButton::clicked, this, [this] { Guarded([this] { tl_cancelClick(); }); });
-    connect(tl_do_souboru, &QPushButton::clicked, this, [this] { Guarded([this] { tl_do_souboruClick(); }); });
-    connect(tl_ze_souboru, &QPushButton::clicked, this, [this] { Guarded([this] { tl_ze_souboruClick(); }); });
+    connect(tl_do_souboru, &QPushButton::clicked, this,
+            [this] { Guarded([this] { tl_do_souboruClick(); }); });
+    connect(tl_ze_souboru, &QPushButton::clicked, this,
+            [this] { Guarded([this] { tl_ze_souboruClick(); }); });
     connect(tl_porovnat, &QPushButton::clicked, this, [this] { Guarded([this] { tl_porovnatClick(); }); });
     connect(tl_protokol, &QPushButton::clicked, this, [this] { Guarded([this] { tl_protokolClick(); }); });
     connect(tl_historie, &QPushButton::clicked, this, [this] { Guarded([this] { tl_historieClick(); }); });
@@ -178,8 +183,8 @@ void RegulatorWindow::CheckLine() {
     if (!job_->Stop()) return;
     job_->Start(job_->Bus().ProbeDevice(), 0, [this](const BusResult& r) {
         if (!r.ok) {
-            dialogs_.MessageBox(QStringLiteral("Nebylo navázáno spojení s regulátorem"), QStringLiteral("Komunikace"),
-                                MsgIcon::Error);
+            dialogs_.MessageBox(QStringLiteral("Nebylo navázáno spojení s regulátorem"),
+                                QStringLiteral("Komunikace"), MsgIcon::Error);
             return;
         }
         pages_->tl_cistClick([this] { week_->tl_cistClick(); });
@@ -210,7 +215,8 @@ void RegulatorWindow::tl_do_souboruClick() {
     job_->Start(job_->Bus().ReadIdent(), 25, [this, path, shown, notHeld](const BusResult& r) {
         EndProgress(*bar_load);
         BackupFile::Origin origin;
-        origin.program = QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
+        origin.program =
+            QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
         origin.time = QDateTime::currentDateTime();
         origin.address = job_->Bus().DestAddress();
         origin.notHeld = notHeld;
@@ -222,8 +228,8 @@ void RegulatorWindow::tl_do_souboruClick() {
         const QByteArray text = BackupFile::Text(shown, origin);
         QSaveFile file(path);
         // commit() alone does not report a failing final flush.
-        const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush() &&
-                             file.error() == QFileDevice::NoError && file.commit();
+        const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() &&
+                             file.flush() && file.error() == QFileDevice::NoError && file.commit();
         if (!written) {
             dialogs_.MessageBox(QStringLiteral("Soubor %1 nelze uložit: %2").arg(path, file.errorString()),
                                 kFileCaption, MsgIcon::Error);
@@ -237,7 +243,8 @@ bool RegulatorWindow::OpenFile(BackupFile& file) {
     QByteArray bytes;
     QString error;
     if (!ReadWhole(path, bytes, error)) {
-        dialogs_.MessageBox(QStringLiteral("Soubor %1 nelze číst: %2").arg(path, error), kFileCaption, MsgIcon::Error);
+        dialogs_.MessageBox(QStringLiteral("Soubor %1 nelze číst: %2").arg(path, error), kFileCaption,
+                            MsgIcon::Error);
         return false;
     }
     if (!file.Parse(bytes, error)) {
@@ -267,8 +274,8 @@ void RegulatorWindow::tl_porovnatClick() {
     job_->Start(job_->Bus().ReadTables(file->tables()), kReadStep, [this, file](const BusResult& r) {
         EndProgress(*bar_load);
         if (!r.ok) {
-            dialogs_.MessageBox(QStringLiteral("Chyba při čtení dat z regulátoru"), QStringLiteral("Komunikace"),
-                                MsgIcon::Error);
+            dialogs_.MessageBox(QStringLiteral("Chyba při čtení dat z regulátoru"),
+                                QStringLiteral("Komunikace"), MsgIcon::Error);
             return;
         }
         RegulatorImage inFile = r.image;
@@ -279,7 +286,8 @@ void RegulatorWindow::tl_porovnatClick() {
                                 kCompareCaption, MsgIcon::Information);
             return;
         }
-        QStringList lines{QStringLiteral("Rozdíly mezi souborem a regulátorem (%1):").arg(differences.size())};
+        QStringList lines{
+            QStringLiteral("Rozdíly mezi souborem a regulátorem (%1):").arg(differences.size())};
         for (const FieldDifference& d : differences) {
             lines << QStringLiteral("%1 – %2: soubor %3, regulátor %4")
                          .arg(d.first.page, d.first.label, d.first.value, d.second);
@@ -304,7 +312,8 @@ void RegulatorWindow::tl_protokolClick() {
         EndProgress(*bar_load);
         ReportHeader header;
         header.typeText = r.typeRead ? BackupFile::IdentText(r.typeText) : QStringLiteral("neidentifikováno");
-        header.versionText = r.versionRead ? BackupFile::IdentText(r.versionText) : QStringLiteral("neidentifikováno");
+        header.versionText =
+            r.versionRead ? BackupFile::IdentText(r.versionText) : QStringLiteral("neidentifikováno");
         header.address = job_->Bus().DestAddress();
         header.time = QDateTime::currentDateTime();
         header.notHeld = notHeld;

@@ -27,7 +27,8 @@ QString Row(const QString& label, const QString& value) {
 }
 
 QString Section(const QString& title, const QString& rows) {
-    return QStringLiteral("<h3>%1</h3><table cellspacing=\"0\" cellpadding=\"2\">%2</table>").arg(Escaped(title), rows);
+    return QStringLiteral("<h3>%1</h3><table cellspacing=\"0\" cellpadding=\"2\">%2</table>")
+        .arg(Escaped(title), rows);
 }
 
 QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
@@ -112,8 +113,10 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
         }
         week += QStringLiteral("</tr>");
     }
-    sections << QStringLiteral("<h3>Týdenní režim</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">%1</table>")
-                    .arg(week);
+    sections
+        << QStringLiteral(
+               "<h3>Týdenní režim</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">%1</table>")
+               .arg(week);
     return sections;
 }
 

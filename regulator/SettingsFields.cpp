@@ -18,8 +18,8 @@ struct Presentation {
     const char* page;
     const char* label;
     Kind kind;
-    const char* unit;        // after the value, "" for none
-    QStringList choices{};   // Choice: the items by index
+    const char* unit;       // after the value, "" for none
+    QStringList choices{};  // Choice: the items by index
 };
 
 const QStringList kTypes{QStringLiteral("0-20mA"), QStringLiteral("4-20mA")};
@@ -41,10 +41,17 @@ const QList<Presentation>& Presentations() {
         {2, "RangeStart", "Snímač 2", "Začátek rozsahu (-999 až 9999°C)", Kind::Decimal, "°C"},
         {2, "RangeEnd", "Snímač 2", "Konec rozsahu (-999 až 9999°C)", Kind::Decimal, "°C"},
         {4, "BaseHeaterDrop", "Regulace ONOF", "Základní ohřívač pokles o (-20 až 0°C)", Kind::Decimal, "°C"},
-        {4, "BaseHeaterRise", "Regulace ONOF", "Základní ohřívač překročení o (0 až 20°C)", Kind::Decimal, "°C"},
+        {4, "BaseHeaterRise", "Regulace ONOF", "Základní ohřívač překročení o (0 až 20°C)", Kind::Decimal,
+         "°C"},
         {4, "PeakHeaterDrop", "Regulace ONOF", "Špičkový ohřívač pokles o (-20 až 0°C)", Kind::Decimal, "°C"},
-        {4, "PeakHeaterRise", "Regulace ONOF", "Špičkový ohřívač překročení o (0 až 20°C)", Kind::Decimal, "°C"},
-        {4, "RegulationType", "REGO", "Volba typu regulace", Kind::Choice, "",
+        {4, "PeakHeaterRise", "Regulace ONOF", "Špičkový ohřívač překročení o (0 až 20°C)", Kind::Decimal,
+         "°C"},
+        {4,
+         "RegulationType",
+         "REGO",
+         "Volba typu regulace",
+         Kind::Choice,
+         "",
          {QStringLiteral("Dvoustavová regulace"), QStringLiteral("Třístavová regulace")}},
         {4, "ServoRunTime", "REGO", "Doba přeběhu servopohonu (5-1000s)", Kind::Whole, "s"},
         {4, "DeadBand", "REGO", "Necitlivost (0-10%)", Kind::Whole, "%"},
@@ -53,7 +60,12 @@ const QList<Presentation>& Presentations() {
         {5, "Relay2Mode", "Error", "Nastavení chování relé při error (relé 2)", Kind::Choice, "", kRelays},
         {6, "Filter", "Ostatní", "Nastavení filtru (0 až 15)", Kind::Whole, ""},
         {6, "Password", "Ostatní", "Nastavení hesla (0 až 9999)", Kind::Secret, ""},
-        {6, "KeypadLock", "Ostatní", "Klávesnice", Kind::Choice, "",
+        {6,
+         "KeypadLock",
+         "Ostatní",
+         "Klávesnice",
+         Kind::Choice,
+         "",
          {QStringLiteral("odemčena"), QStringLiteral("zamčena")}},
         {7, "Address", "Ostatní", "Adresa regulátoru (0 až 126)", Kind::SignedByte, ""},
         {17, "Gain", "PID", "Zesílení (±500)", Kind::Decimal, ""},
@@ -62,7 +74,6 @@ const QList<Presentation>& Presentations() {
     };
     return all;
 }
-
 
 template <typename T>
 T Get(const RegulatorImage& image, const FieldDesc& field) {
@@ -77,9 +88,12 @@ QString WithUnit(const QString& value, const char* unit) {
 
 QString Raw(const FieldDesc& field, const RegulatorImage& image) {
     switch (field.type) {
-        case FieldType::Byte: return QString::number(static_cast<std::int8_t>(Get<std::uint8_t>(image, field)));
-        case FieldType::Int16: return QString::number(Get<std::int16_t>(image, field));
-        case FieldType::Float: return FormatFixed(Get<float>(image, field), 2);
+        case FieldType::Byte:
+            return QString::number(static_cast<std::int8_t>(Get<std::uint8_t>(image, field)));
+        case FieldType::Int16:
+            return QString::number(Get<std::int16_t>(image, field));
+        case FieldType::Float:
+            return FormatFixed(Get<float>(image, field), 2);
     }
     return {};
 }
@@ -121,8 +135,8 @@ ShownField ShowField(int table, const FieldDesc& field, const RegulatorImage& im
         return {QString::fromUtf8(p.page), QString::fromUtf8(p.label), value};
     }
     // Filled in by the window itself, never shown: named as the file names them.
-    return {QStringLiteral("(neviditelné)"), QStringLiteral("%1 %2").arg(QLatin1String(TableGroupName(table)), name),
-            Raw(field, image)};
+    return {QStringLiteral("(neviditelné)"),
+            QStringLiteral("%1 %2").arg(QLatin1String(TableGroupName(table)), name), Raw(field, image)};
 }
 
 QList<FieldDifference> Differences(const QList<int>& tables, const RegulatorImage& first,
@@ -131,7 +145,8 @@ QList<FieldDifference> Differences(const QList<int>& tables, const RegulatorImag
     for (int table : tables) {
         for (const FieldDesc& field : TableFields(static_cast<unsigned>(table))) {
             if (SameValue(field, first, second)) continue;
-            differences.append({table, &field, ShowField(table, field, first), ShowField(table, field, second).value});
+            differences.append(
+                {table, &field, ShowField(table, field, first), ShowField(table, field, second).value});
         }
     }
     return differences;

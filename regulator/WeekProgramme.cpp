@@ -52,7 +52,6 @@ constexpr int kButtonHeight = 25;
 constexpr int kBottomMargin = 16;
 constexpr int kGap = 12;  // between texts that would otherwise touch
 
-
 QLineEdit* MakeField(QWidget* parent, const QString& name, const QString& text) {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(name);
@@ -75,7 +74,8 @@ public:
 int TwoLineWidth(const QFontMetrics& metrics, const QString& text) {
     int best = metrics.horizontalAdvance(text);
     for (int i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1))
-        best = std::min(best, std::max(metrics.horizontalAdvance(text.left(i)), metrics.horizontalAdvance(text.mid(i + 1))));
+        best = std::min(best, std::max(metrics.horizontalAdvance(text.left(i)),
+                                       metrics.horizontalAdvance(text.mid(i + 1))));
     return best + 2;
 }
 }  // namespace
@@ -139,7 +139,8 @@ void WeekProgramme::BuildControls() {
     const int rowPitch = std::max(kRowPitch, headerHeight + fieldHeight + 3 + kGap);
 
     int levelWidth = 0;
-    for (int n = 1; n <= 4; ++n) levelWidth = std::max(levelWidth, textWidth(QStringLiteral("Úroveň %1").arg(n)));
+    for (int n = 1; n <= 4; ++n)
+        levelWidth = std::max(levelWidth, textWidth(QStringLiteral("Úroveň %1").arg(n)));
     const int shiftX = std::max(kShiftX, kLevelX + levelWidth + 8);
     const int unitX = shiftX + kShiftWidth + 4;
     const int hourX = std::max({kHourX, shiftX + shiftHeaderWidth + kGap, unitX + textWidth(unit) + kGap});
@@ -148,7 +149,9 @@ void WeekProgramme::BuildControls() {
     for (int i = 0; i < 4; ++i) {
         const int n = i + 1;
         const int top = firstRowTop + i * rowPitch;
-        const auto name = [n](const char* prefix) { return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n); };
+        const auto name = [n](const char* prefix) {
+            return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n);
+        };
         const int labelTop = top + (fieldHeight - labelHeight) / 2;
 
         QLabel* level = MakeLabel(this, qPrintable(name("lb_uroven")), QStringLiteral("Úroveň %1").arg(n));
@@ -194,9 +197,9 @@ void WeekProgramme::BuildControls() {
     tl_cist->move(kReadX, buttonsTop);
     tl_zapis->move(std::max(kWriteX, tl_cist->geometry().right() + 1 + kGap), buttonsTop);
 
-    const int width = std::max({kDesignWidth, minuteX + kSmallWidth + kRightMargin,
-                                hourX + timeHeaderWidth + kGap, tl_zapis->geometry().right() + 1 + kGap,
-                                TabControl1->sizeHint().width() + 2});
+    const int width =
+        std::max({kDesignWidth, minuteX + kSmallWidth + kRightMargin, hourX + timeHeaderWidth + kGap,
+                  tl_zapis->geometry().right() + 1 + kGap, TabControl1->sizeHint().width() + 2});
     const int height = std::max(kDesignHeight, buttonsTop + buttonHeight + kBottomMargin);
     designed_ = QSize(width, height);
     buttonsFromBottom_ = height - buttonsTop;
@@ -293,7 +296,8 @@ void WeekProgramme::UpdateMarks() {
             changed = shownChanged;
         else if (held_.Knows(table))
             // The bytes as they go to the regulator: a -0 or a NaN held otherwise counts as changed.
-            changed = std::memcmp(&image_.Week[day], &held_.image.Week[day], sizeof(DayProgram)) != 0;  // NOLINT(bugprone-suspicious-memory-comparison)
+            changed = std::memcmp(&image_.Week[day], &held_.image.Week[day], sizeof(DayProgram)) !=
+                      0;  // NOLINT(bugprone-suspicious-memory-comparison)
         NumberEntry::MarkTab(TabControl1, day, changed);
     }
 }
@@ -323,8 +327,8 @@ void WeekProgramme::tl_cistClick() {
         }
         EndProgress(bar_);
         if (!r.ok) {
-            dialogs_.MessageBox(QStringLiteral("Chyba při čtení dat z regulátoru"), QStringLiteral("Komunikace"),
-                                MsgIcon::Error);
+            dialogs_.MessageBox(QStringLiteral("Chyba při čtení dat z regulátoru"),
+                                QStringLiteral("Komunikace"), MsgIcon::Error);
         }
         // Unsaved edits of the shown day give way to what was read.
         ShowDayProgram(TabControl1->currentIndex());

@@ -6,7 +6,8 @@
 #include "BusThread.h"
 #include "Progress.h"
 
-WindowJob::WindowJob(BusThread& bus, QProgressBar& bar, QObject* parent) : QObject(parent), bus_(bus), bar_(bar) {
+WindowJob::WindowJob(BusThread& bus, QProgressBar& bar, QObject* parent)
+    : QObject(parent), bus_(bus), bar_(bar) {
     connect(&bus_, &BusThread::progressed, this, [this](int job) {
         if (job == job_) AdvanceProgress(bar_, step_);
     });

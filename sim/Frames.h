@@ -22,7 +22,7 @@ struct Frame {
     std::uint8_t da = 0;
     std::uint8_t sa = 0;
     std::uint8_t fc = 0;
-    Bytes data;               // SD2 data unit, after FC
+    Bytes data;  // SD2 data unit, after FC
     std::size_t wireLength = 0;
     Clock::time_point firstByteAt{};
 };

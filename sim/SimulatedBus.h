@@ -28,8 +28,8 @@ public:
 
     bool start(std::string* error = nullptr);  // openpty + worker thread; false with a message on failure
     void stop();
-    std::string devicePath() const;  // the pty slave path, or linkPath when given
-    std::string slavePath() const;   // the pty slave path itself
+    std::string devicePath() const;        // the pty slave path, or linkPath when given
+    std::string slavePath() const;         // the pty slave path itself
     void setFaults(const Faults& faults);  // thread-safe, takes effect for the next request
     // Wire payload of a station's table (RAM), thread-safe; empty when no such station. Table 16 holds
     // the values of the last read.

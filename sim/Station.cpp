@@ -53,7 +53,9 @@ void civilFromDays(std::int64_t z, int& year, int& month, int& day) {
 // 1 = Monday; 1970-01-01 was a Thursday.
 int isoWeekday(std::int64_t days) { return static_cast<int>(((days % 7) + 7 + 3) % 7) + 1; }
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
 
 }  // namespace
 
@@ -63,8 +65,10 @@ Station::Station(int address, Clock::time_point now, std::time_t wallNow)
     std::tm local{};
     localtime_r(&wallNow, &local);
     clockBase_ = daysFromCivil(local.tm_year + 1900, static_cast<unsigned>(local.tm_mon + 1),
-                               static_cast<unsigned>(local.tm_mday)) * 86400 +
-                 std::int64_t{local.tm_hour} * 3600 + std::int64_t{local.tm_min} * 60 + std::min(local.tm_sec, 59);
+                               static_cast<unsigned>(local.tm_mday)) *
+                     86400 +
+                 std::int64_t{local.tm_hour} * 3600 + std::int64_t{local.tm_min} * 60 +
+                 std::min(local.tm_sec, 59);
     clockSetAt_ = now;
     advancePlant(now);
     eeprom_ = ram_;
@@ -97,9 +101,9 @@ Bytes Station::ramTable(int table, Clock::time_point now) const {
     if (table < 0 || table >= kTableCount) return {};
     if (table != kClockTable) return ram_[table];
     const Civil c = clockAt(now);
-    return {static_cast<std::uint8_t>(c.second), static_cast<std::uint8_t>(c.minute),
-            static_cast<std::uint8_t>(c.hour),   static_cast<std::uint8_t>(c.weekday),
-            static_cast<std::uint8_t>(c.day),    static_cast<std::uint8_t>(c.month),
+    return {static_cast<std::uint8_t>(c.second),    static_cast<std::uint8_t>(c.minute),
+            static_cast<std::uint8_t>(c.hour),      static_cast<std::uint8_t>(c.weekday),
+            static_cast<std::uint8_t>(c.day),       static_cast<std::uint8_t>(c.month),
             static_cast<std::uint8_t>(c.year % 100)};
 }
 

@@ -19,9 +19,7 @@ void putFloat(std::uint8_t* at, float value) {
     at[3] = static_cast<std::uint8_t>(u);
 }
 
-std::int16_t getInt16(const std::uint8_t* at) {
-    return static_cast<std::int16_t>((at[0] << 8) | at[1]);
-}
+std::int16_t getInt16(const std::uint8_t* at) { return static_cast<std::int16_t>((at[0] << 8) | at[1]); }
 
 void putInt16(std::uint8_t* at, std::int16_t value) {
     const auto u = static_cast<std::uint16_t>(value);
@@ -114,10 +112,15 @@ std::vector<std::uint8_t> factoryTable(int table, int address) {
             p[0] = static_cast<std::uint8_t>(address);
             putInt16(p + 1, 60);
             break;
-        case 8: case 9: case 10: case 11: case 12:
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
             putDay(p, {{{0.0f, 5, 30}, {-5.0f, 8, 0}, {0.0f, 16, 0}, {-10.0f, 22, 0}}});
             break;
-        case 13: case 14:
+        case 13:
+        case 14:
             putDay(p, {{{0.0f, 7, 0}, {-2.0f, 13, 0}, {0.0f, 15, 0}, {-8.0f, 23, 0}}});
             break;
         case 17:
@@ -164,8 +167,8 @@ bool acceptsWrite(int table, const std::vector<std::uint8_t>& payload) {
         case 7:
             return byteIn(p[0], 0, 126);
         case 15:
-            return byteIn(p[0], 0, 59) && byteIn(p[1], 0, 59) && byteIn(p[2], 0, 23) && byteIn(p[3], 1, 7) && byteIn(p[4], 1, 31) &&
-                   byteIn(p[5], 1, 12) && byteIn(p[6], 0, 99);
+            return byteIn(p[0], 0, 59) && byteIn(p[1], 0, 59) && byteIn(p[2], 0, 23) && byteIn(p[3], 1, 7) &&
+                   byteIn(p[4], 1, 31) && byteIn(p[5], 1, 12) && byteIn(p[6], 0, 99);
         case 17:
             return floatIn(p, -500.0f, 500.0f) && floatIn(p + 4, 0.01f, 9999.0f) &&
                    floatIn(p + 8, 0.01f, 9999.0f);

@@ -8,8 +8,8 @@
 namespace sim {
 
 constexpr int kTableCount = 20;
-constexpr std::array<std::size_t, kTableCount> kTableSizes{8,  10, 10, 12, 25, 5,  6,  3,  24, 24,
-                                                           24, 24, 24, 24, 24, 7,  18, 12, 6,  10};
+constexpr std::array<std::size_t, kTableCount> kTableSizes{8,  10, 10, 12, 25, 5, 6,  3,  24, 24,
+                                                           24, 24, 24, 24, 24, 7, 18, 12, 6,  10};
 constexpr int kClockTable = 15;
 constexpr int kLiveTable = 16;
 constexpr int kAddressTable = 7;

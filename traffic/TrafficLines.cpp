@@ -46,7 +46,9 @@ void TrafficLines::SetErrorsOnly(bool errorsOnly) {
     endResetModel();
 }
 
-int TrafficLines::CountShown() const { return static_cast<int>(errorsOnly_ ? errors_.size() : lines_.size()); }
+int TrafficLines::CountShown() const {
+    return static_cast<int>(errorsOnly_ ? errors_.size() : lines_.size());
+}
 
 void TrafficLines::Reshow(int dropped) {
     const int count = CountShown();
@@ -60,7 +62,8 @@ void TrafficLines::Reshow(int dropped) {
         endRemoveRows();
     }
     // The rows that stayed now hold the lines that followed them.
-    if (dropped > 0 && shown_ > 0) emit dataChanged(index(0), index(shown_ - 1), {Qt::DisplayRole, Qt::ForegroundRole});
+    if (dropped > 0 && shown_ > 0)
+        emit dataChanged(index(0), index(shown_ - 1), {Qt::DisplayRole, Qt::ForegroundRole});
 }
 
 const TrafficLines::Stored& TrafficLines::ShownLine(int row) const {

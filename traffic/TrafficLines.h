@@ -45,8 +45,8 @@ private:
 
     const int capacity_;
     std::deque<Stored> lines_;
-    qint64 first_ = 0;             // number of the oldest line kept, counting from the first ever
-    std::deque<qint64> errors_;    // numbers of the error lines kept
+    qint64 first_ = 0;           // number of the oldest line kept, counting from the first ever
+    std::deque<qint64> errors_;  // numbers of the error lines kept
     bool errorsOnly_ = false;
-    int shown_ = 0;                // rows the views know of
+    int shown_ = 0;  // rows the views know of
 };

@@ -31,7 +31,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 
 }  // namespace
 
-TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
+TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
+    : QDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("TrafficWindow"));
     setWindowTitle(kCaption);
     setModal(false);
@@ -55,7 +56,8 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent) 
     ed_provoz->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     ed_provoz->verticalHeader()->setDefaultSectionSize(QFontMetrics(fixed).height() + 2);
     // Wide enough for the longest telegram's line; the view scrolls sideways beyond it.
-    ed_provoz->horizontalHeader()->setDefaultSectionSize(QFontMetrics(fixed).horizontalAdvance(QLatin1Char('0')) * 240);
+    ed_provoz->horizontalHeader()->setDefaultSectionSize(
+        QFontMetrics(fixed).horizontalAdvance(QLatin1Char('0')) * 240);
 
     tab_statistika = new QTableWidget(0, LinkStatistics::ColumnNames().size(), this);
     tab_statistika->setObjectName(QStringLiteral("tab_statistika"));
@@ -64,10 +66,14 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent) 
     tab_statistika->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tab_statistika->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 
-    tl_pauza = MakeButton(this, "tl_pauza", QStringLiteral("Pozastavit"), QStringLiteral("Zadrží nové řádky, dokud nebude pokračováno"));
-    tl_smazat = MakeButton(this, "tl_smazat", QStringLiteral("Smazat"), QStringLiteral("Smaže zobrazené řádky"));
-    tl_ulozit = MakeButton(this, "tl_ulozit", QStringLiteral("Uložit..."), QStringLiteral("Uloží zobrazené řádky do textového souboru"));
-    tl_nulovat = MakeButton(this, "tl_nulovat", QStringLiteral("Vynulovat statistiku"), QStringLiteral("Začne počítat znovu od nuly"));
+    tl_pauza = MakeButton(this, "tl_pauza", QStringLiteral("Pozastavit"),
+                          QStringLiteral("Zadrží nové řádky, dokud nebude pokračováno"));
+    tl_smazat =
+        MakeButton(this, "tl_smazat", QStringLiteral("Smazat"), QStringLiteral("Smaže zobrazené řádky"));
+    tl_ulozit = MakeButton(this, "tl_ulozit", QStringLiteral("Uložit..."),
+                           QStringLiteral("Uloží zobrazené řádky do textového souboru"));
+    tl_nulovat = MakeButton(this, "tl_nulovat", QStringLiteral("Vynulovat statistiku"),
+                            QStringLiteral("Začne počítat znovu od nuly"));
     tl_zavrit = MakeButton(this, "tl_zavrit", QStringLiteral("Zavřít"), QString());
     cb_filtr = new QComboBox(this);
     cb_filtr->setObjectName(QStringLiteral("cb_filtr"));
@@ -156,8 +162,10 @@ void TrafficWindow::Flush() {
     const bool atEnd = bar->value() == bar->maximum();
     const int keptValue = bar->value();
     const int dropped = lines_->Append(std::exchange(pending_, {}));
-    if (atEnd) ed_provoz->scrollToBottom();
-    else bar->setValue(std::max(0, keptValue - dropped));
+    if (atEnd)
+        ed_provoz->scrollToBottom();
+    else
+        bar->setValue(std::max(0, keptValue - dropped));
 }
 
 void TrafficWindow::tl_pauzaClick() {
@@ -193,8 +201,8 @@ void TrafficWindow::tl_ulozitClick() {
     // commit() alone does not report a failing final flush.
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() ||
         file.error() != QFileDevice::NoError || !file.commit()) {
-        dialogs_.MessageBox(QStringLiteral("Soubor %1 nelze uložit: %2").arg(name, file.errorString()), kCaption,
-                            MsgIcon::Error);
+        dialogs_.MessageBox(QStringLiteral("Soubor %1 nelze uložit: %2").arg(name, file.errorString()),
+                            kCaption, MsgIcon::Error);
         return;
     }
     fileName_ = name;
@@ -222,7 +230,8 @@ void TrafficWindow::ShowStatistics() {
             QTableWidgetItem* item = tab_statistika->item(r, c);
             if (!item) {
                 item = new QTableWidgetItem;
-                item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+                item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
+                                              : Qt::AlignRight | Qt::AlignVCenter);
                 tab_statistika->setItem(r, c, item);
             }
             if (item->text() != rows[r][c]) item->setText(rows[r][c]);

@@ -18,7 +18,9 @@ const QColor kPointColor(0xD6, 0x27, 0x28);
 }  // namespace
 
 HeatingCurvePlot::HeatingCurvePlot(const TrendHistory& history, QWidget* parent)
-    : QWidget(parent), history_(history), unknown_(QStringLiteral("Topná křivka zatím nebyla přečtena z regulátoru.")) {
+    : QWidget(parent),
+      history_(history),
+      unknown_(QStringLiteral("Topná křivka zatím nebyla přečtena z regulátoru.")) {
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -144,13 +146,14 @@ void HeatingCurvePlot::paintEvent(QPaintEvent*) {
         painter.setPen(grid);
         painter.drawLine(area.left(), py, area.right(), py);
         painter.setPen(text);
-        painter.drawText(QRect(0, py - fm.height() / 2, area.left() - 6, fm.height()), Qt::AlignRight | Qt::AlignVCenter,
+        painter.drawText(QRect(0, py - fm.height() / 2, area.left() - 6, fm.height()),
+                         Qt::AlignRight | Qt::AlignVCenter,
                          locale.toString(std::abs(y) < yStep / 2 ? 0.0 : y, 'f', yDecimals));
     }
     painter.setPen(QPen(Qt::black, 1));
     painter.drawRect(area.adjusted(0, 0, -1, -1));
-    painter.drawText(QRect(area.left(), height() - kMargin - fm.height(), area.width(), fm.height()), Qt::AlignHCenter,
-                     QStringLiteral("venkovní teplota [°C]"));
+    painter.drawText(QRect(area.left(), height() - kMargin - fm.height(), area.width(), fm.height()),
+                     Qt::AlignHCenter, QStringLiteral("venkovní teplota [°C]"));
     painter.save();
     painter.translate(kMargin, area.top() + area.height() / 2.0);
     painter.rotate(-90);
@@ -182,7 +185,8 @@ void HeatingCurvePlot::paintEvent(QPaintEvent*) {
                    false);
         if (shift)
             legendLine(1, movedPen,
-                       QStringLiteral("křivka posunutá o útlum %1 °C").arg(FormatFixed(*shift, 1, locale)), false);
+                       QStringLiteral("křivka posunutá o útlum %1 °C").arg(FormatFixed(*shift, 1, locale)),
+                       false);
     }
     legendLine(2, QPen(kPointColor, 1), QStringLiteral("provozní bod, za ním hodnoty poslední hodiny"), true);
 
@@ -196,7 +200,8 @@ void HeatingCurvePlot::paintEvent(QPaintEvent*) {
                              ToPixel({kOutdoorHigh, CurveAt(kOutdoorHigh, *shift)}));
         }
         painter.setPen(curvePen);
-        painter.drawLine(ToPixel({kOutdoorLow, CurveAt(kOutdoorLow)}), ToPixel({kOutdoorHigh, CurveAt(kOutdoorHigh)}));
+        painter.drawLine(ToPixel({kOutdoorLow, CurveAt(kOutdoorLow)}),
+                         ToPixel({kOutdoorHigh, CurveAt(kOutdoorHigh)}));
     }
     painter.setPen(Qt::NoPen);
     for (const Reading& r : hour) {

@@ -49,8 +49,8 @@ QByteArray TrendCsv::Text(const TrendHistory& history, qint64 from, qint64 to, c
     return text;
 }
 
-bool TrendCsv::Write(const QString& path, const TrendHistory& history, qint64 from, qint64 to, const Shown& shown,
-                     QString& error) {
+bool TrendCsv::Write(const QString& path, const TrendHistory& history, qint64 from, qint64 to,
+                     const Shown& shown, QString& error) {
     const QByteArray text = Text(history, from, to, shown);
     QSaveFile file(path);
     // commit() alone does not report a failing final flush.

@@ -17,6 +17,6 @@ public:
 
     static QByteArray Text(const TrendHistory& history, qint64 from, qint64 to, const Shown& shown);
     // Writes Text() to path whole or not at all; false with the reason when it cannot.
-    static bool Write(const QString& path, const TrendHistory& history, qint64 from, qint64 to, const Shown& shown,
-                      QString& error);
+    static bool Write(const QString& path, const TrendHistory& history, qint64 from, qint64 to,
+                      const Shown& shown, QString& error);
 };

@@ -6,16 +6,23 @@
 
 QString TrendHistory::SeriesName(int series) {
     switch (series) {
-        case Water: return QStringLiteral("teplota vody");
-        case Outdoor: return QStringLiteral("venkovní teplota");
-        case Demanded: return QStringLiteral("žádaná");
-        case Attenuation: return QStringLiteral("útlum");
-        case Deviation: return QStringLiteral("odchylka");
-        default: return {};
+        case Water:
+            return QStringLiteral("teplota vody");
+        case Outdoor:
+            return QStringLiteral("venkovní teplota");
+        case Demanded:
+            return QStringLiteral("žádaná");
+        case Attenuation:
+            return QStringLiteral("útlum");
+        case Deviation:
+            return QStringLiteral("odchylka");
+        default:
+            return {};
     }
 }
 
-TrendHistory::TrendHistory(int capacity, qint64 maxAgeMs) : capacity_(std::max(1, capacity)), maxAgeMs_(maxAgeMs) {
+TrendHistory::TrendHistory(int capacity, qint64 maxAgeMs)
+    : capacity_(std::max(1, capacity)), maxAgeMs_(maxAgeMs) {
     times_.resize(capacity_);
     for (auto& series : values_) series.resize(capacity_);
     // Enough for the whole age and the summaries at either end it cuts through.
@@ -113,8 +120,10 @@ int TrendHistory::LowerBound(qint64 ms) const {
     int high = size_;
     while (low < high) {
         const int mid = low + (high - low) / 2;
-        if (TimeAt(mid) < ms) low = mid + 1;
-        else high = mid;
+        if (TimeAt(mid) < ms)
+            low = mid + 1;
+        else
+            high = mid;
     }
     return low;
 }
@@ -192,16 +201,20 @@ std::vector<TrendHistory::Column> TrendHistory::Columns(int series, qint64 from,
         int low = 0, high = summaryCount_;
         while (low < high) {
             const int mid = (low + high) / 2;
-            if (SummaryAt(mid).key * kSummaryMs < from || SummaryAt(mid).firstRow < oldestRow) low = mid + 1;
-            else high = mid;
+            if (SummaryAt(mid).key * kSummaryMs < from || SummaryAt(mid).firstRow < oldestRow)
+                low = mid + 1;
+            else
+                high = mid;
         }
         first = low;
         low = first;
         high = summaryCount_;
         while (low < high) {
             const int mid = (low + high) / 2;
-            if ((SummaryAt(mid).key + 1) * kSummaryMs - 1 <= to) low = mid + 1;
-            else high = mid;
+            if ((SummaryAt(mid).key + 1) * kSummaryMs - 1 <= to)
+                low = mid + 1;
+            else
+                high = mid;
         }
         last = low;  // the summaries first to last - 1 lie wholly in the span
     }

@@ -55,7 +55,8 @@ public:
     // column spans kSummaryColumnMs or more, whole summaries of kSummaryMs stand for their
     // readings, each in the column of its first reading (at most a quarter column off);
     // rowsOnly walks every reading.
-    [[nodiscard]] std::vector<Column> Columns(int series, qint64 from, qint64 to, int count, bool rowsOnly = false) const;
+    [[nodiscard]] std::vector<Column> Columns(int series, qint64 from, qint64 to, int count,
+                                              bool rowsOnly = false) const;
 
     static constexpr qint64 kSummaryMs = 10000;
     static constexpr qint64 kSummaryColumnMs = 4 * kSummaryMs;
@@ -88,7 +89,9 @@ private:
     void Push(qint64 ms, const Values& values);
     void DropOld(qint64 newest);
     void Summarise(qint64 ms, const Values& values);
-    [[nodiscard]] const Summary& SummaryAt(int i) const { return summaries_[(summaryHead_ + i) % summaries_.size()]; }
+    [[nodiscard]] const Summary& SummaryAt(int i) const {
+        return summaries_[(summaryHead_ + i) % summaries_.size()];
+    }
     void WalkRows(int series, int begin, int end, ColumnCursor& cursor, bool& broken,
                   std::vector<Column>& columns) const;
 

@@ -19,20 +19,25 @@ constexpr int kMargin = 8;
 constexpr int kLegendLine = 18;  // the legend's sample of a line
 
 // Steps of the time axis that fall on whole seconds, minutes and hours of the clock.
-constexpr qint64 kTimeSteps[] = {1000,     2000,     5000,     10000,    15000,     30000,     60000,
-                                 120000,   300000,   600000,   900000,   1800000,   3600000,   7200000,
-                                 10800000, 21600000, 43200000, 86400000};
+constexpr qint64 kTimeSteps[] = {1000,    2000,    5000,     10000,    15000,    30000,
+                                 60000,   120000,  300000,   600000,   900000,   1800000,
+                                 3600000, 7200000, 10800000, 21600000, 43200000, 86400000};
 
 int Decimals(double step) { return step >= 1 ? 0 : std::min(3, int(std::ceil(-std::log10(step) - 1e-9))); }
 }  // namespace
 
 QColor TrendPlot::SeriesColor(int series) {
     switch (series) {
-        case TrendHistory::Water: return QColor(0xD6, 0x27, 0x28);
-        case TrendHistory::Outdoor: return QColor(0x1F, 0x77, 0xB4);
-        case TrendHistory::Demanded: return QColor(0x2C, 0xA0, 0x2C);
-        case TrendHistory::Attenuation: return QColor(0x94, 0x67, 0xBD);
-        default: return QColor(0xFF, 0x7F, 0x0E);
+        case TrendHistory::Water:
+            return QColor(0xD6, 0x27, 0x28);
+        case TrendHistory::Outdoor:
+            return QColor(0x1F, 0x77, 0xB4);
+        case TrendHistory::Demanded:
+            return QColor(0x2C, 0xA0, 0x2C);
+        case TrendHistory::Attenuation:
+            return QColor(0x94, 0x67, 0xBD);
+        default:
+            return QColor(0xFF, 0x7F, 0x0E);
     }
 }
 
@@ -132,7 +137,8 @@ void TrendPlot::Layout() {
 
 int TrendPlot::XAt(qint64 ms) const {
     const QRect area = PlotArea();
-    return area.left() + int(std::lround(double(ms - from_) * area.width() / double(std::max<qint64>(1, to_ - from_))));
+    return area.left() +
+           int(std::lround(double(ms - from_) * area.width() / double(std::max<qint64>(1, to_ - from_))));
 }
 
 qint64 TrendPlot::TimeAtX(double x) const {
@@ -176,9 +182,10 @@ void TrendPlot::paintEvent(QPaintEvent*) {
 
     if (history_.Empty() || !any) {
         painter.setPen(Qt::darkGray);
-        const QString text = history_.Empty()
-                                 ? QStringLiteral("Zatím žádné hodnoty: průběh se plní při zapnutém „aut. čtení“.")
-                                 : QStringLiteral("V zobrazeném úseku nejsou žádné hodnoty.");
+        const QString text =
+            history_.Empty()
+                ? QStringLiteral("Zatím žádné hodnoty: průběh se plní při zapnutém „aut. čtení“.")
+                : QStringLiteral("V zobrazeném úseku nejsou žádné hodnoty.");
         painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, text);
         return;
     }
@@ -202,7 +209,8 @@ void TrendPlot::paintEvent(QPaintEvent*) {
         painter.setPen(pen);
         dots.clear();
         const auto endRun = [&] {
-            if (run.size() == 1) dots.append(run.first());  // a reading alone shows as a dot
+            if (run.size() == 1)
+                dots.append(run.first());  // a reading alone shows as a dot
             else if (run.size() > 1) {
                 painter.drawPolyline(run);
                 if (screen) painter.drawPolyline(run.translated(0, 1));
@@ -226,8 +234,10 @@ void TrendPlot::paintEvent(QPaintEvent*) {
         for (int c = 0; c < columns; ++c) {
             const TrendHistory::Column& col = cols[c];
             if (!col.any) continue;
-            if (first && joined(firstInside - 1, firstInside)) run.append(outsidePoint(firstInside - 1));
-            else if (col.brokenBefore) endRun();
+            if (first && joined(firstInside - 1, firstInside))
+                run.append(outsidePoint(firstInside - 1));
+            else if (col.brokenBefore)
+                endRun();
             first = false;
             const double x = area.left() + c + 0.5;
             run.append(QPointF(x, y(col.first)));
@@ -263,7 +273,8 @@ void TrendPlot::PaintLegend(QPainter& painter, int width) const {
         painter.setPen(QPen(SeriesColor(s), 2.5));
         painter.drawLine(x, middle, x + kLegendLine, middle);
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(QRect(x + kLegendLine + 6, top, item, fm.height()), Qt::AlignLeft | Qt::AlignVCenter, title);
+        painter.drawText(QRect(x + kLegendLine + 6, top, item, fm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         title);
         x += item;
     }
 }
@@ -279,8 +290,8 @@ void TrendPlot::PaintValueAxis(QPainter& painter, const QRect& area, double step
         painter.drawLine(area.left(), y, area.right(), y);
         painter.setPen(palette().color(QPalette::WindowText));
         const QString label = locale.toString(std::abs(v) < step / 2 ? 0.0 : v, 'f', decimals);
-        painter.drawText(QRect(0, y - fm.height() / 2, area.left() - 6, fm.height()), Qt::AlignRight | Qt::AlignVCenter,
-                         label);
+        painter.drawText(QRect(0, y - fm.height() / 2, area.left() - 6, fm.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, label);
     }
     painter.drawText(QRect(0, area.top() - fm.height() - fm.height() / 2 - 1, area.left() - 6, fm.height()),
                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("°C"));
@@ -345,7 +356,8 @@ void TrendPlot::PaintTimeAxis(QPainter& painter, const QRect& area) const {
 void TrendPlot::ZoomAround(double x, double factor) {
     const qint64 at = TimeAtX(x);
     SetFollowing(false);
-    ApplyRange(at - qint64(std::llround((at - from_) * factor)), at + qint64(std::llround((to_ - at) * factor)));
+    ApplyRange(at - qint64(std::llround((at - from_) * factor)),
+               at + qint64(std::llround((to_ - at) * factor)));
 }
 
 void TrendPlot::PanBy(qint64 ms) {
@@ -383,7 +395,8 @@ void TrendPlot::mouseMoveEvent(QMouseEvent* event) {
         band_->setGeometry(QRect(QPoint(left, area.top()), QPoint(right, area.bottom())));
     } else if (panning_) {
         const QRect area = PlotArea();
-        const qint64 shift = qint64(std::llround(double(panOrigin_.x() - event->pos().x()) * (panTo_ - panFrom_) / area.width()));
+        const qint64 shift = qint64(
+            std::llround(double(panOrigin_.x() - event->pos().x()) * (panTo_ - panFrom_) / area.width()));
         SetFollowing(false);
         ApplyRange(panFrom_ + shift, panTo_ + shift);
     }
@@ -407,12 +420,24 @@ void TrendPlot::keyPressEvent(QKeyEvent* event) {
     const qint64 tenth = (to_ - from_) / 10;
     switch (event->key()) {
         case Qt::Key_Plus:
-        case Qt::Key_Equal: ZoomAround(middle, 0.5); break;
-        case Qt::Key_Minus: ZoomAround(middle, 2.0); break;
-        case Qt::Key_Left: PanBy(-tenth); break;
-        case Qt::Key_Right: PanBy(tenth); break;
-        case Qt::Key_End: Follow(); break;
-        default: QWidget::keyPressEvent(event); return;
+        case Qt::Key_Equal:
+            ZoomAround(middle, 0.5);
+            break;
+        case Qt::Key_Minus:
+            ZoomAround(middle, 2.0);
+            break;
+        case Qt::Key_Left:
+            PanBy(-tenth);
+            break;
+        case Qt::Key_Right:
+            PanBy(tenth);
+            break;
+        case Qt::Key_End:
+            Follow();
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
     }
     event->accept();
 }

@@ -71,7 +71,8 @@ QWidget* TrendWindow::BuildTrendPage() {
     auto* series = new QHBoxLayout();
     plot_ = new TrendPlot(history_, page);
     plot_->setObjectName(QStringLiteral("graf_prubeh"));
-    static const char* const names[] = {"check_voda", "check_venkovni", "check_zadana", "check_utlum", "check_odchylka"};
+    static const char* const names[] = {"check_voda", "check_venkovni", "check_zadana", "check_utlum",
+                                        "check_odchylka"};
     for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
         auto* check = new QCheckBox(TrendHistory::SeriesTitle(s), page);
         check->setObjectName(QLatin1String(names[s]));
@@ -84,9 +85,10 @@ QWidget* TrendWindow::BuildTrendPage() {
     series->addStretch(1);
     layout->addLayout(series);
     layout->addWidget(plot_, 1);
-    lb_napoveda = new QLabel(QStringLiteral("Kolečko myši: zvětšení kolem kurzoru · levé tažení: výběr úseku · "
-                                            "pravé nebo prostřední tažení: posun · klávesy + − ← →"),
-                             page);
+    lb_napoveda =
+        new QLabel(QStringLiteral("Kolečko myši: zvětšení kolem kurzoru · levé tažení: výběr úseku · "
+                                  "pravé nebo prostřední tažení: posun · klávesy + − ← →"),
+                   page);
     lb_napoveda->setObjectName(QStringLiteral("lb_napoveda"));
     lb_napoveda->setWordWrap(true);
     layout->addWidget(lb_napoveda);
@@ -102,7 +104,8 @@ QWidget* TrendWindow::BuildTrendPage() {
     buttons->addWidget(tl_tisk);
     layout->addLayout(buttons);
     tl_sledovat->setEnabled(!plot_->Following());
-    connect(plot_, &TrendPlot::followingChanged, tl_sledovat, [this](bool following) { tl_sledovat->setEnabled(!following); });
+    connect(plot_, &TrendPlot::followingChanged, tl_sledovat,
+            [this](bool following) { tl_sledovat->setEnabled(!following); });
     connect(tl_sledovat, &QPushButton::clicked, this, &TrendWindow::tl_sledovatClick);
     connect(tl_obrazek, &QPushButton::clicked, this, &TrendWindow::tl_obrazekClick);
     connect(tl_csv, &QPushButton::clicked, this, &TrendWindow::tl_csvClick);
@@ -135,8 +138,8 @@ QWidget* TrendWindow::BuildCurvePage() {
     return page;
 }
 
-void TrendWindow::AddReading(const QDateTime& at, float water, float outdoor, float demanded, float attenuation,
-                             float deviation) {
+void TrendWindow::AddReading(const QDateTime& at, float water, float outdoor, float demanded,
+                             float attenuation, float deviation) {
     history_.Add(at.toMSecsSinceEpoch(), {water, outdoor, demanded, attenuation, deviation});
     plot_->HistoryChanged();
     curve_->update();
@@ -169,8 +172,9 @@ void TrendWindow::JobFinished(const BusResult& result) {
                                .arg(FormatLongTime(curveReadAt_.time())));
     } else if (ours && !result.cancelled) {
         if (curve_->Known())
-            lb_krivka->setText(QStringLiteral("Topnou křivku se nepodařilo přečíst; zobrazená je z čtení v %1.")
-                                   .arg(FormatLongTime(curveReadAt_.time())));
+            lb_krivka->setText(
+                QStringLiteral("Topnou křivku se nepodařilo přečíst; zobrazená je z čtení v %1.")
+                    .arg(FormatLongTime(curveReadAt_.time())));
         else {
             lb_krivka->setText(QStringLiteral("Topnou křivku se nepodařilo přečíst z regulátoru."));
             curve_->SetUnknown(QStringLiteral("Topná křivka není známa: čtení z regulátoru se nepodařilo."));
@@ -185,7 +189,8 @@ void TrendWindow::JobFinished(const BusResult& result) {
 void TrendWindow::tl_sledovatClick() { plot_->Follow(); }
 
 void TrendWindow::ReportFileError(const QString& path, const QString& reason) {
-    dialogs_.MessageBox(QStringLiteral("Soubor %1 nelze uložit: %2").arg(path, reason), kCaption, MsgIcon::Error);
+    dialogs_.MessageBox(QStringLiteral("Soubor %1 nelze uložit: %2").arg(path, reason), kCaption,
+                        MsgIcon::Error);
 }
 
 void TrendWindow::SavePicture(QWidget& plot, const QString& suggested) {

@@ -14,12 +14,16 @@ void Anchors::Apply(QSize parent) const {
         QRect r = e.designed;
         // Anchored on both sides: stretch; on the far side only: move.
         if (e.edges & Right) {
-            if (e.edges & Left) r.setWidth(std::max(0, r.width() + dx));
-            else r.moveLeft(r.left() + dx);
+            if (e.edges & Left)
+                r.setWidth(std::max(0, r.width() + dx));
+            else
+                r.moveLeft(r.left() + dx);
         }
         if (e.edges & Bottom) {
-            if (e.edges & Top) r.setHeight(std::max(0, r.height() + dy));
-            else r.moveTop(r.top() + dy);
+            if (e.edges & Top)
+                r.setHeight(std::max(0, r.height() + dy));
+            else
+                r.moveTop(r.top() + dy);
         }
         e.widget->setGeometry(r);
     }

@@ -5,7 +5,6 @@
 #include <QMap>
 #include <QScreen>
 #include <QWidget>
-
 #include <algorithm>
 
 #include "Icons.h"
@@ -77,5 +76,6 @@ QSize FitPanel(const QList<PanelPlace>& controls, QSize panelSize, int margin) {
     for (const PanelPlace& c : controls) {
         if (!c.flows) bottom = std::max(bottom, c.widget->geometry().bottom() + 1);
     }
-    return {std::max(0, right + margin - panelSize.width()), std::max(0, bottom + margin - panelSize.height())};
+    return {std::max(0, right + margin - panelSize.width()),
+            std::max(0, bottom + margin - panelSize.height())};
 }

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
-
 #include <cmath>
 
 QIcon MenuIcon(const QString& themeName, const QString& fallbackResource) {

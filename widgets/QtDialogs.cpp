@@ -3,12 +3,12 @@
 #include <QColorDialog>
 #include <QDialog>
 #include <QFileDialog>
-#include <QRegularExpression>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <algorithm>
 
 #include "ExceptionDisplay.h"
@@ -16,17 +16,23 @@
 namespace {
 QMessageBox::Icon ToQt(MsgIcon icon) {
     switch (icon) {
-        case MsgIcon::None: return QMessageBox::NoIcon;
-        case MsgIcon::Error: return QMessageBox::Critical;
-        case MsgIcon::Warning: return QMessageBox::Warning;
-        case MsgIcon::Information: return QMessageBox::Information;
-        case MsgIcon::Question: return QMessageBox::Question;
+        case MsgIcon::None:
+            return QMessageBox::NoIcon;
+        case MsgIcon::Error:
+            return QMessageBox::Critical;
+        case MsgIcon::Warning:
+            return QMessageBox::Warning;
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+        case MsgIcon::Question:
+            return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
 }  // namespace
 
-MsgAnswer QtDialogs::MessageBox(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) {
+MsgAnswer QtDialogs::MessageBox(const QString& text, const QString& caption, MsgIcon icon,
+                                MsgButtons buttons) {
     QMessageBox box(ToQt(icon), caption, text);
     switch (buttons) {
         case MsgButtons::Ok:
@@ -43,15 +49,20 @@ MsgAnswer QtDialogs::MessageBox(const QString& text, const QString& caption, Msg
             break;
     }
     switch (box.exec()) {
-        case QMessageBox::Ok: return MsgAnswer::Ok;
-        case QMessageBox::Yes: return MsgAnswer::Yes;
-        case QMessageBox::No: return MsgAnswer::No;
-        default: return MsgAnswer::Cancel;
+        case QMessageBox::Ok:
+            return MsgAnswer::Ok;
+        case QMessageBox::Yes:
+            return MsgAnswer::Yes;
+        case QMessageBox::No:
+            return MsgAnswer::No;
+        default:
+            return MsgAnswer::Cancel;
     }
 }
 
 void QtDialogs::ShowException(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Kalvetra"), ExceptionMessage(text), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Kalvetra"), ExceptionMessage(text),
+                    QMessageBox::Ok);
     box.exec();
 }
 
@@ -76,7 +87,8 @@ bool QtDialogs::SaveExportFile(QString& fileName, const QString& filter) {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
     // The extension of the filter's first pattern, "(*.png)" giving "png".
-    const QRegularExpressionMatch pattern = QRegularExpression(QStringLiteral("\\(\\*\\.(\\w+)")).match(filter);
+    const QRegularExpressionMatch pattern =
+        QRegularExpression(QStringLiteral("\\(\\*\\.(\\w+)")).match(filter);
     if (pattern.hasMatch()) dialog.setDefaultSuffix(pattern.captured(1));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (!fileName.isEmpty()) dialog.selectFile(fileName);
@@ -102,9 +114,13 @@ bool SettingsFileDialog(QString& fileName, QFileDialog::AcceptMode mode) {
 }
 }  // namespace
 
-bool QtDialogs::OpenSettingsFile(QString& fileName) { return SettingsFileDialog(fileName, QFileDialog::AcceptOpen); }
+bool QtDialogs::OpenSettingsFile(QString& fileName) {
+    return SettingsFileDialog(fileName, QFileDialog::AcceptOpen);
+}
 
-bool QtDialogs::SaveSettingsFile(QString& fileName) { return SettingsFileDialog(fileName, QFileDialog::AcceptSave); }
+bool QtDialogs::SaveSettingsFile(QString& fileName) {
+    return SettingsFileDialog(fileName, QFileDialog::AcceptSave);
+}
 
 bool QtDialogs::ChooseColor(QColor& color) {
     const QColor chosen = QColorDialog::getColor(lastColor_, nullptr, QString());

@@ -111,9 +111,12 @@ TEST_F(StartupTest, missingPortIsShownOnceItsOpeningEndsAndStartUpGoesOn) {
     Create();
     EXPECT_TRUE(dialogs.exceptions.isEmpty()) << "the opening is still on its way";
     EXPECT_EQ(windows->mainWindow().GraphCapacity(), 400);
-    EXPECT_FALSE(windows->about().findChild<QLabel*>("lb_verze")->text().isEmpty()) << "later windows still created";
+    EXPECT_FALSE(windows->about().findChild<QLabel*>("lb_verze")->text().isEmpty())
+        << "later windows still created";
     ASSERT_TRUE(Settle(bus));
-    EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("Sériový port COM4 nelze otevřít: zařízení /nonexistent/ttyS3 neexistuje")});
+    EXPECT_EQ(dialogs.exceptions,
+              QStringList{
+                  QStringLiteral("Sériový port COM4 nelze otevřít: zařízení /nonexistent/ttyS3 neexistuje")});
     EXPECT_FALSE(Channel().IsOpen());
     EXPECT_EQ(windows->port().findChild<QComboBox*>("cb_com")->currentIndex(), 0);
 
@@ -292,7 +295,9 @@ TEST(StartupOverSimulator, theIdentificationAfterThePortWindowReadsTheStationCho
     EXPECT_TRUE(windows.ident().Reading());
     ASSERT_TRUE(WaitForResults(bus, [&] { return !windows.ident().Reading(); }));
 
-    const auto text = [](const auto& chars) { return QString::fromUtf8(chars.data(), qsizetype(chars.size())); };
+    const auto text = [](const auto& chars) {
+        return QString::fromUtf8(chars.data(), qsizetype(chars.size()));
+    };
     EXPECT_EQ(windows.ident().findChild<QLabel*>("lb_zarizeni")->text(), text(sim::kTypeText));
     EXPECT_EQ(windows.ident().findChild<QLabel*>("lb_verze")->text(), text(sim::kVersionText));
     EXPECT_TRUE(dialogs.exceptions.isEmpty());
@@ -302,12 +307,16 @@ TEST(StartupOverSimulator, theIdentificationAfterThePortWindowReadsTheStationCho
 TEST_F(StartupTest, menusCarryTheirCaptionsAndPictures) {
     Start();
     const MainWindow& main = windows->mainWindow();
-    const QList<std::tuple<const char*, const char*, bool>> items{
-        {"mn_novy", "Nový...", true},          {"mn_uloz", "Uložit", true},
-        {"mn_uloz_jako", "Uložit jako...", false}, {"mn_print", "Tisk...", true},
-        {"mn_konec", "&Konec", false},          {"mn_port", "Komunikační port", true},
-        {"mn_regul", "Nastavení regulátoru", true}, {"mn_graf", "Nastavení ukládání", true},
-        {"mn_about", "O aplikaci", true},       {"mn_ident", "Identifikace", true}};
+    const QList<std::tuple<const char*, const char*, bool>> items{{"mn_novy", "Nový...", true},
+                                                                  {"mn_uloz", "Uložit", true},
+                                                                  {"mn_uloz_jako", "Uložit jako...", false},
+                                                                  {"mn_print", "Tisk...", true},
+                                                                  {"mn_konec", "&Konec", false},
+                                                                  {"mn_port", "Komunikační port", true},
+                                                                  {"mn_regul", "Nastavení regulátoru", true},
+                                                                  {"mn_graf", "Nastavení ukládání", true},
+                                                                  {"mn_about", "O aplikaci", true},
+                                                                  {"mn_ident", "Identifikace", true}};
     for (const auto& [name, text, picture] : items) {
         const QAction* action = main.findChild<QAction*>(name);
         ASSERT_NE(action, nullptr) << name;
@@ -356,8 +365,10 @@ protected:
             dialog.findChild<QLineEdit*>("ed_pocet_mereni")->setText(capacity);
             dialog.findChild<QLineEdit*>("ed_zapis_graf")->setText(graph);
             dialog.findChild<QLineEdit*>("ed_zapis_soubor")->setText(file);
-            if (ok) QTest::mouseClick(dialog.findChild<QPushButton*>("tl_ok"), Qt::LeftButton);
-            else dialog.close();
+            if (ok)
+                QTest::mouseClick(dialog.findChild<QPushButton*>("tl_ok"), Qt::LeftButton);
+            else
+                dialog.close();
         };
     }
     QStringList shownTexts;

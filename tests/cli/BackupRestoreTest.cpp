@@ -373,14 +373,17 @@ TEST_F(BackupTest, diffSaysWhatDiffersAndExitsByTheResult) {
 
     ASSERT_EQ(Cli({"write", "0", "WaterAt0=41.5"}).exitCode, 0);
     ASSERT_EQ(Cli({"write", "10", "Hour[3]=23"}).exitCode, 0);
-    const QString before0 = QString::fromUtf8(backup).section(QStringLiteral("WaterAt0="), 1, 1).section('\n', 0, 0);
+    const QString before0 =
+        QString::fromUtf8(backup).section(QStringLiteral("WaterAt0="), 1, 1).section('\n', 0, 0);
     const QString tenth = QString::fromUtf8(backup).section(QStringLiteral("[table 10]\n"), 1, 1);
     const QString before10 = tenth.section(QStringLiteral("Hour[3]="), 1, 1).section('\n', 0, 0);
     ASSERT_NE(before10, QStringLiteral("23"));
     run = Cli({"diff", file});
     EXPECT_EQ(run.exitCode, 4) << run.err.toStdString();
-    EXPECT_EQ(run.out, QStringLiteral("table 0 WaterAt0: file %1, regulator 41.5\ntable 10 Hour[3]: file %2, regulator 23\n")
-                           .arg(before0, before10));
+    EXPECT_EQ(
+        run.out,
+        QStringLiteral("table 0 WaterAt0: file %1, regulator 41.5\ntable 10 Hour[3]: file %2, regulator 23\n")
+            .arg(before0, before10));
 
     Put(file, Edited(backup, "WaterAt0=[^\n]*\n", "WaterAt0=x\n"));
     const std::uint64_t requests = bus->requestsSeen();

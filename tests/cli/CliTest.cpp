@@ -38,7 +38,8 @@ TEST_F(CliTest, writeChangesOnlyTheNamedFieldsAndRefusalExitsWithThree) {
     EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
     const auto after = bus->tableBytes(0, 0);
     EXPECT_EQ(BigEndianFloat(after, 0), 55.5f);
-    EXPECT_EQ(BigEndianFloat(after, 4), BigEndianFloat(before, 4)) << "unnamed fields keep the regulator's values";
+    EXPECT_EQ(BigEndianFloat(after, 4), BigEndianFloat(before, 4))
+        << "unnamed fields keep the regulator's values";
 
     const auto regulation = bus->tableBytes(0, 4);
     const CliRun refused = Cli({"write", "4", "ServoRunTime=2000"});
@@ -97,14 +98,15 @@ TEST_F(CliTest, usageErrorsExitWithTwoBeforeThePortIsOpened) {
     for (const UsageCase& c : kUsageCases) {
         const CliRun run = Cli(QStringList{"--port", "/nonexistent/ttyKALVETRA"} + c.args, false);
         EXPECT_EQ(run.exitCode, 2) << c.args.join(' ').toStdString() << ": " << run.err.toStdString();
-        EXPECT_TRUE(run.err.contains(QLatin1String(c.says))) << c.args.join(' ').toStdString() << ": "
-                                                            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.says)))
+            << c.args.join(' ').toStdString() << ": " << run.err.toStdString();
     }
 }
 
 TEST_F(CliTest, usageErrorsSendNothing) {
     StartSimulator();
-    for (const UsageCase& c : kUsageCases) EXPECT_EQ(Cli(c.args).exitCode, 2) << c.args.join(' ').toStdString();
+    for (const UsageCase& c : kUsageCases)
+        EXPECT_EQ(Cli(c.args).exitCode, 2) << c.args.join(' ').toStdString();
     EXPECT_EQ(bus->requestsSeen(), 0u);
 }
 
@@ -135,7 +137,8 @@ TEST_F(CliTest, nothingIsReadAtTheBroadcastAddress) {
 TEST_F(CliTest, aPortThatCannotBeOpenedIsNamedWithTheSystemsReason) {
     const CliRun path = Cli({"--port", "/nonexistent/ttyKALVETRA", "probe"}, false);
     EXPECT_EQ(path.exitCode, 1);
-    EXPECT_TRUE(path.err.contains("/nonexistent/ttyKALVETRA: No such file or directory")) << path.err.toStdString();
+    EXPECT_TRUE(path.err.contains("/nonexistent/ttyKALVETRA: No such file or directory"))
+        << path.err.toStdString();
 
     QFile ini(config.filePath("Velkast.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -143,8 +146,10 @@ TEST_F(CliTest, aPortThatCannotBeOpenedIsNamedWithTheSystemsReason) {
     ini.close();
     const CliRun named = Cli({"--port", "COM3", "probe"}, false);
     EXPECT_EQ(named.exitCode, 1);
-    EXPECT_TRUE(named.err.contains(QStringLiteral("Sériový port COM3 nelze otevřít"))) << named.err.toStdString();
-    EXPECT_TRUE(named.err.contains("/nonexistent/ttyUSB7: No such file or directory")) << named.err.toStdString();
+    EXPECT_TRUE(named.err.contains(QStringLiteral("Sériový port COM3 nelze otevřít")))
+        << named.err.toStdString();
+    EXPECT_TRUE(named.err.contains("/nonexistent/ttyUSB7: No such file or directory"))
+        << named.err.toStdString();
 }
 
 TEST_F(CliTest, portTakesAPathRelativeToTheWorkingFolder) {
@@ -163,7 +168,9 @@ TEST_F(CliTest, thePathTheProgramStoredIsTheDefaultPort) {
     StartSimulator();
     QFile ini(config.filePath("Velkast.ini"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write(QStringLiteral("[PORT]\nCOM=3\nCESTA=%1\n[ZARIZENI]\nCOM3=/nonexistent/ttyS2\n").arg(Port()).toUtf8());
+    ini.write(QStringLiteral("[PORT]\nCOM=3\nCESTA=%1\n[ZARIZENI]\nCOM3=/nonexistent/ttyS2\n")
+                  .arg(Port())
+                  .toUtf8());
     ini.close();
     const CliRun stored = Cli({"probe"}, false);
     EXPECT_EQ(stored.exitCode, 0) << stored.err.toStdString();
@@ -210,7 +217,8 @@ TEST_F(CliTest, quickScanFindsWhatTheFullScanFinds) {
     EXPECT_EQ(full.out, "0\n5\n17\n");
     EXPECT_EQ(quick.out, full.out);
     EXPECT_EQ(quick.exitCode, 0);
-    EXPECT_TRUE(quick.err.startsWith("quick scan: 34 ms for each answer (station 0 answered in ")) << quick.err.toStdString();
+    EXPECT_TRUE(quick.err.startsWith("quick scan: 34 ms for each answer (station 0 answered in "))
+        << quick.err.toStdString();
 
     sim::Faults silent;
     silent.silent = true;
@@ -265,7 +273,8 @@ TEST_F(CliTest, monitorOpensADeviceThatCameBackAgain) {
     EXPECT_TRUE(err.contains("reconnects: 1")) << err.toStdString();
     QStringList errors;
     QList<bool> readings;
-    for (const QString& line : QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+    for (const QString& line :
+         QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
         const QJsonObject object = QJsonDocument::fromJson(line.toUtf8()).object();
         readings << object.contains("WaterTemp");
         if (object.contains("error")) errors << object["error"].toString();
@@ -291,26 +300,30 @@ TEST_F(CliTest, monitorReportsEveryFailedReadAndExitsWithOne) {
         bus->setFaults(silent);
         ASSERT_TRUE(process.waitForFinished(30000));
         EXPECT_EQ(process.exitCode(), 1);
-        const QStringList out = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-        const QStringList err = QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        const QStringList out =
+            QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        const QStringList err =
+            QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
         ASSERT_EQ(err.size(), 1) << err.join('\n').toStdString();
         EXPECT_TRUE(err[0].endsWith("  no valid answer")) << err[0].toStdString();
         if (!json) {
             ASSERT_EQ(out.size(), 1);
             EXPECT_EQ(out[0].split(";  ").size(), 6);
-            EXPECT_TRUE(err[0].contains(QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d"))) << err[0].toStdString();
+            EXPECT_TRUE(err[0].contains(QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d")))
+                << err[0].toStdString();
             continue;
         }
         ASSERT_EQ(out.size(), 2) << "one JSON object a line, the failed read included";
         const QRegularExpression iso("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(Z|[+-]\\d\\d:\\d\\d)$");
         const QJsonObject reading = QJsonDocument::fromJson(out[0].toUtf8()).object();
-        EXPECT_EQ(reading.keys(), (QStringList{"Attenuation", "Deviation", "OutdoorTemp", "SetpointTemp", "WaterTemp",
-                                               "time"}));
+        EXPECT_EQ(reading.keys(), (QStringList{"Attenuation", "Deviation", "OutdoorTemp", "SetpointTemp",
+                                               "WaterTemp", "time"}));
         for (const char* key : {"WaterTemp", "OutdoorTemp", "SetpointTemp", "Attenuation", "Deviation"})
             EXPECT_TRUE(reading[key].isDouble()) << key;
         EXPECT_NEAR(reading["Deviation"].toDouble(),
                     reading["WaterTemp"].toDouble() - reading["SetpointTemp"].toDouble(), 0.051);
-        EXPECT_TRUE(iso.match(reading["time"].toString()).hasMatch()) << reading["time"].toString().toStdString();
+        EXPECT_TRUE(iso.match(reading["time"].toString()).hasMatch())
+            << reading["time"].toString().toStdString();
         EXPECT_TRUE(QDateTime::fromString(reading["time"].toString(), Qt::ISODate).isValid());
         const QJsonObject failed = QJsonDocument::fromJson(out[1].toUtf8()).object();
         EXPECT_EQ(failed["error"].toString(), "no valid answer");

@@ -86,8 +86,10 @@ TEST_F(PortsCommandTest, linesGiveEachPortByThePathToPassToPort) {
     const QList<SystemPort> expected = SystemPorts::List(SystemPorts::Reported(), byId.path());
     ASSERT_EQ(lines.size(), expected.size()) << run.out.toStdString();
     for (qsizetype i = 0; i < expected.size(); ++i)
-        EXPECT_TRUE(lines[i].startsWith(expected[i].path + "  " + expected[i].name)) << lines[i].toStdString();
-    EXPECT_TRUE(lines.contains(AdapterPath() + "  " + adapter.path().mid(5) + ": Adapter, Test, serial 123, USB"))
+        EXPECT_TRUE(lines[i].startsWith(expected[i].path + "  " + expected[i].name))
+            << lines[i].toStdString();
+    EXPECT_TRUE(
+        lines.contains(AdapterPath() + "  " + adapter.path().mid(5) + ": Adapter, Test, serial 123, USB"))
         << run.out.toStdString();
     EXPECT_TRUE(lines.contains(GonePath() + "  ttyUSB9: Gone Cable, Prolific, serial 77, USB, device gone"))
         << run.out.toStdString();

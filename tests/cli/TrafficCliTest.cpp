@@ -17,7 +17,9 @@ QStringList StatsRow(const QString& err, const char* kind) {
 QStringList Counts(const QStringList& row) { return row.mid(1, 6); }
 
 bool Matches(const QString& text, const char* pattern) {
-    return QRegularExpression(QString::fromUtf8(pattern), QRegularExpression::MultilineOption).match(text).hasMatch();
+    return QRegularExpression(QString::fromUtf8(pattern), QRegularExpression::MultilineOption)
+        .match(text)
+        .hasMatch();
 }
 
 TEST_F(CliTest, traceDecodesEachTelegramAndStatsCountTheRead) {
@@ -25,10 +27,16 @@ TEST_F(CliTest, traceDecodesEachTelegramAndStatsCountTheRead) {
     const CliRun run = Cli({"--trace", "--stats", "read", "0"});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     const std::string err = run.err.toStdString();
-    EXPECT_TRUE(Matches(run.err, "^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} -> SD2 DA 0 SA 0 FC 6C odeslání a žádost o data: čtení, "
-                                 "tabulka 0 Ekviterm \\| 68 07 07 68 00 00 6C 01 00 08 00 75 16$")) << err;
-    EXPECT_TRUE(Matches(run.err, "^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} <- odpověď za \\d+ ms \\| SD2 DA 0 SA 0 FC 08 odpověď "
-                                 "s daty, 8 B dat \\| 68 0B 0B 68 00 00 08 .*$")) << err;
+    EXPECT_TRUE(
+        Matches(run.err,
+                "^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} -> SD2 DA 0 SA 0 FC 6C odeslání a žádost o data: čtení, "
+                "tabulka 0 Ekviterm \\| 68 07 07 68 00 00 6C 01 00 08 00 75 16$"))
+        << err;
+    EXPECT_TRUE(
+        Matches(run.err,
+                "^\\d\\d:\\d\\d:\\d\\d\\.\\d{3} <- odpověď za \\d+ ms \\| SD2 DA 0 SA 0 FC 08 odpověď "
+                "s daty, 8 B dat \\| 68 0B 0B 68 00 00 08 .*$"))
+        << err;
     const QStringList row = StatsRow(run.err, "čtení tabulky");
     ASSERT_EQ(row.size(), 10) << err;
     EXPECT_EQ(Counts(row), (QStringList{"1", "1", "0", "0", "0", "0"})) << err;
@@ -42,7 +50,8 @@ TEST_F(CliTest, statsCountARefusedWriteAndTraceNamesTheRefusal) {
     StartSimulator({0}, faults);
     const CliRun run = Cli({"--trace", "--stats", "write", "0", "WaterAt0=70"});
     EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains(QString::fromUtf8("odmítnuto (kód funkce 2) | SD1 DA 0 SA 0 FC 02 odmítnutí")))
+    EXPECT_TRUE(
+        run.err.contains(QString::fromUtf8("odmítnuto (kód funkce 2) | SD1 DA 0 SA 0 FC 02 odmítnutí")))
         << run.err.toStdString();
     EXPECT_EQ(Counts(StatsRow(run.err, "čtení tabulky")), (QStringList{"1", "1", "0", "0", "0", "0"}));
     // The refusal, a second read that gets nothing and the link's closing resend.
@@ -79,7 +88,8 @@ TEST_F(CliTest, traceShowsBadChecksumAndWrongLengthVerdicts) {
     bus->setFaults(faults);
     const CliRun shortened = Cli({"--trace", "--stats", "read", "7"});
     EXPECT_EQ(shortened.exitCode, 1);
-    EXPECT_EQ(shortened.err.count(QString::fromUtf8("<- chybná délka (11 B místo 12 B)")), 2) << shortened.err.toStdString();
+    EXPECT_EQ(shortened.err.count(QString::fromUtf8("<- chybná délka (11 B místo 12 B)")), 2)
+        << shortened.err.toStdString();
     EXPECT_EQ(Counts(StatsRow(shortened.err, "čtení tabulky")), (QStringList{"1", "0", "0", "1", "2", "0"}));
 }
 

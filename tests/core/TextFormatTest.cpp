@@ -22,10 +22,12 @@ TEST(Cp1250Test, eachCharacterWithoutAByteBecomesOneQuestionMark) {
     };
     const Case cases[] = {
         {QStringLiteral("Teplota vody; venkovní teplota; žádaná; útlum; čas"),
-         "Teplota vody; venkovn\xED teplota; \x9E\xE1" "dan\xE1; \xFAtlum; \xE8" "as"},
+         "Teplota vody; venkovn\xED teplota; \x9E\xE1"
+         "dan\xE1; \xFAtlum; \xE8"
+         "as"},
         {QStringLiteral("€ ť ů"), "\x80 \x9D \xF9"},
-        {QStringLiteral("\u22123,5"), "?3,5"},    // minus sign, 3 bytes in UTF-8
-        {QStringLiteral("\u200E-1"), "?-1"},      // left-to-right mark
+        {QStringLiteral("\u22123,5"), "?3,5"},  // minus sign, 3 bytes in UTF-8
+        {QStringLiteral("\u200E-1"), "?-1"},    // left-to-right mark
         {QStringLiteral("日本"), "??"},
         {QStringLiteral("x\U0001F600y"), "x?y"},  // 4 bytes in UTF-8, two UTF-16 units
         {QStringLiteral("\u2212\u2212"), "??"},
@@ -38,8 +40,12 @@ TEST(Cp1250Test, eachCharacterWithoutAByteBecomesOneQuestionMark) {
 }
 
 TEST(Cp1250Test, bytesComeBackAsTheirCharactersAndAnUndefinedByteAsOneQuestionMark) {
-    EXPECT_EQ(FromCp1250("\x9E\xE1" "dan\xE1 \x80"), QStringLiteral("žádaná €"));
-    EXPECT_EQ(FromCp1250("a\x81" "b"), QStringLiteral("a?b"));
+    EXPECT_EQ(FromCp1250("\x9E\xE1"
+                         "dan\xE1 \x80"),
+              QStringLiteral("žádaná €"));
+    EXPECT_EQ(FromCp1250("a\x81"
+                         "b"),
+              QStringLiteral("a?b"));
 }
 
 // The long time format keeps everything but its time zone, and whatever only framed the zone.
@@ -72,8 +78,11 @@ TEST(LongTimeTest, noLocaleLeavesAnEmptyFrameOrALooseSeparator) {
         const char* locale;
         const char* text;
     };
-    const Case cases[] = {{"cs_CZ", "14:05:09"}, {"hr_HR", "14:05:09"}, {"en_US", "2:05:09 PM"},
-                          {"fi_FI", "14.05.09"}, {"be_BY", "14:05:09"}};
+    const Case cases[] = {{"cs_CZ", "14:05:09"},
+                          {"hr_HR", "14:05:09"},
+                          {"en_US", "2:05:09 PM"},
+                          {"fi_FI", "14.05.09"},
+                          {"be_BY", "14:05:09"}};
     for (const Case& c : cases)
         EXPECT_EQ(FormatLongTime(time, QLocale(QString::fromLatin1(c.locale))), QString::fromUtf8(c.text))
             << c.locale;
@@ -94,8 +103,8 @@ TEST(ShortDateTest, theYearHasFourDigitsInTheLocalesOwnOrder) {
         const char* text;
     };
     const Case cases[] = {
-        {"cs_CZ", "15.12.2026"},   {"de_DE", "15.12.2026"},      {"en_US", "12/15/2026"},
-        {"sl_SI", "15. 12. 2026"}, {"hr_HR", "15. 12. 2026."},   {"sv_SE", "2026-12-15"},
+        {"cs_CZ", "15.12.2026"},    {"de_DE", "15.12.2026"},    {"en_US", "12/15/2026"},
+        {"sl_SI", "15. 12. 2026"},  {"hr_HR", "15. 12. 2026."}, {"sv_SE", "2026-12-15"},
         {"ko_KR", "2026. 12. 15."}, {"fi_FI", "15.12.2026"},
     };
     for (const Case& c : cases)

@@ -6,18 +6,17 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <memory>
 #include <utility>
 
+#include "AboutBox.h"
 #include "BusWait.h"
 #include "Icons.h"
+#include "IdentDialog.h"
 #include "LineBus.h"
 #include "LineGate.h"
 #include "ScriptedLine.h"
 #include "SimulatedLine.h"
-#include "AboutBox.h"
-#include "IdentDialog.h"
 #include "Texts.h"
 #include "VersionInfo.h"
 
@@ -70,7 +69,8 @@ void ExpectNothingClipped(const QDialog& dialog) {
         EXPECT_TRUE(label->parentWidget()->rect().contains(label->geometry()));
         for (const QLabel* other : labels) {
             if (other == label) continue;
-            EXPECT_FALSE(label->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+            EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                << other->objectName().toStdString();
         }
     }
     const auto* panel = dialog.findChild<QWidget*>(QStringLiteral("pa_info"));
@@ -101,9 +101,10 @@ protected:
 
 TEST_F(IdentDialogTest, showingReadsTypeThenVersionAndDecodesCodePage1250) {
     // "Regulátor č. 5 – ŽŠČŘ" and "Verze 3.2 řídicí" in code page 1250.
-    line.arrivals = {TextAnswer("Regul" + QByteArray::fromHex("e1") + "tor " + QByteArray::fromHex("e8") + ". 5 " +
-                                QByteArray::fromHex("96208e8ac8d8")),
-                     TextAnswer("Verze 3.2 " + QByteArray::fromHex("f8ed") + "dic" + QByteArray::fromHex("ed"))};
+    line.arrivals = {
+        TextAnswer("Regul" + QByteArray::fromHex("e1") + "tor " + QByteArray::fromHex("e8") + ". 5 " +
+                   QByteArray::fromHex("96208e8ac8d8")),
+        TextAnswer("Verze 3.2 " + QByteArray::fromHex("f8ed") + "dic" + QByteArray::fromHex("ed"))};
     ShowAndHide();
     EXPECT_EQ(TypeLabel(), QStringLiteral("Regulátor č. 5 – ŽŠČŘ"));
     EXPECT_EQ(VersionLabel(), QStringLiteral("Verze 3.2 řídicí"));
@@ -189,7 +190,8 @@ TEST_P(IdentHeldRead, showsAtOnceAndFillsInWhenTheReadEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ident, IdentHeldRead,
-    ::testing::Values(HeldReadCase{"bothAnswered", "ZV-2", "v2", QStringLiteral("ZV-2"), QStringLiteral("v2")},
+    ::testing::Values(HeldReadCase{"bothAnswered", "ZV-2", "v2", QStringLiteral("ZV-2"),
+                                   QStringLiteral("v2")},
                       HeldReadCase{"typeSilent", "", "v2", QStringLiteral("ZV-1"), QStringLiteral("v2")},
                       HeldReadCase{"versionSilent", "ZV-2", "", QStringLiteral("ZV-2"), QStringLiteral("v1")},
                       HeldReadCase{"bothSilent", "", "", QStringLiteral("ZV-1"), QStringLiteral("v1")}),
@@ -217,16 +219,25 @@ INSTANTIATE_TEST_SUITE_P(
     Ident, IdentOneReadFails,
     ::testing::Values(
         OneFailsCase{"versionSilent", {TextAnswer("ZORVAN")}, QStringLiteral("ZORVAN"), kVersionCreation},
-        OneFailsCase{"versionBadChecksumTwice",
-                     {TextAnswer("ZORVAN"), WithBadChecksum(TextAnswer("2.0")), WithBadChecksum(TextAnswer("2.0"))},
-                     QStringLiteral("ZORVAN"), kVersionCreation},
-        OneFailsCase{"versionCutShort", {TextAnswer("ZORVAN"), TextAnswer("2.0").chopped(1), TextAnswer("2.0").chopped(1)},
-                     QStringLiteral("ZORVAN"), kVersionCreation},
+        OneFailsCase{
+            "versionBadChecksumTwice",
+            {TextAnswer("ZORVAN"), WithBadChecksum(TextAnswer("2.0")), WithBadChecksum(TextAnswer("2.0"))},
+            QStringLiteral("ZORVAN"),
+            kVersionCreation},
+        OneFailsCase{"versionCutShort",
+                     {TextAnswer("ZORVAN"), TextAnswer("2.0").chopped(1), TextAnswer("2.0").chopped(1)},
+                     QStringLiteral("ZORVAN"),
+                     kVersionCreation},
         // An empty arrival is a read that timed out; the request is sent again once.
-        OneFailsCase{"typeSilent", {QByteArray(), QByteArray(), TextAnswer("2.0")}, kTypeCreation, QStringLiteral("2.0")},
-        OneFailsCase{"typeBadChecksumTwice",
-                     {WithBadChecksum(TextAnswer("ZORVAN")), WithBadChecksum(TextAnswer("ZORVAN")), TextAnswer("2.0")},
-                     kTypeCreation, QStringLiteral("2.0")}),
+        OneFailsCase{"typeSilent",
+                     {QByteArray(), QByteArray(), TextAnswer("2.0")},
+                     kTypeCreation,
+                     QStringLiteral("2.0")},
+        OneFailsCase{
+            "typeBadChecksumTwice",
+            {WithBadChecksum(TextAnswer("ZORVAN")), WithBadChecksum(TextAnswer("ZORVAN")), TextAnswer("2.0")},
+            kTypeCreation,
+            QStringLiteral("2.0")}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 struct TextCase {
@@ -254,7 +265,8 @@ INSTANTIATE_TEST_SUITE_P(
     Ident, IdentText,
     ::testing::Values(TextCase{"emptyEmptiesTheLabel", QByteArray(), QString()},
                       TextCase{"zeroFirstEmptiesTheLabel", QByteArray::fromHex("00414243"), QString()},
-                      TextCase{"stopsAtTheZero", QByteArray::fromHex("4142430044454600"), QStringLiteral("ABC")},
+                      TextCase{"stopsAtTheZero", QByteArray::fromHex("4142430044454600"),
+                               QStringLiteral("ABC")},
                       TextCase{"czechCapitals", QByteArray::fromHex("8a8dd2d9de"), QStringLiteral("ŠŤŇŮŢ")},
                       TextCase{"markupStaysText", QByteArray("<b>x</b>"), QStringLiteral("<b>x</b>")}),
     [](const auto& tested) { return std::string(tested.param.name); });
@@ -294,7 +306,8 @@ TEST_P(IdentLongText, isShownWholeOnAsManyLinesAsItNeeds) {
 // next showing opens at the size the texts need.
 TEST_F(IdentDialogTest, aReadEndingAfterTheDialogClosedFillsItInForTheNextShowing) {
     const QSize designed = dialog.size();
-    const QByteArray longText("ZORVAN VEDU ekvitermni regulator, verze programu 2.14 ze dne 12.3.2024, vystup trojstavovy");
+    const QByteArray longText(
+        "ZORVAN VEDU ekvitermni regulator, verze programu 2.14 ze dne 12.3.2024, vystup trojstavovy");
     LineGate gate;
     bool held = false;  // on the bus thread only
     line.respond = [&](const QByteArray&) {
@@ -354,7 +367,8 @@ TEST(IdentDialogSimulator, readsTheRegulatorsTextsAndKeepsThemWhenItFallsSilent)
     IdentDialog dialog{bus};
     const auto* type = dialog.findChild<QLabel*>(QStringLiteral("lb_zarizeni"));
     const auto* version = dialog.findChild<QLabel*>(QStringLiteral("lb_verze"));
-    const QString typeText = QString::fromUtf8(sim::kTypeText.data(), static_cast<qsizetype>(sim::kTypeText.size()));
+    const QString typeText =
+        QString::fromUtf8(sim::kTypeText.data(), static_cast<qsizetype>(sim::kTypeText.size()));
     const QString versionText =
         QString::fromUtf8(sim::kVersionText.data(), static_cast<qsizetype>(sim::kVersionText.size()));
 
@@ -383,7 +397,8 @@ TEST(AboutBox, showsTheProgramsFileVersionFromTheCompiledInTable) {
     box.ShowVersion();
     EXPECT_EQ(VersionOf(box), QStringLiteral("Verze " KALVETRA_PROJECT_VERSION));
     EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("Label10"))->text(),
-              LookupVersionString(ProgramVersionStrings(), QStringLiteral("040504E2"), QStringLiteral("LegalCopyright")));
+              LookupVersionString(ProgramVersionStrings(), QStringLiteral("040504E2"),
+                                  QStringLiteral("LegalCopyright")));
     EXPECT_EQ(box.windowTitle(), QStringLiteral("O aplikaci"));
     ExpectNothingClipped(box);
 }
@@ -405,16 +420,19 @@ TEST_P(AboutVersion, label5ShowsVersionOnlyFromTheCzechTable) {
     EXPECT_EQ(VersionOf(box), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    About, AboutVersion,
-    ::testing::Values(
-        VersionCase{"czechTable", {{"040504E2", {{"FileVersion", "2.3.4.5"}}}}, QStringLiteral("Verze 2.3.4.5")},
-        VersionCase{"otherLanguageTable", {{"040904B0", {{"FileVersion", "1.0.1.0"}}}}, QString()},
-        VersionCase{"czechTableWithoutFileVersion",
-                    {{"040504E2", {{"ProductVersion", "1.0.1.0"}}}, {"040904B0", {{"FileVersion", "1.0.1.0"}}}},
-                    QString()},
-        VersionCase{"noTables", {}, QString()}),
-    [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(About, AboutVersion,
+                         ::testing::Values(VersionCase{"czechTable",
+                                                       {{"040504E2", {{"FileVersion", "2.3.4.5"}}}},
+                                                       QStringLiteral("Verze 2.3.4.5")},
+                                           VersionCase{"otherLanguageTable",
+                                                       {{"040904B0", {{"FileVersion", "1.0.1.0"}}}},
+                                                       QString()},
+                                           VersionCase{"czechTableWithoutFileVersion",
+                                                       {{"040504E2", {{"ProductVersion", "1.0.1.0"}}},
+                                                        {"040904B0", {{"FileVersion", "1.0.1.0"}}}},
+                                                       QString()},
+                                           VersionCase{"noTables", {}, QString()}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(VersionStrings, compiledInTableHoldsTheResourcesKeys) {
     const VersionStrings& strings = ProgramVersionStrings();

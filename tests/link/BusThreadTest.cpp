@@ -58,7 +58,8 @@ TEST_F(BusThreadTest, jobsRunInTheOrderAskedWithTheAddressesOfTheirTime) {
     const int last = bus.ProbeDevice();
     ASSERT_TRUE(Settle(bus));
     // A probe of another address leaves the device address as it was.
-    EXPECT_EQ(line.writes, (QList<QByteArray>{Hex("100300696C16"), Hex("100900697216"), Hex("100400696D16")}));
+    EXPECT_EQ(line.writes,
+              (QList<QByteArray>{Hex("100300696C16"), Hex("100900697216"), Hex("100400696D16")}));
     EXPECT_TRUE(AwaitResult(bus, finished, probe).ok);
     EXPECT_TRUE(AwaitResult(bus, finished, device).ok);
     EXPECT_TRUE(AwaitResult(bus, finished, last).ok);
@@ -249,7 +250,9 @@ TEST(BusThreadPort, aFailedOpenReportsItsTextAndLeavesNoPortChosen) {
     EXPECT_EQ(bus.PortIndex(), 3) << "as asked, until the result says otherwise";
     const BusResult r = AwaitResult(bus, finished, job);
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.portError, QStringLiteral("Sériový port COM3 nelze otevřít: zařízení /nonexistent/kalvetra-tty neexistuje"));
+    EXPECT_EQ(
+        r.portError,
+        QStringLiteral("Sériový port COM3 nelze otevřít: zařízení /nonexistent/kalvetra-tty neexistuje"));
     EXPECT_EQ(r.portIndex, 0);
     EXPECT_EQ(bus.PortIndex(), 0);
 }

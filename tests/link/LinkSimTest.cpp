@@ -125,8 +125,7 @@ TEST_P(LinkSimFaults, readTableFollowsTheRetryRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Link, LinkSimFaults,
-    ::testing::Values(FaultCase{"answers", {}, 1, 1},
-                      FaultCase{"silent", {.silent = true}, 0, 3},
+    ::testing::Values(FaultCase{"answers", {}, 1, 1}, FaultCase{"silent", {.silent = true}, 0, 3},
                       FaultCase{"badChecksumIsReadAgainThenResent", {.badChecksum = true}, 0, 2},
                       FaultCase{"wrongLengthIsResent", {.wrongLength = true}, 0, 3},
                       FaultCase{"lateWithinTheTimeOut", {.lateMs = 300}, 1, 1}),

@@ -15,7 +15,11 @@ QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
 // Table 0: WaterAt0 = 80.0, WaterAt20 = 20.0.
 const QByteArray kTable0Payload = Hex("42A0000041A00000");
 const QByteArray kGoodTable0 = Sd2(0x00, 0x01, 0x08, kTable0Payload);
-const QByteArray kReadTable0Request = Hex("680707680100" "6C" "01000800" "7616");
+const QByteArray kReadTable0Request =
+    Hex("680707680100"
+        "6C"
+        "01000800"
+        "7616");
 
 class LinkTest : public ::testing::Test {
 protected:
@@ -36,18 +40,28 @@ TEST_F(LinkTest, requestFramesMatchTheWorkedExamples) {
     link.ReadIdentText(4);
     link.SetDestAddress(5);
     link.ProbeStation();
-    EXPECT_EQ(line.writes.at(0), Hex("68070768010" "06C01101200" "9016"));
+    EXPECT_EQ(line.writes.at(0), Hex("68070768010"
+                                     "06C01101200"
+                                     "9016"));
     // Each transaction above got no answer and resent; take the first frame of each.
-    EXPECT_EQ(line.writes.at(3), Hex("6804046801006306" "6A16"));
-    EXPECT_EQ(line.writes.at(6), Hex("680404680100" "6C00" "6D16"));
-    EXPECT_EQ(line.writes.at(9), Hex("680404680100" "6C04" "7116"));
+    EXPECT_EQ(line.writes.at(3), Hex("6804046801006306"
+                                     "6A16"));
+    EXPECT_EQ(line.writes.at(6), Hex("680404680100"
+                                     "6C00"
+                                     "6D16"));
+    EXPECT_EQ(line.writes.at(9), Hex("680404680100"
+                                     "6C04"
+                                     "7116"));
     EXPECT_EQ(line.writes.at(12), Hex("100500696E16"));
     EXPECT_EQ(line.writes.size(), 13);
 }
 
 TEST_F(LinkTest, unansweredReadSendsThreeTimesAfterTwoFullLengthReads) {
     EXPECT_EQ(link.ReadTable(16), 0);
-    const QByteArray request = Hex("68070768010" "06C01101200" "9016");
+    const QByteArray request =
+        Hex("68070768010"
+            "06C01101200"
+            "9016");
     ASSERT_EQ(line.writes.size(), 3);
     for (const QByteArray& frame : line.writes) EXPECT_EQ(frame, request);
     EXPECT_EQ(line.readCounts, (QList<int>{27, 27}));

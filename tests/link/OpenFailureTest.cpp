@@ -34,23 +34,42 @@ TEST(OpenFailureReason, eachKindOfFailureHasItsCzechReason) {
     };
     const QString path = QStringLiteral("/dev/ttyUSB0");
     const QList<Case> cases{
-        {"missing", QSerialPort::DeviceNotFoundError, {false, false, true, {}}, "zařízení /dev/ttyUSB0 neexistuje"},
-        {"goneBeforeTheFactsWereTaken", QSerialPort::UnknownError, {false, false, true, {}},
+        {"missing",
+         QSerialPort::DeviceNotFoundError,
+         {false, false, true, {}},
          "zařízení /dev/ttyUSB0 neexistuje"},
-        {"folder", QSerialPort::UnknownError, {true, true, true, "root"}, "/dev/ttyUSB0 je složka, ne zařízení"},
-        {"deniedToAUserOutsideTheGroup", QSerialPort::PermissionError, {true, false, false, "dialout"},
+        {"goneBeforeTheFactsWereTaken",
+         QSerialPort::UnknownError,
+         {false, false, true, {}},
+         "zařízení /dev/ttyUSB0 neexistuje"},
+        {"folder",
+         QSerialPort::UnknownError,
+         {true, true, true, "root"},
+         "/dev/ttyUSB0 je složka, ne zařízení"},
+        {"deniedToAUserOutsideTheGroup",
+         QSerialPort::PermissionError,
+         {true, false, false, "dialout"},
          "přístup k zařízení /dev/ttyUSB0 odepřen, uživatel není ve skupině dialout"},
-        {"deniedWithNoGroupKnown", QSerialPort::PermissionError, {true, false, false, {}},
+        {"deniedWithNoGroupKnown",
+         QSerialPort::PermissionError,
+         {true, false, false, {}},
          "přístup k zařízení /dev/ttyUSB0 odepřen"},
-        {"busy", QSerialPort::PermissionError, {true, false, true, "dialout"},
+        {"busy",
+         QSerialPort::PermissionError,
+         {true, false, true, "dialout"},
          "zařízení /dev/ttyUSB0 používá jiný program"},
-        {"notASerialDevice", QSerialPort::UnsupportedOperationError, {true, false, true, "root"},
+        {"notASerialDevice",
+         QSerialPort::UnsupportedOperationError,
+         {true, false, true, "root"},
          "/dev/ttyUSB0 není sériové zařízení"},
-        {"anythingElse", QSerialPort::ResourceError, {true, false, true, "dialout"},
+        {"anythingElse",
+         QSerialPort::ResourceError,
+         {true, false, true, "dialout"},
          "systém hlásí: Input/output error"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(OpenFailureReason(c.error, QStringLiteral("Input/output error"), path, c.facts), c.reason) << c.name;
+        EXPECT_EQ(OpenFailureReason(c.error, QStringLiteral("Input/output error"), path, c.facts), c.reason)
+            << c.name;
     }
 }
 
@@ -61,13 +80,15 @@ TEST(OpenFailureReason, withNoPathTheDeviceIsLeftUnnamed) {
         DeviceFacts facts;
         QString reason;
     };
-    for (const Case& c : {Case{QSerialPort::DeviceNotFoundError, {false, false, true, {}}, "zařízení neexistuje"},
-                          Case{QSerialPort::UnknownError, {true, true, true, {}}, "je to složka, ne zařízení"},
-                          Case{QSerialPort::PermissionError, {true, false, false, "dialout"},
-                               "přístup k zařízení odepřen, uživatel není ve skupině dialout"},
-                          Case{QSerialPort::PermissionError, {true, false, true, {}}, "zařízení používá jiný program"},
-                          Case{QSerialPort::UnsupportedOperationError, {true, false, true, {}},
-                               "není to sériové zařízení"}}) {
+    for (const Case& c :
+         {Case{QSerialPort::DeviceNotFoundError, {false, false, true, {}}, "zařízení neexistuje"},
+          Case{QSerialPort::UnknownError, {true, true, true, {}}, "je to složka, ne zařízení"},
+          Case{QSerialPort::PermissionError,
+               {true, false, false, "dialout"},
+               "přístup k zařízení odepřen, uživatel není ve skupině dialout"},
+          Case{QSerialPort::PermissionError, {true, false, true, {}}, "zařízení používá jiný program"},
+          Case{
+              QSerialPort::UnsupportedOperationError, {true, false, true, {}}, "není to sériové zařízení"}}) {
         EXPECT_EQ(OpenFailureReason(c.error, {}, {}, c.facts), c.reason);
     }
 }
@@ -91,7 +112,8 @@ TEST(OpenFailureReason, realPathsThatDoNotOpenSayWhy) {
     const QList<Case> cases{
         {"missing", dir.filePath("ttyUSB7"),
          QStringLiteral("Sériový port %1 nelze otevřít: zařízení neexistuje").arg(dir.filePath("ttyUSB7"))},
-        {"folder", dir.path(), QStringLiteral("Sériový port %1 nelze otevřít: je to složka, ne zařízení").arg(dir.path())},
+        {"folder", dir.path(),
+         QStringLiteral("Sériový port %1 nelze otevřít: je to složka, ne zařízení").arg(dir.path())},
         {"plainFile", plain.fileName(),
          QStringLiteral("Sériový port %1 nelze otevřít: není to sériové zařízení").arg(plain.fileName())},
         {"inUse", peer.path(),
@@ -118,7 +140,9 @@ TEST(OpenFailureReason, realPathsThatDoNotOpenSayWhy) {
         numbered.OpenPort(4);
         ADD_FAILURE() << "opened a folder";
     } catch (const PortError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Sériový port COM4 nelze otevřít: %1 je složka, ne zařízení").arg(dir.path()));
+        EXPECT_EQ(
+            e.text(),
+            QStringLiteral("Sériový port COM4 nelze otevřít: %1 je složka, ne zařízení").arg(dir.path()));
     }
 }
 
@@ -164,7 +188,9 @@ TEST(OpenPath, aPathOpensBesideTheStoredNumberAndAComNumberDropsIt) {
         channel.ChangeBaudRate(4800);
         FAIL() << "re-initialised a closed port";
     } catch (const PortError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Nepodařila se reinicializace portu %1: port není otevřen").arg(peer.path()));
+        EXPECT_EQ(
+            e.text(),
+            QStringLiteral("Nepodařila se reinicializace portu %1: port není otevřen").arg(peer.path()));
     }
     EXPECT_TRUE(channel.PortPath().isEmpty());
 

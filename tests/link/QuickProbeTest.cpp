@@ -22,16 +22,15 @@ TEST_P(QuickProbeWait, isTheAnswersWireTimeTwiceAndTheLatencyOrTwiceTheStationMe
     EXPECT_EQ(QuickProbeWaitMs(GetParam().baudRate, GetParam().measuredMs), GetParam().waitMs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    QuickProbe, QuickProbeWait,
-    ::testing::Values(WaitCase{"nothingMeasuredAt9600", 9600, -1, 2 * 7 + 20},
-                      WaitCase{"aQuickStationKeepsTheFloor", 9600, 10, 34},
-                      WaitCase{"aSlowStationDoublesItsTime", 9600, 40, 80},
-                      WaitCase{"slowLinesWaitLonger", 1200, -1, 2 * 55 + 20},
-                      WaitCase{"fastLinesStillAllowTheLatency", 115200, -1, 2 * 1 + 20},
-                      WaitCase{"neverBeyondTheFullTimeOut", 9600, 400, 512},
-                      WaitCase{"aRateOfZeroIsNoDivision", 0, -1, 512}),
-    [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(QuickProbe, QuickProbeWait,
+                         ::testing::Values(WaitCase{"nothingMeasuredAt9600", 9600, -1, 2 * 7 + 20},
+                                           WaitCase{"aQuickStationKeepsTheFloor", 9600, 10, 34},
+                                           WaitCase{"aSlowStationDoublesItsTime", 9600, 40, 80},
+                                           WaitCase{"slowLinesWaitLonger", 1200, -1, 2 * 55 + 20},
+                                           WaitCase{"fastLinesStillAllowTheLatency", 115200, -1, 2 * 1 + 20},
+                                           WaitCase{"neverBeyondTheFullTimeOut", 9600, 400, 512},
+                                           WaitCase{"aRateOfZeroIsNoDivision", 0, -1, 512}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 struct LateCase {
     const char* name;

@@ -125,7 +125,8 @@ TEST_F(SerialChannelTest, aFailedWriteLeavesNothingQueued) {
 }
 
 TEST_F(SerialChannelTest, everyOfferedRateAndAStoredOddOneApply) {
-    for (int rate : {110, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 56000, 57600, 115200, 128000, 256000, 14400}) {
+    for (int rate :
+         {110, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 56000, 57600, 115200, 128000, 256000, 14400}) {
         EXPECT_NO_THROW(channel.ChangeBaudRate(rate)) << rate;
         EXPECT_EQ(channel.PortBaudRate(), rate);
         if (rate == 9600 || rate == 115200) {
@@ -155,7 +156,9 @@ TEST(SerialChannelFailures, missingDeviceNamesThePortAndLeavesNoPortChosen) {
         channel.OpenPort(3);
         FAIL() << "opened a missing device";
     } catch (const PortError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Sériový port COM3 nelze otevřít: zařízení /nonexistent/ttyKALVETRA neexistuje"));
+        EXPECT_EQ(
+            e.text(),
+            QStringLiteral("Sériový port COM3 nelze otevřít: zařízení /nonexistent/ttyKALVETRA neexistuje"));
     }
     EXPECT_EQ(channel.PortIndex(), 0);
     EXPECT_EQ(channel.PortBaudRate(), 19200);
@@ -178,7 +181,8 @@ TEST(SerialChannelFailures, storedPortZeroTriesTheNameCom0) {
         channel.OpenPort(0);
         FAIL();
     } catch (const PortError& e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Sériový port COM0 nelze otevřít: zařízení /dev/ttyS-1 neexistuje"));
+        EXPECT_EQ(e.text(),
+                  QStringLiteral("Sériový port COM0 nelze otevřít: zařízení /dev/ttyS-1 neexistuje"));
     }
 }
 

@@ -9,10 +9,10 @@
 #include "SystemPorts.h"
 
 void PrintTo(const SystemPort& p, std::ostream* os) {
-    *os << "{" << p.name.toStdString() << ", " << p.path.toStdString() << ", device " << p.device.toStdString()
-        << ", \"" << p.description.toStdString() << "\", \"" << p.manufacturer.toStdString() << "\", serial \""
-        << p.serialNumber.toStdString() << "\", " << p.vendorId << ":" << p.productId << (p.usb ? ", usb" : "")
-        << (p.present ? "" : ", gone") << "}";
+    *os << "{" << p.name.toStdString() << ", " << p.path.toStdString() << ", device "
+        << p.device.toStdString() << ", \"" << p.description.toStdString() << "\", \""
+        << p.manufacturer.toStdString() << "\", serial \"" << p.serialNumber.toStdString() << "\", "
+        << p.vendorId << ":" << p.productId << (p.usb ? ", usb" : "") << (p.present ? "" : ", gone") << "}";
 }
 
 namespace {
@@ -54,13 +54,14 @@ TEST_F(SystemPortsTest, everyKindOfPortIsListedWithWhatIsKnownOfIt) {
         // The reported ports first, by name. A built-in port has no stable name: its own path.
         {"ttyS0", Dev("ttyS0"), Dev("ttyS0"), {}, {}, {}, -1, -1, false, true},
         // A USB adapter: the port list's words, offered by its stable name.
-        {"ttyUSB0", ById("usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0"), Dev("ttyUSB0"), "FT232R USB UART", "FTDI",
-         "A1B2C3", 0x0403, 0x6001, true, true},
+        {"ttyUSB0", ById("usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0"), Dev("ttyUSB0"), "FT232R USB UART",
+         "FTDI", "A1B2C3", 0x0403, 0x6001, true, true},
         // Stable names no reported port matches, described from the name: one whose device is
         // there (a device the port list does not know) and one whose device is gone.
-        {"ttyUSB9", ById("usb-Prolific_Gone_Cable_77-if00-port0"), dev + "ttyUSB9", "Gone Cable", "Prolific", "77", -1,
-         -1, true, false},
-        {"pts5", ById("usb-Test_Adapter_123-if00-port0"), dev + "pts5", "Adapter", "Test", "123", -1, -1, true, true},
+        {"ttyUSB9", ById("usb-Prolific_Gone_Cable_77-if00-port0"), dev + "ttyUSB9", "Gone Cable", "Prolific",
+         "77", -1, -1, true, false},
+        {"pts5", ById("usb-Test_Adapter_123-if00-port0"), dev + "pts5", "Adapter", "Test", "123", -1, -1,
+         true, true},
     };
     ASSERT_EQ(ports.size(), expected.size());
     for (qsizetype i = 0; i < expected.size(); ++i) EXPECT_EQ(ports[i], expected[i]) << i;
@@ -82,12 +83,13 @@ TEST_F(SystemPortsTest, aTypedDevicePathIsRememberedByItsStableName) {
         QString typed;
         QString stable;
     };
-    for (const Case& c : {Case{Dev("ttyUSB0"), ById("usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0")},
-                          Case{Dev("pts5"), ById("usb-Test_Adapter_123-if00-port0")},
-                          Case{ById("usb-Test_Adapter_123-if00-port0"), ById("usb-Test_Adapter_123-if00-port0")},
-                          Case{Dev("ttyS0"), Dev("ttyS0")},
-                          // No port of the list: kept as typed, a gone device's name included.
-                          Case{Dev("ttyUSB9"), Dev("ttyUSB9")}, Case{"COM12", "COM12"}}) {
+    for (const Case& c :
+         {Case{Dev("ttyUSB0"), ById("usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0")},
+          Case{Dev("pts5"), ById("usb-Test_Adapter_123-if00-port0")},
+          Case{ById("usb-Test_Adapter_123-if00-port0"), ById("usb-Test_Adapter_123-if00-port0")},
+          Case{Dev("ttyS0"), Dev("ttyS0")},
+          // No port of the list: kept as typed, a gone device's name included.
+          Case{Dev("ttyUSB9"), Dev("ttyUSB9")}, Case{"COM12", "COM12"}}) {
         EXPECT_EQ(SystemPorts::StableName(c.typed, ports), c.stable) << c.typed.toStdString();
     }
 }

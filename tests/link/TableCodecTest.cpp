@@ -10,7 +10,9 @@ namespace {
 
 QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
 
-const std::uint8_t* Bytes(const QByteArray& a) { return reinterpret_cast<const std::uint8_t*>(a.constData()); }
+const std::uint8_t* Bytes(const QByteArray& a) {
+    return reinterpret_cast<const std::uint8_t*>(a.constData());
+}
 
 class TableCodecTest : public ::testing::Test {
 protected:
@@ -31,7 +33,16 @@ TEST_F(TableCodecTest, equithermFloatsTravelBigEndian) {
 }
 
 TEST_F(TableCodecTest, regulationMixesFloatsByteAndWords) {
-    const QByteArray payload = Hex("C1200000" "41A00000" "C0000000" "3F800000" "01" "03E8" "FFFF" "0010" "0005");
+    const QByteArray payload =
+        Hex("C1200000"
+            "41A00000"
+            "C0000000"
+            "3F800000"
+            "01"
+            "03E8"
+            "FFFF"
+            "0010"
+            "0005");
     DecodeTable(4, Bytes(payload), image, dialogs);
     EXPECT_EQ(image.Regulation.BaseHeaterDrop, -10.0f);
     EXPECT_EQ(image.Regulation.BaseHeaterRise, 20.0f);
@@ -46,7 +57,11 @@ TEST_F(TableCodecTest, regulationMixesFloatsByteAndWords) {
 }
 
 TEST_F(TableCodecTest, sensorBusAddressClockAndAux19Layouts) {
-    DecodeTable(2, Bytes(Hex("0102" "C2C80000" "447A0000")), image, dialogs);
+    DecodeTable(2,
+                Bytes(Hex("0102"
+                          "C2C80000"
+                          "447A0000")),
+                image, dialogs);
     EXPECT_EQ(image.Sensor2.Type, 1);
     EXPECT_EQ(image.Sensor2.DecimalPoint, 2);
     EXPECT_EQ(image.Sensor2.RangeStart, -100.0f);
@@ -68,7 +83,11 @@ TEST_F(TableCodecTest, sensorBusAddressClockAndAux19Layouts) {
     EXPECT_EQ(image.Clock.Year, 26);
     EXPECT_EQ(Encode(15), Hex("1E2D0C030F0C1A"));
 
-    DecodeTable(19, Bytes(Hex("0A0B" "3F800000" "40000000")), image, dialogs);
+    DecodeTable(19,
+                Bytes(Hex("0A0B"
+                          "3F800000"
+                          "40000000")),
+                image, dialogs);
     EXPECT_EQ(image.Aux19.Byte1, 10);
     EXPECT_EQ(image.Aux19.Byte2, 11);
     EXPECT_EQ(image.Aux19.Value1, 1.0f);
@@ -76,7 +95,13 @@ TEST_F(TableCodecTest, sensorBusAddressClockAndAux19Layouts) {
 }
 
 TEST_F(TableCodecTest, weekTablesFillTheirOwnDay) {
-    const QByteArray day = Hex("40A00000" "C0A00000" "00000000" "C1200000" "05080F16" "1E000000");
+    const QByteArray day =
+        Hex("40A00000"
+            "C0A00000"
+            "00000000"
+            "C1200000"
+            "05080F16"
+            "1E000000");
     DecodeTable(10, Bytes(day), image, dialogs);  // Wednesday
     const DayProgram& wednesday = image.Week[2];
     EXPECT_EQ(wednesday.Shift[0], 5.0f);
@@ -91,7 +116,14 @@ TEST_F(TableCodecTest, weekTablesFillTheirOwnDay) {
 }
 
 TEST_F(TableCodecTest, measurementsDecodeIncludingTheUnshownBytes) {
-    DecodeTable(16, Bytes(Hex("42340000" "C0400000" "7F" "42300000" "C0A00000" "80")), image, dialogs);
+    DecodeTable(16,
+                Bytes(Hex("42340000"
+                          "C0400000"
+                          "7F"
+                          "42300000"
+                          "C0A00000"
+                          "80")),
+                image, dialogs);
     EXPECT_EQ(image.Measurements.WaterTemp, 45.0f);
     EXPECT_EQ(image.Measurements.OutdoorTemp, -3.0f);
     EXPECT_EQ(image.Measurements.AuxByte1, 0x7F);

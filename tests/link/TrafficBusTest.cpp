@@ -22,11 +22,31 @@ struct FaultCase {
     friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 };
 
-sim::Faults Silent() { sim::Faults f; f.silent = true; return f; }
-sim::Faults BadChecksum() { sim::Faults f; f.badChecksum = true; return f; }
-sim::Faults WrongLength() { sim::Faults f; f.wrongLength = true; return f; }
-sim::Faults Late() { sim::Faults f; f.lateMs = 150; return f; }
-sim::Faults Refuse5() { sim::Faults f; f.refuseTable = 5; return f; }
+sim::Faults Silent() {
+    sim::Faults f;
+    f.silent = true;
+    return f;
+}
+sim::Faults BadChecksum() {
+    sim::Faults f;
+    f.badChecksum = true;
+    return f;
+}
+sim::Faults WrongLength() {
+    sim::Faults f;
+    f.wrongLength = true;
+    return f;
+}
+sim::Faults Late() {
+    sim::Faults f;
+    f.lateMs = 150;
+    return f;
+}
+sim::Faults Refuse5() {
+    sim::Faults f;
+    f.refuseTable = 5;
+    return f;
+}
 
 class SimulatorFaults : public ::testing::TestWithParam<FaultCase> {};
 
@@ -52,24 +72,50 @@ TEST_P(SimulatorFaults, showTheirVerdictThroughTheBusThreadAndAreCounted) {
     LinkStatistics stats;
     for (const TrafficEntry& e : lines) stats.Add(e);
     const auto& n = stats.Of(c.kind);
-    EXPECT_EQ((std::array<int, 6>{n.count, n.successes, n.timeOuts, n.badAnswers, n.resends, n.refused}), c.counts);
+    EXPECT_EQ((std::array<int, 6>{n.count, n.successes, n.timeOuts, n.badAnswers, n.resends, n.refused}),
+              c.counts);
     if (c.faults.lateMs > 0) {
         EXPECT_GE(n.maxMs, c.faults.lateMs) << "the late answer's time";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TrafficBus, SimulatorFaults,
-    ::testing::Values(
-        FaultCase{"none", {}, Job::ReadTable0, Verdict::Answered, TransactionKind::ReadTable, {1, 1, 0, 0, 0, 0}},
-        FaultCase{"silent", Silent(), Job::ReadTable0, Verdict::TimeOut, TransactionKind::ReadTable, {1, 0, 1, 0, 2, 0}},
-        FaultCase{"badChecksum", BadChecksum(), Job::ReadTable0, Verdict::BadChecksum, TransactionKind::ReadTable,
-                  {1, 0, 0, 1, 1, 0}},
-        FaultCase{"wrongLength", WrongLength(), Job::ReadTable0, Verdict::WrongLength, TransactionKind::ReadTable,
-                  {1, 0, 0, 1, 2, 0}},
-        FaultCase{"late", Late(), Job::ReadTable0, Verdict::Answered, TransactionKind::ReadTable, {1, 1, 0, 0, 0, 0}},
-        FaultCase{"refusedTable", Refuse5(), Job::WriteTable5, Verdict::Refused, TransactionKind::WriteTable,
-                  {1, 0, 0, 0, 1, 1}}),
-    [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(TrafficBus, SimulatorFaults,
+                         ::testing::Values(FaultCase{"none",
+                                                     {},
+                                                     Job::ReadTable0,
+                                                     Verdict::Answered,
+                                                     TransactionKind::ReadTable,
+                                                     {1, 1, 0, 0, 0, 0}},
+                                           FaultCase{"silent",
+                                                     Silent(),
+                                                     Job::ReadTable0,
+                                                     Verdict::TimeOut,
+                                                     TransactionKind::ReadTable,
+                                                     {1, 0, 1, 0, 2, 0}},
+                                           FaultCase{"badChecksum",
+                                                     BadChecksum(),
+                                                     Job::ReadTable0,
+                                                     Verdict::BadChecksum,
+                                                     TransactionKind::ReadTable,
+                                                     {1, 0, 0, 1, 1, 0}},
+                                           FaultCase{"wrongLength",
+                                                     WrongLength(),
+                                                     Job::ReadTable0,
+                                                     Verdict::WrongLength,
+                                                     TransactionKind::ReadTable,
+                                                     {1, 0, 0, 1, 2, 0}},
+                                           FaultCase{"late",
+                                                     Late(),
+                                                     Job::ReadTable0,
+                                                     Verdict::Answered,
+                                                     TransactionKind::ReadTable,
+                                                     {1, 1, 0, 0, 0, 0}},
+                                           FaultCase{"refusedTable",
+                                                     Refuse5(),
+                                                     Job::WriteTable5,
+                                                     Verdict::Refused,
+                                                     TransactionKind::WriteTable,
+                                                     {1, 0, 0, 0, 1, 1}}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 }  // namespace

@@ -9,9 +9,19 @@ QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
 
 const QByteArray kTable0Payload = Hex("42A0000041A00000");
 const QByteArray kGoodTable0 = Sd2(0x00, 0x01, 0x08, kTable0Payload);
-const QByteArray kReadTable0 = Hex("680707680100" "6C" "01000800" "7616");
-const QByteArray kWriteTable7 = Hex("680A0A68010063020703000500" "3C" "B116");
-const QByteArray kTypeText = Hex("680404680100" "6C00" "6D16");
+const QByteArray kReadTable0 =
+    Hex("680707680100"
+        "6C"
+        "01000800"
+        "7616");
+const QByteArray kWriteTable7 =
+    Hex("680A0A68010063020703000500"
+        "3C"
+        "B116");
+const QByteArray kTypeText =
+    Hex("680404680100"
+        "6C00"
+        "6D16");
 
 QByteArray With(QByteArray frame, int index, int value) {
     frame[index] = static_cast<char>(value);
@@ -34,26 +44,48 @@ TEST_P(FrameMeanings, nameTheFieldsFunctionCommandAndTable) {
 INSTANTIATE_TEST_SUITE_P(
     TrafficDecoder, FrameMeanings,
     ::testing::Values(
-        MeaningCase{"readTable16", Hex("68070768010" "06C01101200" "9016"),
-                    "SD2 DA 1 SA 0 FC 6C odeslání a žádost o data: čtení, tabulka 16 Aktuální naměřená teplota"},
-        MeaningCase{"writeTable7", kWriteTable7, "SD2 DA 1 SA 0 FC 63 odeslání dat s potvrzením: zápis, tabulka 7 Ostatní"},
-        MeaningCase{"readWeekTable", Hex("680707680100" "6C" "010A1800" "9016"),
+        MeaningCase{
+            "readTable16",
+            Hex("68070768010"
+                "06C01101200"
+                "9016"),
+            "SD2 DA 1 SA 0 FC 6C odeslání a žádost o data: čtení, tabulka 16 Aktuální naměřená teplota"},
+        MeaningCase{"writeTable7", kWriteTable7,
+                    "SD2 DA 1 SA 0 FC 63 odeslání dat s potvrzením: zápis, tabulka 7 Ostatní"},
+        MeaningCase{"readWeekTable",
+                    Hex("680707680100"
+                        "6C"
+                        "010A1800"
+                        "9016"),
                     "SD2 DA 1 SA 0 FC 6C odeslání a žádost o data: čtení, tabulka 10 Středa"},
-        MeaningCase{"tableWithoutPage", Hex("680707680100" "6C" "01120600" "8616"),
+        MeaningCase{"tableWithoutPage",
+                    Hex("680707680100"
+                        "6C"
+                        "01120600"
+                        "8616"),
                     "SD2 DA 1 SA 0 FC 6C odeslání a žádost o data: čtení, tabulka 18"},
-        MeaningCase{"eeprom", Hex("6804046801006306" "6A16"), "SD2 DA 1 SA 0 FC 63 odeslání dat s potvrzením: uložení do EEPROM"},
+        MeaningCase{"eeprom",
+                    Hex("6804046801006306"
+                        "6A16"),
+                    "SD2 DA 1 SA 0 FC 63 odeslání dat s potvrzením: uložení do EEPROM"},
         MeaningCase{"typeText", kTypeText, "SD2 DA 1 SA 0 FC 6C odeslání a žádost o data: text typu"},
-        MeaningCase{"versionText", Hex("680404680100" "6C04" "7116"), "SD2 DA 1 SA 0 FC 6C odeslání a žádost o data: text verze"},
+        MeaningCase{"versionText",
+                    Hex("680404680100"
+                        "6C04"
+                        "7116"),
+                    "SD2 DA 1 SA 0 FC 6C odeslání a žádost o data: text verze"},
         MeaningCase{"probe", Hex("100500696E16"), "SD1 DA 5 SA 0 FC 69 žádost o stav FDL"},
         MeaningCase{"dataAnswer", kGoodTable0, "SD2 DA 0 SA 1 FC 08 odpověď s daty, 8 B dat"},
         MeaningCase{"acknowledgement", Ack(0, 1, 0), "SD1 DA 0 SA 1 FC 00 potvrzení"},
         MeaningCase{"refusal", Ack(0, 1, 2), "SD1 DA 0 SA 1 FC 02 odmítnutí"},
-        MeaningCase{"unknownCommand", Hex("680404680100" "6C09" "7616"),
+        MeaningCase{"unknownCommand",
+                    Hex("680404680100"
+                        "6C09"
+                        "7616"),
                     "SD2 DA 1 SA 0 FC 6C odeslání a žádost o data: neznámý příkaz 9"},
         MeaningCase{"unknownStart", Hex("5500"), "neznámý začátek rámce 55"},
         MeaningCase{"cutSd2", Hex("680707"), "SD2, neúplný rámec"},
-        MeaningCase{"cutSd1", Hex("1000"), "SD1, neúplný rámec"},
-        MeaningCase{"nothing", QByteArray(), ""}),
+        MeaningCase{"cutSd1", Hex("1000"), "SD1, neúplný rámec"}, MeaningCase{"nothing", QByteArray(), ""}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 struct AnswerCase {
@@ -146,9 +178,17 @@ TEST(TrafficDecoder, requestsAreClassifiedByFunctionAndCommand) {
     EXPECT_EQ(ClassifyRequest(kReadTable0).kind, TransactionKind::ReadTable);
     EXPECT_EQ(ClassifyRequest(kReadTable0).answerSize, 17);
     EXPECT_FALSE(ClassifyRequest(kReadTable0).unanswered);
-    EXPECT_TRUE(ClassifyRequest(Hex("680707687F00" "6C" "01000800" "F416")).unanswered) << "read at the broadcast address";
+    EXPECT_TRUE(ClassifyRequest(Hex("680707687F00"
+                                    "6C"
+                                    "01000800"
+                                    "F416"))
+                    .unanswered)
+        << "read at the broadcast address";
     EXPECT_EQ(ClassifyRequest(kWriteTable7).kind, TransactionKind::WriteTable);
-    EXPECT_EQ(ClassifyRequest(Hex("6804046801006306" "6A16")).kind, TransactionKind::Eeprom);
+    EXPECT_EQ(ClassifyRequest(Hex("6804046801006306"
+                                  "6A16"))
+                  .kind,
+              TransactionKind::Eeprom);
     EXPECT_EQ(ClassifyRequest(kTypeText).kind, TransactionKind::Text);
     EXPECT_EQ(ClassifyRequest(Hex("100500696E16")).kind, TransactionKind::Probe);
     EXPECT_EQ(ClassifyRequest(Hex("100500696E16")).attempts, 1);
@@ -166,14 +206,17 @@ TEST(TrafficDecoder, aLineCarriesTimeDirectionBytesMeaningAndVerdict) {
     silent.time = QTime(9, 0, 1, 7);
     silent.verdict = Verdict::TimeOut;
     silent.first = 512;
-    EXPECT_EQ(TrafficDecoder::Format(silent), QString::fromUtf8("09:00:01.007 <- bez odpovědi po 512 ms | (nic)"));
+    EXPECT_EQ(TrafficDecoder::Format(silent),
+              QString::fromUtf8("09:00:01.007 <- bez odpovědi po 512 ms | (nic)"));
     TrafficEntry refused;
     refused.time = QTime(9, 0, 1, 7);
     refused.bytes = Ack(0, 1, 2);
     refused.verdict = Verdict::Refused;
     refused.first = 2;
-    EXPECT_EQ(TrafficDecoder::Format(refused),
-              QString::fromUtf8("09:00:01.007 <- odmítnuto (kód funkce 2) | SD1 DA 0 SA 1 FC 02 odmítnutí | 10 00 01 02 03 16"));
+    EXPECT_EQ(
+        TrafficDecoder::Format(refused),
+        QString::fromUtf8(
+            "09:00:01.007 <- odmítnuto (kód funkce 2) | SD1 DA 0 SA 1 FC 02 odmítnutí | 10 00 01 02 03 16"));
 }
 
 TEST(TrafficDecoder, verdictTexts) {

@@ -86,14 +86,22 @@ TEST_P(TapVerdicts, followTheLinksAttemptsAndSettleTheTransactionOnce) {
     line.arrivals = c.arrivals;
     timed.readMs = c.readMs;
     switch (c.transaction) {
-    case Transaction::ReadTable0: link.ReadTable(0); break;
-    case Transaction::WriteTable0: link.WriteTable(0); break;
-    case Transaction::Eeprom: link.StoreToEeprom(); break;
-    case Transaction::TypeText: link.ReadIdentText(0); break;
-    case Transaction::Probe:
-        link.SetDestAddress(5);
-        link.ProbeStation();
-        break;
+        case Transaction::ReadTable0:
+            link.ReadTable(0);
+            break;
+        case Transaction::WriteTable0:
+            link.WriteTable(0);
+            break;
+        case Transaction::Eeprom:
+            link.StoreToEeprom();
+            break;
+        case Transaction::TypeText:
+            link.ReadIdentText(0);
+            break;
+        case Transaction::Probe:
+            link.SetDestAddress(5);
+            link.ProbeStation();
+            break;
     }
     QStringList expected;
     for (const QString& l : c.lines) expected << l;
@@ -118,31 +126,71 @@ const QByteArray kRefusal = Ack(0, 1, 2);
 INSTANTIATE_TEST_SUITE_P(
     TrafficTap, TapVerdicts,
     ::testing::Values(
-        TapCase{"answered", Transaction::ReadTable0, {kGoodTable0}, {46},
-                {"-> ", "<- odpověď za 46 ms"}, Outcome::Success, TransactionKind::ReadTable},
-        TapCase{"timeOut", Transaction::ReadTable0, {}, {534, 534},
-                {"-> ", "<- bez odpovědi po 534 ms", "-> opakováno", "<- bez odpovědi po 534 ms", "-> opakováno"},
-                Outcome::TimeOut, TransactionKind::ReadTable},
-        TapCase{"shortThenAnswered", Transaction::ReadTable0, {kGoodTable0.left(10), kGoodTable0}, {120, 30},
-                {"-> ", "<- neúplná odpověď (10 z 17 B)", "-> opakováno", "<- odpověď za 30 ms"},
-                Outcome::Success, TransactionKind::ReadTable},
-        TapCase{"badChecksumThenAnswered", Transaction::ReadTable0,
-                {Sd2(0, 1, 8, Hex("42A0000041A00001")).left(15) + Hex("0016"), kGoodTable0}, {40, 20},
-                {"-> ", "<- chybný kontrolní součet", "<- odpověď za 60 ms"}, Outcome::Success,
+        TapCase{"answered",
+                Transaction::ReadTable0,
+                {kGoodTable0},
+                {46},
+                {"-> ", "<- odpověď za 46 ms"},
+                Outcome::Success,
                 TransactionKind::ReadTable},
-        TapCase{"wrongLengthTwice", Transaction::ReadTable0,
-                {kGoodTable0.left(15) + Hex("16"), kGoodTable0.left(15) + Hex("16")}, {140, 140},
-                {"-> ", "<- chybná délka (16 B místo 17 B)", "-> opakováno", "<- chybná délka (16 B místo 17 B)", "-> opakováno"},
-                Outcome::BadAnswer, TransactionKind::ReadTable},
-        TapCase{"refusedWrite", Transaction::WriteTable0, {kRefusal}, {15, 512},
+        TapCase{
+            "timeOut",
+            Transaction::ReadTable0,
+            {},
+            {534, 534},
+            {"-> ", "<- bez odpovědi po 534 ms", "-> opakováno", "<- bez odpovědi po 534 ms", "-> opakováno"},
+            Outcome::TimeOut,
+            TransactionKind::ReadTable},
+        TapCase{"shortThenAnswered",
+                Transaction::ReadTable0,
+                {kGoodTable0.left(10), kGoodTable0},
+                {120, 30},
+                {"-> ", "<- neúplná odpověď (10 z 17 B)", "-> opakováno", "<- odpověď za 30 ms"},
+                Outcome::Success,
+                TransactionKind::ReadTable},
+        TapCase{"badChecksumThenAnswered",
+                Transaction::ReadTable0,
+                {Sd2(0, 1, 8, Hex("42A0000041A00001")).left(15) + Hex("0016"), kGoodTable0},
+                {40, 20},
+                {"-> ", "<- chybný kontrolní součet", "<- odpověď za 60 ms"},
+                Outcome::Success,
+                TransactionKind::ReadTable},
+        TapCase{"wrongLengthTwice",
+                Transaction::ReadTable0,
+                {kGoodTable0.left(15) + Hex("16"), kGoodTable0.left(15) + Hex("16")},
+                {140, 140},
+                {"-> ", "<- chybná délka (16 B místo 17 B)", "-> opakováno",
+                 "<- chybná délka (16 B místo 17 B)", "-> opakováno"},
+                Outcome::BadAnswer,
+                TransactionKind::ReadTable},
+        TapCase{"refusedWrite",
+                Transaction::WriteTable0,
+                {kRefusal},
+                {15, 512},
                 {"-> ", "<- odmítnuto (kód funkce 2)", "<- bez odpovědi po 512 ms", "-> opakováno"},
-                Outcome::Refused, TransactionKind::WriteTable},
-        TapCase{"eepromAcknowledged", Transaction::Eeprom, {Ack(0, 1, 0)}, {25},
-                {"-> ", "<- odpověď za 25 ms"}, Outcome::Success, TransactionKind::Eeprom},
-        TapCase{"textAnswered", Transaction::TypeText, {Sd2(0, 1, 8, QByteArray("VEDU"))}, {110},
-                {"-> ", "<- odpověď za 110 ms"}, Outcome::Success, TransactionKind::Text},
-        TapCase{"probeSilentIsNotResent", Transaction::Probe, {}, {512},
-                {"-> ", "<- bez odpovědi po 512 ms"}, Outcome::TimeOut, TransactionKind::Probe}),
+                Outcome::Refused,
+                TransactionKind::WriteTable},
+        TapCase{"eepromAcknowledged",
+                Transaction::Eeprom,
+                {Ack(0, 1, 0)},
+                {25},
+                {"-> ", "<- odpověď za 25 ms"},
+                Outcome::Success,
+                TransactionKind::Eeprom},
+        TapCase{"textAnswered",
+                Transaction::TypeText,
+                {Sd2(0, 1, 8, QByteArray("VEDU"))},
+                {110},
+                {"-> ", "<- odpověď za 110 ms"},
+                Outcome::Success,
+                TransactionKind::Text},
+        TapCase{"probeSilentIsNotResent",
+                Transaction::Probe,
+                {},
+                {512},
+                {"-> ", "<- bez odpovědi po 512 ms"},
+                Outcome::TimeOut,
+                TransactionKind::Probe}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(TrafficTapTest, theSameRequestAfterASettledOneStartsANewTransaction) {
@@ -186,9 +234,12 @@ TEST_F(TrafficTapTest, linesCarryTheTimeOfDayAndTheDecodedText) {
     timed.readMs = {46};
     link.ReadTable(0);
     ASSERT_EQ(entries.size(), 2);
-    EXPECT_EQ(entries[0].text, QString::fromUtf8("10:20:30.400 -> SD2 DA 1 SA 0 FC 6C odeslání a žádost o data: čtení, tabulka 0 "
-                                                 "Ekviterm | 68 07 07 68 01 00 6C 01 00 08 00 76 16"));
-    EXPECT_TRUE(entries[1].text.contains(QString::fromUtf8("<- odpověď za 46 ms | SD2 DA 0 SA 1 FC 08 odpověď s daty, 8 B dat | 68 ")))
+    EXPECT_EQ(
+        entries[0].text,
+        QString::fromUtf8("10:20:30.400 -> SD2 DA 1 SA 0 FC 6C odeslání a žádost o data: čtení, tabulka 0 "
+                          "Ekviterm | 68 07 07 68 01 00 6C 01 00 08 00 76 16"));
+    EXPECT_TRUE(entries[1].text.contains(
+        QString::fromUtf8("<- odpověď za 46 ms | SD2 DA 0 SA 1 FC 08 odpověď s daty, 8 B dat | 68 ")))
         << entries[1].text.toStdString();
 }
 

@@ -38,8 +38,10 @@ protected:
     QLabel* Panel(const char* name) { return main.findChild<QLabel*>(name); }
     // Between reads only: the line is the bus thread's while one runs.
     void SetSilent(bool silent) {
-        if (silent) line.respond = nullptr;
-        else line.respond = [](const QByteArray&) { return Table16Answer(45.26f, -3.0f, 40.04f, -5.0f); };
+        if (silent)
+            line.respond = nullptr;
+        else
+            line.respond = [](const QByteArray&) { return Table16Answer(45.26f, -3.0f, 40.04f, -5.0f); };
     }
 
     CzechLocale czech;
@@ -99,7 +101,8 @@ TEST_F(LinkStateTest, aPortChosenByItsPathIsNamedByIt) {
     EXPECT_EQ(main.StatusTexts().at(0), QStringLiteral("usb-Test_Adapter_123-if00-port0"));
     EXPECT_TRUE(main.findChild<QLabel*>("lb_port")->toolTip().startsWith(
         QStringLiteral("/dev/serial/by-id/usb-Test_Adapter_123-if00-port0")));
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("ZORVAN – /dev/serial/by-id/usb-Test_Adapter_123-if00-port0"));
+    EXPECT_EQ(main.windowTitle(),
+              QStringLiteral("ZORVAN – /dev/serial/by-id/usb-Test_Adapter_123-if00-port0"));
 }
 
 // The simulated regulator on a pseudo-terminal reached through a fixed path, which goes away

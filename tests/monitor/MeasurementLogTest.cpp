@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,13 +84,15 @@ protected:
     }
 
     void AddLines(int count) {
-        for (int i = 0; i < count; ++i) log->AppendLine(kValues, QStringLiteral("10:00:%1").arg(i, 2, 10, QLatin1Char('0')));
+        for (int i = 0; i < count; ++i)
+            log->AppendLine(kValues, QStringLiteral("10:00:%1").arg(i, 2, 10, QLatin1Char('0')));
     }
 
     QTemporaryDir dir;
     QLocale savedLocale;
     LogDialogs dialogs;
-    std::unique_ptr<MeasurementLog> log = std::make_unique<MeasurementLog>(dialogs, [] { return QDate(2024, 3, 5); });
+    std::unique_ptr<MeasurementLog> log =
+        std::make_unique<MeasurementLog>(dialogs, [] { return QDate(2024, 3, 5); });
 };
 
 TEST_F(MeasurementLogTest, HeaderAndDataLinesAreWrittenByteExactInCodePage1250) {
@@ -102,10 +103,17 @@ TEST_F(MeasurementLogTest, HeaderAndDataLinesAreWrittenByteExactInCodePage1250) 
     log->AppendLine(kValues, "12:00:02");
 
     const QByteArray hyphens(61, '-');
-    const QByteArray expected = QFile::encodeName(dir.path()) + "/m\xEC\xF8" "en\xED.txt\r\n"
-                                "Datum: 05.03.2024\r\n" + hyphens + "\r\n"
-                                "Teplota vody; venkovn\xED teplota; \x9E\xE1" "dan\xE1; \xFAtlum; odchylka; \xE8" "as\r\n" +
-                                hyphens + "\r\n"
+    const QByteArray expected = QFile::encodeName(dir.path()) +
+                                "/m\xEC\xF8"
+                                "en\xED.txt\r\n"
+                                "Datum: 05.03.2024\r\n" +
+                                hyphens +
+                                "\r\n"
+                                "Teplota vody; venkovn\xED teplota; \x9E\xE1"
+                                "dan\xE1; \xFAtlum; odchylka; \xE8"
+                                "as\r\n" +
+                                hyphens +
+                                "\r\n"
                                 "0;  0;  0;  0;  0;  12:00:01\r\n"
                                 "45,3;  -2,5;  40,0;  0,0;  5,3;  12:00:02\r\n";
     EXPECT_EQ(Read(name), expected);
@@ -246,7 +254,8 @@ TEST_F(MeasurementLogTest, AFileChangedByAnotherProgramIsRewrittenWhole) {
              ASSERT_TRUE(file.open(QIODevice::ReadWrite));
              file.write("X");
              file.flush();
-             file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(2), QFileDevice::FileModificationTime);
+             file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(2),
+                              QFileDevice::FileModificationTime);
          }},
         {"replaced by another file of the same size and time",
          [](const QString& path) {
@@ -289,7 +298,8 @@ TEST_F(MeasurementLogTest, ALongLogHoldsItsNewestLinesWhileTheFileKeepsThemAll) 
             all << (kValues.join(QStringLiteral(";  ")) + QStringLiteral(";  ") + time);
         }
     };
-    for (qint64 bytes = 0; bytes < 3 * MeasurementLog::kHeldBytes; bytes += Whole(all.mid(all.size() - 1000)).size())
+    for (qint64 bytes = 0; bytes < 3 * MeasurementLog::kHeldBytes;
+         bytes += Whole(all.mid(all.size() - 1000)).size())
         add(1000);
     EXPECT_LT(log->Lines().size(), all.size());
     EXPECT_LE(Whole(log->Lines()).size(), 2 * MeasurementLog::kHeldBytes + 100);
@@ -503,12 +513,19 @@ TEST_F(MeasurementLogTest, NumbersGoIntoTheFileWithTheAsciiMinusInEveryLocale) {
         QByteArray inFile;
     };
     const Case cases[] = {
-        {"cs_CZ", -3.5, "-3,5"},       {"cs_CZ", 3.5, "3,5"},
-        {"sl_SI", -3.5, "-3,5"},       {"hr_HR", -3.5, "-3,5"},
-        {"sv_SE", -3.5, "-3,5"},       {"fi_FI", -3.5, "-3,5"},
-        {"fi_FI", 12.26, "12,3"},      {"sl_SI", -0.04, "0,0"},
-        {"en_US", -3.5, "-3.5"},       {"hr_HR", -123456.7, "-1,2346E+05"},
-        {"sv_SE", -123456.7, "-1,2346\xD7" "10^+05"},
+        {"cs_CZ", -3.5, "-3,5"},
+        {"cs_CZ", 3.5, "3,5"},
+        {"sl_SI", -3.5, "-3,5"},
+        {"hr_HR", -3.5, "-3,5"},
+        {"sv_SE", -3.5, "-3,5"},
+        {"fi_FI", -3.5, "-3,5"},
+        {"fi_FI", 12.26, "12,3"},
+        {"sl_SI", -0.04, "0,0"},
+        {"en_US", -3.5, "-3.5"},
+        {"hr_HR", -123456.7, "-1,2346E+05"},
+        {"sv_SE", -123456.7,
+         "-1,2346\xD7"
+         "10^+05"},
         {"fa_IR", -3.5, "-???"},  // Persian digits and separator have no code page 1250 byte
     };
     Start("a.txt");

@@ -7,12 +7,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineSeries>
-#include <QValueAxis>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+#include <QValueAxis>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -21,14 +21,14 @@
 #include "CzechLocale.h"
 #include "FakeDialogs.h"
 #include "LineBus.h"
+#include "MainWindow.h"
 #include "PdfFiles.h"
 #include "ScriptedLine.h"
 #include "SettingsStore.h"
 #include "SimulatedLine.h"
 #include "TestFrames.h"
-#include "WireBytes.h"
-#include "MainWindow.h"
 #include "ValueLegend.h"
+#include "WireBytes.h"
 
 namespace {
 
@@ -68,10 +68,10 @@ struct CounterCase {
     const char* name;
     int graphInterval;
     int fileInterval;
-    QList<int> seconds;        // what the clock shows at each tick
-    int loweredGraphAt = -1;   // tick index before which the graph interval drops to 2
-    QList<int> refreshTicks;   // ticks that read the regulator
-    QList<int> logTicks;       // ticks that add a log line
+    QList<int> seconds;       // what the clock shows at each tick
+    int loweredGraphAt = -1;  // tick index before which the graph interval drops to 2
+    QList<int> refreshTicks;  // ticks that read the regulator
+    QList<int> logTicks;      // ticks that add a log line
     friend void PrintTo(const CounterCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -116,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         CounterCase{"negativeMeansEverySecond", -5, 1, {5, 6, 7}, -1, {0, 1, 2}, {0, 1, 2}},
         CounterCase{"sevenAndSixty", 7, 60, Seconds(130), -1, Every(7, 130), Every(60, 130)},
         CounterCase{"lateTickCountsOnce", 2, 1, {1, 2, 4, 5, 9}, -1, {0, 2, 4}, {0, 1, 2, 3, 4}},
-        CounterCase{"loweredIntervalFiresAtTheNextChange", 10, 1, {1, 2, 3, 4, 5}, 4, {0, 4}, {0, 1, 2, 3, 4}},
+        CounterCase{
+            "loweredIntervalFiresAtTheNextChange", 10, 1, {1, 2, 3, 4, 5}, 4, {0, 4}, {0, 1, 2, 3, 4}},
         // A stored interval the primed counter could not step past reads as its default.
         CounterCase{"storedBeyondWhatFitsReadsAsOne", INT_MAX, INT_MAX, {1, 2, 3}, -1, {0, 1, 2}, {0, 1, 2}},
         CounterCase{"largestStoredStillFiresFirst", INT_MAX - 1, INT_MIN, {1, 2, 3}, -1, {0}, {0, 1, 2}}),
@@ -242,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PollingTest, failedReadChangesNothing) {
     TickAt(1);
     main.EndReceptionFlash();  // the flash of the first read is over
-    line.respond = nullptr;  // the regulator falls silent
+    line.respond = nullptr;    // the regulator falls silent
     TickAt(2);
     EXPECT_EQ(Panel("pa_voda"), "45,3");
     EXPECT_EQ(Series()->count(), 1);
@@ -398,7 +399,8 @@ TEST_F(PollingTest, penColourComesFromTheColourDialogAndIsStoredOnClose) {
     main.tl_barva_peraClick();
     EXPECT_EQ(main.PenColor(), 0xFF8000);
     EXPECT_EQ(Series()->pen().color(), QColor(0, 128, 255));
-    EXPECT_EQ(main.findChild<QLabel*>("pa_barva_pera")->palette().color(QPalette::Window), QColor(0, 128, 255));
+    EXPECT_EQ(main.findChild<QLabel*>("pa_barva_pera")->palette().color(QPalette::Window),
+              QColor(0, 128, 255));
     main.tl_barva_peraClick();  // cancelled: nothing changes
     EXPECT_EQ(main.PenColor(), 0xFF8000);
     main.close();

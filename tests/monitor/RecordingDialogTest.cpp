@@ -73,10 +73,10 @@ TEST_F(RecordingDialogTest, readIntEditTakesOnlyWholeNumbersInTheIntRange) {
         bool accepted;
     };
     const Case cases[] = {
-        {"12", true},      {"-5", true},       {"  7", true},      {"+3", true},         {"0", true},
-        {"-2147483648", true}, {"2147483647", true},
-        {"", false},       {"   ", false},     {"1.5", false},     {"7 ", false},        {"12a", false},
-        {"2147483648", false}, {"-2147483649", false}, {"abc", false}, {"1 2", false},
+        {"12", true},          {"-5", true},           {"  7", true},        {"+3", true},
+        {"0", true},           {"-2147483648", true},  {"2147483647", true}, {"", false},
+        {"   ", false},        {"1.5", false},         {"7 ", false},        {"12a", false},
+        {"2147483648", false}, {"-2147483649", false}, {"abc", false},       {"1 2", false},
     };
     ASSERT_NO_FATAL_FAILURE(ShowActive());
     QLineEdit* box = Edit("ed_zapis_graf");
@@ -199,7 +199,8 @@ TEST_F(RecordingDialogTest, everyTextIsWhollyVisibleAndNothingOverlaps) {
         }
         for (QWidget* other : controls) {
             if (other != w) {
-                EXPECT_FALSE(w->geometry().intersects(other->geometry())) << other->objectName().toStdString();
+                EXPECT_FALSE(w->geometry().intersects(other->geometry()))
+                    << other->objectName().toStdString();
             }
         }
     }

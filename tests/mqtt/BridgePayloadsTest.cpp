@@ -61,7 +61,8 @@ TEST(BridgePayloadsTest, stateHoldsTheFiveValuesAndTheTimeWithItsZone) {
 
 TEST(BridgePayloadsTest, sensorConfigIsHomeAssistantsTemperatureSensorOfTheDevice) {
     const BridgeTopics topics(QStringLiteral("site/b1"), QStringLiteral("homeassistant"));
-    const RegulatorFacts facts{QStringLiteral("ZORVAN VEDU – ekvitermní regulátor"), QStringLiteral("Verze 2.14"), 5};
+    const RegulatorFacts facts{QStringLiteral("ZORVAN VEDU – ekvitermní regulátor"),
+                               QStringLiteral("Verze 2.14"), 5};
     const QJsonObject c = Parse(BridgePayloads::SensorConfig(topics, facts, BridgePayloads::kValues[1]));
     EXPECT_EQ(c.value("name").toString(), QString::fromUtf8("Venkovní teplota"));
     EXPECT_EQ(c.value("unique_id").toString(), "site_b1_de21389a_outdoor");
@@ -137,8 +138,9 @@ TEST(BridgePayloadsTest, aHeldValueOutsideTheRangeIsUnknownAndKeptInTheAttribute
 }
 
 TEST(BridgePayloadsTest, resultRepeatsThePayloadCutShort) {
-    const QJsonObject r = Parse(BridgePayloads::Result(QStringLiteral("water_at_0"), QByteArray(200, 'x'),
-                                                       QStringLiteral("invalid"), QStringLiteral("not a number"), kTime));
+    const QJsonObject r =
+        Parse(BridgePayloads::Result(QStringLiteral("water_at_0"), QByteArray(200, 'x'),
+                                     QStringLiteral("invalid"), QStringLiteral("not a number"), kTime));
     EXPECT_EQ(r.value("field").toString(), "water_at_0");
     EXPECT_EQ(r.value("payload").toString(), QString(64, QLatin1Char('x')) + QString::fromUtf8("…"));
     EXPECT_EQ(r.value("result").toString(), "invalid");

@@ -17,7 +17,8 @@ TEST(BridgeTopicsTest, nodeIdKeepsOnlyWhatHomeAssistantTakesInIdsAndNeverJoinsTw
         {"dům/kotel 2", "d_m_kotel_2_1fd9818e"},
         {"a.b", "a_b_69f6642c"},
     };
-    for (const auto& c : cases) EXPECT_EQ(BridgeTopics::NodeId(QString::fromUtf8(c.prefix)), QString::fromUtf8(c.node)) << c.prefix;
+    for (const auto& c : cases)
+        EXPECT_EQ(BridgeTopics::NodeId(QString::fromUtf8(c.prefix)), QString::fromUtf8(c.node)) << c.prefix;
 }
 
 TEST(BridgeTopicsTest, prefixesThatCleanAlikeGetTheirOwnIdsAndClientIds) {
@@ -38,10 +39,11 @@ TEST(BridgeTopicsTest, aPrefixIsTopicLevelsWithoutWildcards) {
         const char* prefix;
         bool valid;
     } cases[] = {
-        {"kalvetra", true}, {"site/boiler1", true}, {"", false},        {"/kalvetra", false},
-        {"kalvetra/", false}, {"a//b", false},     {"kal+vetra", false}, {"kalvetra/#", false},
+        {"kalvetra", true},   {"site/boiler1", true}, {"", false},          {"/kalvetra", false},
+        {"kalvetra/", false}, {"a//b", false},        {"kal+vetra", false}, {"kalvetra/#", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(BridgeTopics::ValidPrefix(QString::fromUtf8(c.prefix)), c.valid) << c.prefix;
+    for (const auto& c : cases)
+        EXPECT_EQ(BridgeTopics::ValidPrefix(QString::fromUtf8(c.prefix)), c.valid) << c.prefix;
 }
 
 TEST(BridgeTopicsTest, topicsLieUnderThePrefixAndConfigsUnderTheDiscoveryPrefix) {

@@ -14,8 +14,8 @@ TEST(CommandCheckTest, theCurveAndEveryShiftOfTheWeekStandForTheirFields) {
         const char* field;
         double min, max;
     } cases[] = {
-        {"water_at_0", 0, "WaterAt0", 0, 100},     {"water_at_20", 0, "WaterAt20", 0, 100},
-        {"shift_mon_1", 8, "Shift[0]", -50, 50},   {"shift_wed_3", 10, "Shift[2]", -50, 50},
+        {"water_at_0", 0, "WaterAt0", 0, 100},    {"water_at_20", 0, "WaterAt20", 0, 100},
+        {"shift_mon_1", 8, "Shift[0]", -50, 50},  {"shift_wed_3", 10, "Shift[2]", -50, 50},
         {"shift_sun_4", 14, "Shift[3]", -50, 50},
     };
     for (const auto& c : cases) {
@@ -38,7 +38,8 @@ TEST(CommandCheckTest, theCurveAndEveryShiftOfTheWeekStandForTheirFields) {
     }
     for (const char* day : {"mon", "tue", "wed", "thu", "fri", "sat", "sun"})
         for (int level = 1; level <= 4; ++level)
-            EXPECT_TRUE(keys.contains(QStringLiteral("shift_%1_%2").arg(QLatin1String(day)).arg(level))) << day << level;
+            EXPECT_TRUE(keys.contains(QStringLiteral("shift_%1_%2").arg(QLatin1String(day)).arg(level)))
+                << day << level;
     EXPECT_EQ(keys.size(), CommandCheck::Settings().size());
     EXPECT_EQ(fields.size(), CommandCheck::Settings().size());
 }
@@ -85,7 +86,8 @@ TEST(CommandCheckTest, aCommandIsKnownAllowedAPlainFiniteNumberAndInRange) {
         if (c.verdict == Verdict::Accepted) {
             EXPECT_EQ(o.value, c.value) << c.payload;
         } else {
-            EXPECT_TRUE(o.reason.contains(QLatin1String(c.reason))) << c.payload << ": " << o.reason.toStdString();
+            EXPECT_TRUE(o.reason.contains(QLatin1String(c.reason)))
+                << c.payload << ": " << o.reason.toStdString();
         }
     }
 }

@@ -2,6 +2,7 @@
 // mosquitto broker on a loopback port.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +12,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QDateTime>
 #include <QThread>
 #include <cstring>
 #include <map>
@@ -68,8 +68,15 @@ protected:
     }
 
     QStringList BridgeArgs(const QStringList& more) const {
-        return QStringList{"--port", QString::fromStdString(regulator->devicePath()), "mqtt", "--broker", broker.Address(),
-                           "--prefix", kPrefix, "--interval", "0.3"} +
+        return QStringList{"--port",
+                           QString::fromStdString(regulator->devicePath()),
+                           "mqtt",
+                           "--broker",
+                           broker.Address(),
+                           "--prefix",
+                           kPrefix,
+                           "--interval",
+                           "0.3"} +
                more;
     }
 
@@ -135,11 +142,14 @@ TEST_F(MqttBridgeTest, announcesTheDeviceItsValuesAndAvailability) {
     std::map<QString, QByteArray> retained;
     for (const Observer::Message& m : observer.Retained(broker.Port())) retained[m.topic] = m.payload;
 
-    const QString type = QString::fromUtf8(sim::kTypeText.data(), static_cast<qsizetype>(sim::kTypeText.size()));
-    const QString version = QString::fromUtf8(sim::kVersionText.data(), static_cast<qsizetype>(sim::kVersionText.size()));
+    const QString type =
+        QString::fromUtf8(sim::kTypeText.data(), static_cast<qsizetype>(sim::kTypeText.size()));
+    const QString version =
+        QString::fromUtf8(sim::kVersionText.data(), static_cast<qsizetype>(sim::kVersionText.size()));
     const QString deviceId = kNode;
     for (const char* key : {"water", "outdoor", "demanded", "attenuation", "deviation"}) {
-        const QString topic = QStringLiteral("homeassistant/sensor/%1/%2/config").arg(kNode, QLatin1String(key));
+        const QString topic =
+            QStringLiteral("homeassistant/sensor/%1/%2/config").arg(kNode, QLatin1String(key));
         ASSERT_TRUE(retained.count(topic)) << topic.toStdString();
         const QJsonObject c = Json(retained[topic]);
         EXPECT_FALSE(c.value("name").toString().isEmpty()) << key;
@@ -169,7 +179,8 @@ TEST_F(MqttBridgeTest, announcesTheDeviceItsValuesAndAvailability) {
     EXPECT_EQ(shift.value("max").toDouble(), 50);
     // The settings' states are what the regulator holds.
     EXPECT_EQ(retained[kPrefix + "/setting/water_at_20"].toFloat(), FloatAt(regulator->tableBytes(0, 0), 4));
-    EXPECT_EQ(retained[kPrefix + "/setting/shift_sun_4"].toFloat(), FloatAt(regulator->tableBytes(0, 14), 12));
+    EXPECT_EQ(retained[kPrefix + "/setting/shift_sun_4"].toFloat(),
+              FloatAt(regulator->tableBytes(0, 14), 12));
 
     const QJsonObject state = Json(retained[kPrefix + "/state"]);
     for (const char* key : {"water", "outdoor", "demanded", "attenuation", "deviation"})
@@ -180,8 +191,8 @@ TEST_F(MqttBridgeTest, announcesTheDeviceItsValuesAndAvailability) {
     EXPECT_TRUE(QRegularExpression("(Z|[+-]\\d\\d:\\d\\d)$").match(state.value("time").toString()).hasMatch())
         << state.value("time").toString().toStdString();
     EXPECT_LT(std::abs(time.secsTo(QDateTime::currentDateTime())), 60);
-    EXPECT_NEAR(state.value("deviation").toDouble(), state.value("water").toDouble() - state.value("demanded").toDouble(),
-                1e-9);
+    EXPECT_NEAR(state.value("deviation").toDouble(),
+                state.value("water").toDouble() - state.value("demanded").toDouble(), 1e-9);
     const QJsonObject attributes = Json(retained[kPrefix + "/attributes"]);
     EXPECT_EQ(attributes.value("type").toString(), type);
     EXPECT_EQ(attributes.value("version").toString(), version);
@@ -226,17 +237,19 @@ TEST_F(MqttBridgeTest, commandsAreCheckedWrittenAndAnswered) {
         const QJsonObject r = Json(result->payload);
         EXPECT_EQ(r.value("field").toString(), c.key);
         EXPECT_EQ(r.value("payload").toString(), QString::fromUtf8(c.payload));
-        EXPECT_EQ(r.value("result").toString(), c.result) << c.key << " " << c.payload.toStdString() << ": "
-                                                          << r.value("message").toString().toStdString();
+        EXPECT_EQ(r.value("result").toString(), c.result)
+            << c.key << " " << c.payload.toStdString() << ": " << r.value("message").toString().toStdString();
         EXPECT_FALSE(r.value("message").toString().isEmpty());
         EXPECT_FALSE(result->retained);
-        EXPECT_EQ(FloatAt(regulator->tableBytes(0, c.table), c.at), c.expect) << c.key << " " << c.payload.toStdString();
+        EXPECT_EQ(FloatAt(regulator->tableBytes(0, c.table), c.at), c.expect)
+            << c.key << " " << c.payload.toStdString();
         // Nothing else changed: a bad message changes nothing at all, a good one its field only.
         int i = 0;
         for (int table : {0, 8, 9, 10, 11, 12, 13, 14}) {
             std::vector<std::uint8_t> now = regulator->tableBytes(0, table);
             if (table == c.table) std::copy_n(before[i].begin() + c.at, 4, now.begin() + c.at);
-            EXPECT_EQ(now, before[i]) << "table " << table << " after " << c.key << " " << c.payload.toStdString();
+            EXPECT_EQ(now, before[i])
+                << "table " << table << " after " << c.key << " " << c.payload.toStdString();
             ++i;
         }
     }
@@ -264,8 +277,8 @@ TEST_F(MqttBridgeTest, aFloodOfCommandsIsMergedPerSettingAndTakesTurnsWithTheRea
     const char* const days[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
     for (int day = 0; day < 7; ++day)
         for (int level = 0; level < 4; ++level)
-            targets.push_back({QStringLiteral("shift_%1_%2").arg(QLatin1String(days[day])).arg(level + 1), 8 + day,
-                               static_cast<std::size_t>(level) * 4});
+            targets.push_back({QStringLiteral("shift_%1_%2").arg(QLatin1String(days[day])).arg(level + 1),
+                               8 + day, static_cast<std::size_t>(level) * 4});
     const auto valueOf = [](const Target& t, int round) {
         return t.table == 0 ? 40.5f + static_cast<float>(round) : -5.0f + 0.5f * static_cast<float>(round);
     };
@@ -279,7 +292,8 @@ TEST_F(MqttBridgeTest, aFloodOfCommandsIsMergedPerSettingAndTakesTurnsWithTheRea
     // Waits for count results from mark on; the words they carry, by field.
     const auto results = [&](std::size_t mark, std::size_t count) {
         std::size_t seen = 0;
-        observer.WaitFor(kPrefix + "/result", mark, [&](const QByteArray&) { return ++seen == count; }, 120000);
+        observer.WaitFor(
+            kPrefix + "/result", mark, [&](const QByteArray&) { return ++seen == count; }, 120000);
         EXPECT_EQ(seen, count);
         std::map<QString, QStringList> words;
         for (std::size_t i = mark; i < observer.Messages().size(); ++i) {
@@ -301,9 +315,11 @@ TEST_F(MqttBridgeTest, aFloodOfCommandsIsMergedPerSettingAndTakesTurnsWithTheRea
         // One result for each command: the last one written, those before it written or superseded.
         ASSERT_EQ(w.size(), kRounds) << t.key.toStdString();
         EXPECT_EQ(w.last(), "done") << t.key.toStdString();
-        for (const QString& word : w) EXPECT_TRUE(word == "done" || word == "superseded") << word.toStdString();
+        for (const QString& word : w)
+            EXPECT_TRUE(word == "done" || word == "superseded") << word.toStdString();
         written += static_cast<int>(w.count("done"));
-        EXPECT_EQ(FloatAt(regulator->tableBytes(0, t.table), t.at), valueOf(t, kRounds - 1)) << t.key.toStdString();
+        EXPECT_EQ(FloatAt(regulator->tableBytes(0, t.table), t.at), valueOf(t, kRounds - 1))
+            << t.key.toStdString();
     }
     // Commands that came while one was under way were merged: at most twice a setting.
     EXPECT_LE(written, 2 * static_cast<int>(targets.size()));
@@ -351,7 +367,8 @@ TEST_F(MqttBridgeTest, aRefusedWriteIsReportedAsRefused) {
     ASSERT_TRUE(result.has_value());
     const QJsonObject r = Json(result->payload);
     EXPECT_EQ(r.value("result").toString(), "refused");
-    EXPECT_TRUE(r.value("message").toString().contains("function code 2")) << r.value("message").toString().toStdString();
+    EXPECT_TRUE(r.value("message").toString().contains("function code 2"))
+        << r.value("message").toString().toStdString();
     EXPECT_EQ(regulator->tableBytes(0, 0), before);
     // The state published after it is what the regulator still holds, not the refused value.
     const QByteArray held = QByteArray::number(static_cast<double>(FloatAt(before, 0)), 'g', 7);
@@ -509,12 +526,14 @@ TEST_F(MqttBridgeTest, thePasswordIsUsedAndNeverShown) {
         env.insert("XDG_CONFIG_HOME", config.path());
         bridge->setProcessEnvironment(env);
         bridge->setProcessChannelMode(QProcess::MergedChannels);
-        bridge->start(QStringLiteral(KALVETRA_CLI),
-                      {"--port", QString::fromStdString(regulator->devicePath()), "--trace", "mqtt", "--broker",
-                       secured.Address(), "--username", "bridge", "--password-file", file, "--interval", "0.3"});
+        bridge->start(
+            QStringLiteral(KALVETRA_CLI),
+            {"--port", QString::fromStdString(regulator->devicePath()), "--trace", "mqtt", "--broker",
+             secured.Address(), "--username", "bridge", "--password-file", file, "--interval", "0.3"});
         QString output;
         const QDeadlineTimer deadline(20000);
-        while (!output.contains(QLatin1String(awaited)) && !deadline.hasExpired() && bridge->waitForReadyRead(1000))
+        while (!output.contains(QLatin1String(awaited)) && !deadline.hasExpired() &&
+               bridge->waitForReadyRead(1000))
             output += QString::fromUtf8(bridge->readAll());
         EXPECT_TRUE(output.contains(QLatin1String(awaited))) << output.toStdString();
         bridge->terminate();

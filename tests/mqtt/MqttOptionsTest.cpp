@@ -12,7 +12,8 @@ bool Parse(QStringList args, MqttOptions& options, QString& error) {
     QCommandLineParser parser;
     parser.addOption({"interval", "", "S"});
     parser.addOptions(MqttOptions::CommandLineOptions());
-    EXPECT_TRUE(parser.parse(QStringList{"kalvetra-cli"} + args + QStringList{"mqtt"})) << parser.errorText().toStdString();
+    EXPECT_TRUE(parser.parse(QStringList{"kalvetra-cli"} + args + QStringList{"mqtt"}))
+        << parser.errorText().toStdString();
     return MqttOptions::Parse(parser, options, error);
 }
 }  // namespace
@@ -87,7 +88,8 @@ TEST(MqttOptionsTest, tlsTakesItsOwnPortUnlessOneIsGiven) {
     ca.close();
     MqttOptions o;
     QString error;
-    ASSERT_TRUE(Parse({"--broker", "broker.local", "--tls-ca", ca.fileName()}, o, error)) << error.toStdString();
+    ASSERT_TRUE(Parse({"--broker", "broker.local", "--tls-ca", ca.fileName()}, o, error))
+        << error.toStdString();
     EXPECT_EQ(o.port, 8883);
     MqttOptions given;
     ASSERT_TRUE(Parse({"--broker", "broker.local:9000", "--tls-ca", ca.fileName()}, given, error));
@@ -121,17 +123,22 @@ TEST(MqttOptionsTest, passwordFileGivesItsLineAndNoErrorShowsIt) {
     for (const auto& c : cases) {
         const QString path = write(QByteArray("pw" + QByteArray::number(n++)).constData(), c.bytes);
         QStringList args{"--broker", "h", "--password-file", path};
-        if (c.withUser) args << "--username" << "bridge";
+        if (c.withUser)
+            args << "--username"
+                 << "bridge";
         MqttOptions o;
         QString error;
         EXPECT_EQ(Parse(args, o, error), c.ok) << c.bytes.toStdString();
-        if (c.ok) EXPECT_EQ(o.password, QString::fromUtf8(c.password));
-        else EXPECT_TRUE(error.contains(QLatin1String(c.says))) << error.toStdString();
+        if (c.ok)
+            EXPECT_EQ(o.password, QString::fromUtf8(c.password));
+        else
+            EXPECT_TRUE(error.contains(QLatin1String(c.says))) << error.toStdString();
         EXPECT_FALSE(error.contains("s3cr3t")) << error.toStdString();
     }
     MqttOptions o;
     QString error;
-    EXPECT_FALSE(Parse({"--broker", "h", "--username", "u", "--password-file", dir.filePath("missing")}, o, error));
+    EXPECT_FALSE(
+        Parse({"--broker", "h", "--username", "u", "--password-file", dir.filePath("missing")}, o, error));
     EXPECT_TRUE(error.contains("cannot read the password file")) << error.toStdString();
     EXPECT_FALSE(Parse({"--broker", "h", "--username", "u", "--password-file", dir.path()}, o, error));
     EXPECT_TRUE(error.contains("not a regular file")) << error.toStdString();

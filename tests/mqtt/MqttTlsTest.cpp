@@ -38,7 +38,8 @@ protected:
         QString problem;
         ASSERT_TRUE(certificates::MakeCa(dir, "ca", &problem)) << problem.toStdString();
         ASSERT_TRUE(certificates::MakeCa(dir, "other-ca", &problem)) << problem.toStdString();
-        ASSERT_TRUE(certificates::MakeServer(dir, "ca", "for-ip", "IP:127.0.0.1", &problem)) << problem.toStdString();
+        ASSERT_TRUE(certificates::MakeServer(dir, "ca", "for-ip", "IP:127.0.0.1", &problem))
+            << problem.toStdString();
         ASSERT_TRUE(certificates::MakeServer(dir, "ca", "for-localhost", "DNS:localhost", &problem))
             << problem.toStdString();
     }
@@ -118,8 +119,8 @@ TEST_F(MqttTlsTest, theBridgePublishesOnlyWithTheBrokersCa) {
         EndWithTheTest(bridge);
         bridge.start(QStringLiteral(KALVETRA_CLI),
                      {"--port", QString::fromStdString(regulator.devicePath()), "mqtt", "--broker",
-                      QStringLiteral("127.0.0.1:%1").arg(broker.TlsPort()), "--tls-ca", ca, "--username", "bridge",
-                      "--password-file", passwordFile, "--prefix", kPrefix, "--interval", "0.3"});
+                      QStringLiteral("127.0.0.1:%1").arg(broker.TlsPort()), "--tls-ca", ca, "--username",
+                      "bridge", "--password-file", passwordFile, "--prefix", kPrefix, "--interval", "0.3"});
         return bridge.waitForStarted(5000);
     };
     const auto stop = [](QProcess& bridge) {
@@ -149,8 +150,9 @@ TEST_F(MqttTlsTest, theBridgePublishesOnlyWithTheBrokersCa) {
 
     QProcess bridge;
     ASSERT_TRUE(start(bridge, File("ca.pem")));
-    EXPECT_TRUE(observer.WaitFor(kPrefix + "/availability", 0, [](const QByteArray& p) { return p == "online"; })
-                    .has_value());
+    EXPECT_TRUE(
+        observer.WaitFor(kPrefix + "/availability", 0, [](const QByteArray& p) { return p == "online"; })
+            .has_value());
     const auto state = observer.WaitFor(kPrefix + "/state", 0);
     ASSERT_TRUE(state.has_value());
     EXPECT_TRUE(state->payload.contains("\"water\"")) << state->payload.toStdString();

@@ -53,7 +53,8 @@ std::size_t Observer::Mark() {
 }
 
 std::optional<Observer::Message> Observer::WaitFor(const QString& topic, std::size_t since,
-                                                   const std::function<bool(const QByteArray&)>& accept, int timeoutMs) {
+                                                   const std::function<bool(const QByteArray&)>& accept,
+                                                   int timeoutMs) {
     std::optional<Message> found;
     Await(timeoutMs, [&] {
         for (; since < messages_.size(); ++since) {
@@ -90,9 +91,9 @@ void Observer::Publish(const QString& topic, const QByteArray& payload, bool ret
 
 void Observer::OnMessage(mosquitto*, void* self, const struct mosquitto_message* message) {
     auto* observer = static_cast<Observer*>(self);
-    observer->messages_.push_back({QString::fromUtf8(message->topic),
-                                   QByteArray(static_cast<const char*>(message->payload), message->payloadlen),
-                                   message->retain});
+    observer->messages_.push_back(
+        {QString::fromUtf8(message->topic),
+         QByteArray(static_cast<const char*>(message->payload), message->payloadlen), message->retain});
 }
 
 void Observer::OnSubscribe(mosquitto*, void* self, int, int, const int*) {

@@ -28,7 +28,8 @@ public:
     std::size_t Mark();
     // The first message from index since on topic that satisfies accept, within timeoutMs.
     std::optional<Message> WaitFor(const QString& topic, std::size_t since,
-                                   const std::function<bool(const QByteArray&)>& accept = {}, int timeoutMs = 15000);
+                                   const std::function<bool(const QByteArray&)>& accept = {},
+                                   int timeoutMs = 15000);
     // The retained messages the broker holds now: a fresh subscription's, up to a sentinel
     // published after it. Only the last message of each topic, and none that is empty.
     std::vector<Message> Retained(int port);

@@ -3,10 +3,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
-#include <QSettings>
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -16,26 +16,28 @@
 #include "FakeDialogs.h"
 #include "LineBus.h"
 #include "LineGate.h"
+#include "PortDialog.h"
 #include "PtyPeer.h"
 #include "QtPrinters.h"
 #include "ScriptedLine.h"
 #include "SettingsStore.h"
 #include "SimulatedLine.h"
 #include "SpontaneousShows.h"
-#include "PortDialog.h"
 
 namespace {
 
 const QString kQuestion =
     QStringLiteral("Byly provedeny změny v nastavení.\nOpravdu se chceš vrátit k původnímu nastavení?");
-const QString kCom3Fails = QStringLiteral("Sériový port COM3 nelze otevřít: zařízení /nonexistent/tty3 neexistuje");
+const QString kCom3Fails =
+    QStringLiteral("Sériový port COM3 nelze otevřít: zařízení /nonexistent/tty3 neexistuje");
 
 // Acknowledges an FDL status request from the stations listed, as they would on the bus.
 QByteArray StationsAnswer(const QList<int>& stations, const QByteArray& frame) {
-    if (frame.size() != 6 || std::uint8_t(frame[0]) != 0x10 || !stations.contains(std::uint8_t(frame[1]))) return {};
+    if (frame.size() != 6 || std::uint8_t(frame[0]) != 0x10 || !stations.contains(std::uint8_t(frame[1])))
+        return {};
     const std::uint8_t da = frame[2], sa = frame[1];
-    return QByteArray::fromRawData("\x10", 1) + QByteArray(1, char(da)) + QByteArray(1, char(sa)) + QByteArray(1, 0) +
-           QByteArray(1, char(da + sa)) + QByteArray("\x16", 1);
+    return QByteArray::fromRawData("\x10", 1) + QByteArray(1, char(da)) + QByteArray(1, char(sa)) +
+           QByteArray(1, 0) + QByteArray(1, char(da + sa)) + QByteArray("\x16", 1);
 }
 
 // The FDL status request the link writes to da from sa.
@@ -77,7 +79,8 @@ protected:
 
     // Every control but Přerušit usable, as between searches.
     void ExpectIdle() {
-        for (const char* name : {"tl_ok", "tl_cancel", "tl_najit"}) EXPECT_TRUE(Child<QPushButton>(name)->isEnabled()) << name;
+        for (const char* name : {"tl_ok", "tl_cancel", "tl_najit"})
+            EXPECT_TRUE(Child<QPushButton>(name)->isEnabled()) << name;
         for (const char* name : {"cb_com", "cb_baudrate", "cb_da", "cb_sa"})
             EXPECT_TRUE(Child<QComboBox>(name)->isEnabled()) << name;
         EXPECT_FALSE(Child<QPushButton>("tl_prerusit")->isEnabled());
@@ -285,7 +288,8 @@ TEST_F(PortDialogTest, portFailureInAHandlerIsShownAndLeavesNoPortChosen) {
     // With no port, a baud change fails in re-initialisation named COM0; the rate is kept.
     Pick("cb_baudrate", BaudIndex("4800"));
     ASSERT_TRUE(Settle(bus));
-    EXPECT_EQ(dialogs.exceptions.last(), QStringLiteral("Nepodařila se reinicializace portu COM0: port není otevřen"));
+    EXPECT_EQ(dialogs.exceptions.last(),
+              QStringLiteral("Nepodařila se reinicializace portu COM0: port není otevřen"));
     port->accept();
     EXPECT_EQ(settings.ReadInteger("PORT", "BAUDRATE", -1), 4800);
     EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
@@ -341,11 +345,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChoicesCase{"failureThenAPortThatOpens", {{"cb_com", 3}, {"cb_com", 2}}, 2, {kCom3Fails}, "COM2"},
         ChoicesCase{"aPortThatOpensThenFailure", {{"cb_com", 2}, {"cb_com", 3}}, 0, {kCom3Fails}, ""},
-        ChoicesCase{"failureThenABaudRate",
-                    {{"cb_com", 3}, {"cb_baudrate", 5}},
-                    0,
-                    {kCom3Fails, QStringLiteral("Nepodařila se reinicializace portu COM0: port není otevřen")},
-                    ""},
+        ChoicesCase{
+            "failureThenABaudRate",
+            {{"cb_com", 3}, {"cb_baudrate", 5}},
+            0,
+            {kCom3Fails, QStringLiteral("Nepodařila se reinicializace portu COM0: port není otevřen")},
+            ""},
         ChoicesCase{"failureThenNoPort", {{"cb_com", 3}, {"cb_com", 0}}, 0, {kCom3Fails}, ""}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
@@ -426,7 +431,9 @@ protected:
 
     QComboBox* Ports() { return Child<QComboBox>("cb_com"); }
     QString Line(int item) { return Ports()->itemText(item); }
-    bool IniHasPath() const { return QSettings(settings.FileName(), QSettings::IniFormat).contains("PORT/CESTA"); }
+    bool IniHasPath() const {
+        return QSettings(settings.FileName(), QSettings::IniFormat).contains("PORT/CESTA");
+    }
 
     PtyPeer usb;
     PtyPeer unlisted;
@@ -444,10 +451,22 @@ TEST_F(PortListTest, theListKeepsItsFixedPlacesThenTheSystemsPortsThenTheTypingE
     Create();
     ASSERT_TRUE(Settle(bus));
     QComboBox* list = Ports();
-    const QString unlistedName = unlisted.path().startsWith("/dev/") ? unlisted.path().mid(5) : unlisted.path();
-    const QStringList texts{"žádný port", "COM 1", "COM 2", "COM 3", "COM 4", "COM 5", "COM 6", "COM 7", "COM 8",
-                            "ttyS0", "ttyUSB0 – FT232R USB UART, FTDI", "ttyUSB9 – Gone Cable, Prolific (odpojeno)",
-                            unlistedName + " – Adapter, Test", "zadat cestu…"};
+    const QString unlistedName =
+        unlisted.path().startsWith("/dev/") ? unlisted.path().mid(5) : unlisted.path();
+    const QStringList texts{"žádný port",
+                            "COM 1",
+                            "COM 2",
+                            "COM 3",
+                            "COM 4",
+                            "COM 5",
+                            "COM 6",
+                            "COM 7",
+                            "COM 8",
+                            "ttyS0",
+                            "ttyUSB0 – FT232R USB UART, FTDI",
+                            "ttyUSB9 – Gone Cable, Prolific (odpojeno)",
+                            unlistedName + " – Adapter, Test",
+                            "zadat cestu…"};
     ASSERT_EQ(list->count(), texts.size());
     for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(Line(i), texts[i]) << i;
     // The closed list shows a system port by its name, which fits.
@@ -458,7 +477,8 @@ TEST_F(PortListTest, theListKeepsItsFixedPlacesThenTheSystemsPortsThenTheTypingE
     EXPECT_EQ(list->itemData(kUsb).toString(), UsbPath());
     EXPECT_EQ(list->itemData(kUnlisted).toString(), UnlistedPath());
     const QString tip = list->itemData(kUsb, Qt::ToolTipRole).toString();
-    for (const QString& part : {UsbPath(), QStringLiteral("sériové číslo A1B2C3"), QStringLiteral("USB 0403:6001")})
+    for (const QString& part :
+         {UsbPath(), QStringLiteral("sériové číslo A1B2C3"), QStringLiteral("USB 0403:6001")})
         EXPECT_TRUE(tip.contains(part)) << tip.toStdString();
     // The drop-down is wide enough for the longest entry, though the box keeps its size.
     EXPECT_EQ(list->width(), 100);
@@ -591,8 +611,10 @@ class PathStorno : public PortListTest, public ::testing::WithParamInterface<Sto
 TEST_P(PathStorno, yesPutsThePortOfTheOpeningBack) {
     const bool onPath = GetParam().startOnPath;
     settings.WriteInteger("PORT", "COM", 3);  // COM3 fails; beside a path it is only stored
-    if (onPath) settings.WriteText("PORT", "CESTA", UsbPath());
-    else settings.WriteInteger("PORT", "COM", 1);
+    if (onPath)
+        settings.WriteText("PORT", "CESTA", UsbPath());
+    else
+        settings.WriteInteger("PORT", "COM", 1);
     Create();
     ASSERT_TRUE(Settle(bus));
     port->show();
@@ -678,7 +700,9 @@ TEST_F(PortSearchTest, searchStoppedAfterAddress40KeepsWhatItFoundAndTheChosenAd
     EXPECT_FALSE(Child<QPushButton>("tl_ok")->isEnabled());
     EXPECT_FALSE(Child<QComboBox>("cb_com")->isEnabled());
     EXPECT_TRUE(Child<QPushButton>("tl_prerusit")->isEnabled());
-    ASSERT_TRUE(WaitForResults(bus, [&] { return probes.count() >= 41; }, 30000)) << "addresses 0 to 40 probed";
+    ASSERT_TRUE(WaitForResults(
+        bus, [&] { return probes.count() >= 41; }, 30000))
+        << "addresses 0 to 40 probed";
     ClickStop();
 
     EXPECT_FALSE(port->Searching());
@@ -730,8 +754,10 @@ TEST_P(SearchStop, endsAtOnceAndShowsNothingOfTheProbeUnderWay) {
     ClickSearch();
     ASSERT_TRUE(gate.AwaitHeld()) << "the probe of address 0 is on the line";
 
-    if (GetParam().closeBox) port->close();
-    else ClickStop();
+    if (GetParam().closeBox)
+        port->close();
+    else
+        ClickStop();
     EXPECT_FALSE(port->Searching());
     ExpectIdle();
 
@@ -789,7 +815,8 @@ TEST_F(PortSearchTest, addressChangesReachTheLinkInOrderWithTheProbes) {
     Pick("cb_da", 12);
     QSignalSpy results(&bus, &BusThread::finished);
     ClickSearch();
-    ASSERT_TRUE(WaitForResults(bus, [&] { return results.count() >= 2 + 3; })) << "both changes, three probes";
+    ASSERT_TRUE(WaitForResults(bus, [&] { return results.count() >= 2 + 3; }))
+        << "both changes, three probes";
     ClickStop();
     bus.ProbeDevice();
     dialogs.answers = {MsgAnswer::Yes};
@@ -836,7 +863,8 @@ TEST_P(PortDialogSearch, findsTheSimulatedStations) {
     port.show();
     port.findChild<QCheckBox*>("check_rychle")->setChecked(GetParam().quick);
     QTest::mouseClick(port.findChild<QPushButton*>("tl_najit"), Qt::LeftButton);
-    ASSERT_TRUE(WaitForResults(bus, [&] { return !port.Searching(); }, 120000));
+    ASSERT_TRUE(WaitForResults(
+        bus, [&] { return !port.Searching(); }, 120000));
     EXPECT_TRUE(port.findChild<QPushButton*>("tl_najit")->isEnabled());
 
     auto* grid = port.findChild<QTableWidget*>("str_tab");

@@ -57,7 +57,8 @@ QList<int> TablesSent(const QList<QByteArray>& frames, int command) {
 // The payload of the last write of a table, empty when it was never written.
 QByteArray WrittenPayload(const QList<QByteArray>& frames, int table) {
     for (auto it = frames.crbegin(); it != frames.crend(); ++it) {
-        if (IsTableRequest(*it, 2) && std::uint8_t((*it)[8]) == table) return it->mid(11, std::uint8_t((*it)[9]));
+        if (IsTableRequest(*it, 2) && std::uint8_t((*it)[8]) == table)
+            return it->mid(11, std::uint8_t((*it)[9]));
     }
     return {};
 }
@@ -80,7 +81,9 @@ struct ScriptedRegulator {
         tables[15] = QByteArray::fromHex("00220C030F071A");
     }
 
-    std::uint8_t* At(int table, int offset) { return reinterpret_cast<std::uint8_t*>(tables[table].data()) + offset; }
+    std::uint8_t* At(int table, int offset) {
+        return reinterpret_cast<std::uint8_t*>(tables[table].data()) + offset;
+    }
     void SetFloat(int table, int offset, float v) { sim::putFloat(At(table, offset), v); }
     void SetShort(int table, int offset, std::int16_t v) { sim::putInt16(At(table, offset), v); }
     void SetByte(int table, int offset, std::uint8_t v) { *At(table, offset) = v; }
@@ -106,7 +109,8 @@ public:
     QList<bool> barShown;
     QList<int> pageShown;
 
-    MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) override {
+    MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon,
+                         MsgButtons buttons) override {
         barShown.append(bar && !bar->isHidden());
         pageShown.append(pages ? pages->currentIndex() : -1);
         return FakeDialogs::MessageBox(text, caption, icon, buttons);
@@ -133,7 +137,8 @@ protected:
         pages->SetDefaultChoices();
         dialogs.bar = &bar;
         dialogs.pages = pages->Pages();
-        progressWatch = QObject::connect(&bar, &QProgressBar::valueChanged, [this](int v) { progress.append(v); });
+        progressWatch =
+            QObject::connect(&bar, &QProgressBar::valueChanged, [this](int v) { progress.append(v); });
     }
 
     template <typename T>
@@ -143,8 +148,12 @@ protected:
         return child;
     }
     // The whole read or write, every job of it ended.
-    bool Read() { return RunToEnd(*job, [this] { pages->tl_cistClick(); }); }
-    bool Write() { return RunToEnd(*job, [this] { pages->tl_zapisClick(); }); }
+    bool Read() {
+        return RunToEnd(*job, [this] { pages->tl_cistClick(); });
+    }
+    bool Write() {
+        return RunToEnd(*job, [this] { pages->tl_zapisClick(); });
+    }
     bool Click(const char* button) {
         return RunToEnd(*job, [this, button] { Child<QPushButton>(QLatin1String(button))->click(); });
     }
@@ -212,19 +221,27 @@ TEST_F(ParameterPagesTest, pagesAndControlsAsCreated) {
     EXPECT_EQ(pgc->currentWidget()->objectName(), QStringLiteral("ostat"));
 
     const QList<std::pair<const char*, QString>> texts{
-        {"ed_sp0", "80"},     {"ed_sp20", "20"},      {"ed_prvni_low", "-1,5"}, {"ed_prvni_high", "3"},
-        {"ed_druhy_low", "-3"}, {"ed_druhy_high", "1,5"}, {"ed_strs1", "0"},     {"ed_ends1", "100"},
-        {"ed_strs2", "-50"},  {"ed_ends2", "50"},     {"ed_realhod", "0"},      {"ed_realmin", "0"},
-        {"ed_den", "1"},      {"ed_rok", "02"},       {"ed_heslo", "0"},        {"ed_adresa", "0"},
-        {"ed_pb", ""},        {"ed_ti", ""},          {"ed_di", ""},            {"ed_dser", ""},
-        {"ed_dead", ""},      {"ed_f2", ""}};
+        {"ed_sp0", "80"},       {"ed_sp20", "20"},      {"ed_prvni_low", "-1,5"},
+        {"ed_prvni_high", "3"}, {"ed_druhy_low", "-3"}, {"ed_druhy_high", "1,5"},
+        {"ed_strs1", "0"},      {"ed_ends1", "100"},    {"ed_strs2", "-50"},
+        {"ed_ends2", "50"},     {"ed_realhod", "0"},    {"ed_realmin", "0"},
+        {"ed_den", "1"},        {"ed_rok", "02"},       {"ed_heslo", "0"},
+        {"ed_adresa", "0"},     {"ed_pb", ""},          {"ed_ti", ""},
+        {"ed_di", ""},          {"ed_dser", ""},        {"ed_dead", ""},
+        {"ed_f2", ""}};
     for (const auto& [name, text] : texts) EXPECT_EQ(Text(name), text) << name;
 
-    const QList<std::pair<const char*, QString>> selections{
-        {"cb_type1", "4-20mA"},          {"cb_type2", "4-20mA"},          {"cb_dp1", "000.0"},
-        {"cb_dp2", "000.0"},             {"cb_denty", "Pondělí"},         {"cb_mesic", "Leden"},
-        {"cb_rele1", "Bez funkce (no)"}, {"cb_rele2", "Bez funkce (no)"}, {"cb_filtr", "8"},
-        {"cb_lock", "odemčena"},         {"cb_rego", "Dvoustavová regulace"}};
+    const QList<std::pair<const char*, QString>> selections{{"cb_type1", "4-20mA"},
+                                                            {"cb_type2", "4-20mA"},
+                                                            {"cb_dp1", "000.0"},
+                                                            {"cb_dp2", "000.0"},
+                                                            {"cb_denty", "Pondělí"},
+                                                            {"cb_mesic", "Leden"},
+                                                            {"cb_rele1", "Bez funkce (no)"},
+                                                            {"cb_rele2", "Bez funkce (no)"},
+                                                            {"cb_filtr", "8"},
+                                                            {"cb_lock", "odemčena"},
+                                                            {"cb_rego", "Dvoustavová regulace"}};
     for (const auto& [name, text] : selections) {
         EXPECT_EQ(Combo(name)->currentText(), text) << name;
         EXPECT_TRUE(Combo(name)->isEditable()) << name;
@@ -270,14 +287,15 @@ TEST_F(ParameterPagesTest, unansweredReadMakesAllTenReadsReportsOnceAndShowsTheI
     EXPECT_TRUE(bar.isHidden());
     EXPECT_EQ(progress, (QList<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}));
 
-    for (const char* name : {"ed_sp0", "ed_sp20", "ed_strs1", "ed_ends1", "ed_strs2", "ed_ends2", "ed_prvni_low",
-                             "ed_prvni_high", "ed_druhy_low", "ed_druhy_high", "ed_pb", "ed_ti", "ed_di"})
+    for (const char* name :
+         {"ed_sp0", "ed_sp20", "ed_strs1", "ed_ends1", "ed_strs2", "ed_ends2", "ed_prvni_low",
+          "ed_prvni_high", "ed_druhy_low", "ed_druhy_high", "ed_pb", "ed_ti", "ed_di"})
         EXPECT_EQ(Text(name), QStringLiteral("0,00")) << name;
-    for (const char* name : {"ed_dser", "ed_dead", "ed_f2", "ed_heslo", "ed_adresa", "ed_realmin", "ed_realhod",
-                             "ed_den", "ed_rok"})
+    for (const char* name : {"ed_dser", "ed_dead", "ed_f2", "ed_heslo", "ed_adresa", "ed_realmin",
+                             "ed_realhod", "ed_den", "ed_rok"})
         EXPECT_EQ(Text(name), QStringLiteral("0")) << name;
-    for (const char* name : {"cb_type1", "cb_dp1", "cb_type2", "cb_dp2", "cb_rego", "cb_rele1", "cb_rele2", "cb_filtr",
-                             "cb_lock"})
+    for (const char* name : {"cb_type1", "cb_dp1", "cb_type2", "cb_dp2", "cb_rego", "cb_rele1", "cb_rele2",
+                             "cb_filtr", "cb_lock"})
         EXPECT_EQ(Combo(name)->currentIndex(), 0) << name;
     for (const char* name : {"cb_denty", "cb_mesic"}) {
         EXPECT_EQ(Combo(name)->currentIndex(), -1) << name;
@@ -331,7 +349,9 @@ struct ClockCase {
     const char* monthItem;
 };
 
-void PrintTo(const ClockCase& c, std::ostream* os) { *os << "weekday " << c.weekday << ", month " << c.month; }
+void PrintTo(const ClockCase& c, std::ostream* os) {
+    *os << "weekday " << c.weekday << ", month " << c.month;
+}
 
 class ClockFill : public ParameterPagesTest, public ::testing::WithParamInterface<ClockCase> {};
 
@@ -353,8 +373,10 @@ TEST_P(ClockFill, weekdayAndMonthSelectTheItemOneLower) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clock, ClockFill,
-                         ::testing::Values(ClockCase{1, 12, "Pondělí", "Prosinec"}, ClockCase{7, 1, "Neděle", "Leden"},
-                                           ClockCase{8, 13, nullptr, nullptr}, ClockCase{0, 0, nullptr, nullptr},
+                         ::testing::Values(ClockCase{1, 12, "Pondělí", "Prosinec"},
+                                           ClockCase{7, 1, "Neděle", "Leden"},
+                                           ClockCase{8, 13, nullptr, nullptr},
+                                           ClockCase{0, 0, nullptr, nullptr},
                                            ClockCase{255, 255, nullptr, nullptr}));
 
 TEST_F(ParameterPagesTest, unchangedPagesAreWrittenBackAsTheyWereRead) {
@@ -373,7 +395,9 @@ struct OrderCase {
     QList<int> progress;
 };
 
-void PrintTo(const OrderCase& c, std::ostream* os) { *os << (c.clock ? "with the clock" : "without the clock"); }
+void PrintTo(const OrderCase& c, std::ostream* os) {
+    *os << (c.clock ? "with the clock" : "without the clock");
+}
 
 class WriteOrder : public ParameterPagesTest, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -407,7 +431,8 @@ TEST_P(WriteOrder, tablesGoOutInOrderWithTheUnshownFieldsFixed) {
 INSTANTIATE_TEST_SUITE_P(
     Clock, WriteOrder,
     ::testing::Values(OrderCase{false, {0, 1, 2, 4, 5, 6, 17, 7}, {0, 10, 20, 30, 40, 50, 60, 70, 80}},
-                      OrderCase{true, {0, 1, 2, 4, 5, 6, 15, 17, 7}, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90}}));
+                      OrderCase{
+                          true, {0, 1, 2, 4, 5, 6, 15, 17, 7}, {0, 10, 20, 30, 40, 50, 60, 70, 80, 90}}));
 
 struct RefusalCase {
     int table;
@@ -440,7 +465,8 @@ TEST_P(Refusal, stopsAtTheRefusedTableAndTurnsToItsPage) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, Refusal,
                          ::testing::Values(RefusalCase{0, {0}, "ekvi"}, RefusalCase{1, {0, 1}, "snimac1"},
-                                           RefusalCase{2, {0, 1, 2}, "snimac2"}, RefusalCase{4, {0, 1, 2, 4}, "rego"},
+                                           RefusalCase{2, {0, 1, 2}, "snimac2"},
+                                           RefusalCase{4, {0, 1, 2, 4}, "rego"},
                                            RefusalCase{5, {0, 1, 2, 4, 5}, "erro"},
                                            RefusalCase{6, {0, 1, 2, 4, 5, 6}, "ostat"},
                                            RefusalCase{15, {0, 1, 2, 4, 5, 6, 15}, "cas"},
@@ -541,7 +567,8 @@ TEST_F(ParameterPagesTest, busAddressGoesOutLastAndTheLinkFollowsIt) {
     line.writes.clear();
     ASSERT_TRUE(Read());
     ASSERT_FALSE(line.writes.isEmpty());
-    for (const QByteArray& frame : line.writes) EXPECT_EQ(std::uint8_t(frame[4]), 12) << "read at the new address";
+    for (const QByteArray& frame : line.writes)
+        EXPECT_EQ(std::uint8_t(frame[4]), 12) << "read at the new address";
 
     // Refused: the link stays where it was.
     regulator.refuse = 7;
@@ -552,7 +579,8 @@ TEST_F(ParameterPagesTest, busAddressGoesOutLastAndTheLinkFollowsIt) {
     line.writes.clear();
     ASSERT_TRUE(Read());
     ASSERT_FALSE(line.writes.isEmpty());
-    for (const QByteArray& frame : line.writes) EXPECT_EQ(std::uint8_t(frame[4]), 12) << "still at the old address";
+    for (const QByteArray& frame : line.writes)
+        EXPECT_EQ(std::uint8_t(frame[4]), 12) << "still at the old address";
 }
 
 struct EntryCase {
@@ -564,7 +592,9 @@ struct EntryCase {
     QString message;   // the validator's, empty when the entry is a number
 };
 
-void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.control << " \"" << c.text.toStdString() << '"'; }
+void PrintTo(const EntryCase& c, std::ostream* os) {
+    *os << c.control << " \"" << c.text.toStdString() << '"';
+}
 
 class Entry : public ParameterPagesTest, public ::testing::WithParamInterface<EntryCase> {};
 

@@ -89,7 +89,8 @@ private:
 // Calls back for every event of one type that reaches the objects it filters.
 class EventRecorder : public QObject {
 public:
-    EventRecorder(QEvent::Type type, std::function<void(QObject*)> seen) : type_(type), seen_(std::move(seen)) {}
+    EventRecorder(QEvent::Type type, std::function<void(QObject*)> seen)
+        : type_(type), seen_(std::move(seen)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -421,7 +422,8 @@ TEST_P(WhileRunning, workButtonsAreDisabledUntilTheWorkEnds) {
     ASSERT_NO_FATAL_FAILURE(CreateOnStation());
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
     const QList<QPushButton*> buttons = JobButtons();
-    for (QPushButton* button : buttons) ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    for (QPushButton* button : buttons)
+        ASSERT_TRUE(button->isEnabled()) << button->objectName().toStdString();
 
     // Every change of each button's state, as it happens.
     QMap<QString, QList<bool>> changes;
@@ -437,10 +439,12 @@ TEST_P(WhileRunning, workButtonsAreDisabledUntilTheWorkEnds) {
     Child<QPushButton>(c.button)->click();
     ASSERT_TRUE(gate.AwaitHeld());
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Bar().value() == c.bar; }, 5000)) << window->Bar().value();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->Bar().value() == c.bar; }, 5000))
+        << window->Bar().value();
     EXPECT_TRUE(window->Bar().isVisible());
     EXPECT_TRUE(window->Busy());
-    for (QPushButton* button : buttons) EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
+    for (QPushButton* button : buttons)
+        EXPECT_FALSE(button->isEnabled()) << button->objectName().toStdString();
     EXPECT_TRUE(Child<QPushButton>("tl_cancel")->isEnabled());
     // A click on a disabled button starts nothing.
     QTest::mouseClick(Child<QPushButton>(c.button), Qt::LeftButton);
@@ -505,7 +509,8 @@ TEST_P(CloseWhileReading, windowClosesAtOnceAndTheWorkStopsSilently) {
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_TRUE(ended.isEmpty());
     EXPECT_TRUE(window->Bar().isHidden());
-    for (QPushButton* button : JobButtons()) EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+    for (QPushButton* button : JobButtons())
+        EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
 
     station.silent = false;
     station.line.writes.clear();
@@ -516,17 +521,16 @@ TEST_P(CloseWhileReading, windowClosesAtOnceAndTheWorkStopsSilently) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, CloseWhileReading,
-    ::testing::Values(
-        CloseCase{"zpetDuringTheParameterRead",
-                  [](RegulatorWindow& w) {
-                      QTest::mouseClick(w.findChild<QPushButton*>("tl_cancel"), Qt::LeftButton);
-                  },
-                  false, 1 + 3},
-        CloseCase{"closeBoxDuringTheWeekRead", [](RegulatorWindow& w) { w.close(); }, false, 1 + 10 + 2},
-        // Closed while the probe waits for a regulator that is not there: no "no connection".
-        CloseCase{"escapeDuringTheProbe",
-                  [](RegulatorWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); },
-                  true, 1}),
+    ::testing::Values(CloseCase{"zpetDuringTheParameterRead",
+                                [](RegulatorWindow& w) {
+                                    QTest::mouseClick(w.findChild<QPushButton*>("tl_cancel"), Qt::LeftButton);
+                                },
+                                false, 1 + 3},
+                      CloseCase{"closeBoxDuringTheWeekRead", [](RegulatorWindow& w) { w.close(); }, false,
+                                1 + 10 + 2},
+                      // Closed while the probe waits for a regulator that is not there: no "no connection".
+                      CloseCase{"escapeDuringTheProbe",
+                                [](RegulatorWindow& w) { QTest::keyClick(&w, Qt::Key_Escape); }, true, 1}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 struct AcknowledgedCase {
@@ -537,7 +541,8 @@ struct AcknowledgedCase {
     friend void PrintTo(const AcknowledgedCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class CloseWhileWriting : public RegulatorWindowTest, public ::testing::WithParamInterface<AcknowledgedCase> {};
+class CloseWhileWriting : public RegulatorWindowTest,
+                          public ::testing::WithParamInterface<AcknowledgedCase> {};
 
 // A close asked for during a write waits for its end: every table goes out and is read back,
 // the program follows the regulator to its new address, its clock is not set back later, and
@@ -647,7 +652,9 @@ void PutFile(const QString& path, const QByteArray& bytes) {
 QByteArray Body(const QByteArray& file) { return file.mid(file.indexOf("[backup]")); }
 
 QByteArray Edited(const QByteArray& text, const char* pattern, const char* with) {
-    return QString::fromUtf8(text).replace(QRegularExpression(QString::fromUtf8(pattern)), QString::fromUtf8(with)).toUtf8();
+    return QString::fromUtf8(text)
+        .replace(QRegularExpression(QString::fromUtf8(pattern)), QString::fromUtf8(with))
+        .toUtf8();
 }
 
 // Everything the pages and the week show, by control.
@@ -669,7 +676,8 @@ TEST_F(RegulatorWindowTest, aFileLoadedAndWrittenComesBackTheSame) {
     ASSERT_TRUE(Run([this] { window->tl_do_souboruClick(); }));
     ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
     const QByteArray saved = FileBytes(first);
-    EXPECT_TRUE(saved.contains("\n# regulator type: ZORVAN VEDU – ekvitermní regulátor\n")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\n# regulator type: ZORVAN VEDU – ekvitermní regulátor\n"))
+        << saved.constData();
     EXPECT_TRUE(saved.contains("\n# bus address: 0\n"));
 
     const QString other = dir.filePath("jiny.txt");
@@ -731,7 +739,8 @@ TEST_F(RegulatorWindowTest, aDamagedFileChangesNothing) {
         {"fieldTwice", Edited(saved, "\\[table 0\\]\n", "[table 0]\nWaterAt0=50\n"), "WaterAt0 given twice"},
         {"cutShort", saved.left(saved.indexOf("[table 12]")), "cut short"},
         {"fieldMissing", Edited(saved, "Password=[^\n]*\n", ""), "table 6 lacks Password"},
-        {"clockTable", Edited(saved, "\\[end\\]\n", "[table 15]\nHour=3\n[end]\n"), "not a table a backup holds"},
+        {"clockTable", Edited(saved, "\\[end\\]\n", "[table 15]\nHour=3\n[end]\n"),
+         "not a table a backup holds"},
     };
     // Values unlike the file's, so that any change would show.
     window->Pages().Pages()->setCurrentIndex(0);
@@ -758,12 +767,14 @@ TEST_F(RegulatorWindowTest, aDamagedFileChangesNothing) {
     dialogs.messages.clear();
     dialogs.openSettingsNames = {dir.filePath("badNumber")};
     window->tl_ze_souboruClick();
-    EXPECT_TRUE(dialogs.messages.value(0).text.contains(lineOf("ServoRunTime="))) << dialogs.messages.value(0).text.toStdString();
+    EXPECT_TRUE(dialogs.messages.value(0).text.contains(lineOf("ServoRunTime=")))
+        << dialogs.messages.value(0).text.toStdString();
 
     dialogs.messages.clear();
     dialogs.openSettingsNames = {dir.filePath("neni.txt")};
     window->tl_ze_souboruClick();
-    EXPECT_TRUE(dialogs.messages.value(0).text.startsWith(QStringLiteral("Soubor %1 nelze číst").arg(dir.filePath("neni.txt"))));
+    EXPECT_TRUE(dialogs.messages.value(0).text.startsWith(
+        QStringLiteral("Soubor %1 nelze číst").arg(dir.filePath("neni.txt"))));
     EXPECT_EQ(Shown(*window), shown);
     EXPECT_EQ(station.line.writes.size(), writes) << "nothing sent";
 }
@@ -782,7 +793,8 @@ TEST_F(RegulatorWindowTest, compareListsWhatDiffersByPageAndLabel) {
     ASSERT_TRUE(Run([this] { window->tl_porovnatClick(); }));
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Porovnat s regulátorem"));
-    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Žádné rozdíly: regulátor má nastaveno totéž co soubor."));
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("Žádné rozdíly: regulátor má nastaveno totéž co soubor."));
 
     QByteArray edited = Edited(FileBytes(path), "WaterAt0=[^\n]*\n", "WaterAt0=61.5\n");
     edited = Edited(edited, "ServoRunTime=[^\n]*\n", "ServoRunTime=300\n");
@@ -795,18 +807,24 @@ TEST_F(RegulatorWindowTest, compareListsWhatDiffersByPageAndLabel) {
     ASSERT_TRUE(Run([this] { window->tl_porovnatClick(); }));
     ASSERT_EQ(dialogs.messages.size(), 1);
     const QStringList lines = dialogs.messages[0].text.split(QLatin1Char('\n'));
-    const auto regulator = [&bus](int table, std::size_t at) { return FormatFixed(BigEndianFloat(bus.tableBytes(0, table), at), 2); };
+    const auto regulator = [&bus](int table, std::size_t at) {
+        return FormatFixed(BigEndianFloat(bus.tableBytes(0, table), at), 2);
+    };
     const std::vector<std::uint8_t> regulation = bus.tableBytes(0, 4);
     const int servo = static_cast<std::int16_t>(regulation[17] << 8 | regulation[18]);
-    EXPECT_EQ(lines, QStringList({
-                         QStringLiteral("Rozdíly mezi souborem a regulátorem (4):"),
-                         QStringLiteral("Ekviterm – Teplota vody při 0°C venkovní teploty: soubor 61,50 °C, regulátor %1 °C")
-                             .arg(regulator(0, 0)),
-                         QStringLiteral("Snímač 2 – Typ snímače: soubor 0-20mA, regulátor 4-20mA"),
-                         QStringLiteral("REGO – Doba přeběhu servopohonu (5-1000s): soubor 300 s, regulátor %1 s").arg(servo),
-                         QStringLiteral("Týdenní režim – Středa – Úroveň 2: Posuv teploty vody (±50°C): soubor -7,25 °C, regulátor %1 °C")
-                             .arg(regulator(10, 4)),
-                     }))
+    EXPECT_EQ(lines,
+              QStringList({
+                  QStringLiteral("Rozdíly mezi souborem a regulátorem (4):"),
+                  QStringLiteral(
+                      "Ekviterm – Teplota vody při 0°C venkovní teploty: soubor 61,50 °C, regulátor %1 °C")
+                      .arg(regulator(0, 0)),
+                  QStringLiteral("Snímač 2 – Typ snímače: soubor 0-20mA, regulátor 4-20mA"),
+                  QStringLiteral("REGO – Doba přeběhu servopohonu (5-1000s): soubor 300 s, regulátor %1 s")
+                      .arg(servo),
+                  QStringLiteral("Týdenní režim – Středa – Úroveň 2: Posuv teploty vody (±50°C): soubor "
+                                 "-7,25 °C, regulátor %1 °C")
+                      .arg(regulator(10, 4)),
+              }))
         << dialogs.messages[0].text.toStdString();
     EXPECT_EQ(Shown(*window), shown);
 }

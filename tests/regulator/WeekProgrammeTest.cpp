@@ -43,7 +43,8 @@ class WatchingDialogs : public FakeDialogs {
 public:
     QProgressBar* bar = nullptr;
     QList<bool> barHiddenAtMessage;
-    MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) override {
+    MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon,
+                         MsgButtons buttons) override {
         if (bar) barHiddenAtMessage.append(bar->isHidden());
         return FakeDialogs::MessageBox(text, caption, icon, buttons);
     }
@@ -106,7 +107,8 @@ struct Station {
         if (command == 1) {
             const QByteArray body = to + from + char(0x08) + DayPayload(days[table - kMonday]);
             const char length = char(body.size());
-            return QByteArray("\x68") + length + length + char(0x68) + body + char(FrameSum(body)) + char(0x16);
+            return QByteArray("\x68") + length + length + char(0x68) + body + char(FrameSum(body)) +
+                   char(0x16);
         }
         const QByteArray body = to + from + char(table == refusedTable ? refusalCode : 0);
         // Keeps what it takes, so that a write reads back as sent.
@@ -144,8 +146,12 @@ protected:
         });
     }
 
-    bool Read() { return RunToEnd(job, [this] { week.tl_cistClick(); }); }
-    bool Write() { return RunToEnd(job, [this] { week.tl_zapisClick(); }); }
+    bool Read() {
+        return RunToEnd(job, [this] { week.tl_cistClick(); });
+    }
+    bool Write() {
+        return RunToEnd(job, [this] { week.tl_zapisClick(); });
+    }
     bool Click(const char* name) {
         return RunToEnd(job, [this, name] { Button(name)->click(); });
     }
@@ -161,7 +167,8 @@ protected:
     QStringList FieldTexts() {
         QStringList texts;
         for (const char* prefix : {"ed_utlum", "ed_hod", "ed_min"})
-            for (int n = 1; n <= 4; ++n) texts << Field(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n))->text();
+            for (int n = 1; n <= 4; ++n)
+                texts << Field(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n))->text();
         return texts;
     }
 
@@ -191,7 +198,8 @@ TEST_F(WeekProgrammeTest, startsOnMondayWithTheDesignedTexts) {
     EXPECT_EQ(captions, (QStringList{"Pondělí", "Úterý", "Středa", "Čtvrtek", "Pátek", "Sobota", "Neděle"}));
     EXPECT_EQ(week.Tabs()->currentIndex(), 0);
     EXPECT_EQ(week.ShownDay(), 0);
-    EXPECT_EQ(FieldTexts(), (QStringList{"000", "000", "000", "000", "01", "02", "03", "04", "00", "00", "00", "00"}));
+    EXPECT_EQ(FieldTexts(),
+              (QStringList{"000", "000", "000", "000", "01", "02", "03", "04", "00", "00", "00", "00"}));
     EXPECT_EQ(Button("tl_cist_tyden")->text(), QStringLiteral("Čtení"));
     EXPECT_EQ(Button("tl_cist_tyden")->toolTip(), QStringLiteral("Přečte týdenní režim regulátoru"));
     EXPECT_EQ(Button("tl_zapis_tyden")->text(), QStringLiteral("Zápis"));
@@ -211,14 +219,16 @@ TEST_F(WeekProgrammeTest, atItsSizeHintEveryTextShowsWholeAndApart) {
     QList<QWidget*> controls;
     for (QLabel* label : week.findChildren<QLabel*>()) {
         controls << label;
-        const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        const int needed =
+            label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
         EXPECT_GE(label->height(), needed) << label->text().toStdString();
         if (!label->wordWrap()) {
             EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
         }
     }
     for (QLineEdit* field : week.findChildren<QLineEdit*>()) controls << field;
-    for (QPushButton* button : week.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) controls << button;
+    for (QPushButton* button : week.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        controls << button;
     ASSERT_EQ(controls.size(), 16 + 12 + 2);
     for (QWidget* control : controls) {
         EXPECT_TRUE(week.rect().contains(control->geometry())) << control->objectName().toStdString();
@@ -232,7 +242,8 @@ TEST_F(WeekProgrammeTest, atItsSizeHintEveryTextShowsWholeAndApart) {
 }
 
 TEST_F(WeekProgrammeTest, readFillsAllSevenDaysAndMovesTheBarInStepsOf17) {
-    for (int d = 0; d < 7; ++d) station.days[d] = Day(d * 1.5f - 4.0f, std::uint8_t(d + 5), std::uint8_t(10 * d));
+    for (int d = 0; d < 7; ++d)
+        station.days[d] = Day(d * 1.5f - 4.0f, std::uint8_t(d + 5), std::uint8_t(10 * d));
     station.days[0] = {{5.0f, -12.5f, 0.125f, 49.99f}, {7, 200, 0, 23}, {0, 30, 255, 59}};
     QSignalSpy moves(&bar, &QProgressBar::valueChanged);
 
@@ -267,11 +278,13 @@ TEST_F(WeekProgrammeTest, readWhereOnlyWednesdayFailsKeepsItsEarlierValues) {
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Komunikace"));
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
     EXPECT_EQ(dialogs.barHiddenAtMessage, (QList<bool>{true}));
-    EXPECT_EQ(station.Tables(1), (QList<int>{8, 9, 10, 11, 12, 13, 14})) << "a failed day does not stop the read";
+    EXPECT_EQ(station.Tables(1), (QList<int>{8, 9, 10, 11, 12, 13, 14}))
+        << "a failed day does not stop the read";
     EXPECT_EQ(bar.value(), 100);
     for (int d : {0, 1, 3, 4, 5, 6}) EXPECT_TRUE(SameDay(image.Week[d], station.days[d])) << "day " << d;
     EXPECT_TRUE(SameDay(image.Week[2], earlier));
-    EXPECT_EQ(FieldTexts(), (QStringList{"-3,25", "-2,25", "-1,25", "-0,25", "6", "7", "8", "9", "45", "46", "47", "48"}));
+    EXPECT_EQ(FieldTexts(),
+              (QStringList{"-3,25", "-2,25", "-1,25", "-0,25", "6", "7", "8", "9", "45", "46", "47", "48"}));
 }
 
 TEST_F(WeekProgrammeTest, writeWithoutAnEarlierReadSendsTheOtherDaysAsZero) {
@@ -380,7 +393,8 @@ TEST_F(WeekProgrammeTest, rejectedFieldsKeepThePreviousDayUntilTheTabIsChosenAga
     EXPECT_EQ(week.Tabs()->currentIndex(), 4);
     EXPECT_EQ(week.ShownDay(), 4);
     EXPECT_TRUE(SameDay(image.Week[0], (DayProgram{{0, 1.5f, 0, 0}, {9, 2, 3, 4}, {0, 0, 15, 0}})));
-    EXPECT_EQ(FieldTexts(), (QStringList{"3,25", "4,25", "5,25", "6,25", "20", "21", "22", "23", "5", "6", "7", "8"}));
+    EXPECT_EQ(FieldTexts(),
+              (QStringList{"3,25", "4,25", "5,25", "6,25", "20", "21", "22", "23", "5", "6", "7", "8"}));
 }
 
 TEST_F(WeekProgrammeTest, aRejectedFieldStopsTheWriteBeforeAnythingGoesOut) {
@@ -408,8 +422,12 @@ protected:
         ASSERT_TRUE(simulated.StartFor(bus, options, &problem)) << problem;
         bar.setRange(0, 100);
     }
-    bool Read() { return RunToEnd(job, [this] { week.tl_cistClick(); }); }
-    bool Write() { return RunToEnd(job, [this] { week.tl_zapisClick(); }); }
+    bool Read() {
+        return RunToEnd(job, [this] { week.tl_cistClick(); });
+    }
+    bool Write() {
+        return RunToEnd(job, [this] { week.tl_zapisClick(); });
+    }
 
     DayProgram Stored(int day) { return DayFromWire(simulated.Bus().tableBytes(0, kMonday + day)); }
     QLineEdit* Field(const char* name) { return week.findChild<QLineEdit*>(QLatin1String(name)); }

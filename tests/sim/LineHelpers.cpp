@@ -9,7 +9,8 @@
 
 namespace simtest {
 
-const std::vector<std::size_t> kSizes{8, 10, 10, 12, 25, 5, 6, 3, 24, 24, 24, 24, 24, 24, 24, 7, 18, 12, 6, 10};
+const std::vector<std::size_t> kSizes{8,  10, 10, 12, 25, 5, 6,  3,  24, 24,
+                                      24, 24, 24, 24, 24, 7, 18, 12, 6,  10};
 
 Bytes sd1(std::uint8_t da, std::uint8_t sa, std::uint8_t fc) {
     return {0x10, da, sa, fc, static_cast<std::uint8_t>(da + sa + fc), 0x16};
@@ -27,7 +28,8 @@ Bytes sd2(std::uint8_t da, std::uint8_t sa, std::uint8_t fc, const Bytes& data) 
 }
 
 Bytes readTable(std::uint8_t da, std::uint8_t sa, int table) {
-    return sd2(da, sa, 0x6C, {1, static_cast<std::uint8_t>(table), static_cast<std::uint8_t>(kSizes[table]), 0});
+    return sd2(da, sa, 0x6C,
+               {1, static_cast<std::uint8_t>(table), static_cast<std::uint8_t>(kSizes[table]), 0});
 }
 
 Bytes writeTable(std::uint8_t da, std::uint8_t sa, int table, const Bytes& payload) {

@@ -48,15 +48,14 @@ TEST_P(LoopbackFaults, shapeTheAnswerAsOnARealLine) {
     EXPECT_EQ(sum == answer[answer.size() - 2], row.checksumRight);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, LoopbackFaults,
-    ::testing::Values(FaultRow{"none", {}, 0, true},
-                      FaultRow{"silent", {.silent = true}, -1, false},
-                      FaultRow{"badChecksum", {.badChecksum = true}, 0, false},
-                      FaultRow{"wrongLength", {.wrongLength = true}, 1, false},
-                      FaultRow{"lateWithinTheReadTimeOut", {.lateMs = 150}, 0, true},
-                      FaultRow{"lateBeyondTheReadTimeOut", {.lateMs = 700}, -1, false}),
-    [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, LoopbackFaults,
+                         ::testing::Values(FaultRow{"none", {}, 0, true},
+                                           FaultRow{"silent", {.silent = true}, -1, false},
+                                           FaultRow{"badChecksum", {.badChecksum = true}, 0, false},
+                                           FaultRow{"wrongLength", {.wrongLength = true}, 1, false},
+                                           FaultRow{"lateWithinTheReadTimeOut", {.lateMs = 150}, 0, true},
+                                           FaultRow{"lateBeyondTheReadTimeOut", {.lateMs = 700}, -1, false}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(LoopbackLine, aWriteDropsWhatWasNotReadAndPacedAnswersComeWhole) {
     sim::LoopbackLine line({0}, {}, /*pace=*/true, 19200);

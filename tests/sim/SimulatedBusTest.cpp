@@ -219,18 +219,58 @@ TEST_F(SimBus, ignoredAddressWriteLeavesTheStationWhereItWas) {
 
 TEST_F(SimBus, validWritesAreAcknowledgedAndReadBack) {
     const std::vector<Edit> edits{
-        {"equitherm has no range", 0, [](Bytes& b) { setFloat(b, 0, -1234.5f); setFloat(b, 4, 99.0f); }},
-        {"sensor limits", 1, [](Bytes& b) { b[0] = 0; b[1] = 2; setFloat(b, 2, -999.0f); setFloat(b, 6, 9999.0f); }},
-        {"regulation limits", 4, [](Bytes& b) {
-             setFloat(b, 0, -20.0f); setFloat(b, 4, 20.0f); b[16] = 1;
-             setInt16(b, 17, 1000); setInt16(b, 19, 0); setInt16(b, 21, 16); }},
-        {"relays", 5, [](Bytes& b) { b[0] = 0; b[1] = 2; b[4] = 77; }},
-        {"other settings", 6, [](Bytes& b) { setInt16(b, 0, 15); setInt16(b, 2, 9999); b[4] = 1; }},
-        {"week limits", 10, [](Bytes& b) { setFloat(b, 0, -50.0f); setFloat(b, 4, 50.0f); b[16] = 23; b[20] = 59; }},
-        {"pid limits, 0.01 as a float", 17, [](Bytes& b) {
-             setFloat(b, 0, -500.0f); setFloat(b, 4, 0.01f); setFloat(b, 8, 9999.0f); }},
+        {"equitherm has no range", 0,
+         [](Bytes& b) {
+             setFloat(b, 0, -1234.5f);
+             setFloat(b, 4, 99.0f);
+         }},
+        {"sensor limits", 1,
+         [](Bytes& b) {
+             b[0] = 0;
+             b[1] = 2;
+             setFloat(b, 2, -999.0f);
+             setFloat(b, 6, 9999.0f);
+         }},
+        {"regulation limits", 4,
+         [](Bytes& b) {
+             setFloat(b, 0, -20.0f);
+             setFloat(b, 4, 20.0f);
+             b[16] = 1;
+             setInt16(b, 17, 1000);
+             setInt16(b, 19, 0);
+             setInt16(b, 21, 16);
+         }},
+        {"relays", 5,
+         [](Bytes& b) {
+             b[0] = 0;
+             b[1] = 2;
+             b[4] = 77;
+         }},
+        {"other settings", 6,
+         [](Bytes& b) {
+             setInt16(b, 0, 15);
+             setInt16(b, 2, 9999);
+             b[4] = 1;
+         }},
+        {"week limits", 10,
+         [](Bytes& b) {
+             setFloat(b, 0, -50.0f);
+             setFloat(b, 4, 50.0f);
+             b[16] = 23;
+             b[20] = 59;
+         }},
+        {"pid limits, 0.01 as a float", 17,
+         [](Bytes& b) {
+             setFloat(b, 0, -500.0f);
+             setFloat(b, 4, 0.01f);
+             setFloat(b, 8, 9999.0f);
+         }},
         {"table 18 takes any bytes", 18, [](Bytes& b) { b = {0xFF, 0, 0x80, 1, 2, 3}; }},
-        {"aux19", 19, [](Bytes& b) { b[0] = 0xFF; setFloat(b, 2, -3.5f); }},
+        {"aux19", 19,
+         [](Bytes& b) {
+             b[0] = 0xFF;
+             setFloat(b, 2, -3.5f);
+         }},
     };
     start();
     for (const Edit& e : edits) {
@@ -264,14 +304,18 @@ TEST_F(SimBus, liveValuesFollowTheCurveAndTheActiveWeeklyShift) {
         {2, 3, 0, -10.0f},  // Tuesday night: Monday's 22:00 level
         {1, 3, 0, -8.0f},   // Monday night: Sunday's 23:00 level
         {2, 5, 30, 0.0f},   // exactly at a level's start
-        {3, 9, 15, -5.0f},
-        {6, 14, 0, -2.0f},
+        {3, 9, 15, -5.0f}, {6, 14, 0, -2.0f},
     };
     start();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.weekday << " " << c.hour << ":" << c.minute);
-        const Bytes clock{0, static_cast<std::uint8_t>(c.minute), static_cast<std::uint8_t>(c.hour),
-                          static_cast<std::uint8_t>(c.weekday), 10, 3, 25};
+        const Bytes clock{0,
+                          static_cast<std::uint8_t>(c.minute),
+                          static_cast<std::uint8_t>(c.hour),
+                          static_cast<std::uint8_t>(c.weekday),
+                          10,
+                          3,
+                          25};
         ASSERT_EQ(line->transact(writeTable(0, kPc, 15, clock), 6), ack(kPc, 0, 0x00));
         const Bytes live = payloadOf(line->transact(readTable(0, kPc, 16), 27));
         ASSERT_EQ(live.size(), 18u);

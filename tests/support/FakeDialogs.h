@@ -2,8 +2,8 @@
 
 #include <QColor>
 #include <QList>
-#include <functional>
 #include <QString>
+#include <functional>
 
 #include "Dialogs.h"
 
@@ -21,7 +21,8 @@ public:
     QList<QString> exceptions;
     QList<MsgAnswer> answers;  // taken in order; Ok when empty
 
-    MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon, MsgButtons buttons) override {
+    MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon,
+                         MsgButtons buttons) override {
         messages.append({text, caption, icon, buttons});
         return answers.isEmpty() ? MsgAnswer::Ok : answers.takeFirst();
     }
@@ -50,7 +51,7 @@ public:
 
     // Prepared answers of the text entry, taken in order; an empty list cancels.
     QList<QString> texts;
-    QList<QString> textLabels;  // the label of each text entry asked
+    QList<QString> textLabels;             // the label of each text entry asked
     std::function<void()> whileTextAsked;  // runs while the entry stands open
     bool AskText(const QString& label, const QString&, QString& text) override {
         textLabels.append(label);

@@ -51,8 +51,9 @@ TEST_F(TrafficWindowTest, linesAppearInOrderWithNamesAndVerdicts) {
     Read({0, 16});
     const QStringList shown = window.ShownLines();
     ASSERT_EQ(shown.size(), 4) << shown.join('\n').toStdString();
-    EXPECT_TRUE(shown[0].contains(QString::fromUtf8("-> SD2 DA 0 SA 0 FC 6C odeslání a žádost o data: čtení, tabulka 0 "
-                                                    "Ekviterm | 68 07 07 68 00 00 6C 01 00 08 00 75 16")));
+    EXPECT_TRUE(shown[0].contains(
+        QString::fromUtf8("-> SD2 DA 0 SA 0 FC 6C odeslání a žádost o data: čtení, tabulka 0 "
+                          "Ekviterm | 68 07 07 68 00 00 6C 01 00 08 00 75 16")));
     EXPECT_TRUE(shown[1].contains(QString::fromUtf8("| 68 0B 0B 68 00 00 08")));
     EXPECT_TRUE(shown[1].contains(QString::fromUtf8("<- odpověď za ")));
     EXPECT_TRUE(shown[2].contains(QString::fromUtf8("tabulka 16 Aktuální naměřená teplota")));
@@ -116,7 +117,10 @@ TEST_F(TrafficWindowTest, saveWritesTheShownLinesAsUtf8) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_EQ(QString::fromUtf8(bytes), window.ShownLines().join('\n') + '\n');
-    EXPECT_TRUE(bytes.contains("Aktu\xC3\xA1ln\xC3\xAD nam\xC4\x9B\xC5\x99""en\xC3\xA1 teplota")) << "UTF-8 bytes";
+    EXPECT_TRUE(
+        bytes.contains("Aktu\xC3\xA1ln\xC3\xAD nam\xC4\x9B\xC5\x99"
+                       "en\xC3\xA1 teplota"))
+        << "UTF-8 bytes";
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
     dialogs.saveNames = {dir.filePath("no/such/folder/x.txt")};

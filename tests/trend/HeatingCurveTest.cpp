@@ -28,7 +28,8 @@ protected:
         std::string problem;
         ASSERT_TRUE(simulated.StartFor(bus, {}, &problem)) << problem;
         main.SetClock([this] { return QTime(12, 0, 0).addSecs(seconds % 60); });
-        main.SetDateTimeClock([this] { return QDateTime(QDate(2026, 12, 16), QTime(12, 0, 0)).addSecs(seconds); });
+        main.SetDateTimeClock(
+            [this] { return QDateTime(QDate(2026, 12, 16), QTime(12, 0, 0)).addSecs(seconds); });
         main.LoadSettings();
         QObject::connect(&main, &MainWindow::readingShown, &window, &TrendWindow::AddReading);
         QObject::connect(&main, &MainWindow::readingMissed, &window, &TrendWindow::AddGap);
@@ -71,7 +72,8 @@ TEST_F(HeatingCurveSimTest, theCurveIsTheRegulatorsAndTheOperatingPointLiesOnItM
     ASSERT_TRUE(Curve().Known());
     EXPECT_EQ(Curve().CurveAt(0), 72.5);
     EXPECT_EQ(Curve().CurveAt(20), 31.0);
-    EXPECT_TRUE(window.lb_krivka->text().startsWith("Topná křivka, jak ji regulátor držel")) << window.lb_krivka->text().toStdString();
+    EXPECT_TRUE(window.lb_krivka->text().startsWith("Topná křivka, jak ji regulátor držel"))
+        << window.lb_krivka->text().toStdString();
 
     QList<QPointF> points;
     for (int hour : {5, 17}) {
@@ -83,7 +85,8 @@ TEST_F(HeatingCurveSimTest, theCurveIsTheRegulatorsAndTheOperatingPointLiesOnItM
         ASSERT_TRUE(point && shift);
         const std::vector<std::uint8_t> live = simulated.Bus().tableBytes(0, 16);
         EXPECT_FLOAT_EQ(point->x(), BigEndianFloat(live, 4)) << "the regulator's outdoor temperature";
-        EXPECT_NEAR(point->y(), Curve().CurveAt(point->x(), *shift), 1e-3) << "on the curve moved by the attenuation";
+        EXPECT_NEAR(point->y(), Curve().CurveAt(point->x(), *shift), 1e-3)
+            << "on the curve moved by the attenuation";
         points << *point;
     }
     EXPECT_GT(points[1].x() - points[0].x(), 5) << "the point follows the regulator's outdoor temperature";

@@ -40,7 +40,8 @@ TEST(TrendHistory, aFullDayStaysWithinItsBoundsAndMemory) {
     TrendHistory history;
     const std::size_t reserved = history.Bytes();
     const qint64 start = 1'800'000'000'000;
-    for (int i = 0; i < TrendHistory::kMaxReadings + 100; ++i) history.Add(start + i * 1000LL, All(float(i % 50)));
+    for (int i = 0; i < TrendHistory::kMaxReadings + 100; ++i)
+        history.Add(start + i * 1000LL, All(float(i % 50)));
     EXPECT_EQ(history.Size(), TrendHistory::kMaxReadings);
     EXPECT_EQ(history.FirstTime(), start + 100 * 1000LL);
     EXPECT_EQ(history.Bytes(), reserved) << "nothing grows after the start";
@@ -119,9 +120,12 @@ TEST(TrendHistory, summariesGiveTheColumnsOfTheReadingsThemselves) {
         for (int i = 0; i < 20000; ++i) {
             const int roll = chance(random);
             const qint64 at = start + i * 1000LL + (roll % 7) * 100;
-            if (roll < 5) history.AddGap(at);
-            else if (roll < 30) continue;  // a second with no reading
-            else history.Add(at, {value(random), roll < 60 ? kNaN : value(random), 40, -5, value(random)});
+            if (roll < 5)
+                history.AddGap(at);
+            else if (roll < 30)
+                continue;  // a second with no reading
+            else
+                history.Add(at, {value(random), roll < 60 ? kNaN : value(random), 40, -5, value(random)});
         }
         // Columns of 40 s from whole tens of seconds: each summary within one column. From
         // before the oldest row held (a summary cut by the ring) and from the middle.

@@ -34,8 +34,10 @@ public:
         tzset();
     }
     ~ScopedZone() {
-        if (had_) qputenv("TZ", was_);
-        else qunsetenv("TZ");
+        if (had_)
+            qputenv("TZ", was_);
+        else
+            qunsetenv("TZ");
         tzset();
     }
 
@@ -56,8 +58,8 @@ protected:
     // A reading every second from start for count seconds, each series its own wave.
     void Fill(int count, int from = 0) {
         for (int i = from; i < from + count; ++i)
-            window.AddReading(start.addSecs(i), 40 + 5 * std::sin(i / 60.0f), -3 + std::cos(i / 90.0f), 45, -5,
-                              std::round((40 + 5 * std::sin(i / 60.0f)) * 10) / 10 - 45);
+            window.AddReading(start.addSecs(i), 40 + 5 * std::sin(i / 60.0f), -3 + std::cos(i / 90.0f), 45,
+                              -5, std::round((40 + 5 * std::sin(i / 60.0f)) * 10) / 10 - 45);
     }
     TrendPlot& Plot() { return *window.Plot(); }
     qint64 Ms(int seconds) const { return start.addSecs(seconds).toMSecsSinceEpoch(); }
@@ -72,15 +74,16 @@ protected:
             for (int x = fromX < 0 ? area.left() : fromX; x <= (toX < 0 ? area.right() : toX); ++x) {
                 const QColor p = image.pixelColor(x, y);
                 if (std::abs(p.red() - color.red()) + std::abs(p.green() - color.green()) +
-                        std::abs(p.blue() - color.blue()) < 60)
+                        std::abs(p.blue() - color.blue()) <
+                    60)
                     ++count;
             }
         return count;
     }
     void Wheel(double x, int delta) {
         const QPointF at(x, Plot().PlotArea().center().y());
-        QWheelEvent event(at, Plot().mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
+        QWheelEvent event(at, Plot().mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(&Plot(), &event);
     }
 
@@ -112,7 +115,8 @@ TEST_F(TrendWindowTest, theWheelZoomsAroundTheCursorAndStopsFollowing) {
     const qint64 span = Span();
     Wheel(x, 120);
     EXPECT_NEAR(double(Span()), span * 0.8, 2);
-    EXPECT_NEAR(double(Plot().TimeAtX(x)), double(under), 2) << "the time under the cursor stays where it was";
+    EXPECT_NEAR(double(Plot().TimeAtX(x)), double(under), 2)
+        << "the time under the cursor stays where it was";
     EXPECT_FALSE(Plot().Following());
     EXPECT_TRUE(window.tl_sledovat->isEnabled());
     const qint64 to = Plot().To();
@@ -202,7 +206,8 @@ TEST_F(TrendWindowTest, aGapBreaksTheLines) {
 // Zoomed in between readings a minute apart, the lines still reach both edges; across a gap
 // they do not.
 TEST_F(TrendWindowTest, linesRunOnToTheReadingsJustOutsideTheSpan) {
-    for (int minute = 0; minute < 5; ++minute) window.AddReading(start.addSecs(60 * minute), 40, 40, 40, 40, 40);
+    for (int minute = 0; minute < 5; ++minute)
+        window.AddReading(start.addSecs(60 * minute), 40, 40, 40, 40, 40);
     window.AddGap(start.addSecs(270));
     window.AddReading(start.addSecs(330), 40, 40, 40, 40, 40);
     const QColor color = TrendPlot::SeriesColor(TrendHistory::Deviation);
@@ -260,7 +265,8 @@ TEST_F(TrendWindowTest, csvHoldsTheVisibleReadingsAndReadsBack) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = file.readAll().split('\n');
     ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(QString::fromUtf8(lines[0]), "čas,teplota vody [°C],venkovní teplota [°C],žádaná [°C],odchylka [°C]");
+    EXPECT_EQ(QString::fromUtf8(lines[0]),
+              "čas,teplota vody [°C],venkovní teplota [°C],žádaná [°C],odchylka [°C]");
     EXPECT_EQ(lines.last(), "") << "every row ends its line";
     const QList<QByteArray> rows = lines.mid(1, lines.size() - 2);
     ASSERT_EQ(rows.size(), 300) << "100 s to 400 s less the second of the outage";
@@ -275,11 +281,14 @@ TEST_F(TrendWindowTest, csvHoldsTheVisibleReadingsAndReadsBack) {
         ASSERT_EQ(fields.size(), 5);
         const QDateTime at = QDateTime::fromString(QString::fromLatin1(fields[0]), Qt::ISODate);
         EXPECT_EQ(at.toMSecsSinceEpoch(), history.TimeAt(i));
-        EXPECT_TRUE(QRegularExpression("[+-]\\d\\d:\\d\\d$").match(QString::fromLatin1(fields[0])).hasMatch());
-        const int columns[] = {TrendHistory::Water, TrendHistory::Outdoor, TrendHistory::Demanded, TrendHistory::Deviation};
+        EXPECT_TRUE(
+            QRegularExpression("[+-]\\d\\d:\\d\\d$").match(QString::fromLatin1(fields[0])).hasMatch());
+        const int columns[] = {TrendHistory::Water, TrendHistory::Outdoor, TrendHistory::Demanded,
+                               TrendHistory::Deviation};
         for (int c = 0; c < 3; ++c) {
             bool ok = false;
-            EXPECT_EQ(fields[c + 1].toFloat(&ok), history.ValueAt(columns[c], i)) << "the float read back whole";
+            EXPECT_EQ(fields[c + 1].toFloat(&ok), history.ValueAt(columns[c], i))
+                << "the float read back whole";
             EXPECT_TRUE(ok) << fields[c + 1].toStdString();
         }
         // The deviation as the panel showed it: one decimal.
