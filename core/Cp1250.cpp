@@ -18,8 +18,8 @@ size_t Utf8Length(unsigned char lead) {
 // Converts with iconv; a character the target cannot hold or a broken sequence becomes '?'.
 QByteArray Convert(const char* to, const char* from, bool fromUtf8, const QByteArray& input) {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return {};  // NOLINT(performance-no-int-to-ptr): iconv's failure value
+    // iconv's failure value is a pointer made of -1.
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};  // NOLINT(performance-no-int-to-ptr)
     std::vector<char> out(static_cast<size_t>(input.size()) * 4 + 4);
     char* in = const_cast<char*>(input.constData());
     size_t inLeft = static_cast<size_t>(input.size());

@@ -26,6 +26,11 @@
 #include "WriteSummary.h"
 
 namespace {
+// The bytes as they go to the regulator: a -0 or a NaN held otherwise counts as changed.
+bool SameBytes(const DayProgram& a, const DayProgram& b) {
+    return std::memcmp(&a, &b, sizeof(DayProgram)) == 0;  // NOLINT(bugprone-suspicious-memory-comparison)
+}
+
 constexpr int kDays = 7;
 constexpr int kFirstDayTable = 8;  // Monday; Sunday is table 14
 constexpr int kProgressStep = 17;
@@ -295,9 +300,7 @@ void WeekProgramme::UpdateMarks() {
         if (day == tag_)
             changed = shownChanged;
         else if (held_.Knows(table))
-            // The bytes as they go to the regulator: a -0 or a NaN held otherwise counts as changed.
-            changed = std::memcmp(&image_.Week[day], &held_.image.Week[day], sizeof(DayProgram)) !=
-                      0;  // NOLINT(bugprone-suspicious-memory-comparison)
+            changed = !SameBytes(image_.Week[day], held_.image.Week[day]);
         NumberEntry::MarkTab(TabControl1, day, changed);
     }
 }

@@ -9,8 +9,8 @@ namespace sim {
 
 std::optional<std::vector<std::uint8_t>> toCp1250(std::string_view utf8) {
     iconv_t cd = iconv_open("CP1250", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1))
-        return std::nullopt;  // NOLINT(performance-no-int-to-ptr): iconv's failure value
+    // iconv's failure value is a pointer made of -1.
+    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;  // NOLINT(performance-no-int-to-ptr)
     std::string in(utf8);
     std::vector<std::uint8_t> out(in.size() + 8);
     char* inPtr = in.data();
