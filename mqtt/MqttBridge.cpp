@@ -18,6 +18,8 @@ namespace {
 constexpr std::uint8_t kRangeError = 2;  // FC of the regulator's refusal
 constexpr int kFlushMs = 5000;
 constexpr int kConnectWaitMs = 10000;
+constexpr int kFinalSteps = 5;
+constexpr int kFinalStepMs = 50;
 
 // The regulator's bytes never reach the log or a dashboard raw.
 QString Text(const std::array<std::uint8_t, Link::kTextSize>& bytes) {
@@ -80,6 +82,8 @@ int MqttBridge::Run() {
                                      : 0);
     }
     err_ << "stopping" << Qt::endl;
+    // Commands the broker has already sent are answered too, not left without a word.
+    for (int step = 0; step < kFinalSteps && client_->Connected(); ++step) ServeBroker(kFinalStepMs);
     DropPending();
     if (client_->Connected()) {
         client_->Publish(topics_.Availability(), QByteArrayLiteral("offline"), true);

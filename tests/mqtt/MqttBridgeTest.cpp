@@ -341,7 +341,9 @@ TEST_F(MqttBridgeTest, aFloodOfCommandsIsMergedPerSettingAndTakesTurnsWithTheRea
     EXPECT_GE(states, written / 2);
     EXPECT_LE(mostBetweenStates, 2);
 
-    // Stopped with a backlog: every command waiting is answered, none is left without a word.
+    // Stopped with a backlog: every command waiting is answered, none is left without a word. Ten
+    // of them, so that the broker hands them all over at once (it sends 20 unacknowledged at most).
+    targets.resize(10);
     const std::size_t second = flood(1);
     ASSERT_TRUE(observer.WaitFor(kPrefix + "/result", second).has_value());
     StopBridge();
