@@ -276,7 +276,7 @@ int main(int argc, char* argv[]) {
     std::printf("resident memory %.1f MB before the windows, %.1f MB with them shown\n", startRss, shownRss);
     Print(blocks, shownRss);
     std::printf(
-        "traffic ring (%d lines) %s; trend (%d readings) %s; log %lld lines in memory, file %lld bytes\n",
+        "traffic ring (%d lines) %s; trend (%d readings) %s; log %lld lines, file %lld bytes\n",
         TrafficWindow::kMaxLines,
         trafficFullAt < 0 ? "never full"
                           : qPrintable(QStringLiteral("full at reading %1").arg(trafficFullAt)),
