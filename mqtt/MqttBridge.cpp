@@ -160,11 +160,12 @@ void MqttBridge::SetRegulatorOnline(bool online) {
 
 void MqttBridge::PublishReading() {
     if (!reading_ || !client_->Connected()) return;
-    client_->Publish(topics_.State(), BridgePayloads::State(*reading_), true);
+    // At most once: a reading lost with the connection is replaced by the next, never sent late.
+    client_->Publish(topics_.State(), BridgePayloads::State(*reading_), true, 0);
     for (const BridgePayloads::Value& value : BridgePayloads::kValues) {
         const QString key = QLatin1String(value.key);
         client_->Publish(topics_.Value(key),
-                         BridgePayloads::ValueText(BridgePayloads::ValueOf(*reading_, key)), true);
+                         BridgePayloads::ValueText(BridgePayloads::ValueOf(*reading_, key)), true, 0);
     }
 }
 

@@ -131,13 +131,13 @@ bool MqttClient::TakeConnected() { return std::exchange(connectedEvent_, false);
 
 std::deque<MqttClient::Message> MqttClient::TakeMessages() { return std::exchange(messages_, {}); }
 
-bool MqttClient::Publish(const QString& topic, const QByteArray& payload, bool retain) {
+bool MqttClient::Publish(const QString& topic, const QByteArray& payload, bool retain, int qos) {
     if (!connected_) return false;
     int mid = 0;
     const int rc = mosquitto_publish(mosq_, &mid, topic.toUtf8().constData(),
-                                     static_cast<int>(payload.size()), payload.constData(), 1, retain);
+                                     static_cast<int>(payload.size()), payload.constData(), qos, retain);
     if (rc != MOSQ_ERR_SUCCESS) return false;
-    unacknowledged_.insert(mid);
+    if (qos > 0) unacknowledged_.insert(mid);
     return true;
 }
 

@@ -57,8 +57,10 @@ public:
     bool TakeConnected();
     std::deque<Message> TakeMessages();
 
-    // QoS 1. False when not connected or the library refuses it.
-    bool Publish(const QString& topic, const QByteArray& payload, bool retain);
+    // QoS 1, or 0 for what a newer message soon replaces: the library keeps a QoS 1 message not yet
+    // acknowledged and sends it again after a reconnection, late. False when not connected or the
+    // library refuses it.
+    bool Publish(const QString& topic, const QByteArray& payload, bool retain, int qos = 1);
     bool Subscribe(const QString& filter);
     // Steps until everything published has been acknowledged, at most timeoutMs; true when it was.
     bool Flush(int timeoutMs);
