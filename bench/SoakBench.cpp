@@ -39,6 +39,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "AppWindows.h"
@@ -170,15 +171,17 @@ int main(int argc, char* argv[]) {
     soak.bus.Start();
     soak.bus.OpenPort(1);
 
-    // Around the windows' own handlers of a result: this one before them, the one below after.
+    // Around the windows' own handlers of a reading: tablesRead() comes just before the main
+    // window takes its result, ended() just after. A failed read has no tablesRead().
     QElapsedTimer clock;
     clock.start();
     qint64 handlingStart = 0;
-    bool readOutstanding = false;
+    bool answered = false;
+    bool readAsked = false;
     MainWindow* window = nullptr;
-    QObject::connect(&soak.bus, &BusThread::finished, [&] {
+    QObject::connect(&soak.bus, &BusThread::tablesRead, [&] {
         handlingStart = clock.nsecsElapsed();
-        readOutstanding = window && window->ReadOutstanding();
+        answered = true;
     });
 
     const double startRss = ResidentMB();
@@ -222,11 +225,14 @@ int main(int argc, char* argv[]) {
     const auto tick = [&] {
         ++seconds;
         window->PollTick();
+        readAsked = window->ReadOutstanding();
     };
-    QObject::connect(&soak.bus, &BusThread::finished, [&](const BusResult& r) {
-        if (!readOutstanding || window->ReadOutstanding()) return;  // another window's job
-        const int inBlock = readings % kReadingsPerHour;            // this reading's place in its block
-        const bool measured = inBlock >= kReadingsPerHour - kMeasuredReadings;
+    QObject::connect(&soak.bus, &BusThread::ended, [&] {
+        if (!readAsked || window->ReadOutstanding()) return;  // another window's job
+        readAsked = false;
+        const bool ok = std::exchange(answered, false);
+        const int inBlock = readings % kReadingsPerHour;  // this reading's place in its block
+        const bool measured = ok && inBlock >= kReadingsPerHour - kMeasuredReadings;
         if (measured) handlingMs.push_back((clock.nsecsElapsed() - handlingStart) / 1e6);
         // The reading's lines have arrived: shown on their own, as the program's flush timer
         // shows them, its interval being shorter than a reading's.
@@ -238,7 +244,7 @@ int main(int argc, char* argv[]) {
             if (measured && inBlock % 10 == 0) referenceMs.push_back(ReferenceCpuMs());
             lastCpu = ThreadCpuMs();
         }
-        if (!r.ok) ++failed;
+        if (!ok) ++failed;
         ++readings;
         if (trafficFullAt < 0 && traffic.KeptLines() == TrafficWindow::kMaxLines) trafficFullAt = readings;
         if (trendFullAt < 0 && trend.History().Size() == TrendHistory::kMaxReadings) trendFullAt = readings;

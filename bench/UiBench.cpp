@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "BusThread.h"
@@ -139,12 +140,17 @@ void RunAnswering(const QString& folder, int seconds) {
     double askMs = 0;
     std::vector<double> pollMs;
     std::vector<double> asks;
-    QObject::connect(&rig.bus, &BusThread::finished, [&] { handlerStart = clock.nsecsElapsed(); });
+    bool pollRead = false;
+    // Emitted just before the window takes its result; ended() just after.
+    QObject::connect(&rig.bus, &BusThread::tablesRead, [&](const QList<int>& tables) {
+        handlerStart = clock.nsecsElapsed();
+        pollRead = tables == QList<int>{16};
+    });
     if (!rig.Start(folder, false)) return;
     for (int i = 0; i <= rig.window->GraphCapacity(); ++i)
         rig.window->AppendChartPoint(float(5.0 + std::sin(i / 30.0)));
-    QObject::connect(&rig.bus, &BusThread::finished, [&](const BusResult& r) {
-        if (r.tablesRead == QList<int>{16})
+    QObject::connect(&rig.bus, &BusThread::ended, [&] {
+        if (std::exchange(pollRead, false))
             pollMs.push_back(askMs + (clock.nsecsElapsed() - handlerStart) / 1e6);
     });
     QTimer ticker;

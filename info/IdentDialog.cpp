@@ -79,7 +79,6 @@ IdentDialog::IdentDialog(BusThread& bus, QWidget* parent)
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
     Arrange();
-    connect(&bus_, &BusThread::finished, this, &IdentDialog::JobFinished);
 }
 
 // The read texts use all the room up to the panel's edge and as many lines as they need; the
@@ -97,11 +96,14 @@ void IdentDialog::Arrange() {
     setFixedSize(kClientSize + grow);
 }
 
-void IdentDialog::StartRead() { readJob_ = bus_.ReadIdent(); }
+void IdentDialog::StartRead() {
+    reading_ = true;
+    bus_.ReadIdent(this, [this, read = ++reads_](const IdentRead& r) { ShowTexts(read, r); });
+}
 
-void IdentDialog::JobFinished(const BusResult& result) {
-    if (result.job != readJob_) return;
-    readJob_ = 0;
+void IdentDialog::ShowTexts(int read, const IdentRead& result) {
+    if (read != reads_) return;  // a showing since has asked again
+    reading_ = false;
     if (result.typeRead) lb_zarizeni->setText(DecodeText(result.typeText));
     if (result.versionRead) lb_verze->setText(DecodeText(result.versionText));
     const QSize before = size();

@@ -8,7 +8,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class WrappedLabel;
-struct BusResult;
+struct IdentRead;
 
 // Names the maker and shows the type and version texts the regulator gives about itself, read
 // afresh each time the dialog is shown: it shows at once and fills in when the bus thread has
@@ -20,17 +20,18 @@ public:
 
     // Asks for both texts (type, then version, both always), for the labels.
     void StartRead();
-    [[nodiscard]] bool Reading() const { return readJob_ != 0; }
+    [[nodiscard]] bool Reading() const { return reading_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void Arrange();
-    void JobFinished(const BusResult& result);
+    void ShowTexts(int read, const IdentRead& result);  // only the last read asked
 
     BusThread& bus_;
-    int readJob_ = 0;
+    int reads_ = 0;
+    bool reading_ = false;
     QFrame* pa_info = nullptr;
     QLabel* ProgramIcon = nullptr;
     WrappedLabel* lb_zarizeni = nullptr;

@@ -1,6 +1,7 @@
 #include "BusThread.h"
 
 #include <QEventLoop>
+#include <type_traits>
 #include <utility>
 
 #include "PortError.h"
@@ -10,7 +11,8 @@ BusThread::BusThread(QObject* parent)
     : QObject(parent),
       tap_(channel_, [this](const TrafficEntry& entry) { QueueTraffic(entry); }),
       link_(tap_, image_, silent_) {
-    qRegisterMetaType<BusResult>("BusResult");
+    qRegisterMetaType<PortState>("PortState");
+    qRegisterMetaType<RegulatorImage>("RegulatorImage");
     qRegisterMetaType<QList<TrafficEntry>>("QList<TrafficEntry>");
 }
 
@@ -44,19 +46,43 @@ void BusThread::Start() {
     wake_.notify_all();
 }
 
-int BusThread::Submit(Work work, bool portJob) {
+template <class Result>
+int BusThread::Submit(QObject* asker, Reply<Result> done, Step step,
+                      std::function<void(Context&, Result&)> work, bool portJob) {
     Start();
     const int job = ++lastJob_;
     if (portJob) lastPortJob_ = job;
+    askers_[job] = Asker{asker, std::move(step)};
+    Task task = [this, job, done = std::move(done), work = std::move(work)](Context& c) {
+        Result result;
+        if (!c.cancelled()) work(c, result);
+        result.port = CurrentPortState();
+        Event event;
+        event.kind = EventKind::Finished;
+        event.job = job;
+        event.port = result.port;
+        if constexpr (std::is_same_v<Result, TablesWritten>) event.destAddress = result.destAddress;
+        if constexpr (std::is_same_v<Result, TablesRead>) {
+            event.tablesRead = result.tables;
+            if (!result.tables.isEmpty()) event.image = result.image;
+        }
+        if (done)
+            event.deliver = [done, result = std::move(result)](bool cancelled) mutable {
+                result.cancelled = cancelled;
+                done(result);
+            };
+        return event;
+    };
     {
         const std::lock_guard lock(mutex_);
-        jobs_.emplace_back(job, std::move(work));
+        jobs_.emplace_back(job, std::move(task));
     }
     wake_.notify_one();
     return job;
 }
 
 void BusThread::Cancel(int job) {
+    if (askers_.count(job) == 0) return;  // ended and delivered
     const std::lock_guard lock(mutex_);
     cancelled_.insert(job);
 }
@@ -73,7 +99,7 @@ void BusThread::Run(QThread* owner) {
     }
     for (;;) {
         CheckDevice();
-        std::pair<int, Work> next;
+        std::pair<int, Task> next;
         {
             std::unique_lock lock(mutex_);
             const auto ready = [this] { return stopping_ || !jobs_.empty(); };
@@ -93,28 +119,17 @@ void BusThread::Run(QThread* owner) {
     channel_.MoveToThread(owner);
 }
 
-void BusThread::RunJob(int job, const Work& work) {
-    const auto isCancelled = [this, job] {
-        const std::lock_guard lock(mutex_);
-        return stopping_ || cancelled_.count(job) > 0;
-    };
-    BusResult result;
-    result.job = job;
-    Context context{isCancelled, [this, job] {
+void BusThread::RunJob(int job, const Task& task) {
+    Context context{[this, job] {
+                        const std::lock_guard lock(mutex_);
+                        return stopping_ || cancelled_.count(job) > 0;
+                    },
+                    [this, job] {
                         Event event;
-                        event.result.job = job;
+                        event.job = job;
                         Post(std::move(event));
                     }};
-    if (!isCancelled()) work(context, result);
-    FillPortState(result);
-    {
-        const std::lock_guard lock(mutex_);
-        result.cancelled = cancelled_.erase(job) > 0;
-    }
-    Event event;
-    event.result = std::move(result);
-    event.kind = EventKind::Finished;
-    Post(std::move(event));
+    Post(task(context));
 }
 
 void BusThread::CheckDevice() {
@@ -123,25 +138,27 @@ void BusThread::CheckDevice() {
 
 void BusThread::PostPortState() {
     Event event;
-    FillPortState(event.result);
     event.kind = EventKind::Port;
+    event.port = CurrentPortState();
     Post(std::move(event));
 }
 
-void BusThread::FillPortState(BusResult& r) const {
-    r.portIndex = channel_.PortIndex();
-    r.baudRate = channel_.PortBaudRate();
-    r.devicePath = channel_.DevicePath();
-    r.portOpen = channel_.IsOpen();
-    r.portLost = reopener_.Gone();
-    r.reconnects = reopener_.Reconnects();
+PortState BusThread::CurrentPortState() const {
+    PortState port;
+    port.index = channel_.PortIndex();
+    port.baudRate = channel_.PortBaudRate();
+    port.devicePath = channel_.DevicePath();
+    port.open = channel_.IsOpen();
+    port.lost = reopener_.Gone();
+    port.reconnects = reopener_.Reconnects();
+    return port;
 }
 
-void BusThread::TakePortState(const BusResult& r) {
-    devicePath_ = r.devicePath;
-    portOpen_ = r.portOpen;
-    portLost_ = r.portLost;
-    reconnects_ = r.reconnects;
+void BusThread::TakePortState(const PortState& port) {
+    devicePath_ = port.devicePath;
+    portOpen_ = port.open;
+    portLost_ = port.lost;
+    reconnects_ = port.reconnects;
 }
 
 void BusThread::Post(Event event) {
@@ -182,67 +199,88 @@ void BusThread::Deliver() {
         event = std::move(events_.front());
         events_.pop_front();
     }
-    if (event.kind == EventKind::Progress) {
-        emit progressed(event.result.job);
-        return;
-    }
-    TakePortState(event.result);
     if (event.kind == EventKind::Port) {
-        emit portChanged(event.result);
+        TakePortState(event.port);
+        emit portChanged(event.port);
         return;
     }
+    const auto found = askers_.find(event.job);
+    if (found == askers_.end()) return;  // cannot happen: every job is asked here
+    bool cancelled = false;
     {
-        // A job cancelled after its end, with its result on the way.
+        // Also a job cancelled after its end, with its result on the way.
         const std::lock_guard lock(mutex_);
-        cancelled_.erase(event.result.job);
+        cancelled = event.kind == EventKind::Progress ? cancelled_.count(event.job) > 0
+                                                      : cancelled_.erase(event.job) > 0;
     }
+    if (event.kind == EventKind::Progress) {
+        if (!cancelled && found->second.object && found->second.step) found->second.step();
+        emit progressed(event.job);
+        return;
+    }
+    const QPointer<QObject> asker = found->second.object;
+    askers_.erase(found);
+    TakePortState(event.port);
     // A write of the bus address leaves the link where the regulator answered.
-    if (event.result.destAddress >= 0) destAddress_ = event.result.destAddress;
+    if (event.destAddress >= 0) destAddress_ = event.destAddress;
     // Only the last port job asked tells what the channel holds once all have run.
-    if (event.result.job == lastPortJob_) {
-        portIndex_ = event.result.portIndex;
-        baudRate_ = event.result.baudRate;
+    if (event.job == lastPortJob_) {
+        portIndex_ = event.port.index;
+        baudRate_ = event.port.baudRate;
     }
-    emit finished(event.result);
+    if (!event.tablesRead.isEmpty()) emit tablesRead(event.tablesRead, event.image);
+    if (asker && event.deliver) {
+        if (asker->thread() == QThread::currentThread())
+            event.deliver(cancelled);
+        else
+            QMetaObject::invokeMethod(
+                asker, [deliver = std::move(event.deliver), cancelled] { deliver(cancelled); },
+                Qt::QueuedConnection);
+    }
+    emit ended(event.job);
 }
 
-int BusThread::ReadTables(const QList<int>& tables) {
-    return Submit([this, tables](Context& c, BusResult& r) {
-        r.ok = true;
-        for (int table : tables) {
-            if (c.cancelled()) return;
-            if (link_.ReadTable(table))
-                r.tablesRead.append(table);
-            else
-                r.ok = false;
-            c.progress();
-        }
-        r.image = link_.Image();
-    });
+int BusThread::ReadTables(const QList<int>& tables, QObject* asker, Reply<TablesRead> done, Step step) {
+    return Submit<TablesRead>(asker, std::move(done), std::move(step),
+                              [this, tables](Context& c, TablesRead& r) {
+                                  r.ok = true;
+                                  for (int table : tables) {
+                                      if (c.cancelled()) return;
+                                      if (link_.ReadTable(table))
+                                          r.tables.append(table);
+                                      else
+                                          r.ok = false;
+                                      c.progress();
+                                  }
+                                  r.image = link_.Image();
+                              });
 }
 
-int BusThread::WriteTables(const QList<int>& tables, const RegulatorImage& image) {
-    return Submit([this, tables, image](Context& c, BusResult& r) {
-        for (int table : tables) CopyTableGroup(static_cast<unsigned>(table), image, link_.Image());
-        for (int table : tables) {
-            if (c.cancelled()) break;
-            const VerifiedWrite write = WriteAndVerify(link_, table);
-            r.ackStatus = write.ackStatus;
-            r.writes.append(write);
-            if (write.acknowledged) c.progress();
-            if (!write.Verified()) {
-                r.failedTable = table;
-                break;
-            }
-        }
-        r.ok = r.failedTable < 0 && r.writes.size() == tables.size();
-        r.image = link_.Image();
-        r.destAddress = link_.GetDestAddress();
-    });
+int BusThread::WriteTables(const QList<int>& tables, const RegulatorImage& image, QObject* asker,
+                           Reply<TablesWritten> done, Step step) {
+    return Submit<TablesWritten>(asker, std::move(done), std::move(step),
+                                 [this, tables, image](Context& c, TablesWritten& r) {
+                                     for (int table : tables)
+                                         CopyTableGroup(static_cast<unsigned>(table), image, link_.Image());
+                                     for (int table : tables) {
+                                         if (c.cancelled()) break;
+                                         const VerifiedWrite write = WriteAndVerify(link_, table);
+                                         r.ackStatus = write.ackStatus;
+                                         r.writes.append(write);
+                                         if (write.acknowledged) c.progress();
+                                         if (!write.Verified()) {
+                                             r.failedTable = table;
+                                             break;
+                                         }
+                                     }
+                                     r.ok = r.failedTable < 0 && r.writes.size() == tables.size();
+                                     r.image = link_.Image();
+                                     r.destAddress = link_.GetDestAddress();
+                                 });
 }
 
-int BusThread::Probe(int address) {
-    return Submit([this, address](Context&, BusResult& r) {
+int BusThread::Probe(int address, QObject* asker, Reply<ProbeAnswer> done) {
+    return Submit<ProbeAnswer>(asker, std::move(done), {}, [this, address](Context&, ProbeAnswer& r) {
         const std::uint8_t saved = link_.GetDestAddress();
         link_.SetDestAddress(address);
         r.ok = link_.ProbeStation() != 0;
@@ -250,24 +288,25 @@ int BusThread::Probe(int address) {
     });
 }
 
-int BusThread::ProbeDevice() {
-    return Submit([this](Context&, BusResult& r) { r.ok = link_.ProbeStation() != 0; });
+int BusThread::ProbeDevice(QObject* asker, Reply<ProbeAnswer> done) {
+    return Submit<ProbeAnswer>(asker, std::move(done), {},
+                               [this](Context&, ProbeAnswer& r) { r.ok = link_.ProbeStation() != 0; });
 }
 
-int BusThread::ProbeQuickly(int address, int waitMs) {
-    return Submit([this, address, waitMs](Context&, BusResult& r) {
+int BusThread::ProbeQuickly(int address, int waitMs, QObject* asker, Reply<ProbeAnswer> done) {
+    return Submit<ProbeAnswer>(asker, std::move(done), {}, [this, address, waitMs](Context&, ProbeAnswer& r) {
         r.ok = ProbeWithin(link_, channel_, address, waitMs, &r.spentMs);
     });
 }
 
-int BusThread::ProbeDeviceQuickly(int waitMs) {
-    return Submit([this, waitMs](Context&, BusResult& r) {
+int BusThread::ProbeDeviceQuickly(int waitMs, QObject* asker, Reply<ProbeAnswer> done) {
+    return Submit<ProbeAnswer>(asker, std::move(done), {}, [this, waitMs](Context&, ProbeAnswer& r) {
         r.ok = ProbeWithin(link_, channel_, link_.GetDestAddress(), waitMs, &r.spentMs);
     });
 }
 
-int BusThread::ReadIdent() {
-    return Submit([this](Context& c, BusResult& r) {
+int BusThread::ReadIdent(QObject* asker, Reply<IdentRead> done, Step step) {
+    return Submit<IdentRead>(asker, std::move(done), std::move(step), [this](Context& c, IdentRead& r) {
         r.typeRead = link_.ReadIdentText(Link::kTypeTextCommand) != 0;
         if (r.typeRead) r.typeText = link_.TypeText();
         c.progress();
@@ -278,82 +317,84 @@ int BusThread::ReadIdent() {
     });
 }
 
-int BusThread::StoreEeprom() {
-    return Submit([this](Context&, BusResult& r) { r.ok = link_.StoreToEeprom() != 0; });
+int BusThread::StoreEeprom(QObject* asker, Reply<JobEnd> done) {
+    return Submit<JobEnd>(asker, std::move(done), {},
+                          [this](Context&, JobEnd& r) { r.ok = link_.StoreToEeprom() != 0; });
 }
 
-int BusThread::PortJob(Work work) {
-    return Submit(
-        [this, work = std::move(work)](Context& c, BusResult& r) {
+int BusThread::PortJob(QObject* asker, Reply<PortSet> done, std::function<void()> work) {
+    return Submit<PortSet>(
+        asker, std::move(done), {},
+        [this, work = std::move(work)](Context&, PortSet& r) {
             // The user's choice of port ends the wait for a lost device.
             reopener_.Forget();
             try {
-                work(c, r);
+                work();
                 r.ok = true;
             } catch (const PortError& e) {
-                r.portError = e.text();
+                r.error = e.text();
             }
         },
         true);
 }
 
-int BusThread::OpenPort(int index) {
+int BusThread::OpenPort(int index, QObject* asker, Reply<PortSet> done) {
     Start();  // takes the channel's settings as they stand first
     portIndex_ = index;
     portPath_.clear();
-    return PortJob([this, index](Context&, BusResult&) {
+    return PortJob(asker, std::move(done), [this, index] {
         channel_.SetPortIndex(index);
         channel_.ClosePort();
         channel_.OpenPort(index);
     });
 }
 
-int BusThread::ChangeBaudRate(int rate) {
+int BusThread::ChangeBaudRate(int rate, QObject* asker, Reply<PortSet> done) {
     Start();
     baudRate_ = rate;
-    return PortJob([this, rate](Context&, BusResult&) { channel_.ChangeBaudRate(rate); });
+    return PortJob(asker, std::move(done), [this, rate] { channel_.ChangeBaudRate(rate); });
 }
 
-int BusThread::ClosePort() {
-    return PortJob([this](Context&, BusResult&) { channel_.ClosePort(); });
+int BusThread::ClosePort(QObject* asker, Reply<PortSet> done) {
+    return PortJob(asker, std::move(done), [this] { channel_.ClosePort(); });
 }
 
-int BusThread::SetPortIndex(int index) {
+int BusThread::SetPortIndex(int index, QObject* asker, Reply<PortSet> done) {
     Start();                                               // takes the channel's settings as they stand first
     if (portIndex_ == 0 || index == 0) portPath_.clear();  // no port chosen: no path either
     portIndex_ = index;
-    return PortJob([this, index](Context&, BusResult&) { channel_.SetPortIndex(index); });
+    return PortJob(asker, std::move(done), [this, index] { channel_.SetPortIndex(index); });
 }
 
-int BusThread::SetPortBaudRate(int rate) {
+int BusThread::SetPortBaudRate(int rate, QObject* asker, Reply<PortSet> done) {
     Start();
     baudRate_ = rate;
-    return PortJob([this, rate](Context&, BusResult&) { channel_.SetPortBaudRate(rate); });
+    return PortJob(asker, std::move(done), [this, rate] { channel_.SetPortBaudRate(rate); });
 }
 
-int BusThread::SetDestAddress(int address) {
+int BusThread::SetDestAddress(int address, QObject* asker, Reply<JobEnd> done) {
     Start();
     destAddress_ = address;
-    return Submit([this, address](Context&, BusResult& r) {
+    return Submit<JobEnd>(asker, std::move(done), {}, [this, address](Context&, JobEnd& r) {
         link_.SetDestAddress(address);
         r.ok = true;
     });
 }
 
-int BusThread::SetSourceAddress(int address) {
+int BusThread::SetSourceAddress(int address, QObject* asker, Reply<JobEnd> done) {
     Start();
     sourceAddress_ = address;
-    return Submit([this, address](Context&, BusResult& r) {
+    return Submit<JobEnd>(asker, std::move(done), {}, [this, address](Context&, JobEnd& r) {
         link_.SetSourceAddress(address);
         r.ok = true;
     });
 }
 
-int BusThread::OpenPath(const QString& path) {
+int BusThread::OpenPath(const QString& path, QObject* asker, Reply<PortSet> done) {
     Start();
     if (portIndex_ == 0) portIndex_ = 1;
     portPath_ = path;
-    return PortJob([this, path](Context&, BusResult&) {
+    return PortJob(asker, std::move(done), [this, path] {
         channel_.ClosePort();
         channel_.OpenPath(path);
     });

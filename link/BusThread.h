@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QThread>
 #include <array>
@@ -10,10 +11,12 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <thread>
 
+#include "JobResults.h"
 #include "Link.h"
 #include "PortReopener.h"
 #include "RegulatorImage.h"
@@ -22,42 +25,19 @@
 #include "TrafficTap.h"
 #include "WriteVerify.h"
 
-// What a job of the bus thread gives back: copies, never references into the bus thread.
-struct BusResult {
-    int job = 0;
-    bool cancelled = false;       // stopped before its end; whoever asked shows nothing more
-    bool ok = false;              // every transaction of the job succeeded
-    QList<int> tablesRead;        // tables read with success: their groups in image are fresh
-    int failedTable = -1;         // the write a write sequence stopped at
-    QList<VerifiedWrite> writes;  // each table a write sequence sent, in order, read back
-    int destAddress = -1;         // after a write sequence: where the link now asks
-    std::uint8_t ackStatus = 0;   // FC of the last acknowledgement; 2 when a write was refused
-    RegulatorImage image{};       // the bus side's image at the job's end
-    bool typeRead = false;
-    bool versionRead = false;
-    std::array<std::uint8_t, Link::kTextSize> typeText{};
-    std::array<std::uint8_t, Link::kTextSize> versionText{};
-    QString portError;  // the Czech text when opening or re-initialising the port failed
-    int portIndex = 0;  // the channel as the job left it
-    int baudRate = 0;
-    QString devicePath;
-    bool portOpen = false;
-    bool portLost = false;  // the device went away; the bus thread is trying to open it again
-    int reconnects = 0;     // times it came back
-    int spentMs = 0;        // a quick probe's whole time
-};
-
 // The link for the windows, on a thread of its own, so that the UI thread never waits on the
 // line. It owns the serial channel and the Link and runs jobs one at a time, in the order
-// asked; a sequence reports progressed() as each of its transactions ends, every job ends with
-// finished(). Both are emitted on the thread that owns this object. Jobs and results pass
-// between the threads only through the queues below, under their lock; the bus thread runs no
-// event loop, the port's blocking calls serve it.
+// asked. A job is asked with the object that waits for it (the asker) and what to do with its
+// result; the result goes to that one only, on the asker's thread, and is dropped when the
+// asker is gone. A sequence also calls its step at each transaction's end. Jobs and results
+// pass between the threads only through the queues below, under their lock; the bus thread
+// runs no event loop, the port's blocking calls serve it.
 //
 // When a read or write fails as it does for a removed device, the bus thread closes the port,
 // reports portChanged() once, and tries to open the same device again every 2 s until it
-// opens (portChanged() again), or until a port job asks for something else. It is a std::thread, so that a
-// thread sanitizer sees its start and end, which happen inside Qt's libraries for a QThread.
+// opens (portChanged() again), or until a port job asks for something else. It is a std::thread,
+// so that a thread sanitizer sees its start and end, which happen inside Qt's libraries for a
+// QThread.
 class BusThread : public QObject {
     Q_OBJECT
 public:
@@ -70,31 +50,41 @@ public:
     // Starts the thread; the first job starts it too.
     void Start();
 
-    // Each returns the job's number, as finished() and progressed() carry it.
-    int ReadTables(const QList<int>& tables);  // every one of them, whatever fails
+    using Step = std::function<void()>;
+
+    // Each returns the job's number, for Cancel(), progressed() and ended(). A job asked without
+    // an asker runs all the same; its result goes nowhere.
+    int ReadTables(const QList<int>& tables, QObject* asker, Reply<TablesRead> done,
+                   Step step = {});  // every one of them, whatever fails
     // The groups of image for the tables, in order, each read back after it; the first failure
     // (no acknowledgement, a refusal, no read-back, a field held otherwise) ends the sequence.
-    int WriteTables(const QList<int>& tables, const RegulatorImage& image);
-    int Probe(int address);  // the FDL status of address; the device address stays as it was
-    int ProbeDevice();       // the FDL status of the device address
+    int WriteTables(const QList<int>& tables, const RegulatorImage& image, QObject* asker,
+                    Reply<TablesWritten> done, Step step = {});
+    // The FDL status of address; the device address stays as it was.
+    int Probe(int address, QObject* asker, Reply<ProbeAnswer> done);
+    int ProbeDevice(QObject* asker, Reply<ProbeAnswer> done);  // of the device address
     // Probes of the quick search: waiting at most waitMs for the answer; the result's spentMs
     // says how long the probe took.
-    int ProbeQuickly(int address, int waitMs);
-    int ProbeDeviceQuickly(int waitMs);
-    int ReadIdent();  // the type text, then the version text, both always
-    int StoreEeprom();
-    int OpenPort(int index);  // closes what is open, opens index at the baud rate set
+    int ProbeQuickly(int address, int waitMs, QObject* asker, Reply<ProbeAnswer> done);
+    int ProbeDeviceQuickly(int waitMs, QObject* asker, Reply<ProbeAnswer> done);
+    // The type text, then the version text, both always.
+    int ReadIdent(QObject* asker, Reply<IdentRead> done, Step step = {});
+    int StoreEeprom(QObject* asker, Reply<JobEnd> done);
+    // Closes what is open, opens index at the baud rate set.
+    int OpenPort(int index, QObject* asker = nullptr, Reply<PortSet> done = {});
     // Closes what is open and opens the device at path (a system port's stable name or a path
     // typed) at the baud rate set; the COM number stays beside it for the settings, 1 for none.
-    int OpenPath(const QString& path);
-    int ChangeBaudRate(int rate);
-    int ClosePort();
-    int SetPortIndex(int index);    // chooses without opening
-    int SetPortBaudRate(int rate);  // for the next opening
-    int SetDestAddress(int address);
-    int SetSourceAddress(int address);
+    int OpenPath(const QString& path, QObject* asker = nullptr, Reply<PortSet> done = {});
+    int ChangeBaudRate(int rate, QObject* asker = nullptr, Reply<PortSet> done = {});
+    int ClosePort(QObject* asker = nullptr, Reply<PortSet> done = {});
+    int SetPortIndex(int index, QObject* asker = nullptr, Reply<PortSet> done = {});  // without opening
+    int SetPortBaudRate(int rate, QObject* asker = nullptr,
+                        Reply<PortSet> done = {});  // for the next opening
+    int SetDestAddress(int address, QObject* asker = nullptr, Reply<JobEnd> done = {});
+    int SetSourceAddress(int address, QObject* asker = nullptr, Reply<JobEnd> done = {});
 
-    // Stops the job between two transactions, or before it starts; its result says cancelled.
+    // Stops the job between two transactions, or before it starts: its steps stop, and its
+    // result, whenever it comes, says cancelled.
     void Cancel(int job);
 
     // The link's settings as last asked, corrected by the port jobs' results: what the
@@ -116,10 +106,15 @@ public:
     static constexpr int kMaxQueuedTraffic = 100000;
 
 signals:
+    // For whoever watches the bus as a whole (the link's state, tests): a transaction of job
+    // ended, after its asker's step; job ended, after its asker took the result.
     void progressed(int job);
-    void finished(const BusResult& result);
-    // The device went away, or came back: result carries only the port's state (job 0).
-    void portChanged(const BusResult& state);
+    void ended(int job);
+    // The device went away, or came back.
+    void portChanged(const PortState& state);
+    // Tables a read of anyone's read with success, and the image as it left them: for views
+    // that follow what the regulator holds. Just before the asker takes the result.
+    void tablesRead(const QList<int>& tables, const RegulatorImage& image);
     // The telegrams decoded since the last batch, in order, as the bus thread's tap saw them.
     void traffic(const QList<TrafficEntry>& lines);
 
@@ -130,24 +125,38 @@ private:
         std::function<bool()> cancelled;
         std::function<void()> progress;
     };
-    using Work = std::function<void(Context&, BusResult&)>;
     enum class EventKind { Progress, Finished, Port };
+    // What goes back to the owner's thread: the port's state and the link's settings a job left,
+    // and the call of its asker's reply.
     struct Event {
-        BusResult result;
         EventKind kind = EventKind::Progress;
+        int job = 0;
+        PortState port;
+        int destAddress = -1;   // where a write sequence left the link
+        QList<int> tablesRead;  // what a read read, with the image it left
+        RegulatorImage image{};
+        std::function<void(bool cancelled)> deliver;
+    };
+    using Task = std::function<Event(Context&)>;
+    // Who waits for a job, on the owner's thread.
+    struct Asker {
+        QPointer<QObject> object;  // null when none was given, or once it is gone
+        Step step;
     };
 
-    int Submit(Work work, bool portJob = false);
-    int PortJob(Work work);
+    template <class Result>
+    int Submit(QObject* asker, Reply<Result> done, Step step, std::function<void(Context&, Result&)> work,
+               bool portJob = false);
+    int PortJob(QObject* asker, Reply<PortSet> done, std::function<void()> work);
     void Run(QThread* owner);  // the bus thread
-    void RunJob(int job, const Work& work);
+    void RunJob(int job, const Task& task);
     // A lost device closes the port, once; while it is gone it is tried again when due. Reported
     // when either happens.
     void CheckDevice();
     void PostPortState();
     void Post(Event event);
-    void FillPortState(BusResult& r) const;
-    void TakePortState(const BusResult& r);
+    [[nodiscard]] PortState CurrentPortState() const;  // the bus thread
+    void TakePortState(const PortState& port);
 
     Q_INVOKABLE void Deliver();                    // on the owner's thread, one event per call
     void QueueTraffic(const TrafficEntry& entry);  // the bus thread
@@ -163,7 +172,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;  // a job asked, the end asked, the port handed over
-    std::deque<std::pair<int, Work>> jobs_;
+    std::deque<std::pair<int, Task>> jobs_;
     std::deque<Event> events_;
     QList<TrafficEntry> traffic_;  // bounded: a stalled owner loses the oldest lines
     bool trafficPosted_ = false;
@@ -176,6 +185,7 @@ private:
     PortReopener reopener_{&channel_};
 
     // Owner's thread only.
+    std::map<int, Asker> askers_;  // jobs asked and not ended
     int lastJob_ = 0;
     int lastPortJob_ = 0;
     bool started_ = false;

@@ -99,8 +99,8 @@ MainWindow::MainWindow(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     flashTimer_.setSingleShot(true);
     connect(&pollTimer_, &QTimer::timeout, this, [this] { Guarded([this] { PollTick(); }); });
     connect(&flashTimer_, &QTimer::timeout, this, [this] { Guarded([this] { EndReceptionFlash(); }); });
-    connect(&bus_, &BusThread::finished, this,
-            [this](const BusResult& r) { Guarded([&] { JobFinished(r); }); });
+    // Any job may have changed the port or the addresses.
+    connect(&bus_, &BusThread::ended, this, [this] { Guarded([this] { ShowLinkState(); }); });
     connect(&bus_, &BusThread::portChanged, this, &MainWindow::ShowLinkState);
 }
 
@@ -468,7 +468,7 @@ void MainWindow::PollTick() {
     if (++fileCounter_ >= fileInterval_) {
         fileCounter_ = 0;
         // The line carries the values of the read under way, once it has ended.
-        if (readJob_)
+        if (readOutstanding_)
             linesDue_.append(now);
         else
             AppendLogLine(now);
@@ -481,29 +481,28 @@ void MainWindow::EndReceptionFlash() {
 }
 
 void MainWindow::RefreshMeasurements() {
-    if (!readJob_) readJob_ = bus_.ReadTables({16});
+    if (readOutstanding_) return;
+    readOutstanding_ = true;
+    bus_.ReadTables({16}, this, [this](const TablesRead& r) { Guarded([&] { ReadEnded(r); }); });
 }
 
-void MainWindow::JobFinished(const BusResult& result) {
-    if (result.job == readJob_) {
-        readJob_ = 0;
-        const QTime now = clock_();
-        if (result.ok) {
-            lastGoodRead_ = now;
-            failedReads_ = 0;
-            ShowMeasurements(result);
-        } else {
-            if (failedReads_++ == 0) failingSince_ = now;
-            emit readingMissed(clocks_.Now());
-        }
-        lastReadFailed_ = !result.ok;
-        GreyPanels(lastReadFailed_);
-        for (const QTime& due : std::exchange(linesDue_, {})) AppendLogLine(due);
+void MainWindow::ReadEnded(const TablesRead& result) {
+    readOutstanding_ = false;
+    const QTime now = clock_();
+    if (result.ok) {
+        lastGoodRead_ = now;
+        failedReads_ = 0;
+        ShowMeasurements(result);
+    } else {
+        if (failedReads_++ == 0) failingSince_ = now;
+        emit readingMissed(clocks_.Now());
     }
-    ShowLinkState();
+    lastReadFailed_ = !result.ok;
+    GreyPanels(lastReadFailed_);
+    for (const QTime& due : std::exchange(linesDue_, {})) AppendLogLine(due);
 }
 
-void MainWindow::ShowMeasurements(const BusResult& result) {
+void MainWindow::ShowMeasurements(const TablesRead& result) {
     flashTimer_.start();
     pa_prijem->show();
     const MeasurementsData& m = result.image.Measurements;

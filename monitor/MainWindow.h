@@ -22,7 +22,7 @@ class ValueLegend;
 class BusThread;
 class Dialogs;
 class SettingsStore;
-struct BusResult;
+struct TablesRead;
 struct MeasurementsData;
 
 // The main window: the measurement strip, the trend chart and the menus that open the other
@@ -87,7 +87,7 @@ public:
     [[nodiscard]] int FileInterval() const { return fileInterval_; }
     [[nodiscard]] int PenColor() const { return penColor_; }
     [[nodiscard]] bool PollingActive() const { return pollTimer_.isActive(); }
-    [[nodiscard]] bool ReadOutstanding() const { return readJob_ != 0; }
+    [[nodiscard]] bool ReadOutstanding() const { return readOutstanding_; }
     // The status bar's texts, left to right.
     [[nodiscard]] QStringList StatusTexts() const;
     [[nodiscard]] double PointX() const { return pointX_; }
@@ -123,8 +123,8 @@ private:
     void ResumePolling();
     void UpdateAxes();
     void SetNiceRange(QValueAxis& axis, double min, double max);
-    void JobFinished(const BusResult& result);
-    void ShowMeasurements(const BusResult& result);
+    void ReadEnded(const TablesRead& result);
+    void ShowMeasurements(const TablesRead& result);
     // The trend gets a reading at at, cut from the one before when time without readings or a
     // jump of the clock lies between them.
     void ShowOnTrend(const QDateTime& at, const MeasurementsData& m, float deviation);
@@ -179,8 +179,8 @@ private:
     int graphCounter_ = 1;
     int fileCounter_ = 1;
     int lastSecond_ = 0;
-    int readJob_ = 0;        // the read asked and not yet answered
-    QList<QTime> linesDue_;  // log lines that fell due while it was under way
+    bool readOutstanding_ = false;  // a read asked and not yet answered
+    QList<QTime> linesDue_;         // log lines that fell due while it was under way
     bool lastReadFailed_ = false;
     QTime lastGoodRead_;
     QTime failingSince_;

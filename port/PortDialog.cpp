@@ -101,8 +101,6 @@ PortDialog::PortDialog(BusThread& bus, SettingsStore& settings, Dialogs& dialogs
     BuildControls();
     searchTimer_.setInterval(100);
     connect(&searchTimer_, &QTimer::timeout, this, [this] { Guarded([this] { ProbeNext(); }); });
-    connect(&bus_, &BusThread::finished, this,
-            [this](const BusResult& r) { Guarded([&] { JobFinished(r); }); });
 }
 
 void PortDialog::BuildControls() {
@@ -255,7 +253,7 @@ void PortDialog::done(int result) {
     // A search left running behind a closed dialog would keep talking on the bus.
     if (Searching()) tl_prerusitClick();
     SaveSettings();
-    closedWaiting_ = !portJobs_.isEmpty();
+    closedWaiting_ = portJobs_ > 0;
     QDialog::done(result);
 }
 
@@ -268,9 +266,14 @@ void PortDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void PortDialog::OpenChannel(int index) { portJobs_.append(bus_.OpenPort(index)); }
+void PortDialog::OpenChannel(int index) { bus_.OpenPort(index, this, PortChanged()); }
 
-void PortDialog::OpenChannelPath(const QString& path) { portJobs_.append(bus_.OpenPath(path)); }
+void PortDialog::OpenChannelPath(const QString& path) { bus_.OpenPath(path, this, PortChanged()); }
+
+Reply<PortSet> PortDialog::PortChanged() {
+    ++portJobs_;
+    return [this](const PortSet& r) { Guarded([&] { PortChangeEnded(r); }); };
+}
 
 int PortDialog::TypingItem() const { return cb_com->count() - 1; }
 
@@ -332,29 +335,32 @@ void PortDialog::TypePath() {
     OpenChannelPath(path);
 }
 
-void PortDialog::ApplyBaudRate(int rate) { portJobs_.append(bus_.ChangeBaudRate(rate)); }
+void PortDialog::ApplyBaudRate(int rate) { bus_.ChangeBaudRate(rate, this, PortChanged()); }
 
-void PortDialog::JobFinished(const BusResult& result) {
-    if (portJobs_.removeOne(result.job)) {
-        // Closed before its port change ended: what was stored then is stored again as it
-        // ended, so a port that failed is stored as "žádný port" is, as COM1.
-        if (closedWaiting_ && portJobs_.isEmpty()) {
-            closedWaiting_ = false;
-            if (!result.portError.isEmpty()) SaveSettings();
-        }
-        if (result.portError.isEmpty()) return;
-        // A port change asked after this one decides what the list shows once it has ended.
-        if (portJobs_.isEmpty()) cb_com->setCurrentIndex(0);
-        throw PortError(result.portError);
+void PortDialog::PortChangeEnded(const PortSet& result) {
+    --portJobs_;
+    // Closed before its port change ended: what was stored then is stored again as it
+    // ended, so a port that failed is stored as "žádný port" is, as COM1.
+    if (closedWaiting_ && portJobs_ == 0) {
+        closedWaiting_ = false;
+        if (!result.error.isEmpty()) SaveSettings();
     }
-    if (result.job == measureJob_) {
-        // An answering device address gives the time a station takes; else the floor.
-        measureJob_ = 0;
-        quickWaitMs_ = QuickProbeWaitMs(bus_.PortBaudRate(), result.ok ? result.spentMs : -1);
-        NextQuickProbe();
-        return;
-    }
-    if (result.job != probeJob_) return;
+    if (result.error.isEmpty()) return;
+    // A port change asked after this one decides what the list shows once it has ended.
+    if (portJobs_ == 0) cb_com->setCurrentIndex(0);
+    throw PortError(result.error);
+}
+
+void PortDialog::DeviceMeasured(const ProbeAnswer& result) {
+    if (result.cancelled) return;
+    // An answering device address gives the time a station takes; else the floor.
+    measureJob_ = 0;
+    quickWaitMs_ = QuickProbeWaitMs(bus_.PortBaudRate(), result.ok ? result.spentMs : -1);
+    NextQuickProbe();
+}
+
+void PortDialog::Probed(const ProbeAnswer& result) {
+    if (result.cancelled) return;
     probeJob_ = 0;
     if (result.ok)
         str_tab->item(probeAddress_ / kGridColumns, probeAddress_ % kGridColumns)
@@ -370,7 +376,8 @@ void PortDialog::JobFinished(const BusResult& result) {
 void PortDialog::NextQuickProbe() {
     str_tab->setCurrentCell(searchAddress_ / kGridColumns, searchAddress_ % kGridColumns);
     probeAddress_ = searchAddress_;
-    probeJob_ = bus_.ProbeQuickly(searchAddress_, quickWaitMs_);
+    probeJob_ = bus_.ProbeQuickly(searchAddress_, quickWaitMs_, this,
+                                  [this](const ProbeAnswer& r) { Guarded([&] { Probed(r); }); });
     ++searchAddress_;
 }
 
@@ -472,7 +479,8 @@ void PortDialog::tl_najitClick() {
         str_tab->item(a / kGridColumns, a % kGridColumns)->setText(QStringLiteral(" "));
     searchAddress_ = 0;
     if (check_rychle->isChecked())
-        measureJob_ = bus_.ProbeDeviceQuickly(0);
+        measureJob_ = bus_.ProbeDeviceQuickly(
+            0, this, [this](const ProbeAnswer& r) { Guarded([&] { DeviceMeasured(r); }); });
     else
         searchTimer_.start();
 }
@@ -482,7 +490,8 @@ void PortDialog::ProbeNext() {
     if (probeJob_) return;
     str_tab->setCurrentCell(searchAddress_ / kGridColumns, searchAddress_ % kGridColumns);
     probeAddress_ = searchAddress_;
-    probeJob_ = bus_.Probe(searchAddress_);
+    probeJob_ =
+        bus_.Probe(searchAddress_, this, [this](const ProbeAnswer& r) { Guarded([&] { Probed(r); }); });
     ++searchAddress_;
     if (searchAddress_ >= kSearchEnd) searchTimer_.stop();  // idle when the last probe ends
 }

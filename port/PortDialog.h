@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "JobResults.h"
 #include "SystemPorts.h"
 
 class QCheckBox;
@@ -13,7 +14,6 @@ class QTableWidget;
 class BusThread;
 class Dialogs;
 class SettingsStore;
-struct BusResult;
 
 // The port window: the dialog in which the user picks the port, the baud rate and both bus
 // addresses (each goes to the bus thread at once, in order with the probes) and searches the
@@ -71,7 +71,11 @@ public slots:
 
 private:
     void BuildControls();
-    void JobFinished(const BusResult& result);
+    // Counts a port change asked; its result goes to PortChangeEnded().
+    Reply<PortSet> PortChanged();
+    void PortChangeEnded(const PortSet& result);
+    void DeviceMeasured(const ProbeAnswer& result);
+    void Probed(const ProbeAnswer& result);
     // Opening and re-initialising show "žádný port" in the list when they fail.
     void OpenChannel(int index);
     void OpenChannelPath(const QString& path);
@@ -122,6 +126,6 @@ private:
     int measureJob_ = 0;   // the quick search's first probe, of the device address
     int quickWaitMs_ = 0;  // while a quick search runs: each probe's wait
     int probeAddress_ = 0;
-    QList<int> portJobs_;         // port changes asked and not yet done
+    int portJobs_ = 0;            // port changes asked and not yet done
     bool closedWaiting_ = false;  // closed while some were not done
 };

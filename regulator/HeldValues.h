@@ -2,7 +2,7 @@
 
 #include <QSet>
 
-#include "BusThread.h"
+#include "JobResults.h"
 #include "RegulatorImage.h"
 #include "TableCodec.h"
 
@@ -18,7 +18,7 @@ struct HeldValues {
     }
     [[nodiscard]] bool Knows(int table) const { return tables.contains(table); }
     // The tables a write sequence read back, as the regulator holds them now.
-    void TakeReadBack(const BusResult& result) {
+    void TakeReadBack(const TablesWritten& result) {
         for (const VerifiedWrite& write : result.writes)
             if (write.readBack) Take(write.table, result.image);
     }

@@ -345,8 +345,8 @@ void ParameterPages::cb_type1Change() { image_.Sensor1.Type = IndexByte(ComboInd
 void ParameterPages::tl_cistClick(const std::function<void()>& then) {
     StartProgress(bar_);
     const QList<int> tables(std::begin(kReadOrder), std::end(kReadOrder));
-    job_.Start(job_.Bus().ReadTables(tables), 10, [this, then](const BusResult& r) {
-        for (int table : r.tablesRead) {
+    job_.Read(tables, 10, [this, then](const TablesRead& r) {
+        for (int table : r.tables) {
             CopyTableGroup(static_cast<unsigned>(table), r.image, image_);
             held_.Take(table, r.image);
         }
@@ -444,26 +444,22 @@ void ParameterPages::tl_zapisClick() {
     const HeldValues before = held_;
     const int address = job_.Bus().DestAddress();
     StartProgress(bar_);
-    job_.Start(
-        job_.Bus().WriteTables(tables, sent), 10,
-        [this, tables, sent, before, address](const BusResult& r) {
-            EndProgress(bar_);
-            Written(r, before, sent, address);
-            const QString failure = WriteFailureText(r, tables, sent);
-            if (failure.isEmpty()) return;
-            dialogs_.MessageBox(failure, kCaption, MsgIcon::Error);
-            // A refusal or a value held otherwise shows its page; no answer leaves it.
-            const VerifiedWrite& last = r.writes.last();
-            if (last.ackStatus == 2 || !last.mismatches.isEmpty())
-                pgc->setCurrentIndex(PageOfTable(last.table));
-        },
-        true);
+    job_.Write(tables, sent, 10, [this, tables, sent, before, address](const TablesWritten& r) {
+        EndProgress(bar_);
+        Written(r, before, sent, address);
+        const QString failure = WriteFailureText(r, tables, sent);
+        if (failure.isEmpty()) return;
+        dialogs_.MessageBox(failure, kCaption, MsgIcon::Error);
+        // A refusal or a value held otherwise shows its page; no answer leaves it.
+        const VerifiedWrite& last = r.writes.last();
+        if (last.ackStatus == 2 || !last.mismatches.isEmpty()) pgc->setCurrentIndex(PageOfTable(last.table));
+    });
 }
 
 // What the regulator acknowledged holds even when the window has stopped waiting for the
 // write: its clock runs on from what it took, so writing the same text again later would set
 // it back.
-void ParameterPages::Written(const BusResult& r, const HeldValues& before, const RegulatorImage& sent,
+void ParameterPages::Written(const TablesWritten& r, const HeldValues& before, const RegulatorImage& sent,
                              int address) {
     recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
     held_.TakeReadBack(r);

@@ -16,7 +16,7 @@ class QTabWidget;
 class Dialogs;
 class WindowJob;
 class WriteRecorder;
-struct BusResult;
+struct TablesWritten;
 
 // The left half of the configuration window: the nine parameter pages with their read and write
 // buttons. The controls are only views of the window's regulator image: a read fills every one
@@ -75,7 +75,8 @@ private:
     [[nodiscard]] QList<int> WrittenTables() const;
     // Takes note of the clock and the bus address the regulator acknowledged, the values it holds
     // after the write, and the journal.
-    void Written(const BusResult& result, const HeldValues& before, const RegulatorImage& sent, int address);
+    void Written(const TablesWritten& result, const HeldValues& before, const RegulatorImage& sent,
+                 int address);
     [[nodiscard]] QHash<QWidget*, QString> Texts() const;
     void MarkControl(QWidget* widget);
     int PageOf(const QWidget* widget) const;

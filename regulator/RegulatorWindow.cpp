@@ -181,7 +181,7 @@ void RegulatorWindow::StartLineCheck() { checkTimer_.start(); }
 void RegulatorWindow::CheckLine() {
     checkTimer_.stop();
     if (!job_->Stop()) return;
-    job_->Start(job_->Bus().ProbeDevice(), 0, [this](const BusResult& r) {
+    job_->ProbeDevice([this](const ProbeAnswer& r) {
         if (!r.ok) {
             dialogs_.MessageBox(QStringLiteral("Nebylo navázáno spojení s regulátorem"),
                                 QStringLiteral("Komunikace"), MsgIcon::Error);
@@ -194,7 +194,7 @@ void RegulatorWindow::CheckLine() {
 // A failed store would lose the settings at the next power cut: it is reported.
 void RegulatorWindow::tl_eepromClick() {
     ShowProgress(*bar_load, 100);
-    job_->Start(job_->Bus().StoreEeprom(), 0, [this](const BusResult& r) {
+    job_->StoreEeprom([this](const JobEnd& r) {
         EndProgress(*bar_load);
         if (!r.ok) {
             dialogs_.MessageBox(QStringLiteral("Zápis do EEPROM se nezdařil."), QStringLiteral("Komunikace"),
@@ -212,7 +212,7 @@ void RegulatorWindow::tl_do_souboruClick() {
     const RegulatorImage shown = image_;
     const QStringList notHeld = NotHeld(BackupFile::Tables());
     ShowProgress(*bar_load, 50);
-    job_->Start(job_->Bus().ReadIdent(), 25, [this, path, shown, notHeld](const BusResult& r) {
+    job_->ReadIdent(25, [this, path, shown, notHeld](const IdentRead& r) {
         EndProgress(*bar_load);
         BackupFile::Origin origin;
         origin.program =
@@ -271,7 +271,7 @@ void RegulatorWindow::tl_porovnatClick() {
     auto file = std::make_shared<BackupFile>();
     if (!OpenFile(*file)) return;
     StartProgress(*bar_load);
-    job_->Start(job_->Bus().ReadTables(file->tables()), kReadStep, [this, file](const BusResult& r) {
+    job_->Read(file->tables(), kReadStep, [this, file](const TablesRead& r) {
         EndProgress(*bar_load);
         if (!r.ok) {
             dialogs_.MessageBox(QStringLiteral("Chyba při čtení dat z regulátoru"),
@@ -308,7 +308,7 @@ void RegulatorWindow::tl_protokolClick() {
     reported << 15;
     const QStringList notHeld = NotHeld(reported);
     ShowProgress(*bar_load, 50);
-    job_->Start(job_->Bus().ReadIdent(), 25, [this, printer, shown, notHeld](const BusResult& r) {
+    job_->ReadIdent(25, [this, printer, shown, notHeld](const IdentRead& r) {
         EndProgress(*bar_load);
         ReportHeader header;
         header.typeText = r.typeRead ? BackupFile::IdentText(r.typeText) : QStringLiteral("neidentifikováno");

@@ -323,8 +323,8 @@ QList<int> DayTables() {
 
 void WeekProgramme::tl_cistClick() {
     StartProgress(bar_);
-    job_.Start(job_.Bus().ReadTables(DayTables()), kProgressStep, [this](const BusResult& r) {
-        for (int table : r.tablesRead) {
+    job_.Read(DayTables(), kProgressStep, [this](const TablesRead& r) {
+        for (int table : r.tables) {
             CopyTableGroup(static_cast<unsigned>(table), r.image, image_);
             held_.Take(table, r.image);
         }
@@ -346,16 +346,12 @@ void WeekProgramme::tl_zapisClick() {
     const HeldValues before = held_;
     const int address = job_.Bus().DestAddress();
     StartProgress(bar_);
-    job_.Start(
-        job_.Bus().WriteTables(DayTables(), sent), kProgressStep,
-        [this, sent, before, address](const BusResult& r) {
-            EndProgress(bar_);
-            recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
-            held_.TakeReadBack(r);
-            UpdateMarks();
-            const QString failure = WriteFailureText(r, DayTables(), sent);
-            if (!failure.isEmpty())
-                dialogs_.MessageBox(failure, QStringLiteral("Komunikace"), MsgIcon::Error);
-        },
-        true);
+    job_.Write(DayTables(), sent, kProgressStep, [this, sent, before, address](const TablesWritten& r) {
+        EndProgress(bar_);
+        recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
+        held_.TakeReadBack(r);
+        UpdateMarks();
+        const QString failure = WriteFailureText(r, DayTables(), sent);
+        if (!failure.isEmpty()) dialogs_.MessageBox(failure, QStringLiteral("Komunikace"), MsgIcon::Error);
+    });
 }

@@ -7,43 +7,67 @@
 #include "Progress.h"
 
 WindowJob::WindowJob(BusThread& bus, QProgressBar& bar, QObject* parent)
-    : QObject(parent), bus_(bus), bar_(bar) {
-    connect(&bus_, &BusThread::progressed, this, [this](int job) {
-        if (job == job_) AdvanceProgress(bar_, step_);
-    });
-    connect(&bus_, &BusThread::finished, this, &WindowJob::Finished);
-}
+    : QObject(parent), bus_(bus), bar_(bar) {}
 
 void WindowJob::AddButton(QWidget* button) { buttons_.append(button); }
 
-void WindowJob::Start(int job, int step, Done done, bool write) {
-    job_ = job;
-    step_ = step;
-    write_ = write;
-    done_ = std::move(done);
-    EnableButtons(false);
+void WindowJob::Read(const QList<int>& tables, int step, Reply<TablesRead> done) {
+    Begin(step, false);
+    job_ = bus_.ReadTables(tables, this, Finish(std::move(done)), Advance());
+}
+
+void WindowJob::Write(const QList<int>& tables, const RegulatorImage& image, int step,
+                      Reply<TablesWritten> done) {
+    Begin(step, true);
+    job_ = bus_.WriteTables(tables, image, this, Finish(std::move(done)), Advance());
+}
+
+void WindowJob::ReadIdent(int step, Reply<IdentRead> done) {
+    Begin(step, false);
+    job_ = bus_.ReadIdent(this, Finish(std::move(done)), Advance());
+}
+
+void WindowJob::ProbeDevice(Reply<ProbeAnswer> done) {
+    Begin(0, false);
+    job_ = bus_.ProbeDevice(this, Finish(std::move(done)));
+}
+
+void WindowJob::StoreEeprom(Reply<JobEnd> done) {
+    Begin(0, false);
+    job_ = bus_.StoreEeprom(this, Finish(std::move(done)));
 }
 
 bool WindowJob::Stop() {
     if (Writing()) return false;
     if (!job_) return true;
     bus_.Cancel(std::exchange(job_, 0));
-    done_ = nullptr;
     EndProgress(bar_);
     EnableButtons(true);
     return true;
 }
 
+void WindowJob::Begin(int step, bool write) {
+    step_ = step;
+    write_ = write;
+    EnableButtons(false);
+}
+
 // The buttons stay disabled while the step runs: its messages come before the next job.
-void WindowJob::Finished(const BusResult& result) {
-    if (result.job != job_ || !job_) return;
-    job_ = 0;
-    const Done done = std::exchange(done_, nullptr);
-    if (!result.cancelled && done) done(result);
-    if (!job_) {
-        EnableButtons(true);
-        emit ended();
-    }
+template <class Result>
+Reply<Result> WindowJob::Finish(Reply<Result> done) {
+    return [this, done = std::move(done)](const Result& result) {
+        if (result.cancelled) return;  // stopped: the buttons were given back then
+        job_ = 0;
+        if (done) done(result);
+        if (!job_) {
+            EnableButtons(true);
+            emit ended();
+        }
+    };
+}
+
+std::function<void()> WindowJob::Advance() {
+    return [this] { AdvanceProgress(bar_, step_); };
 }
 
 void WindowJob::EnableButtons(bool enabled) {

@@ -2,14 +2,14 @@
 
 #include <QDateTime>
 
-#include "BusThread.h"
 #include "ChangeJournal.h"
 #include "Dialogs.h"
+#include "JobResults.h"
 
 WriteRecorder::WriteRecorder(ChangeJournal& journal, Dialogs& dialogs)
     : journal_(&journal), dialogs_(dialogs) {}
 
-void WriteRecorder::Record(const BusResult& result, const HeldValues& before, const RegulatorImage& sent,
+void WriteRecorder::Record(const TablesWritten& result, const HeldValues& before, const RegulatorImage& sent,
                            const QString& port, int address) {
     JournalRecord common;
     common.time = QDateTime::currentDateTime();

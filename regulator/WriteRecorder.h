@@ -7,7 +7,7 @@
 
 class ChangeJournal;
 class Dialogs;
-struct BusResult;
+struct TablesWritten;
 
 // Puts what a write of the configuration window changed in the regulator into the change
 // journal, one record a field; a journal that cannot be written is reported and the write's own
@@ -22,7 +22,7 @@ public:
     void SetTypeText(const QString& text) { type_ = text; }
 
     // before: what the regulator held before the write; sent: the image the job was given.
-    void Record(const BusResult& result, const HeldValues& before, const RegulatorImage& sent,
+    void Record(const TablesWritten& result, const HeldValues& before, const RegulatorImage& sent,
                 const QString& port, int address);
 
 private:

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "BusThread.h"
+#include "JobResults.h"
 #include "SettingsFields.h"
 #include "TableCodec.h"
 
@@ -28,7 +28,7 @@ QString WrittenPartName(int table) {
     }
 }
 
-QString WriteFailureText(const BusResult& r, const QList<int>& tables, const RegulatorImage& sent) {
+QString WriteFailureText(const TablesWritten& r, const QList<int>& tables, const RegulatorImage& sent) {
     if (r.ok) return {};
     QStringList lines;
     QList<int> written;

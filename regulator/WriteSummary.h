@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-struct BusResult;
+struct TablesWritten;
 struct RegulatorImage;
 
 // What the configuration window says about a write sequence: the part of the window each
@@ -16,4 +16,4 @@ QString WrittenPartName(int table);
 // Empty when every table was written and read back as sent. Otherwise the first line is the
 // reason ("Chyba, špatně zadaný rozsah dat", "Chyba při zápisu", or the fields the regulator
 // holds otherwise, "regulátor drží 80,00 °C místo 61,50 °C"), then the parts written and not.
-QString WriteFailureText(const BusResult& result, const QList<int>& tables, const RegulatorImage& sent);
+QString WriteFailureText(const TablesWritten& result, const QList<int>& tables, const RegulatorImage& sent);

@@ -61,7 +61,7 @@ TrendWindow::TrendWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     bottom->addWidget(zavrit);
     layout->addLayout(bottom);
     connect(zavrit, &QPushButton::clicked, this, &QDialog::accept);
-    connect(&bus_, &BusThread::finished, this, &TrendWindow::JobFinished);
+    connect(&bus_, &BusThread::tablesRead, this, &TrendWindow::TakeCurve);
     resize(920, 620);
 }
 
@@ -158,19 +158,23 @@ void TrendWindow::showEvent(QShowEvent* event) {
 
 void TrendWindow::tl_nacistClick() {
     if (curveJob_) return;
-    curveJob_ = bus_.ReadTables({0});
+    curveJob_ = bus_.ReadTables({0}, this, [this](const TablesRead& r) { CurveReadEnded(r); });
     tl_nacist->setEnabled(false);
     lb_krivka->setText(QStringLiteral("Topná křivka se čte z regulátoru..."));
 }
 
-void TrendWindow::JobFinished(const BusResult& result) {
-    const bool ours = curveJob_ != 0 && result.job == curveJob_;
-    if (result.tablesRead.contains(0)) {
-        curve_->SetCurve(result.image.Equitherm.WaterAt0, result.image.Equitherm.WaterAt20);
-        curveReadAt_ = QDateTime::currentDateTime();
-        lb_krivka->setText(QStringLiteral("Topná křivka, jak ji regulátor držel při čtení v %1.")
-                               .arg(FormatLongTime(curveReadAt_.time())));
-    } else if (ours && !result.cancelled) {
+// Whoever read it: the configuration window's read shows here too.
+void TrendWindow::TakeCurve(const QList<int>& tables, const RegulatorImage& image) {
+    if (!tables.contains(0)) return;
+    curve_->SetCurve(image.Equitherm.WaterAt0, image.Equitherm.WaterAt20);
+    curveReadAt_ = QDateTime::currentDateTime();
+    lb_krivka->setText(QStringLiteral("Topná křivka, jak ji regulátor držel při čtení v %1.")
+                           .arg(FormatLongTime(curveReadAt_.time())));
+}
+
+// The curve itself came with tablesRead(), just before this.
+void TrendWindow::CurveReadEnded(const TablesRead& result) {
+    if (!result.tables.contains(0) && !result.cancelled) {
         if (curve_->Known())
             lb_krivka->setText(
                 QStringLiteral("Topnou křivku se nepodařilo přečíst; zobrazená je z čtení v %1.")
@@ -180,10 +184,8 @@ void TrendWindow::JobFinished(const BusResult& result) {
             curve_->SetUnknown(QStringLiteral("Topná křivka není známa: čtení z regulátoru se nepodařilo."));
         }
     }
-    if (ours) {
-        curveJob_ = 0;
-        tl_nacist->setEnabled(true);
-    }
+    curveJob_ = 0;
+    tl_nacist->setEnabled(true);
 }
 
 void TrendWindow::tl_sledovatClick() { plot_->Follow(); }

@@ -13,7 +13,8 @@ class BusThread;
 class Dialogs;
 class HeatingCurvePlot;
 class TrendPlot;
-struct BusResult;
+struct RegulatorImage;
+struct TablesRead;
 
 // "Průběh hodnot": the live values of the last 24 hours on a time axis, and the heating curve
 // with the operating point. Fed by the main window's readings, whether shown or not; shown beside
@@ -62,7 +63,8 @@ protected:
 private:
     QWidget* BuildTrendPage();
     QWidget* BuildCurvePage();
-    void JobFinished(const BusResult& result);
+    void TakeCurve(const QList<int>& tables, const RegulatorImage& image);
+    void CurveReadEnded(const TablesRead& result);
     void SavePicture(QWidget& plot, const QString& suggested);
     void Print(QWidget& plot);
     void ReportFileError(const QString& path, const QString& reason);

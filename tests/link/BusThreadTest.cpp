@@ -4,12 +4,14 @@
 
 #include <QDeadlineTimer>
 #include <QSignalSpy>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <memory>
 #include <thread>
 
 #include "BusThread.h"
+#include "BusWait.h"
 #include "LineBus.h"
 #include "LineGate.h"
 #include "LoopbackLine.h"
@@ -24,45 +26,33 @@ QByteArray Hex(const char* text) { return QByteArray::fromHex(text); }
 
 const QByteArray kTable0Payload = Hex("42A0000041A00000");  // WaterAt0 80.0, WaterAt20 20.0
 
-// The result of job, once it has come back.
-BusResult AwaitResult(BusThread& bus, QSignalSpy& spy, int job) {
-    for (int waited = 0; waited < 100; ++waited) {
-        for (const QList<QVariant>& arguments : spy) {
-            const BusResult r = arguments.at(0).value<BusResult>();
-            if (r.job == job) return r;
-        }
-        spy.wait(100);
-    }
-    ADD_FAILURE() << "job " << job << " never ended";
-    (void)bus;
-    return {};
-}
-
 class BusThreadTest : public ::testing::Test {
 protected:
     ScriptedLine line;
     LineBus lineBus{line};
     BusThread& bus = lineBus.bus;
-    QSignalSpy finished{&bus, &BusThread::finished};
 };
 
 TEST_F(BusThreadTest, jobsRunInTheOrderAskedWithTheAddressesOfTheirTime) {
     line.respond = [](const QByteArray& frame) {
         return frame.startsWith(char(0x10)) ? Ack(0, std::uint8_t(frame.at(1)), 0x00) : QByteArray();
     };
+    Awaited<ProbeAnswer> probe;
+    Awaited<ProbeAnswer> device;
+    Awaited<ProbeAnswer> last;
     bus.SetSourceAddress(0);
     bus.SetDestAddress(9);
-    const int probe = bus.Probe(3);
-    const int device = bus.ProbeDevice();
+    bus.Probe(3, &probe, probe.Take());
+    bus.ProbeDevice(&device, device.Take());
     bus.SetDestAddress(4);
-    const int last = bus.ProbeDevice();
+    bus.ProbeDevice(&last, last.Take());
     ASSERT_TRUE(Settle(bus));
     // A probe of another address leaves the device address as it was.
     EXPECT_EQ(line.writes,
               (QList<QByteArray>{Hex("100300696C16"), Hex("100900697216"), Hex("100400696D16")}));
-    EXPECT_TRUE(AwaitResult(bus, finished, probe).ok);
-    EXPECT_TRUE(AwaitResult(bus, finished, device).ok);
-    EXPECT_TRUE(AwaitResult(bus, finished, last).ok);
+    EXPECT_TRUE(probe.Get().ok);
+    EXPECT_TRUE(device.Get().ok);
+    EXPECT_TRUE(last.Get().ok);
     EXPECT_EQ(bus.DestAddress(), 4);
 }
 
@@ -75,15 +65,65 @@ TEST_F(BusThreadTest, aReadSequenceReadsEveryTableAndReturnsCopiesOfWhatItRead) 
         return QByteArray();
     };
     QSignalSpy progressed(&bus, &BusThread::progressed);
-    const int job = bus.ReadTables({0, 1, 17});
-    const BusResult r = AwaitResult(bus, finished, job);
+    Awaited<TablesRead> read;
+    int steps = 0;
+    const int job = bus.ReadTables({0, 1, 17}, &read, read.Take(), [&steps] { ++steps; });
+    const TablesRead r = read.Get();
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.cancelled);
-    EXPECT_EQ(r.tablesRead, (QList<int>{0, 17}));
+    EXPECT_EQ(r.tables, (QList<int>{0, 17}));
     EXPECT_EQ(r.image.Equitherm.WaterAt0, 80.0f);
     EXPECT_EQ(r.image.Pid.Integral, 2.0f);
-    EXPECT_EQ(progressed.size(), 3) << "one report per transaction, the failed one too";
+    EXPECT_EQ(steps, 3) << "one step per transaction, the failed one too";
+    EXPECT_EQ(progressed.size(), 3);
     for (const QList<QVariant>& arguments : progressed) EXPECT_EQ(arguments.at(0).toInt(), job);
+}
+
+// Each result goes to its asker alone, and to nobody once the asker is gone; a read of anyone's
+// is told to the views that follow the regulator.
+TEST_F(BusThreadTest, aResultGoesToItsAskerAloneAndNowhereOnceTheAskerIsGone) {
+    line.respond = [](const QByteArray& frame) {
+        return std::uint8_t(frame.at(8)) == 0 ? Sd2(0, 0, 0x08, kTable0Payload) : QByteArray();
+    };
+    QSignalSpy reads(&bus, &BusThread::tablesRead);
+    auto gone = std::make_unique<QObject>();
+    bool goneCalled = false;
+    int goneSteps = 0;
+    bus.ReadTables(
+        {0}, gone.get(), [&](const TablesRead&) { goneCalled = true; }, [&] { ++goneSteps; });
+    Awaited<TablesRead> failing;
+    Awaited<TablesRead> answered;
+    bus.ReadTables({1}, &failing, failing.Take());
+    bus.ReadTables({0}, &answered, answered.Take());
+    gone.reset();
+
+    EXPECT_EQ(answered.Get().tables, QList<int>{0});
+    EXPECT_EQ(failing.Get().tables, QList<int>{});
+    EXPECT_FALSE(goneCalled);
+    EXPECT_EQ(goneSteps, 0);
+    // Both reads of table 0, the gone asker's too; the failed one is no news.
+    ASSERT_EQ(reads.size(), 2);
+    for (const QList<QVariant>& arguments : reads) {
+        EXPECT_EQ(arguments.at(0).value<QList<int>>(), QList<int>{0});
+        EXPECT_EQ(arguments.at(1).value<RegulatorImage>().Equitherm.WaterAt0, 80.0f);
+    }
+}
+
+TEST_F(BusThreadTest, aResultComesOnTheAskersThread) {
+    line.respond = [](const QByteArray& frame) { return Ack(0, std::uint8_t(frame.at(1)), 0x00); };
+    QThread other;
+    other.start();
+    QObject asker;
+    asker.moveToThread(&other);
+    std::atomic<QThread*> calledOn{nullptr};
+    bus.ProbeDevice(&asker, [&](const ProbeAnswer& r) {
+        EXPECT_TRUE(r.ok);
+        calledOn = QThread::currentThread();
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return calledOn.load() != nullptr; }, 5000));
+    EXPECT_EQ(calledOn.load(), &other);
+    other.quit();
+    other.wait();
 }
 
 struct WriteCase {
@@ -109,8 +149,9 @@ TEST_P(BusThreadWrites, readEachTableBackAndStopAtTheFirstFailure) {
     image.Equitherm.WaterAt0 = 80.0f;
     image.Equitherm.WaterAt20 = 20.0f;
     image.Sensor1.RangeEnd = 100.0f;
-    const int job = bus.WriteTables({0, 1, 2}, image);
-    const BusResult r = AwaitResult(bus, finished, job);
+    Awaited<TablesWritten> write;
+    bus.WriteTables({0, 1, 2}, image, &write, write.Take());
+    const TablesWritten r = write.Get();
     EXPECT_EQ(r.ok, c.ok);
     EXPECT_EQ(r.failedTable, c.failedTable);
     EXPECT_EQ(r.ackStatus, c.ackStatus);
@@ -132,8 +173,9 @@ INSTANTIATE_TEST_SUITE_P(BusThread, BusThreadWrites,
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(BusThreadTest, anUnansweredWriteEndsTheSequenceAtOnce) {
-    const int job = bus.WriteTables({0, 1, 2}, RegulatorImage{});
-    const BusResult r = AwaitResult(bus, finished, job);
+    Awaited<TablesWritten> write;
+    bus.WriteTables({0, 1, 2}, RegulatorImage{}, &write, write.Take());
+    const TablesWritten r = write.Get();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.failedTable, 0);
     ASSERT_EQ(r.writes.size(), 1);
@@ -146,14 +188,18 @@ TEST_F(BusThreadTest, aNewBusAddressIsFollowedOnlyWhereTheRegulatorAnswers) {
     line.respond = [&regulator](const QByteArray& frame) { return regulator.Answer(frame); };
     RegulatorImage image{};
     image.BusAddress.Address = 5;
-    BusResult r = AwaitResult(bus, finished, bus.WriteTables({7}, image));
+    Awaited<TablesWritten> first;
+    bus.WriteTables({7}, image, &first, first.Take());
+    TablesWritten r = first.Get();
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.destAddress, 5);
     EXPECT_EQ(bus.DestAddress(), 5);
 
     regulator.keepAddress = true;
     image.BusAddress.Address = 9;
-    r = AwaitResult(bus, finished, bus.WriteTables({7}, image));
+    Awaited<TablesWritten> second;
+    bus.WriteTables({7}, image, &second, second.Take());
+    r = second.Get();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.destAddress, 5);
     EXPECT_EQ(bus.DestAddress(), 5);
@@ -170,22 +216,25 @@ TEST(BusThreadCancel, stopsBetweenTwoTransactionsAndBeforeAJobStarts) {
     };
     LineBus lineBus(inner);
     BusThread& bus = lineBus.bus;
-    QSignalSpy finished(&bus, &BusThread::finished);
     QSignalSpy progressed(&bus, &BusThread::progressed);
+    Awaited<TablesRead> read;
+    Awaited<ProbeAnswer> probe;
+    int steps = 0;
 
-    const int sequence = bus.ReadTables({0, 0, 0, 0});
-    const int queued = bus.ProbeDevice();
+    const int sequence = bus.ReadTables({0, 0, 0, 0}, &read, read.Take(), [&steps] { ++steps; });
+    const int queued = bus.ProbeDevice(&probe, probe.Take());
     gate.LetGo();
     ASSERT_TRUE(progressed.wait(5000));  // the first read ended
     ASSERT_TRUE(gate.AwaitHeld());       // the second has started and waits at the gate
     bus.Cancel(sequence);
     bus.Cancel(queued);
     gate.LetGo();  // the transaction under way ends; no other starts
-    const BusResult r = AwaitResult(bus, finished, sequence);
+    const TablesRead r = read.Get();
     EXPECT_TRUE(r.cancelled);
-    EXPECT_TRUE(AwaitResult(bus, finished, queued).cancelled);
+    EXPECT_TRUE(probe.Get().cancelled);
     EXPECT_EQ(inner.writes.size(), 2);
     EXPECT_EQ(progressed.size(), 2);
+    EXPECT_EQ(steps, 1) << "no step of the asker's once it has cancelled";
 }
 
 // Ended while a transaction is held and two jobs wait: the destruction waits for the transaction
@@ -200,9 +249,11 @@ TEST(BusThreadEnd, runsNothingMoreOnceTheTransactionUnderWayHasEnded) {
         return Sd2(0, 0, 0x08, kTable0Payload);
     };
     auto lineBus = std::make_unique<LineBus>(line);
-    lineBus->bus.ReadTables({0, 0});
-    lineBus->bus.ProbeDevice();
-    lineBus->bus.ReadTables({16});
+    Awaited<TablesRead> read;
+    Awaited<ProbeAnswer> probe;
+    lineBus->bus.ReadTables({0, 0}, &read, read.Take());
+    lineBus->bus.ProbeDevice(&probe, probe.Take());
+    lineBus->bus.ReadTables({16}, &read, read.Take());
     ASSERT_TRUE(gate.AwaitHeld());
     lineBus.reset();
     QCoreApplication::processEvents();
@@ -225,8 +276,8 @@ TEST(BusThreadTraffic, waitingLinesAreBoundedAndTheNewestKept) {
     QSignalSpy traffic(&bus, &BusThread::traffic);
     QList<int> tables(kReads - 1, 0);
     tables << 16;
-    bus.ReadTables(tables);
-    bus.ProbeDevice();
+    bus.ReadTables(tables, nullptr, {});
+    bus.ProbeDevice(nullptr, {});
     // This thread keeps away from its events until the reads are all on the line and answered.
     const QDeadlineTimer deadline(120000);
     while (!probed && !deadline.hasExpired()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -245,28 +296,28 @@ TEST(BusThreadTraffic, waitingLinesAreBoundedAndTheNewestKept) {
 TEST(BusThreadPort, aFailedOpenReportsItsTextAndLeavesNoPortChosen) {
     BusThread bus;
     bus.Channel().Devices().SetFixedPath(QStringLiteral("/nonexistent/kalvetra-tty"));
-    QSignalSpy finished(&bus, &BusThread::finished);
-    const int job = bus.OpenPort(3);
+    Awaited<PortSet> open;
+    bus.OpenPort(3, &open, open.Take());
     EXPECT_EQ(bus.PortIndex(), 3) << "as asked, until the result says otherwise";
-    const BusResult r = AwaitResult(bus, finished, job);
+    const PortSet r = open.Get();
     EXPECT_FALSE(r.ok);
-    EXPECT_EQ(
-        r.portError,
-        QStringLiteral("Sériový port COM3 nelze otevřít: zařízení /nonexistent/kalvetra-tty neexistuje"));
-    EXPECT_EQ(r.portIndex, 0);
+    EXPECT_EQ(r.error, QStringLiteral(
+                           "Sériový port COM3 nelze otevřít: zařízení /nonexistent/kalvetra-tty neexistuje"));
+    EXPECT_EQ(r.port.index, 0);
     EXPECT_EQ(bus.PortIndex(), 0);
 }
 
 TEST(BusThreadPort, onlyTheLastPortJobAskedSetsWhatThePortHolds) {
     BusThread bus;
     bus.Channel().Devices().SetFixedPath(QStringLiteral("/nonexistent/kalvetra-tty"));
-    QSignalSpy finished(&bus, &BusThread::finished);
-    const int failing = bus.OpenPort(2);
-    const int chosen = bus.SetPortIndex(5);
+    Awaited<PortSet> failing;
+    Awaited<PortSet> chosen;
+    bus.OpenPort(2, &failing, failing.Take());
+    bus.SetPortIndex(5, &chosen, chosen.Take());
     EXPECT_EQ(bus.PortIndex(), 5);
-    AwaitResult(bus, finished, failing);
+    failing.Get();
     EXPECT_EQ(bus.PortIndex(), 5) << "the failure of an earlier job does not undo a later choice";
-    AwaitResult(bus, finished, chosen);
+    chosen.Get();
     EXPECT_EQ(bus.PortIndex(), 5);
 }
 
@@ -277,36 +328,39 @@ TEST(BusThreadPort, thePathChosenLastsUntilItFailsOrAComPortOrNoPortIsChosen) {
     PtyPeer com2;
     BusThread bus;
     bus.Channel().Devices().SetOverrides({{"COM2", com2.path()}});
-    QSignalSpy finished(&bus, &BusThread::finished);
+    Awaited<PortSet> opened;
     bus.SetPortIndex(0);
-    const int opened = bus.OpenPath(peer.path());
+    bus.OpenPath(peer.path(), &opened, opened.Take());
     EXPECT_EQ(bus.PortPath(), peer.path());
     EXPECT_EQ(bus.PortIndex(), 1);
-    const BusResult r = AwaitResult(bus, finished, opened);
+    const PortSet r = opened.Get();
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.portIndex, 1);
+    EXPECT_EQ(r.port.index, 1);
     EXPECT_EQ(bus.PortPath(), peer.path());
 
     const QString missing = QStringLiteral("/nonexistent/kalvetra-by-id");
-    const int failing = bus.OpenPath(missing);
+    Awaited<PortSet> failing;
+    bus.OpenPath(missing, &failing, failing.Take());
     EXPECT_EQ(bus.PortPath(), missing) << "as asked, until the result says otherwise";
-    EXPECT_FALSE(AwaitResult(bus, finished, failing).ok);
+    EXPECT_FALSE(failing.Get().ok);
     EXPECT_TRUE(bus.PortPath().isEmpty());
     EXPECT_EQ(bus.PortIndex(), 0);
     bus.SetPortIndex(1);
     EXPECT_TRUE(bus.PortPath().isEmpty());
 
     bus.OpenPath(peer.path());
-    const int com = bus.OpenPort(2);
+    Awaited<PortSet> com;
+    bus.OpenPort(2, &com, com.Take());
     EXPECT_TRUE(bus.PortPath().isEmpty());
-    EXPECT_TRUE(AwaitResult(bus, finished, com).ok);
+    EXPECT_TRUE(com.Get().ok);
     EXPECT_TRUE(bus.PortPath().isEmpty());
     EXPECT_EQ(bus.Channel().DevicePath(), com2.path());
 
     bus.OpenPath(peer.path());
-    const int none = bus.SetPortIndex(0);
+    Awaited<PortSet> none;
+    bus.SetPortIndex(0, &none, none.Take());
     EXPECT_TRUE(bus.PortPath().isEmpty());
-    AwaitResult(bus, finished, none);
+    none.Get();
     EXPECT_TRUE(bus.Channel().PortPath().isEmpty());
     EXPECT_EQ(bus.Channel().DevicePath(), peer.path()) << "the open port stays in use";
 }
@@ -314,8 +368,9 @@ TEST(BusThreadPort, thePathChosenLastsUntilItFailsOrAComPortOrNoPortIsChosen) {
 TEST(BusThreadSimulator, identificationReadsBothTextsAsOneJob) {
     sim::LoopbackLine line({0}, {});
     LineBus lineBus(line);
-    QSignalSpy finished(&lineBus.bus, &BusThread::finished);
-    const BusResult r = AwaitResult(lineBus.bus, finished, lineBus.bus.ReadIdent());
+    Awaited<IdentRead> ident;
+    lineBus.bus.ReadIdent(&ident, ident.Take());
+    const IdentRead r = ident.Get();
     EXPECT_TRUE(r.ok);
     ASSERT_TRUE(r.typeRead && r.versionRead);
     EXPECT_EQ(r.typeText[0], 'Z');

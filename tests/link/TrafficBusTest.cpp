@@ -63,8 +63,9 @@ TEST_P(SimulatorFaults, showTheirVerdictThroughTheBusThreadAndAreCounted) {
     ASSERT_TRUE(Settle(bus));
     QList<TrafficEntry> lines;
     QObject::connect(&bus, &BusThread::traffic, [&](const QList<TrafficEntry>& batch) { lines += batch; });
-    const int job = c.job == Job::ReadTable0 ? bus.ReadTables({0}) : bus.WriteTables({5}, RegulatorImage{});
-    AwaitJob(bus, job);
+    const int job = c.job == Job::ReadTable0 ? bus.ReadTables({0}, nullptr, {})
+                                             : bus.WriteTables({5}, RegulatorImage{}, nullptr, {});
+    ASSERT_TRUE(AwaitEnd(bus, job));
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines[0].sent);
     EXPECT_EQ(lines[0].kind, c.kind);

@@ -139,7 +139,7 @@ TEST(LinkRecovery, aDeviceThatGoesAndComesBackAtItsPathIsOpenedAgainWithoutAClic
     simulator.reset();  // pulled
     ASSERT_TRUE(tickAt(2));
     ASSERT_EQ(portChanges.size(), 1);
-    EXPECT_TRUE(portChanges.at(0).at(0).value<BusResult>().portLost);
+    EXPECT_TRUE(portChanges.at(0).at(0).value<PortState>().lost);
     EXPECT_EQ(main.StatusTexts().at(3), QStringLiteral("port nedostupný"));
     EXPECT_FALSE(main.findChild<QLabel*>("pa_voda")->isEnabled());
     EXPECT_EQ(main.Log().Lines().last(), QStringLiteral(";  ;  ;  ;  ;  10:15:02"));
@@ -149,7 +149,7 @@ TEST(LinkRecovery, aDeviceThatGoesAndComesBackAtItsPathIsOpenedAgainWithoutAClic
     simulator = std::make_unique<sim::SimulatedBus>(options);  // plugged in again
     ASSERT_TRUE(simulator->start(&problem)) << problem;
     ASSERT_TRUE(portChanges.wait(3 * BusThread::kReopenIntervalMs));
-    EXPECT_FALSE(portChanges.last().at(0).value<BusResult>().portLost);
+    EXPECT_FALSE(portChanges.last().at(0).value<PortState>().lost);
     EXPECT_EQ(main.StatusTexts().at(4), QStringLiteral("znovu připojeno: 1×"));
 
     ASSERT_TRUE(tickAt(4));

@@ -461,7 +461,7 @@ TEST_F(PollingTest, anUnwritableLogIsReportedWhilePollingGoesOn) {
     int linesWhileShown = 0;
     int readsWhileShown = 0;
     // The line is the bus thread's while polling runs: the reads are counted by their results.
-    QSignalSpy reads(&bus, &BusThread::finished);
+    QSignalSpy reads(&bus, &BusThread::ended);
     dialogs.whileExceptionShown = [&] {
         const int lines = LogLines();
         const qsizetype readsBefore = reads.size();

@@ -106,8 +106,7 @@ protected:
 
     // What the device at peer's end receives when the device address is probed now.
     QByteArray DeviceProbeOn(PtyPeer& peer) {
-        const BusResult result = AwaitJob(bus, bus.ProbeDevice());
-        EXPECT_NE(result.job, 0) << "the probe ended";
+        EXPECT_TRUE(AwaitEnd(bus, bus.ProbeDevice(nullptr, {}))) << "the probe ended";
         return peer.read(50);  // written and drained before the probe's read began
     }
 
@@ -145,9 +144,9 @@ TEST_F(PortDialogTest, storedPortThatDoesNotExistIsNamedAndEveryTransactionFails
     EXPECT_EQ(bus.DestAddress(), 7) << "the addresses are set before the port is opened";
 
     // With no port open, nothing gets through.
-    const BusResult probe = AwaitJob(bus, bus.ProbeDevice());
-    ASSERT_NE(probe.job, 0);
-    EXPECT_FALSE(probe.ok);
+    Awaited<ProbeAnswer> probe;
+    bus.ProbeDevice(&probe, probe.Take());
+    EXPECT_FALSE(probe.Get().ok);
 
     // Opening and closing the dialog without choosing a port stores COM1.
     port->show();
@@ -157,7 +156,7 @@ TEST_F(PortDialogTest, storedPortThatDoesNotExistIsNamedAndEveryTransactionFails
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 7);
 
     // The link itself holds the stored address.
-    ASSERT_NE(AwaitJob(bus, bus.OpenPort(1)).job, 0);
+    ASSERT_TRUE(AwaitEnd(bus, bus.OpenPort(1)));
     EXPECT_EQ(DeviceProbeOn(com1), ProbeFrame(7, 0));
 }
 
@@ -363,7 +362,7 @@ TEST_F(PortDialogTest, portAndRateChangesGoOutInOrderWithTheProbes) {
     port->show();
     Pick("cb_com", 2);
     Pick("cb_baudrate", BaudIndex("19200"));
-    QSignalSpy results(&bus, &BusThread::finished);
+    QSignalSpy results(&bus, &BusThread::ended);
     QTest::mouseClick(Child<QPushButton>("tl_najit"), Qt::LeftButton);
     // Both changes and the first probe.
     ASSERT_TRUE(WaitForResults(bus, [&] { return results.count() >= 3; }));
@@ -422,7 +421,7 @@ protected:
     // the same settings.
     void Restart() {
         port.reset();
-        ASSERT_NE(AwaitJob(bus, bus.ClosePort()).job, 0);
+        ASSERT_TRUE(AwaitEnd(bus, bus.ClosePort()));
         next = std::make_unique<BusThread>();
         next->Start();
         CreateOn(*next);
@@ -502,7 +501,7 @@ TEST_F(PortListTest, aSystemPortIsOpenedAndStoredByItsStableNameAndReopenedAtThe
     EXPECT_TRUE(dialogs.exceptions.isEmpty());
     EXPECT_EQ(next->Channel().DevicePath(), UsbPath());
     EXPECT_EQ(Ports()->currentIndex(), kUsb);
-    EXPECT_EQ(AwaitJob(*next, next->ProbeDevice()).job != 0, true);
+    EXPECT_TRUE(AwaitEnd(*next, next->ProbeDevice(nullptr, {})));
     EXPECT_EQ(usb.read(50), ProbeFrame(0, 0));
 }
 
@@ -539,7 +538,7 @@ TEST_P(TypedPath, opensIsStoredByItsStableNameAndReopensAtTheNextStart) {
     EXPECT_EQ(next->Channel().DevicePath(), stored);
     EXPECT_EQ(Ports()->currentData().toString(), stored);
     EXPECT_EQ(Ports()->itemText(Ports()->count() - 1), "zadat cestu…") << "the typing entry stays last";
-    ASSERT_NE(AwaitJob(*next, next->ProbeDevice()).job, 0);
+    ASSERT_TRUE(AwaitEnd(*next, next->ProbeDevice(nullptr, {})));
     EXPECT_EQ(device.read(50), ProbeFrame(0, 0));
 }
 
@@ -694,7 +693,7 @@ TEST_F(PortSearchTest, searchStoppedAfterAddress40KeepsWhatItFoundAndTheChosenAd
     Pick("cb_da", 33);
     ASSERT_TRUE(Settle(bus));
     port->show();
-    QSignalSpy probes(&bus, &BusThread::finished);
+    QSignalSpy probes(&bus, &BusThread::ended);
     ClickSearch();
     EXPECT_TRUE(port->Searching());
     EXPECT_FALSE(Child<QPushButton>("tl_ok")->isEnabled());
@@ -715,11 +714,11 @@ TEST_F(PortSearchTest, searchStoppedAfterAddress40KeepsWhatItFoundAndTheChosenAd
     EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 33);
     ASSERT_TRUE(Settle(bus));
     const qsizetype probed = line.writes.size();
-    ASSERT_TRUE(AwaitJob(bus, bus.ProbeDevice()).job != 0);
+    ASSERT_TRUE(AwaitEnd(bus, bus.ProbeDevice(nullptr, {})));
     EXPECT_EQ(line.writes.mid(probed), QList<QByteArray>{ProbeFrame(33, 0)}) << "the device address is back";
 
     // A new search starts over at 0 with a cleared grid.
-    QSignalSpy again(&bus, &BusThread::finished);
+    QSignalSpy again(&bus, &BusThread::ended);
     ClickSearch();
     EXPECT_EQ(GridText(5), " ");
     ASSERT_TRUE(WaitForResults(bus, [&] { return again.count() >= 1; }));
@@ -791,7 +790,7 @@ TEST_F(PortSearchTest, aSearchStartedAgainAtOnceTakesNoAnswerFromTheStoppedOne) 
     ClickSearch();
     ASSERT_TRUE(gate.AwaitHeld());
     ClickStop();
-    QSignalSpy results(&bus, &BusThread::finished);
+    QSignalSpy results(&bus, &BusThread::ended);
     ClickSearch();
     gate.LetGo();
     // The stopped probe, then the new search's first.
@@ -813,16 +812,16 @@ TEST_F(PortSearchTest, addressChangesReachTheLinkInOrderWithTheProbes) {
     port->show();
     Pick("cb_sa", 4);
     Pick("cb_da", 12);
-    QSignalSpy results(&bus, &BusThread::finished);
+    QSignalSpy results(&bus, &BusThread::ended);
     ClickSearch();
     ASSERT_TRUE(WaitForResults(bus, [&] { return results.count() >= 2 + 3; }))
         << "both changes, three probes";
     ClickStop();
-    bus.ProbeDevice();
+    bus.ProbeDevice(nullptr, {});
     dialogs.answers = {MsgAnswer::Yes};
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), 1);
-    bus.ProbeDevice();
+    bus.ProbeDevice(nullptr, {});
     ASSERT_TRUE(Settle(bus));
 
     const QList<QByteArray> writes = line.writes;
@@ -877,9 +876,9 @@ TEST_P(PortDialogSearch, findsTheSimulatedStations) {
     EXPECT_EQ(bus.DestAddress(), 17);
     EXPECT_EQ(port.DeviceAddress(), 17);
     // The last probe went to 126; the device address answers again.
-    const BusResult device = AwaitJob(bus, bus.ProbeDevice());
-    ASSERT_NE(device.job, 0);
-    EXPECT_TRUE(device.ok);
+    Awaited<ProbeAnswer> device;
+    bus.ProbeDevice(&device, device.Take());
+    EXPECT_TRUE(device.Get().ok);
     EXPECT_TRUE(dialogs.exceptions.isEmpty());
 }
 

@@ -477,11 +477,10 @@ TEST_F(ParameterPagesTest, unansweredWriteStopsWithTheWriteErrorAndKeepsThePage)
     CreateAnswering();
     ASSERT_TRUE(Read());
     regulator.refuse = 5;
-    QSignalSpy results(&bus, &BusThread::finished);
     ASSERT_TRUE(Write());
     ASSERT_EQ(dialogs.messages.size(), 1);
-    ASSERT_FALSE(results.isEmpty());
-    ASSERT_EQ(results.last().at(0).value<BusResult>().ackStatus, 2);
+    // As the regulator's refusal (status 2) shows.
+    ASSERT_EQ(FirstLine(dialogs.messages[0].text), kRangeError);
 
     // The refusal's code is still in the bus thread's link; the next failure has nothing to do
     // with it.

@@ -23,13 +23,13 @@ public:
 // Waits until every job asked so far has ended and its result has been handled where it went:
 // a job asked last runs after all of them, and the results come back in order.
 inline bool Settle(BusThread& bus, int timeoutMs = 10000) {
-    QSignalSpy spy(&bus, &BusThread::finished);
+    QSignalSpy spy(&bus, &BusThread::ended);
     const int last = bus.SetSourceAddress(bus.SourceAddress());  // changes nothing
     QElapsedTimer clock;
     clock.start();
     for (;;) {
         for (const QList<QVariant>& arguments : spy)
-            if (arguments.at(0).value<BusResult>().job == last) return true;
+            if (arguments.at(0).toInt() == last) return true;
         const qint64 left = timeoutMs - clock.elapsed();
         if (left <= 0) return false;
         spy.wait(static_cast<int>(std::max<qint64>(1, left)));

@@ -37,7 +37,7 @@ protected:
     }
 
     void Read(const QList<int>& tables) {
-        lb.bus.ReadTables(tables);
+        lb.bus.ReadTables(tables, nullptr, {});
         ASSERT_TRUE(Settle(lb.bus));
     }
 

@@ -40,7 +40,9 @@ protected:
     void SetRegulatorHour(int hour) {
         RegulatorImage image{};
         image.Clock = {0, 0, std::uint8_t(hour), 3, 16, 12, 26};
-        ASSERT_TRUE(AwaitJob(bus, bus.WriteTables({15}, image)).ok);
+        Awaited<TablesWritten> write;
+        bus.WriteTables({15}, image, &write, write.Take());
+        ASSERT_TRUE(write.Get().ok);
     }
     // One second on, the poll it asks and its result handled.
     void Poll() {
@@ -64,7 +66,9 @@ protected:
 TEST_F(HeatingCurveSimTest, theCurveIsTheRegulatorsAndTheOperatingPointLiesOnItMovedByTheAttenuation) {
     RegulatorImage image{};
     image.Equitherm = {72.5f, 31.0f};
-    ASSERT_TRUE(AwaitJob(bus, bus.WriteTables({0}, image)).ok);
+    Awaited<TablesWritten> write;
+    bus.WriteTables({0}, image, &write, write.Take());
+    ASSERT_TRUE(write.Get().ok);
     EXPECT_FALSE(Curve().Known()) << "a write is not a read of what the regulator holds";
 
     window.show();  // reads the curve
@@ -94,7 +98,9 @@ TEST_F(HeatingCurveSimTest, theCurveIsTheRegulatorsAndTheOperatingPointLiesOnItM
 }
 
 TEST_F(HeatingCurveSimTest, theCurveComesWithAnyReadOfTableZeroEvenWhileHidden) {
-    ASSERT_TRUE(AwaitJob(bus, bus.ReadTables({0, 1})).ok);  // as the configuration window reads
+    Awaited<TablesRead> read;  // as the configuration window reads
+    bus.ReadTables({0, 1}, &read, read.Take());
+    ASSERT_TRUE(read.Get().ok);
     ASSERT_TRUE(Curve().Known());
     const std::vector<std::uint8_t> table0 = simulated.Bus().tableBytes(0, 0);
     EXPECT_EQ(Curve().WaterAt0(), double(BigEndianFloat(table0, 0)));
