@@ -1,6 +1,5 @@
 #include "PortDialog.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -9,15 +8,15 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QStylePainter>
 #include <QTableWidget>
 #include <utility>
 
+#include "BusSearch.h"
 #include "BusThread.h"
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
 #include "PortError.h"
-#include "QuickProbe.h"
+#include "PortList.h"
 #include "SettingsStore.h"
 #include "StoredAddresses.h"
 
@@ -25,50 +24,6 @@ namespace {
 const QString kSectionAddress = QStringLiteral("ADRESA");
 const QString kSectionPort = QStringLiteral("PORT");
 const QString kKeyPath = QStringLiteral("CESTA");
-constexpr int kTypingRole = Qt::UserRole + 1;
-
-// The drop-down shows a system port's whole line; the closed list its name alone, which fits.
-class PortList : public QComboBox {
-public:
-    using QComboBox::QComboBox;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter painter(this);
-        painter.setPen(palette().color(QPalette::Text));
-        QStyleOptionComboBox option;
-        initStyleOption(&option);
-        const QString name = currentData(PortDialog::kPortNameRole).toString();
-        if (!name.isEmpty()) option.currentText = name;
-        painter.drawComplexControl(QStyle::CC_ComboBox, option);
-        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
-    }
-};
-
-// "ttyUSB0 – FT232R USB UART, FTDI".
-QString PortLine(const SystemPort& port) {
-    QStringList about;
-    if (!port.description.isEmpty()) about << port.description;
-    if (!port.manufacturer.isEmpty() && port.manufacturer != port.description) about << port.manufacturer;
-    QString text = port.name;
-    if (!about.isEmpty()) text += QStringLiteral(" – ") + about.join(QStringLiteral(", "));
-    if (!port.present) text += QStringLiteral(" (odpojeno)");
-    return text;
-}
-
-QString PortTip(const SystemPort& port) {
-    QStringList lines{port.path};
-    if (port.device != port.path) lines << QStringLiteral("zařízení %1").arg(port.device);
-    if (!port.description.isEmpty()) lines << port.description;
-    if (!port.manufacturer.isEmpty()) lines << QStringLiteral("výrobce %1").arg(port.manufacturer);
-    if (!port.serialNumber.isEmpty()) lines << QStringLiteral("sériové číslo %1").arg(port.serialNumber);
-    if (port.vendorId >= 0 && port.productId >= 0)
-        lines << QStringLiteral("USB %1:%2")
-                     .arg(port.vendorId, 4, 16, QLatin1Char('0'))
-                     .arg(port.productId, 4, 16, QLatin1Char('0'));
-    return lines.join(QLatin1Char('\n'));
-}
-
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
@@ -99,9 +54,16 @@ PortDialog::PortDialog(BusThread& bus, SettingsStore& settings, Dialogs& dialogs
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     BuildControls();
-    searchTimer_.setInterval(100);
-    connect(&searchTimer_, &QTimer::timeout, this, [this] { Guarded([this] { ProbeNext(); }); });
+    search_ = new BusSearch(bus_, this);
+    connect(search_, &BusSearch::probing, this,
+            [this](int address) { str_tab->setCurrentCell(address / kGridColumns, address % kGridColumns); });
+    connect(search_, &BusSearch::found, this, [this](int address) {
+        str_tab->item(address / kGridColumns, address % kGridColumns)->setText(QString::number(address));
+    });
+    connect(search_, &BusSearch::ended, this, [this] { SetIdle(true); });
 }
+
+bool PortDialog::Searching() const { return search_->Running(); }
 
 void PortDialog::BuildControls() {
     setFixedSize(475, 285);
@@ -113,13 +75,6 @@ void PortDialog::BuildControls() {
 
     cb_com =
         Place(new PortList(this), "cb_com", 10, 22, 100, 22, QStringLiteral("Nastaví komunikační linku"));
-    cb_com->addItem(QStringLiteral("žádný port"));
-    for (int i = 1; i <= 8; ++i) cb_com->addItem(QStringLiteral("COM %1").arg(i));
-    cb_com->addItem(QStringLiteral("zadat cestu…"));
-    cb_com->setItemData(TypingItem(), true, kTypingRole);
-    cb_com->setItemData(TypingItem(), QStringLiteral("Otevře zařízení zadané cestou"), Qt::ToolTipRole);
-    connect(cb_com, &QComboBox::currentIndexChanged, this,
-            [this](int item) { previousItem_ = std::exchange(shownItem_, item); });
     cb_baudrate = Place(new QComboBox(this), "cb_baudrate", 128, 22, 100, 22);
     cb_da = Place(new QComboBox(this), "cb_da", 248, 22, 100, 22, QStringLiteral("Nastaví adresu přístroje"));
     cb_sa = Place(new QComboBox(this), "cb_sa", 360, 22, 100, 22, QStringLiteral("Nastaví adresu počítače"));
@@ -127,7 +82,8 @@ void PortDialog::BuildControls() {
         cb_da->addItem(QString::number(a));
         cb_sa->addItem(QString::number(a));
     }
-    for (QComboBox* box : {cb_com, cb_baudrate, cb_da, cb_sa}) box->setMaxVisibleItems(12);
+    for (QComboBox* box : std::initializer_list<QComboBox*>{cb_com, cb_baudrate, cb_da, cb_sa})
+        box->setMaxVisibleItems(12);
 
     // 16 × 8 cells of 26 × 16 pixels, one per bus address, read only.
     str_tab = Place(new QTableWidget(kGridRows, kGridColumns, this), "str_tab", 10, 64, 455, 153);
@@ -208,7 +164,7 @@ void PortDialog::OpenStoredPort() {
 
     FillPortList();
     if (!path.isEmpty()) {
-        cb_com->setCurrentIndex(PathItem(path));
+        cb_com->setCurrentIndex(cb_com->PathItem(path));
         OpenChannelPath(path);
     } else {
         // A number stored by hand beyond COM 8 shows no item, as ever.
@@ -275,41 +231,9 @@ Reply<PortSet> PortDialog::PortChanged() {
     return [this](const PortSet& r) { Guarded([&] { PortChangeEnded(r); }); };
 }
 
-int PortDialog::TypingItem() const { return cb_com->count() - 1; }
-
 void PortDialog::FillPortList() {
-    const int shown = cb_com->currentIndex();
-    const QString shownPath = shown >= kFixedPorts ? cb_com->itemData(shown).toString() : QString();
     ports_ = portSource_ ? portSource_() : QList<SystemPort>{};
-    const QSignalBlocker quiet(cb_com);  // the list is rebuilt, the choice stays
-    while (cb_com->count() > kFixedPorts + 1) cb_com->removeItem(kFixedPorts);
-    for (const SystemPort& port : std::as_const(ports_)) {
-        const int item = TypingItem();
-        cb_com->insertItem(item, PortLine(port), port.path);
-        cb_com->setItemData(item, port.name, kPortNameRole);
-        cb_com->setItemData(item, PortTip(port), Qt::ToolTipRole);
-    }
-    if (!shownPath.isEmpty())
-        cb_com->setCurrentIndex(PathItem(shownPath));
-    else if (shown != TypingItem())
-        cb_com->setCurrentIndex(shown);
-    shownItem_ = previousItem_ = cb_com->currentIndex();
-    // Long names fit in the drop-down, which may be wider than the list's box.
-    int widest = 0;
-    for (int i = 0; i < cb_com->count(); ++i)
-        widest = std::max(widest, cb_com->fontMetrics().horizontalAdvance(cb_com->itemText(i)));
-    cb_com->view()->setMinimumWidth(widest + 40);
-}
-
-int PortDialog::PathItem(const QString& path) {
-    const int found = cb_com->findData(path);
-    if (found >= kFixedPorts) return found;
-    const int item = TypingItem();
-    cb_com->insertItem(item, path, path);
-    cb_com->setItemData(item, path, Qt::ToolTipRole);
-    const int width = cb_com->fontMetrics().horizontalAdvance(path) + 40;
-    if (cb_com->view()->minimumWidth() < width) cb_com->view()->setMinimumWidth(width);
-    return item;
+    cb_com->Fill(ports_);
 }
 
 void PortDialog::TypePath() {
@@ -319,7 +243,7 @@ void PortDialog::TypePath() {
     const QString example = QStringLiteral("/dev/ttyUSB0");
 #endif
     // The list shows the port in use while the path is asked for, and after a cancelled entry.
-    cb_com->setCurrentIndex(previousItem_);
+    cb_com->setCurrentIndex(cb_com->PreviousItem());
     QString typed = bus_.PortPath();
     if (!dialogs_.AskText(QStringLiteral("Cesta k zařízení (např. %1):").arg(example),
                           QStringLiteral("Sériová linka"), typed) ||
@@ -331,7 +255,7 @@ void PortDialog::TypePath() {
     const QFileInfo file(typed);
     if (file.isRelative() && file.exists()) typed = file.absoluteFilePath();
     const QString path = SystemPorts::StableName(typed, ports_);
-    cb_com->setCurrentIndex(PathItem(path));
+    cb_com->setCurrentIndex(cb_com->PathItem(path));
     OpenChannelPath(path);
 }
 
@@ -351,43 +275,13 @@ void PortDialog::PortChangeEnded(const PortSet& result) {
     throw PortError(result.error);
 }
 
-void PortDialog::DeviceMeasured(const ProbeAnswer& result) {
-    if (result.cancelled) return;
-    // An answering device address gives the time a station takes; else the floor.
-    measureJob_ = 0;
-    quickWaitMs_ = QuickProbeWaitMs(bus_.PortBaudRate(), result.ok ? result.spentMs : -1);
-    NextQuickProbe();
-}
-
-void PortDialog::Probed(const ProbeAnswer& result) {
-    if (result.cancelled) return;
-    probeJob_ = 0;
-    if (result.ok)
-        str_tab->item(probeAddress_ / kGridColumns, probeAddress_ % kGridColumns)
-            ->setText(QString::number(probeAddress_));
-    if (quickWaitMs_ > 0 && searchAddress_ < kSearchEnd)
-        NextQuickProbe();
-    else if (!searchTimer_.isActive()) {
-        quickWaitMs_ = 0;
-        SetIdle(true);
-    }
-}
-
-void PortDialog::NextQuickProbe() {
-    str_tab->setCurrentCell(searchAddress_ / kGridColumns, searchAddress_ % kGridColumns);
-    probeAddress_ = searchAddress_;
-    probeJob_ = bus_.ProbeQuickly(searchAddress_, quickWaitMs_, this,
-                                  [this](const ProbeAnswer& r) { Guarded([&] { Probed(r); }); });
-    ++searchAddress_;
-}
-
 void PortDialog::SelectBaudRate(int rate) {
     cb_baudrate->setCurrentIndex(cb_baudrate->findText(QString::number(rate)));
 }
 
 void PortDialog::cb_comChange() {
     const int index = cb_com->currentIndex();
-    if (cb_com->itemData(index, kTypingRole).toBool()) {
+    if (cb_com->IsTyping(index)) {
         TypePath();
         return;
     }
@@ -413,19 +307,13 @@ void PortDialog::cb_saChange() {
     bus_.SetSourceAddress(computerAddress_);
 }
 
-void PortDialog::TakeSnapshot() {
-    snapshotBaudRate_ = bus_.PortBaudRate();
-    snapshotDeviceAddress_ = deviceAddress_;
-    snapshotComputerAddress_ = computerAddress_;
-    snapshotPortIndex_ = bus_.PortIndex();
-    snapshotPortPath_ = bus_.PortPath();
+PortChoice PortDialog::Choice() const {
+    return {bus_.PortIndex(), bus_.PortPath(), bus_.PortBaudRate(), deviceAddress_, computerAddress_};
 }
 
-bool PortDialog::SettingsChanged() const {
-    return bus_.PortIndex() != snapshotPortIndex_ || bus_.PortPath() != snapshotPortPath_ ||
-           bus_.PortBaudRate() != snapshotBaudRate_ || deviceAddress_ != snapshotDeviceAddress_ ||
-           computerAddress_ != snapshotComputerAddress_;
-}
+void PortDialog::TakeSnapshot() { snapshot_ = Choice(); }
+
+bool PortDialog::SettingsChanged() const { return Choice() != snapshot_; }
 
 void PortDialog::tl_cancelClick() {
     if (!SettingsChanged()) return;
@@ -436,32 +324,34 @@ void PortDialog::tl_cancelClick() {
         TakeSnapshot();
         return;
     }
-    if (bus_.PortIndex() != snapshotPortIndex_ || bus_.PortPath() != snapshotPortPath_) {
-        if (!snapshotPortPath_.isEmpty()) {
+    const PortChoice now = Choice();
+    const PortChoice& back = snapshot_;
+    if (!now.SamePort(back)) {
+        if (!back.portPath.isEmpty()) {
             // The number stored beside the path comes back with it.
-            if (bus_.PortIndex() != snapshotPortIndex_) bus_.SetPortIndex(snapshotPortIndex_);
-            cb_com->setCurrentIndex(PathItem(snapshotPortPath_));
-            OpenChannelPath(snapshotPortPath_);
+            if (now.portIndex != back.portIndex) bus_.SetPortIndex(back.portIndex);
+            cb_com->setCurrentIndex(cb_com->PathItem(back.portPath));
+            OpenChannelPath(back.portPath);
         } else {
-            cb_com->setCurrentIndex(
-                snapshotPortIndex_ >= 0 && snapshotPortIndex_ < kFixedPorts ? snapshotPortIndex_ : -1);
-            if (snapshotPortIndex_ != 0)
-                OpenChannel(snapshotPortIndex_);
+            cb_com->setCurrentIndex(back.portIndex >= 0 && back.portIndex < kFixedPorts ? back.portIndex
+                                                                                        : -1);
+            if (back.portIndex != 0)
+                OpenChannel(back.portIndex);
             else
                 bus_.SetPortIndex(0);
         }
     }
-    if (bus_.PortBaudRate() != snapshotBaudRate_) {
+    if (now.baudRate != back.baudRate) {
         // A rate stored by hand outside the list is still put back; the list then shows none.
-        SelectBaudRate(snapshotBaudRate_);
-        ApplyBaudRate(snapshotBaudRate_);
+        SelectBaudRate(back.baudRate);
+        ApplyBaudRate(back.baudRate);
     }
-    if (deviceAddress_ != snapshotDeviceAddress_) {
-        cb_da->setCurrentIndex(snapshotDeviceAddress_);
+    if (now.deviceAddress != back.deviceAddress) {
+        cb_da->setCurrentIndex(back.deviceAddress);
         cb_daChange();
     }
-    if (computerAddress_ != snapshotComputerAddress_) {
-        cb_sa->setCurrentIndex(snapshotComputerAddress_);
+    if (now.computerAddress != back.computerAddress) {
+        cb_sa->setCurrentIndex(back.computerAddress);
         cb_saChange();
     }
 }
@@ -477,30 +367,11 @@ void PortDialog::tl_najitClick() {
     SetIdle(false);
     for (int a = 0; a < kSearchEnd; ++a)
         str_tab->item(a / kGridColumns, a % kGridColumns)->setText(QStringLiteral(" "));
-    searchAddress_ = 0;
-    if (check_rychle->isChecked())
-        measureJob_ = bus_.ProbeDeviceQuickly(
-            0, this, [this](const ProbeAnswer& r) { Guarded([&] { DeviceMeasured(r); }); });
-    else
-        searchTimer_.start();
-}
-
-// A tick asks for the next probe once the one before it has ended.
-void PortDialog::ProbeNext() {
-    if (probeJob_) return;
-    str_tab->setCurrentCell(searchAddress_ / kGridColumns, searchAddress_ % kGridColumns);
-    probeAddress_ = searchAddress_;
-    probeJob_ =
-        bus_.Probe(searchAddress_, this, [this](const ProbeAnswer& r) { Guarded([&] { Probed(r); }); });
-    ++searchAddress_;
-    if (searchAddress_ >= kSearchEnd) searchTimer_.stop();  // idle when the last probe ends
+    search_->Start(check_rychle->isChecked());
 }
 
 // At once: a probe under way ends on the bus thread, and its answer is not shown.
 void PortDialog::tl_prerusitClick() {
-    searchTimer_.stop();
-    if (probeJob_) bus_.Cancel(std::exchange(probeJob_, 0));
-    if (measureJob_) bus_.Cancel(std::exchange(measureJob_, 0));
-    quickWaitMs_ = 0;
+    search_->Stop();
     SetIdle(true);
 }

@@ -1,0 +1,90 @@
+#include "PortList.h"
+
+#include <QAbstractItemView>
+#include <QStylePainter>
+#include <algorithm>
+#include <utility>
+
+namespace {
+constexpr int kTypingRole = Qt::UserRole + 1;
+
+// "ttyUSB0 – FT232R USB UART, FTDI".
+QString PortLine(const SystemPort& port) {
+    QStringList about;
+    if (!port.description.isEmpty()) about << port.description;
+    if (!port.manufacturer.isEmpty() && port.manufacturer != port.description) about << port.manufacturer;
+    QString text = port.name;
+    if (!about.isEmpty()) text += QStringLiteral(" – ") + about.join(QStringLiteral(", "));
+    if (!port.present) text += QStringLiteral(" (odpojeno)");
+    return text;
+}
+
+QString PortTip(const SystemPort& port) {
+    QStringList lines{port.path};
+    if (port.device != port.path) lines << QStringLiteral("zařízení %1").arg(port.device);
+    if (!port.description.isEmpty()) lines << port.description;
+    if (!port.manufacturer.isEmpty()) lines << QStringLiteral("výrobce %1").arg(port.manufacturer);
+    if (!port.serialNumber.isEmpty()) lines << QStringLiteral("sériové číslo %1").arg(port.serialNumber);
+    if (port.vendorId >= 0 && port.productId >= 0)
+        lines << QStringLiteral("USB %1:%2")
+                     .arg(port.vendorId, 4, 16, QLatin1Char('0'))
+                     .arg(port.productId, 4, 16, QLatin1Char('0'));
+    return lines.join(QLatin1Char('\n'));
+}
+}  // namespace
+
+PortList::PortList(QWidget* parent) : QComboBox(parent) {
+    addItem(QStringLiteral("žádný port"));
+    for (int i = 1; i <= 8; ++i) addItem(QStringLiteral("COM %1").arg(i));
+    addItem(QStringLiteral("zadat cestu…"));
+    setItemData(TypingItem(), true, kTypingRole);
+    setItemData(TypingItem(), QStringLiteral("Otevře zařízení zadané cestou"), Qt::ToolTipRole);
+    connect(this, &QComboBox::currentIndexChanged, this,
+            [this](int item) { previousItem_ = std::exchange(shownItem_, item); });
+}
+
+bool PortList::IsTyping(int item) const { return itemData(item, kTypingRole).toBool(); }
+
+void PortList::Fill(const QList<SystemPort>& ports) {
+    const int shown = currentIndex();
+    const QString shownPath = shown >= kFixedPorts ? itemData(shown).toString() : QString();
+    const QSignalBlocker quiet(this);  // the list is rebuilt, the choice stays
+    while (count() > kFixedPorts + 1) removeItem(kFixedPorts);
+    for (const SystemPort& port : ports) {
+        const int item = TypingItem();
+        insertItem(item, PortLine(port), port.path);
+        setItemData(item, port.name, kPortNameRole);
+        setItemData(item, PortTip(port), Qt::ToolTipRole);
+    }
+    if (!shownPath.isEmpty())
+        setCurrentIndex(PathItem(shownPath));
+    else if (shown != TypingItem())
+        setCurrentIndex(shown);
+    shownItem_ = previousItem_ = currentIndex();
+    // Long names fit in the drop-down, which may be wider than the list's box.
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
+    view()->setMinimumWidth(widest + 40);
+}
+
+int PortList::PathItem(const QString& path) {
+    const int found = findData(path);
+    if (found >= kFixedPorts) return found;
+    const int item = TypingItem();
+    insertItem(item, path, path);
+    setItemData(item, path, Qt::ToolTipRole);
+    const int width = fontMetrics().horizontalAdvance(path) + 40;
+    if (view()->minimumWidth() < width) view()->setMinimumWidth(width);
+    return item;
+}
+
+void PortList::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QString name = currentData(kPortNameRole).toString();
+    if (!name.isEmpty()) option.currentText = name;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
