@@ -11,11 +11,7 @@
 // and the broker connection never lost.
 // Usage: bridge_bench [commands] [interval_s] (1000 and 1 by default).
 
-#include <arpa/inet.h>
 #include <mosquitto.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -23,7 +19,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -35,6 +30,7 @@
 #include <mutex>
 #include <vector>
 
+#include "Broker.h"
 #include "SimulatedBus.h"
 #include "TableCodec.h"
 
@@ -52,20 +48,6 @@ double WriteTableWireMs(int table) {
 }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
-int FreeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
 
 // Every message under the prefix with the time it arrived, taken in on libmosquitto's own thread.
 class Recorder {
@@ -173,28 +155,13 @@ int main(int argc, char** argv) {
     if (!regulator.start(&problem)) return Fail(problem.c_str());
 
     QTemporaryDir dir;
-    QString mosquittoPath = QStandardPaths::findExecutable(QStringLiteral("mosquitto"));
-    if (mosquittoPath.isEmpty())
-        mosquittoPath =
-            QStandardPaths::findExecutable(QStringLiteral("mosquitto"), {"/usr/sbin", "/usr/local/sbin"});
-    if (mosquittoPath.isEmpty()) return Fail("mosquitto is missing (Debian package mosquitto)");
-    const int port = FreeLoopbackPort();
-    QFile config(dir.filePath("mosquitto.conf"));
-    if (!config.open(QIODevice::WriteOnly)) return Fail("cannot write the broker's configuration");
-    config.write(
-        QStringLiteral("user root\nlistener %1 127.0.0.1\nallow_anonymous true\n").arg(port).toUtf8());
-    config.close();
-    QProcess broker;
-    broker.start(mosquittoPath, {"-c", config.fileName()});
-    if (!broker.waitForStarted(5000)) return Fail("the broker did not start");
+    Broker broker;
+    QString brokerProblem;
+    if (!broker.Start(&brokerProblem)) return Fail(qPrintable(brokerProblem));
+    const int port = broker.Port();
 
     Recorder recorder;
-    bool connected = false;
-    for (int i = 0; i < 50 && !connected; ++i) {
-        connected = recorder.Connect(port);
-        if (!connected) QThread::msleep(100);
-    }
-    if (!connected) return Fail("the broker does not accept connections");
+    if (!recorder.Connect(port)) return Fail("the broker does not take the recorder");
 
     QProcess bridge;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -290,8 +257,7 @@ int main(int argc, char** argv) {
     bridge.waitForFinished(15000);
     QFile logIn(logFile);
     const QString log = logIn.open(QIODevice::ReadOnly) ? QString::fromUtf8(logIn.readAll()) : QString();
-    broker.terminate();
-    broker.waitForFinished(5000);
+    broker.Stop();
 
     const double elapsedS = Seconds(lastWrite - sent);
     const double wireS = (writeWireMs + readingsDuring * ReadTableWireMs(16)) / 1000.0;

@@ -8,28 +8,21 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchDialogs.h"
 #include "Cp1250.h"
 #include "MeasurementLog.h"
-#include "SilentDialogs.h"
 
 namespace {
 
 constexpr int kLines = 100000;
 const QStringList kValues{"45,3", "-2,5", "40,0", "0,0", "5,3"};
 
-// Confirms every save dialog with one fixed name.
-class FixedNameDialogs : public SilentDialogs {
+// The log's file as the bench names it; a failure to write is kept for the bench to report.
+class FixedNameDialogs : public BenchDialogs {
 public:
-    explicit FixedNameDialogs(QString name) : name_(std::move(name)) {}
-    bool SaveFileName(QString& fileName) override {
-        fileName = name_;
-        return true;
-    }
+    using BenchDialogs::BenchDialogs;
     void ShowException(const QString& text) override { failure = text; }
     QString failure;
-
-private:
-    QString name_;
 };
 
 QString TimeText(int i) {

@@ -43,9 +43,9 @@
 #include <vector>
 
 #include "AppWindows.h"
+#include "BenchDialogs.h"
 #include "BusThread.h"
 #include "SettingsStore.h"
-#include "SilentDialogs.h"
 #include "SimulatedBus.h"
 
 namespace {
@@ -56,19 +56,6 @@ constexpr double kBudgetMB = 100.0;
 constexpr double kLevelShare = 0.1;
 constexpr double kLevelFloorMB = 1.0;
 constexpr double kWorkTolerance = 0.25;
-
-// Starts the log in one file of the run's folder.
-class BenchDialogs : public SilentDialogs {
-public:
-    explicit BenchDialogs(QString name) : name_(std::move(name)) {}
-    bool SaveFileName(QString& fileName) override {
-        fileName = name_;
-        return true;
-    }
-
-private:
-    QString name_;
-};
 
 double ResidentMB() {
     QFile status(QStringLiteral("/proc/self/status"));

@@ -20,26 +20,13 @@
 #include <utility>
 #include <vector>
 
+#include "BenchDialogs.h"
 #include "BusThread.h"
 #include "MainWindow.h"
 #include "SettingsStore.h"
-#include "SilentDialogs.h"
 #include "SimulatedBus.h"
 
 namespace {
-
-// Starts every log in one file of the run's folder.
-class BenchDialogs : public SilentDialogs {
-public:
-    explicit BenchDialogs(QString name) : name_(std::move(name)) {}
-    bool SaveFileName(QString& fileName) override {
-        fileName = name_;
-        return true;
-    }
-
-private:
-    QString name_;
-};
 
 // Times each key press from its posting to its arrival at the window.
 class KeyTimer : public QObject {
