@@ -14,8 +14,7 @@ void BusSearch::Start(bool quick) {
     Stop();
     next_ = 0;
     if (quick)
-        measureJob_ =
-            bus_.ProbeDeviceQuickly(0, this, [this](const ProbeAnswer& r) { DeviceMeasured(r); });
+        measureJob_ = bus_.ProbeDeviceQuickly(0, this, [this](const ProbeAnswer& r) { DeviceMeasured(r); });
     else
         tick_.start();
 }

@@ -9,17 +9,9 @@
 #include "LineBus.h"
 #include "LineGate.h"
 #include "ScriptedLine.h"
+#include "TestFrames.h"
 
 namespace {
-
-// An FDL status answer from each of stations; nothing from the others.
-QByteArray StationsAnswer(const QList<int>& stations, const QByteArray& frame) {
-    if (frame.size() != 6 || std::uint8_t(frame[0]) != 0x10 || !stations.contains(std::uint8_t(frame[1])))
-        return {};
-    const std::uint8_t da = frame[2], sa = frame[1];
-    return QByteArray::fromRawData("\x10", 1) + QByteArray(1, char(da)) + QByteArray(1, char(sa)) +
-           QByteArray(1, 0) + QByteArray(1, char(da + sa)) + QByteArray("\x16", 1);
-}
 
 QList<int> Addresses(const QSignalSpy& spy) {
     QList<int> addresses;

@@ -23,6 +23,7 @@
 #include "SettingsStore.h"
 #include "SimulatedLine.h"
 #include "SpontaneousShows.h"
+#include "TestFrames.h"
 
 namespace {
 
@@ -30,15 +31,6 @@ const QString kQuestion =
     QStringLiteral("Byly provedeny změny v nastavení.\nOpravdu se chceš vrátit k původnímu nastavení?");
 const QString kCom3Fails =
     QStringLiteral("Sériový port COM3 nelze otevřít: zařízení /nonexistent/tty3 neexistuje");
-
-// Acknowledges an FDL status request from the stations listed, as they would on the bus.
-QByteArray StationsAnswer(const QList<int>& stations, const QByteArray& frame) {
-    if (frame.size() != 6 || std::uint8_t(frame[0]) != 0x10 || !stations.contains(std::uint8_t(frame[1])))
-        return {};
-    const std::uint8_t da = frame[2], sa = frame[1];
-    return QByteArray::fromRawData("\x10", 1) + QByteArray(1, char(da)) + QByteArray(1, char(sa)) +
-           QByteArray(1, 0) + QByteArray(1, char(da + sa)) + QByteArray("\x16", 1);
-}
 
 // The FDL status request the link writes to da from sa.
 QByteArray ProbeFrame(int da, int sa) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <cstdint>
 
 #include "WireBytes.h"
@@ -36,4 +37,12 @@ inline QByteArray Ack(std::uint8_t da, std::uint8_t sa, std::uint8_t fc) {
     frame.append(char(0x10)).append(char(da)).append(char(sa)).append(char(fc));
     frame.append(char(std::uint8_t(da + sa + fc))).append(char(0x16));
     return frame;
+}
+
+// The FDL status answer a station gives to a probe (10 DA SA 69 FCS 16), when it is one of
+// stations; nothing otherwise.
+inline QByteArray StationsAnswer(const QList<int>& stations, const QByteArray& frame) {
+    if (frame.size() != 6 || std::uint8_t(frame[0]) != 0x10 || !stations.contains(std::uint8_t(frame[1])))
+        return {};
+    return Ack(std::uint8_t(frame[2]), std::uint8_t(frame[1]), 0x00);
 }
