@@ -223,6 +223,7 @@ TEST(BusThreadCancel, stopsBetweenTwoTransactionsAndBeforeAJobStarts) {
 
     const int sequence = bus.ReadTables({0, 0, 0, 0}, &read, read.Take(), [&steps] { ++steps; });
     const int queued = bus.ProbeDevice(&probe, probe.Take());
+    ASSERT_TRUE(gate.AwaitHeld());  // the first read waits at the gate
     gate.LetGo();
     ASSERT_TRUE(progressed.wait(5000));  // the first read ended
     ASSERT_TRUE(gate.AwaitHeld());       // the second has started and waits at the gate
