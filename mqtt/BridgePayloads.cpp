@@ -125,7 +125,7 @@ QByteArray BridgePayloads::NumberConfig(const BridgeTopics& topics, const Regula
         {"step", setting.step},
         {"payload_reset", "None"},
         {"json_attributes_topic", topics.SettingAttributes(setting.key)},
-        {"unit_of_measurement", "°C"},
+        {"unit_of_measurement", setting.unit},
         {"mode", "box"},
         {"entity_category", "config"},
         {"device", Device(topics, facts)},

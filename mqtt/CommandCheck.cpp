@@ -5,33 +5,44 @@
 #include <cmath>
 
 #include "FieldValues.h"
+#include "SettingsTable.h"
 #include "TableCodec.h"
 
 namespace {
-// The regulator names no range for the curve's two points; a heating water temperature lies
-// well inside this one.
-constexpr double kCurveMin = 0;
-constexpr double kCurveMax = 100;
-constexpr double kShiftMin = -50;
-constexpr double kShiftMax = 50;
 constexpr double kStep = 0.1;
 // A plain number is a few characters; longer messages are not repeated in a reason.
 constexpr int kLongestNumber = 32;
 
+// In topics: the week's keys name the day ("shift_mon_1").
+constexpr const char* kDayKeys[kDayCount] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
+
+WritableSetting Writable(const SettingRow& row, int table, const QString& key, const QString& name) {
+    return {key,
+            name,
+            table,
+            FindField(static_cast<unsigned>(table), QLatin1String(row.field)),
+            row.range.value().low,
+            row.range.value().high,
+            kStep,
+            QString::fromUtf8(row.unit)};
+}
+
+// The rows of the table of settings that name a key for the bridge; each of the week's for every
+// day, the days in turn.
 QList<WritableSetting> MakeSettings() {
-    QList<WritableSetting> settings{
-        {QStringLiteral("water_at_0"), QStringLiteral("Teplota vody při 0 °C venku"), 0,
-         FindField(0, QStringLiteral("WaterAt0")), kCurveMin, kCurveMax, kStep},
-        {QStringLiteral("water_at_20"), QStringLiteral("Teplota vody při 20 °C venku"), 0,
-         FindField(0, QStringLiteral("WaterAt20")), kCurveMin, kCurveMax, kStep},
-    };
-    static const char* const kDayKeys[] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
-    for (int day = 0; day < 7; ++day) {
-        for (int level = 0; level < 4; ++level) {
-            settings.append({QStringLiteral("shift_%1_%2").arg(QLatin1String(kDayKeys[day])).arg(level + 1),
-                             QStringLiteral("Posuv %1 úroveň %2").arg(TablePageName(8 + day)).arg(level + 1),
-                             8 + day, FindField(8 + day, QStringLiteral("Shift[%1]").arg(level)), kShiftMin,
-                             kShiftMax, kStep});
+    QList<WritableSetting> settings;
+    for (const SettingRow& row : SettingRows()) {
+        if (row.bridgeKey && row.table != kFirstDayTable)
+            settings.append(Writable(row, row.table, QString::fromUtf8(row.bridgeKey),
+                                     QString::fromUtf8(row.bridgeName)));
+    }
+    for (int day = 0; day < kDayCount; ++day) {
+        const int table = kFirstDayTable + day;
+        for (const SettingRow& row : SettingRows()) {
+            if (!row.bridgeKey || row.table != kFirstDayTable) continue;
+            settings.append(Writable(row, table,
+                                     QString::fromUtf8(row.bridgeKey).arg(QLatin1String(kDayKeys[day])),
+                                     QString::fromUtf8(row.bridgeName).arg(TablePageName(table))));
         }
     }
     return settings;

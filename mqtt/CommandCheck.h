@@ -6,7 +6,8 @@
 
 struct FieldDesc;
 
-// One regulator setting the bridge offers for writing, with the range it accepts.
+// One regulator setting the bridge offers for writing, with the range it accepts: the rows of the
+// table of settings that name a key for the bridge.
 struct WritableSetting {
     QString key;   // in topics and ids: water_at_0, water_at_20, shift_mon_1 ... shift_sun_4
     QString name;  // the entity's name on a dashboard, in the program's Czech
@@ -15,6 +16,7 @@ struct WritableSetting {
     double min;
     double max;
     double step;
+    QString unit;
 };
 
 // The check of a command message before anything goes to the regulator.

@@ -13,13 +13,17 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cstdint>
+#include <cstring>
+#include <span>
 
 #include "BusThread.h"
 #include "Dialogs.h"
+#include "FieldValues.h"
 #include "FormFit.h"
 #include "NumberEntry.h"
 #include "NumberFormat.h"
 #include "Progress.h"
+#include "SettingsTable.h"
 #include "WindowJob.h"
 #include "WriteRecorder.h"
 #include "WriteSummary.h"
@@ -30,6 +34,7 @@ const QString kCaption = QStringLiteral("Komunikace");
 
 // Tables in the order they are read, and the page shown when the regulator refuses a write.
 constexpr int kReadOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 15, 17};
+constexpr int kClockTable = 15;
 
 int PageOfTable(int table) {
     switch (table) {
@@ -76,19 +81,28 @@ private:
     QLineEdit* edit_;
 };
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name, const char* text) {
-    auto* edit = new QLineEdit(QString::fromUtf8(text), parent);
-    edit->setObjectName(QLatin1String(name));
-    return edit;
-}
+// The parameter pages in the order their tabs stand; the table of settings puts the fields on them.
+struct PageDesc {
+    const char* name;
+    const char* caption;
+    bool beside;  // short labels beside their fields, so that the clock fits the height of the other pages
+};
+
+constexpr PageDesc kPages[] = {
+    {"ekvi", "Ekviterm", false},    {"regul", "Regulace ONOF", false},
+    {"snimac1", "Snímač 1", false}, {"snimac2", "Snímač 2", false},
+    {"cas", "Čas", true},           {"erro", "Error", false},
+    {"ostat", "Ostatní", false},    {"pid", "PID", false},
+    {"rego", "REGO", false},
+};
 
 // Editable, as the regulator's old tools were: typed text that names no item selects nothing.
-QComboBox* MakeCombo(QWidget* parent, const char* name, const QStringList& items) {
+QComboBox* MakeCombo(QWidget* parent, const char* name, std::span<const char* const> items) {
     auto* box = new QComboBox(parent);
     box->setObjectName(QLatin1String(name));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    box->addItems(items);
+    for (const char* item : items) box->addItem(QString::fromUtf8(item));
     return box;
 }
 
@@ -106,39 +120,96 @@ void SelectItem(QComboBox* box, int index) {
     }
 }
 
-QString Float(float value) { return FormatFixed(value, 2); }
-QString Byte(std::uint8_t value) { return QString::number(static_cast<std::int8_t>(value)); }
-QString Short(std::int16_t value) { return QString::number(value); }
-int SignedByte(std::uint8_t value) { return static_cast<std::int8_t>(value); }
-std::uint8_t IndexByte(int index) { return static_cast<std::uint8_t>(index); }
+template <typename T>
+T Get(const RegulatorImage& image, const FieldDesc& field) {
+    T value;
+    std::memcpy(&value, reinterpret_cast<const char*>(&image) + field.offset, sizeof value);
+    return value;
+}
 
-// A page whose fields stand under their labels; labels are never cut, the page grows instead.
-class FieldColumn {
+template <typename T>
+void Put(RegulatorImage& image, const FieldDesc& field, T value) {
+    std::memcpy(reinterpret_cast<char*>(&image) + field.offset, &value, sizeof value);
+}
+
+// The whole number a field holds, a byte read as signed.
+int WholeOf(const RegulatorImage& image, const FieldDesc& field) {
+    return field.type == FieldType::Int16 ? Get<std::int16_t>(image, field)
+                                          : static_cast<std::int8_t>(Get<std::uint8_t>(image, field));
+}
+
+// A whole number into the field, a byte its low eight bits.
+void PutWhole(RegulatorImage& image, const FieldDesc& field, int value) {
+    switch (field.type) {
+        case FieldType::Byte:
+            Put(image, field, static_cast<std::uint8_t>(value));
+            break;
+        case FieldType::Int16:
+            Put(image, field, static_cast<std::int16_t>(value));
+            break;
+        case FieldType::Float:
+            Put(image, field, static_cast<float>(value));
+            break;
+    }
+}
+
+NumberEntry::Kind EntryKind(const SettingRow& row, const FieldDesc& field) {
+    if (row.kind == SettingKind::Address) return NumberEntry::Kind::Address;
+    switch (field.type) {
+        case FieldType::Float:
+            return NumberEntry::Kind::Float;
+        case FieldType::Int16:
+            return NumberEntry::Kind::Short;
+        case FieldType::Byte:
+            break;
+    }
+    return NumberEntry::Kind::Byte;
+}
+
+// A page whose fields stand under their labels, labels never cut, the page growing instead; or
+// beside them.
+class FieldPage {
 public:
-    FieldColumn(QTabWidget* pgc, const char* name, const char* caption) : page_(new QWidget(pgc)) {
-        page_->setObjectName(QLatin1String(name));
-        layout_ = new QVBoxLayout(page_);
-        layout_->setSpacing(2);
-        layout_->addStretch(1);  // fields gather at the top
-        pgc->addTab(page_, QString::fromUtf8(caption));
+    FieldPage(QTabWidget* pgc, const PageDesc& desc) : page_(new QWidget(pgc)) {
+        page_->setObjectName(QLatin1String(desc.name));
+        if (desc.beside) {
+            form_ = new QFormLayout(page_);
+            form_->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+            form_->setRowWrapPolicy(QFormLayout::WrapLongRows);
+        } else {
+            column_ = new QVBoxLayout(page_);
+            column_->setSpacing(2);
+            column_->addStretch(1);  // fields gather at the top
+        }
     }
 
     [[nodiscard]] QWidget* page() const { return page_; }
 
-    template <typename W>
-    W* Add(const char* labelName, const char* text, W* control) {
-        const int at = layout_->count() - 1;
-        layout_->insertWidget(at, MakeLabel(page_, labelName, QString::fromUtf8(text)));
-        layout_->insertWidget(at + 1, control);
+    void Add(const QByteArray& labelName, const QString& text, QWidget* control) {
+        QLabel* label = MakeLabel(page_, labelName.constData(), text);
+        if (form_) {
+            form_->addRow(label, control);
+        } else {
+            const int at = column_->count() - 1;
+            column_->insertWidget(at, label);
+            column_->insertWidget(at + 1, control);
+            column_->insertSpacing(at + 2, 6);
+        }
         // What a screen reader says, and what a refused entry's message names.
-        control->setAccessibleName(QString::fromUtf8(text));
-        layout_->insertSpacing(at + 2, 6);
-        return control;
+        control->setAccessibleName(text);
+    }
+    // A control without a label of its own, across the page.
+    void AddWhole(QWidget* control) {
+        if (form_)
+            form_->addRow(control);
+        else
+            column_->insertWidget(column_->count() - 1, control);
     }
 
 private:
     QWidget* page_;
-    QVBoxLayout* layout_;
+    QFormLayout* form_ = nullptr;
+    QVBoxLayout* column_ = nullptr;
 };
 
 }  // namespace
@@ -156,20 +227,6 @@ ParameterPages::ParameterPages(RegulatorImage& image, HeldValues& held, WindowJo
       bar_(bar) {
     setObjectName(QStringLiteral("ParameterPages"));
     BuildPages();
-    using K = NumberEntry::Kind;
-    controls_ = {
-        {ed_sp0, 0, K::Float},       {ed_sp20, 0, K::Float},       {cb_type1, 1, K::Byte},
-        {cb_dp1, 1, K::Byte},        {ed_strs1, 1, K::Float},      {ed_ends1, 1, K::Float},
-        {cb_type2, 2, K::Byte},      {cb_dp2, 2, K::Byte},         {ed_strs2, 2, K::Float},
-        {ed_ends2, 2, K::Float},     {ed_prvni_low, 4, K::Float},  {ed_prvni_high, 4, K::Float},
-        {ed_druhy_low, 4, K::Float}, {ed_druhy_high, 4, K::Float}, {cb_rego, 4, K::Byte},
-        {ed_dser, 4, K::Short},      {ed_dead, 4, K::Short},       {ed_f2, 4, K::Short},
-        {cb_rele1, 5, K::Byte},      {cb_rele2, 5, K::Byte},       {cb_filtr, 6, K::Short},
-        {ed_heslo, 6, K::Short},     {cb_lock, 6, K::Byte},        {ed_realhod, 15, K::Byte},
-        {ed_realmin, 15, K::Byte},   {ed_den, 15, K::Byte},        {cb_mesic, 15, K::Byte},
-        {ed_rok, 15, K::Byte},       {cb_denty, 15, K::Byte},      {ed_pb, 17, K::Float},
-        {ed_ti, 17, K::Float},       {ed_di, 17, K::Float},        {ed_adresa, 7, K::Address},
-    };
     for (const Control& c : controls_) {
         if (auto* edit = qobject_cast<QLineEdit*>(c.widget))
             connect(edit, &QLineEdit::textChanged, this, [this, edit] { MarkControl(edit); });
@@ -190,112 +247,31 @@ void ParameterPages::BuildPages() {
     pgc->setElideMode(Qt::ElideNone);
     outer->addWidget(pgc);
 
-    {
-        FieldColumn p(pgc, "ekvi", "Ekviterm");
-        ed_sp0 = p.Add("lb_sp0", "Teplota vody při 0°C venkovní teploty", MakeEdit(p.page(), "ed_sp0", "80"));
-        ed_sp20 =
-            p.Add("lb_sp20", "Teplota vody při 20°C venkovní teploty", MakeEdit(p.page(), "ed_sp20", "20"));
-    }
-    {
-        FieldColumn p(pgc, "regul", "Regulace ONOF");
-        ed_prvni_low = p.Add("lb_prvni_low", "Základní ohřívač pokles o (-20 až 0°C)",
-                             MakeEdit(p.page(), "ed_prvni_low", "-1,5"));
-        ed_prvni_high = p.Add("lb_prvni_high", "Základní ohřívač překročení o (0 až 20°C)",
-                              MakeEdit(p.page(), "ed_prvni_high", "3"));
-        ed_druhy_low = p.Add("lb_druhy_low", "Špičkový ohřívač pokles o (-20 až 0°C)",
-                             MakeEdit(p.page(), "ed_druhy_low", "-3"));
-        ed_druhy_high = p.Add("lb_druhy_high", "Špičkový ohřívač překročení o (0 až 20°C)",
-                              MakeEdit(p.page(), "ed_druhy_high", "1,5"));
-    }
-    const QStringList types{QStringLiteral("0-20mA"), QStringLiteral("4-20mA")};
-    const QStringList points{QStringLiteral("0000."), QStringLiteral("000.0"), QStringLiteral("00.00")};
-    {
-        FieldColumn p(pgc, "snimac1", "Snímač 1");
-        cb_type1 = p.Add("lb_type1", "Typ snímače", MakeCombo(p.page(), "cb_type1", types));
-        cb_dp1 = p.Add("lb_dp1", "Desetinná tečka", MakeCombo(p.page(), "cb_dp1", points));
-        ed_strs1 = p.Add("lb_strs1", "Začátek rozsahu (-999 až 9999°C)", MakeEdit(p.page(), "ed_strs1", "0"));
-        ed_ends1 = p.Add("lb_ends1", "Konec rozsahu (-999 až 9999°C)", MakeEdit(p.page(), "ed_ends1", "100"));
-    }
-    {
-        FieldColumn p(pgc, "snimac2", "Snímač 2");
-        cb_type2 = p.Add("lb_type2", "Typ snímače", MakeCombo(p.page(), "cb_type2", types));
-        cb_dp2 = p.Add("lb_dp2", "Desetinná tečka", MakeCombo(p.page(), "cb_dp2", points));
-        ed_strs2 =
-            p.Add("lb_strs2", "Začátek rozsahu (-999 až 9999°C)", MakeEdit(p.page(), "ed_strs2", "-50"));
-        ed_ends2 = p.Add("lb_ends2", "Konec rozsahu (-999 až 9999°C)", MakeEdit(p.page(), "ed_ends2", "50"));
-    }
-    {
-        // Short labels: beside their fields, so that the clock fits the height of the other pages.
-        auto* page = new QWidget(pgc);
-        page->setObjectName(QStringLiteral("cas"));
-        auto* form = new QFormLayout(page);
-        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-        form->setRowWrapPolicy(QFormLayout::WrapLongRows);
-        auto row = [&](const char* labelName, const char* text, QWidget* control) {
-            form->addRow(MakeLabel(page, labelName, QString::fromUtf8(text)), control);
-            control->setAccessibleName(QString::fromUtf8(text));
-        };
-        ed_realhod = MakeEdit(page, "ed_realhod", "0");
-        ed_realmin = MakeEdit(page, "ed_realmin", "0");
-        ed_den = MakeEdit(page, "ed_den", "1");
-        cb_mesic =
-            MakeCombo(page, "cb_mesic",
-                      {QStringLiteral("Leden"), QStringLiteral("Únor"), QStringLiteral("Březen"),
-                       QStringLiteral("Duben"), QStringLiteral("Květen"), QStringLiteral("Červen"),
-                       QStringLiteral("Červenec"), QStringLiteral("Srpen"), QStringLiteral("Září"),
-                       QStringLiteral("Říjen"), QStringLiteral("Listopad"), QStringLiteral("Prosinec")});
-        ed_rok = MakeEdit(page, "ed_rok", "02");
-        cb_denty = MakeCombo(page, "cb_denty",
-                             {QStringLiteral("Pondělí"), QStringLiteral("Úterý"), QStringLiteral("Středa"),
-                              QStringLiteral("Čtvrtek"), QStringLiteral("Pátek"), QStringLiteral("Sobota"),
-                              QStringLiteral("Neděle")});
-        check_time = new QCheckBox(QStringLiteral("povolení zápisu nového času"), page);
-        check_time->setObjectName(QStringLiteral("check_time"));
-        row("lb_realhod", "Hodiny", ed_realhod);
-        row("lb_realmin", "Minuty", ed_realmin);
-        row("lb_den", "Den", ed_den);
-        row("lb_mesic", "Měsíc", cb_mesic);
-        row("lb_rok", "Rok (poslední dvojčíslí)", ed_rok);
-        row("lb_denty", "Den v týdnu", cb_denty);
-        form->addRow(check_time);
-        pgc->addTab(page, QStringLiteral("Čas"));
-    }
-    const QStringList relayModes{QStringLiteral("Bez funkce (no)"), QStringLiteral("Při poruše zapne (ON)"),
-                                 QStringLiteral("Při poruše vypne (OFF)")};
-    {
-        FieldColumn p(pgc, "erro", "Error");
-        cb_rele1 = p.Add("lb_rele1", "Nastavení chování relé při error",
-                         MakeCombo(p.page(), "cb_rele1", relayModes));
-        cb_rele2 = p.Add("lb_rele2", "Nastavení chování relé při error",
-                         MakeCombo(p.page(), "cb_rele2", relayModes));
-    }
-    {
-        FieldColumn p(pgc, "ostat", "Ostatní");
-        QStringList filters;
-        for (int i = 0; i <= 15; ++i) filters << QString::number(i);
-        cb_filtr = p.Add("lb_filtr", "Nastavení filtru (0 až 15)", MakeCombo(p.page(), "cb_filtr", filters));
-        ed_heslo = p.Add("lb_heslo", "Nastavení hesla (0 až 9999)", MakeEdit(p.page(), "ed_heslo", "0"));
-        new RevealWhileFocused(ed_heslo);
-        cb_lock =
-            p.Add("lb_lock", "Klávesnice",
-                  MakeCombo(p.page(), "cb_lock", {QStringLiteral("odemčena"), QStringLiteral("zamčena")}));
-        ed_adresa = p.Add("lb_adresa", "Adresa regulátoru (0 až 126)", MakeEdit(p.page(), "ed_adresa", "0"));
-    }
-    {
-        FieldColumn p(pgc, "pid", "PID");
-        ed_pb = p.Add("lb_pb", "Zesílení (±500)", MakeEdit(p.page(), "ed_pb", ""));
-        ed_ti = p.Add("lb_ti", "Integrační konstanta (0,01-9999)", MakeEdit(p.page(), "ed_ti", ""));
-        ed_di = p.Add("lb_di", "Derivační konstanta (0,01-9999)", MakeEdit(p.page(), "ed_di", ""));
-    }
-    {
-        FieldColumn p(pgc, "rego", "REGO");
-        cb_rego =
-            p.Add("lb_rego", "Volba typu regulace",
-                  MakeCombo(p.page(), "cb_rego",
-                            {QStringLiteral("Dvoustavová regulace"), QStringLiteral("Třístavová regulace")}));
-        ed_dser = p.Add("lb_dser", "Doba přeběhu servopohonu (5-1000s)", MakeEdit(p.page(), "ed_dser", ""));
-        ed_dead = p.Add("lb_dead", "Necitlivost (0-10%)", MakeEdit(p.page(), "ed_dead", ""));
-        ed_f2 = p.Add("lb_f2", "Filtr YOUT (0-16)", MakeEdit(p.page(), "ed_f2", ""));
+    for (const PageDesc& desc : kPages) {
+        FieldPage p(pgc, desc);
+        bool clock = false;
+        for (const SettingRow& row : SettingRows()) {
+            if (!row.control || std::strcmp(row.page, desc.caption) != 0) continue;
+            QWidget* control = nullptr;
+            if (row.kind == SettingKind::Choice || row.kind == SettingKind::ChoiceFromOne) {
+                control = MakeCombo(p.page(), row.control, row.choices);
+            } else {
+                auto* edit = new QLineEdit(QString::fromUtf8(row.initial), p.page());
+                edit->setObjectName(QLatin1String(row.control));
+                control = edit;
+            }
+            // "ed_sp0" is labelled by "lb_sp0".
+            p.Add("lb_" + QByteArray(row.control).mid(3), QString::fromUtf8(row.label), control);
+            if (row.kind == SettingKind::Secret) new RevealWhileFocused(static_cast<QLineEdit*>(control));
+            controls_.append({control, row.table, &row, FindField(row.table, QLatin1String(row.field))});
+            clock |= row.table == kClockTable;
+        }
+        if (clock) {
+            check_time = new QCheckBox(QStringLiteral("povolení zápisu nového času"), p.page());
+            check_time->setObjectName(QStringLiteral("check_time"));
+            p.AddWhole(check_time);
+        }
+        pgc->addTab(p.page(), QString::fromUtf8(desc.caption));
     }
     pgc->setCurrentIndex(6);
 
@@ -322,25 +298,20 @@ void ParameterPages::BuildPages() {
     connect(tl_cist, &QPushButton::clicked, this, [this] { tl_cistClick(); });
     connect(tl_zapis, &QPushButton::clicked, this, [this] { tl_zapisClick(); });
     // Only the user's own changes: a fill from the image must not write back into it.
+    cb_type1 = pgc->findChild<QComboBox*>(QStringLiteral("cb_type1"));
     connect(cb_type1, &QComboBox::activated, this, [this] { cb_type1Change(); });
     connect(cb_type1->lineEdit(), &QLineEdit::textEdited, this, [this] { cb_type1Change(); });
 }
 
 void ParameterPages::SetDefaultChoices() {
-    cb_type1->setCurrentIndex(1);
-    cb_type2->setCurrentIndex(1);
-    cb_dp1->setCurrentIndex(1);
-    cb_dp2->setCurrentIndex(1);
-    cb_denty->setCurrentIndex(0);
-    cb_mesic->setCurrentIndex(0);
-    cb_rele1->setCurrentIndex(0);
-    cb_rele2->setCurrentIndex(0);
-    cb_filtr->setCurrentIndex(8);
-    cb_lock->setCurrentIndex(0);
-    cb_rego->setCurrentIndex(0);
+    for (const Control& c : controls_)
+        if (auto* box = qobject_cast<QComboBox*>(c.widget))
+            box->setCurrentIndex(box->findText(QString::fromUtf8(c.row->initial)));
 }
 
-void ParameterPages::cb_type1Change() { image_.Sensor1.Type = IndexByte(ComboIndex(cb_type1)); }
+void ParameterPages::cb_type1Change() {
+    image_.Sensor1.Type = static_cast<std::uint8_t>(ComboIndex(cb_type1));
+}
 
 void ParameterPages::tl_cistClick(const std::function<void()>& then) {
     StartProgress(bar_);
@@ -361,48 +332,22 @@ void ParameterPages::tl_cistClick(const std::function<void()>& then) {
 }
 
 void ParameterPages::FillControls() {
-    const RegulatorImage& im = image_;
-    ed_sp0->setText(Float(im.Equitherm.WaterAt0));
-    ed_sp20->setText(Float(im.Equitherm.WaterAt20));
-
-    SelectItem(cb_type1, SignedByte(im.Sensor1.Type));
-    SelectItem(cb_dp1, SignedByte(im.Sensor1.DecimalPoint));
-    ed_strs1->setText(Float(im.Sensor1.RangeStart));
-    ed_ends1->setText(Float(im.Sensor1.RangeEnd));
-    SelectItem(cb_type2, SignedByte(im.Sensor2.Type));
-    SelectItem(cb_dp2, SignedByte(im.Sensor2.DecimalPoint));
-    ed_strs2->setText(Float(im.Sensor2.RangeStart));
-    ed_ends2->setText(Float(im.Sensor2.RangeEnd));
-
-    const RegulationData& reg = im.Regulation;
-    ed_prvni_low->setText(Float(reg.BaseHeaterDrop));
-    ed_prvni_high->setText(Float(reg.BaseHeaterRise));
-    ed_druhy_low->setText(Float(reg.PeakHeaterDrop));
-    ed_druhy_high->setText(Float(reg.PeakHeaterRise));
-    SelectItem(cb_rego, SignedByte(reg.RegulationType));
-    ed_dser->setText(Short(reg.ServoRunTime));
-    ed_dead->setText(Short(reg.DeadBand));
-    ed_f2->setText(Short(reg.YoutFilter));
-
-    SelectItem(cb_rele1, SignedByte(im.ErrorRelays.Relay1Mode));
-    SelectItem(cb_rele2, SignedByte(im.ErrorRelays.Relay2Mode));
-
-    SelectItem(cb_filtr, im.OtherSettings.Filter);
-    ed_heslo->setText(Short(im.OtherSettings.Password));
-    SelectItem(cb_lock, SignedByte(im.OtherSettings.KeypadLock));
-    ed_adresa->setText(Byte(im.BusAddress.Address));
-
-    const ClockData& clock = im.Clock;
-    ed_realmin->setText(Byte(clock.Minute));
-    ed_realhod->setText(Byte(clock.Hour));
-    ed_den->setText(Byte(clock.Day));
-    SelectItem(cb_denty, SignedByte(clock.Weekday) - 1);
-    SelectItem(cb_mesic, SignedByte(clock.Month) - 1);
-    ed_rok->setText(Byte(clock.Year));
-
-    ed_pb->setText(Float(im.Pid.Gain));
-    ed_ti->setText(Float(im.Pid.Integral));
-    ed_di->setText(Float(im.Pid.Derivative));
+    for (const Control& c : controls_) {
+        const int whole = WholeOf(image_, *c.field);
+        switch (c.row->kind) {
+            case SettingKind::Choice:
+                SelectItem(static_cast<QComboBox*>(c.widget), whole);
+                break;
+            case SettingKind::ChoiceFromOne:
+                SelectItem(static_cast<QComboBox*>(c.widget), whole - 1);
+                break;
+            default:
+                static_cast<QLineEdit*>(c.widget)->setText(c.field->type == FieldType::Float
+                                                               ? FormatFixed(Get<float>(image_, *c.field), 2)
+                                                               : QString::number(whole));
+                break;
+        }
+    }
 }
 
 QList<int> ParameterPages::WrittenTables() const {
@@ -424,7 +369,8 @@ int ParameterPages::CheckTables(const QList<int>& tables) {
     for (int table : tables) {
         for (const Control& c : controls_)
             if (c.table == table)
-                if (auto* edit = qobject_cast<QLineEdit*>(c.widget)) boxes.append({edit, c.kind});
+                if (auto* edit = qobject_cast<QLineEdit*>(c.widget))
+                    boxes.append({edit, EntryKind(*c.row, *c.field)});
     }
     for (const auto& [edit, kind] : boxes) {
         if (NumberEntry::Accepts(edit->text(), kind)) continue;
@@ -525,7 +471,7 @@ void ParameterPages::MarkControl(QWidget* widget) {
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             NumberEntry::Kind kind = NumberEntry::Kind::Float;
             for (const Control& c : controls_)
-                if (c.widget == widget) kind = c.kind;
+                if (c.widget == widget) kind = EntryKind(*c.row, *c.field);
             changed = !NumberEntry::SameValue(edit->text(), *held, kind);
         } else {
             changed = static_cast<QComboBox*>(widget)->currentText() != *held;
@@ -550,71 +496,40 @@ QList<QWidget*> ParameterPages::ChangedControls() const {
 }
 
 int ParameterPages::Collect(int table) {
-    RegulatorImage& im = image_;
     int rejected = 0;
-    switch (table) {
-        case 0:
-            rejected |= entry_.ReadFloatEdit(im.Equitherm.WaterAt0, ed_sp0);
-            rejected |= entry_.ReadFloatEdit(im.Equitherm.WaterAt20, ed_sp20);
-            break;
-        case 1:
-            im.Sensor1.Type = IndexByte(ComboIndex(cb_type1));
-            im.Sensor1.DecimalPoint = IndexByte(ComboIndex(cb_dp1));
-            rejected |= entry_.ReadFloatEdit(im.Sensor1.RangeStart, ed_strs1);
-            rejected |= entry_.ReadFloatEdit(im.Sensor1.RangeEnd, ed_ends1);
-            break;
-        case 2:
-            im.Sensor2.Type = IndexByte(ComboIndex(cb_type2));
-            im.Sensor2.DecimalPoint = IndexByte(ComboIndex(cb_dp2));
-            rejected |= entry_.ReadFloatEdit(im.Sensor2.RangeStart, ed_strs2);
-            rejected |= entry_.ReadFloatEdit(im.Sensor2.RangeEnd, ed_ends2);
-            break;
-        case 4: {
-            RegulationData& reg = im.Regulation;
-            rejected |= entry_.ReadFloatEdit(reg.BaseHeaterDrop, ed_prvni_low);
-            rejected |= entry_.ReadFloatEdit(reg.BaseHeaterRise, ed_prvni_high);
-            rejected |= entry_.ReadFloatEdit(reg.PeakHeaterDrop, ed_druhy_low);
-            rejected |= entry_.ReadFloatEdit(reg.PeakHeaterRise, ed_druhy_high);
-            reg.RegulationType = IndexByte(ComboIndex(cb_rego));
-            rejected |= entry_.ReadShortEdit(reg.ServoRunTime, ed_dser);
-            rejected |= entry_.ReadShortEdit(reg.DeadBand, ed_dead);
-            rejected |= entry_.ReadShortEdit(reg.YoutFilter, ed_f2);
-            reg.AuxWord = 5;
-            break;
+    for (const Control& c : controls_) {
+        if (c.table != table) continue;
+        const FieldDesc& field = *c.field;
+        if (auto* box = qobject_cast<QComboBox*>(c.widget)) {
+            PutWhole(image_, field, ComboIndex(box) + (c.row->kind == SettingKind::ChoiceFromOne ? 1 : 0));
+            continue;
         }
-        case 5:
-            im.ErrorRelays.Relay1Mode = IndexByte(ComboIndex(cb_rele1));
-            im.ErrorRelays.Relay2Mode = IndexByte(ComboIndex(cb_rele2));
-            for (std::uint8_t& b : im.ErrorRelays.AuxBytes) b = 0;
-            break;
-        case 6:
-            im.OtherSettings.Filter = static_cast<std::int16_t>(ComboIndex(cb_filtr));
-            rejected |= entry_.ReadShortEdit(im.OtherSettings.Password, ed_heslo);
-            im.OtherSettings.KeypadLock = IndexByte(ComboIndex(cb_lock));
-            im.OtherSettings.AuxByte = 0;
-            break;
-        case 15: {
-            ClockData& clock = im.Clock;
-            clock.Second = 0;
-            rejected |= entry_.ReadByteEdit(clock.Minute, ed_realmin);
-            rejected |= entry_.ReadByteEdit(clock.Hour, ed_realhod);
-            rejected |= entry_.ReadByteEdit(clock.Day, ed_den);
-            clock.Weekday = IndexByte(ComboIndex(cb_denty) + 1);
-            clock.Month = IndexByte(ComboIndex(cb_mesic) + 1);
-            rejected |= entry_.ReadByteEdit(clock.Year, ed_rok);
-            break;
+        auto* edit = static_cast<QLineEdit*>(c.widget);
+        switch (EntryKind(*c.row, field)) {
+            case NumberEntry::Kind::Float: {
+                auto value = Get<float>(image_, field);
+                rejected |= entry_.ReadFloatEdit(value, edit);
+                Put(image_, field, value);
+                break;
+            }
+            case NumberEntry::Kind::Short: {
+                auto value = Get<std::int16_t>(image_, field);
+                rejected |= entry_.ReadShortEdit(value, edit);
+                Put(image_, field, value);
+                break;
+            }
+            case NumberEntry::Kind::Byte:
+            case NumberEntry::Kind::Address: {
+                auto value = Get<std::uint8_t>(image_, field);
+                rejected |= entry_.ReadByteEdit(value, edit, EntryKind(*c.row, field));
+                Put(image_, field, value);
+                break;
+            }
         }
-        case 17:
-            rejected |= entry_.ReadFloatEdit(im.Pid.Gain, ed_pb);
-            rejected |= entry_.ReadFloatEdit(im.Pid.Integral, ed_ti);
-            rejected |= entry_.ReadFloatEdit(im.Pid.Derivative, ed_di);
-            break;
-        case 7:
-            rejected |= entry_.ReadByteEdit(im.BusAddress.Address, ed_adresa, NumberEntry::Kind::Address);
-            im.BusAddress.AuxWord = 60;
-            break;
-        default:
-            break;
     }
+    // The fields without a control take the values the window always writes.
+    for (const SettingRow& row : SettingRows())
+        if (row.table == table && row.kind == SettingKind::Fixed)
+            PutWhole(image_, *FindField(table, QLatin1String(row.field)), row.fixed);
     return rejected;
 }

@@ -16,12 +16,14 @@ class QTabWidget;
 class Dialogs;
 class WindowJob;
 class WriteRecorder;
+struct FieldDesc;
+struct SettingRow;
 struct TablesWritten;
 
 // The left half of the configuration window: the nine parameter pages with their read and write
-// buttons. The controls are only views of the window's regulator image: a read fills every one
-// of them, a write stores them table by table just before each table goes out, each table a job
-// of its own on the bus thread.
+// buttons, built from the table of settings. The controls are only views of the window's
+// regulator image: a read fills every one of them, a write stores them table by table just
+// before each table goes out, each table a job of its own on the bus thread.
 class ParameterPages : public QWidget {
     Q_OBJECT
 public:
@@ -61,10 +63,12 @@ signals:
 
 private:
     void BuildPages();
+    // A setting's control on its page.
     struct Control {
         QWidget* widget;
         int table;
-        NumberEntry::Kind kind;  // of an edit box
+        const SettingRow* row;
+        const FieldDesc* field;
     };
     // Takes the table's fields into the image; their checks report what they reject (nonzero).
     int Collect(int table);
@@ -97,38 +101,6 @@ private:
     QPushButton* tl_cist = nullptr;
     QPushButton* tl_zapis = nullptr;
 
-    QLineEdit* ed_sp0 = nullptr;
-    QLineEdit* ed_sp20 = nullptr;
-    QLineEdit* ed_prvni_low = nullptr;
-    QLineEdit* ed_prvni_high = nullptr;
-    QLineEdit* ed_druhy_low = nullptr;
-    QLineEdit* ed_druhy_high = nullptr;
     QComboBox* cb_type1 = nullptr;
-    QComboBox* cb_dp1 = nullptr;
-    QLineEdit* ed_strs1 = nullptr;
-    QLineEdit* ed_ends1 = nullptr;
-    QComboBox* cb_type2 = nullptr;
-    QComboBox* cb_dp2 = nullptr;
-    QLineEdit* ed_strs2 = nullptr;
-    QLineEdit* ed_ends2 = nullptr;
-    QLineEdit* ed_realhod = nullptr;
-    QLineEdit* ed_realmin = nullptr;
-    QLineEdit* ed_den = nullptr;
-    QComboBox* cb_mesic = nullptr;
-    QLineEdit* ed_rok = nullptr;
-    QComboBox* cb_denty = nullptr;
     QCheckBox* check_time = nullptr;
-    QComboBox* cb_rele1 = nullptr;
-    QComboBox* cb_rele2 = nullptr;
-    QComboBox* cb_filtr = nullptr;
-    QLineEdit* ed_heslo = nullptr;
-    QComboBox* cb_lock = nullptr;
-    QLineEdit* ed_adresa = nullptr;
-    QLineEdit* ed_pb = nullptr;
-    QLineEdit* ed_ti = nullptr;
-    QLineEdit* ed_di = nullptr;
-    QComboBox* cb_rego = nullptr;
-    QLineEdit* ed_dser = nullptr;
-    QLineEdit* ed_dead = nullptr;
-    QLineEdit* ed_f2 = nullptr;
 };

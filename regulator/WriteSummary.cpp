@@ -4,6 +4,7 @@
 
 #include "JobResults.h"
 #include "SettingsFields.h"
+#include "SettingsTable.h"
 #include "TableCodec.h"
 
 namespace {
@@ -52,7 +53,8 @@ QString WriteFailureText(const TablesWritten& r, const QList<int>& tables, const
             const ShownField held = ShowField(m.table, *m.field, r.image);
             lines << QStringLiteral("%1 – %2: regulátor drží %3 místo %4")
                          .arg(held.page, held.label, held.value, ShowField(m.table, *m.field, sent).value);
-            if (m.table == kAddressTable && QLatin1String(m.field->name) == QLatin1String("Address"))
+            const SettingRow* row = FindSettingRow(m.table, QLatin1String(m.field->name));
+            if (row && row->kind == SettingKind::Address)
                 lines << QStringLiteral("Regulátor zůstal na adrese %1.").arg(m.held.toInt());
         }
     }

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <algorithm>
+#include <array>
 
 #include "CommandCheck.h"
+#include "SettingsTable.h"
 #include "TableCodec.h"
 
 using Verdict = CommandCheck::Verdict;
@@ -42,6 +45,49 @@ TEST(CommandCheckTest, theCurveAndEveryShiftOfTheWeekStandForTheirFields) {
                 << day << level;
     EXPECT_EQ(keys.size(), CommandCheck::Settings().size());
     EXPECT_EQ(fields.size(), CommandCheck::Settings().size());
+}
+
+// The bridge offers what the table of settings offers it, named as there: each row with a key
+// once, the week's once for every day, with the row's range and unit.
+TEST(CommandCheckTest, theWritableSettingsAreTheTablesRowsForTheBridge) {
+    QList<const SettingRow*> rows;
+    qsizetype expected = 0;
+    for (const SettingRow& row : SettingRows()) {
+        if (!row.bridgeKey) continue;
+        rows << &row;
+        expected += row.table == kFirstDayTable ? kDayCount : 1;
+    }
+    ASSERT_FALSE(rows.isEmpty());
+    EXPECT_EQ(CommandCheck::Settings().size(), expected);
+    QSet<const SettingRow*> offered;
+    for (const WritableSetting& s : CommandCheck::Settings()) {
+        ASSERT_NE(s.field, nullptr) << s.key.toStdString();
+        const SettingRow* row = FindSettingRow(s.table, QLatin1String(s.field->name));
+        ASSERT_NE(row, nullptr) << s.key.toStdString();
+        ASSERT_NE(row->bridgeKey, nullptr) << s.key.toStdString();
+        offered.insert(row);
+        const QString day = QLatin1String(std::array{"mon", "tue", "wed", "thu", "fri", "sat",
+                                                     "sun"}[std::max(0, s.table - kFirstDayTable)]);
+        EXPECT_EQ(s.key, QString::fromUtf8(row->bridgeKey).arg(day));
+        EXPECT_EQ(s.min, row->range->low) << s.key.toStdString();
+        EXPECT_EQ(s.max, row->range->high) << s.key.toStdString();
+        EXPECT_EQ(s.unit, QString::fromUtf8(row->unit)) << s.key.toStdString();
+    }
+    EXPECT_EQ(offered.size(), rows.size());
+    // The entities' names as a dashboard shows them.
+    const struct {
+        const char* key;
+        const char* name;
+    } names[] = {{"water_at_0", "Teplota vody při 0 °C venku"},
+                 {"water_at_20", "Teplota vody při 20 °C venku"},
+                 {"shift_mon_1", "Posuv Pondělí úroveň 1"},
+                 {"shift_sun_4", "Posuv Neděle úroveň 4"}};
+    for (const auto& c : names) {
+        const WritableSetting* s = CommandCheck::Find(QLatin1String(c.key));
+        ASSERT_NE(s, nullptr) << c.key;
+        EXPECT_EQ(s->name, QString::fromUtf8(c.name));
+        EXPECT_EQ(s->unit, QStringLiteral("°C"));
+    }
 }
 
 TEST(CommandCheckTest, aCommandIsKnownAllowedAPlainFiniteNumberAndInRange) {

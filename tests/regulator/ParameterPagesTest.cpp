@@ -14,14 +14,17 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstring>
 #include <memory>
 
 #include "BusThread.h"
 #include "FakeDialogs.h"
+#include "FieldValues.h"
 #include "LineBus.h"
 #include "NumberEntry.h"
 #include "ParameterPages.h"
 #include "ScriptedLine.h"
+#include "SettingsTable.h"
 #include "SimulatedLine.h"
 #include "Tables.h"
 #include "TestFrames.h"
@@ -707,6 +710,83 @@ TEST_F(ParameterPagesTest, passwordIsMaskedUnlessBeingEdited) {
     Edit("ed_adresa")->setFocus();
     EXPECT_EQ(heslo->echoMode(), QLineEdit::Password);
     EXPECT_EQ(heslo->text(), QStringLiteral("042"));
+}
+
+// Every row of the table of settings with a control: on the page its row names, under its label,
+// named by it for a screen reader and a refused entry's message, with the row's items.
+TEST_F(ParameterPagesTest, everySettingStandsOnItsPageUnderItsLabel) {
+    Create(bus);
+    QTabWidget* pgc = pages->Pages();
+    for (const SettingRow& row : SettingRows()) {
+        if (!row.control) continue;
+        QWidget* control = Child<QWidget>(QLatin1String(row.control));
+        ASSERT_NE(control, nullptr);
+        const QString label = QString::fromUtf8(row.label);
+        int page = -1;
+        for (int i = 0; i < pgc->count(); ++i)
+            if (pgc->widget(i)->isAncestorOf(control)) page = i;
+        ASSERT_GE(page, 0) << row.control;
+        EXPECT_EQ(pgc->tabText(page), QString::fromUtf8(row.page)) << row.control;
+        auto* lb =
+            pgc->widget(page)->findChild<QLabel*>(QStringLiteral("lb_") + QLatin1String(row.control).mid(3));
+        ASSERT_NE(lb, nullptr) << row.control;
+        EXPECT_EQ(lb->text(), label) << row.control;
+        EXPECT_EQ(control->accessibleName(), label) << row.control;
+        if (auto* box = qobject_cast<QComboBox*>(control)) {
+            ASSERT_EQ(box->count(), std::ssize(row.choices)) << row.control;
+            for (int i = 0; i < box->count(); ++i)
+                EXPECT_EQ(box->itemText(i), QString::fromUtf8(row.choices[i])) << row.control;
+            EXPECT_EQ(box->currentText(), QString::fromUtf8(row.initial)) << row.control;
+        } else {
+            EXPECT_EQ(qobject_cast<QLineEdit*>(control)->text(), QString::fromUtf8(row.initial))
+                << row.control;
+        }
+    }
+}
+
+// Each setting shown and taken back, every field in turn holding a value of its own: a fill or a
+// collection reaching the wrong field, or losing a value on the way, does not give the image back.
+TEST_F(ParameterPagesTest, fillingThenCollectingEveryRowGivesTheImageBack) {
+    Create(bus);
+    RegulatorImage expected{};
+    int n = 0;
+    for (const SettingRow& row : SettingRows()) {
+        if (row.table == kFirstDayTable) continue;
+        const FieldDesc* field = FindField(static_cast<unsigned>(row.table), QLatin1String(row.field));
+        ASSERT_NE(field, nullptr) << row.field;
+        ++n;
+        QString value;
+        switch (row.kind) {
+            case SettingKind::Choice:
+                value = QString::number(n % std::ssize(row.choices));
+                break;
+            case SettingKind::ChoiceFromOne:
+                value = QString::number(1 + n % std::ssize(row.choices));
+                break;
+            case SettingKind::Fixed:
+                value = QString::number(row.fixed);
+                break;
+            case SettingKind::Address:
+                value = QString::number(n);
+                break;
+            default:
+                value =
+                    field->type == FieldType::Float ? QStringLiteral("-%1.25").arg(n) : QString::number(-n);
+                break;
+        }
+        ASSERT_TRUE(SetField(expected, *field, value)) << row.field << " " << value.toStdString();
+    }
+    image = expected;
+    pages->FillControls();
+    // Whatever the image held before, every field of the collected tables is the pages' again.
+    std::memset(static_cast<void*>(&image), 0x5A, sizeof image);
+    ASSERT_EQ(pages->CollectForFile(), 0);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    for (int table : {0, 1, 2, 4, 5, 6, 7, 15, 17})
+        for (const FieldDesc& field : TableFields(static_cast<unsigned>(table)))
+            EXPECT_TRUE(SameValue(field, image, expected))
+                << table << " " << field.name << ": " << FieldText(image, field).toStdString() << " for "
+                << FieldText(expected, field).toStdString();
 }
 
 // Against the simulated regulator, through a real serial device.

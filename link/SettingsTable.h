@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <span>
+
+// The regulator's settings, a row each: where the value lives (table and field of the image), how
+// the configuration window shows it (page, label, control, unit) and the range its label states.
+// The parameter pages are built, filled and collected by walking the rows; the listings of a
+// settings file, the comparison, the service report and the bridge's writable settings take their
+// names from them. A setting is added by adding its row.
+
+// How a setting is shown and entered. Whether an edit box takes a decimal or a whole number, and
+// how wide, follows the field's type.
+enum class SettingKind {
+    Number,         // an edit box
+    Address,        // an edit box for the bus address, 0 to the highest station
+    Secret,         // an edit box showing its digits only while it is edited; listings never show them
+    Choice,         // an editable combo box; the value is the item's index
+    ChoiceFromOne,  // as Choice, the value one more than the index: the clock's weekday and month
+    Fixed,          // no control: the window writes its fixed value
+};
+
+struct SettingRange {
+    double low;
+    double high;
+};
+
+// The week's rows stand for their field in each day's table, 8 (Monday) to 14 (Sunday).
+inline constexpr int kFirstDayTable = 8;
+inline constexpr int kDayCount = 7;
+
+struct SettingRow {
+    int table;
+    const char* field;  // as the image and the settings file name it: "WaterAt0", "Shift[2]"
+    const char* page;   // the caption of the page it stands on
+    // Its control's object name ("ed_sp0", "cb_type1"); its label's is "lb_" and what follows
+    // the control's prefix. None for the week's fields, which the weekly programme lays out.
+    const char* control = nullptr;
+    const char* label = "";
+    SettingKind kind = SettingKind::Number;
+    const char* unit = "";  // after the value in listings
+    std::span<const char* const> choices = {};
+    // What the control shows before anything is read: an edit box's text, a combo box's item.
+    const char* initial = "";
+    // The label in listings, where the page's label alone does not tell two settings apart.
+    const char* listed = nullptr;
+    // The range the label states; for the heating curve, which states none, the range of a
+    // heating water temperature.
+    std::optional<SettingRange> range = std::nullopt;
+    int fixed = 0;  // Fixed: the value written
+    // Offered for writing on the MQTT bridge under this key and entity name; for the week's rows
+    // "%1" stands for the day's key and name.
+    const char* bridgeKey = nullptr;
+    const char* bridgeName = nullptr;
+};
+
+// Every row, the parameter pages' in the order their pages and fields stand, then the week's.
+std::span<const SettingRow> SettingRows();
+
+// The row of the table's field, nullptr when there is none.
+const SettingRow* FindSettingRow(int table, const QString& field);
+
+// Whether the row stands for a field of the table.
+bool RowInTable(const SettingRow& row, int table);
+
+// The label a listing shows for the row.
+const char* ListedLabel(const SettingRow& row);
