@@ -12,7 +12,6 @@
 #include <QLineSeries>
 #include <QMenuBar>
 #include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -27,11 +26,11 @@
 #include "ExceptionDisplay.h"
 #include "Icons.h"
 #include "NumberFormat.h"
-#include "PagePrinter.h"
 #include "RecordingDialog.h"
 #include "SettingsStore.h"
 #include "ValueLegend.h"
 #include "WholeNumber.h"
+#include "WidgetPrinter.h"
 #include "WindowsColor.h"
 
 namespace {
@@ -601,12 +600,9 @@ void MainWindow::tl_barva_peraClick() {
     deviationSeries_->setPen(pen);
 }
 
-// One page: the chart as shown, scaled with its proportions kept into the page less 15 % margins.
 void MainWindow::mn_printClick() {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!dialogs_.PrinterSetup(printer)) return;
     QString error;
-    if (!PagePrinter::PrintWidget(printer, *chartArea_, QWidget::DrawChildren, error))
+    if (!WidgetPrinter::Print(dialogs_, *chartArea_, QPageLayout::Portrait, QWidget::DrawChildren, error))
         throw std::runtime_error(error.toStdString());
 }
 
