@@ -36,6 +36,7 @@ QString ShownReading::Text(Value value, const QLocale& locale) const {
 
 QStringList ShownReading::Texts(const QLocale& locale) const {
     QStringList texts;
-    for (int value = Water; value <= Deviation; ++value) texts.append(Text(static_cast<Value>(value), locale));
+    for (int value = Water; value <= Deviation; ++value)
+        texts.append(Text(static_cast<Value>(value), locale));
     return texts;
 }

@@ -48,17 +48,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReadingCase{"rounded", 45.26f, -3.0f, 40.04f, -5.0f, {"45,3", "-3,0", "40,0", "-5,0", "5,3"}, true},
         // 50.0 - 50.0 as shown, not the 0.08 read rounded to 0.1.
-        ReadingCase{"ofTheShownValues", 50.04f, 1.0f, 49.96f, 0.0f, {"50,0", "1,0", "50,0", "0,0", "0,0"}, true},
-        ReadingCase{"negative", 41.26f, -12.36f, 45.0f, 0.04f, {"41,3", "-12,4", "45,0", "0,0", "-3,7"}, true},
-        ReadingCase{"exponentForm", 123456.7f, 0.0f, 40.0f, 0.0f,
-                    {"1,2346E+05", "0,0", "40,0", "0,0", "1,2342E+05"}, true},
+        ReadingCase{
+            "ofTheShownValues", 50.04f, 1.0f, 49.96f, 0.0f, {"50,0", "1,0", "50,0", "0,0", "0,0"}, true},
+        ReadingCase{
+            "negative", 41.26f, -12.36f, 45.0f, 0.04f, {"41,3", "-12,4", "45,0", "0,0", "-3,7"}, true},
+        ReadingCase{"exponentForm",
+                    123456.7f,
+                    0.0f,
+                    40.0f,
+                    0.0f,
+                    {"1,2346E+05", "0,0", "40,0", "0,0", "1,2342E+05"},
+                    true},
         ReadingCase{"noWater", kNan, 5.0f, 40.0f, 0.0f, {"NAN", "5,0", "40,0", "0,0", "NAN"}, false},
         // Infinite less a number is no deviation either: "NAN", as the window has always shown.
         ReadingCase{"infiniteWater", kInf, 5.0f, 40.0f, 0.0f, {"INF", "5,0", "40,0", "0,0", "NAN"}, false},
-        ReadingCase{"infiniteDemanded", 41.0f, kNan, -kInf, kInf, {"41,0", "NAN", "-INF", "INF", "NAN"}, false},
+        ReadingCase{
+            "infiniteDemanded", 41.0f, kNan, -kInf, kInf, {"41,0", "NAN", "-INF", "INF", "NAN"}, false},
         // Each value fits a float; their difference does not.
-        ReadingCase{"beyondAFloat", 3e38f, 0.0f, -3e38f, 0.0f,
-                    {"3,0000E+38", "0,0", "-3,0000E+38", "0,0", "NAN"}, false}),
+        ReadingCase{"beyondAFloat",
+                    3e38f,
+                    0.0f,
+                    -3e38f,
+                    0.0f,
+                    {"3,0000E+38", "0,0", "-3,0000E+38", "0,0", "NAN"},
+                    false}),
     [](const ::testing::TestParamInfo<ReadingCase>& tested) { return std::string(tested.param.name); });
 
 // The trend and the chart take the numbers: the four as read, not rounded; none for what is not

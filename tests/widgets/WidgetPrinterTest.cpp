@@ -68,7 +68,8 @@ TEST_P(WidgetPages, fillTheFrameWithinTheMarginsKeepingTheProportions) {
     Block block(c.widget);
     PrintToPdf();
     QString error;
-    ASSERT_TRUE(WidgetPrinter::Print(dialogs, block, c.orientation, QWidget::DrawChildren, error)) << error.toStdString();
+    ASSERT_TRUE(WidgetPrinter::Print(dialogs, block, c.orientation, QWidget::DrawChildren, error))
+        << error.toStdString();
     EXPECT_EQ(offered, c.orientation) << "the set-up starts in the orientation asked";
     ASSERT_EQ(PdfPages(pdf), 1);
     const QImage page = PdfFirstPage(pdf, 50, dir.path());
