@@ -16,9 +16,9 @@
 #include "ChangeJournal.h"
 #include "FieldValues.h"
 #include "Link.h"
-#include "NumberFormat.h"
 #include "QuickProbe.h"
 #include "SerialChannel.h"
+#include "ShownReading.h"
 #include "StopSignals.h"
 #include "VisibleText.h"
 #include "WriteVerify.h"
@@ -383,26 +383,18 @@ int CliTool::Monitor(double intervalSeconds, int count, bool json) {
             }
             continue;
         }
-        const MeasurementsData& m = link_.Image().Measurements;
-        const QString water = FormatPanelValue(m.WaterTemp, locale);
-        const QString outdoor = FormatPanelValue(m.OutdoorTemp, locale);
-        const QString setpoint = FormatPanelValue(m.SetpointTemp, locale);
-        const QString attenuation = FormatPanelValue(m.Attenuation, locale);
-        // The deviation is taken from the texts shown, as the main window does.
-        const QString deviation =
-            FormatPanelValue(locale.toDouble(water) - locale.toDouble(setpoint), locale);
+        const QStringList shown = ShownReading(link_.Image().Measurements).Texts(locale);
         if (json) {
             const QJsonObject line{{"time", time},
-                                   {"WaterTemp", number(water)},
-                                   {"OutdoorTemp", number(outdoor)},
-                                   {"SetpointTemp", number(setpoint)},
-                                   {"Attenuation", number(attenuation)},
-                                   {"Deviation", number(deviation)}};
+                                   {"WaterTemp", number(shown[ShownReading::Water])},
+                                   {"OutdoorTemp", number(shown[ShownReading::Outdoor])},
+                                   {"SetpointTemp", number(shown[ShownReading::Demanded])},
+                                   {"Attenuation", number(shown[ShownReading::Attenuation])},
+                                   {"Deviation", number(shown[ShownReading::Deviation])}};
             out_ << QJsonDocument(line).toJson(QJsonDocument::Compact) << Qt::endl;
             continue;
         }
-        const QStringList fields{water, outdoor, setpoint, attenuation, deviation, time};
-        out_ << fields.join(QStringLiteral(";  ")) << Qt::endl;
+        out_ << (shown + QStringList{time}).join(QStringLiteral(";  ")) << Qt::endl;
     }
     return failed ? NoAnswer : Done;
 }

@@ -1,36 +1,26 @@
 #include "MainWindow.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineSeries>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
-#include <QStatusBar>
-#include <QValueAxis>
 #include <cmath>
 #include <limits>
 #include <utility>
 
 #include "BusThread.h"
-#include "DeviceNames.h"
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
 #include "Icons.h"
+#include "LinkStatusBar.h"
 #include "NumberFormat.h"
-#include "PagePrinter.h"
 #include "RecordingDialog.h"
 #include "SettingsStore.h"
-#include "ValueLegend.h"
+#include "ShownReading.h"
 #include "WholeNumber.h"
 #include "WindowsColor.h"
 
@@ -90,9 +80,13 @@ MainWindow::MainWindow(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     setCentralWidget(central_);
     Caption(central_, "Label49", QStringLiteral("Aktuální naměřená teplota"), 8, 20);
     BuildStrip(central_);
-    BuildChart(central_);
+    chart_ = new DeviationChart(central_);
+    anchors_.Add(chart_, QRect(0, 128, 643, 303),
+                 Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
     BuildMenus();
-    BuildStatusBar();
+    statusBar_ = new LinkStatusBar(bus_, this);
+    setStatusBar(statusBar_);
+    ShowLinkState();
     setGeometry(kDesignedLeft, kDesignedTop, kDesignedWidth, kDesignedHeight);
     pollTimer_.setInterval(200);
     flashTimer_.setInterval(100);
@@ -104,58 +98,11 @@ MainWindow::MainWindow(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     connect(&bus_, &BusThread::portChanged, this, &MainWindow::ShowLinkState);
 }
 
-void MainWindow::BuildStatusBar() {
-    QStatusBar* bar = statusBar();
-    bar->setObjectName(QStringLiteral("StatusBar1"));
-    bar->setSizeGripEnabled(true);
-    const auto add = [bar](const char* name, int stretch) {
-        auto* label = new QLabel(bar);
-        label->setObjectName(QLatin1String(name));
-        bar->addWidget(label, stretch);
-        return label;
-    };
-    lb_port = add("lb_port", 0);
-    lb_rychlost = add("lb_rychlost", 0);
-    lb_adresa = add("lb_adresa", 0);
-    lb_stav = add("lb_stav", 1);
-    lb_obnoveni = add("lb_obnoveni", 0);
-    ShowLinkState();
-}
-
-QStringList MainWindow::StatusTexts() const {
-    return {lb_port->text(), lb_rychlost->text(), lb_adresa->text(), lb_stav->text(), lb_obnoveni->text()};
-}
+QStringList MainWindow::StatusTexts() const { return statusBar_->Texts(); }
 
 void MainWindow::ShowLinkState() {
-    const int index = bus_.PortIndex();
-    // A port chosen by its path is named by it; a COM port by its number.
-    const QString path = QDir::toNativeSeparators(bus_.PortPath());
-    const QString port = !path.isEmpty() ? path
-                         : index > 0     ? DeviceNames::PortName(index)
-                                         : QStringLiteral("žádný port");
-    const QString device = bus_.DevicePath();
-    const QString shownDevice = QDir::toNativeSeparators(device);
-    const QString whole = device.isEmpty() || index == 0 || shownDevice == port
-                              ? port
-                              : QStringLiteral("%1 (%2)").arg(port, shownDevice);
-    // A stable name is long: the bar shows its last part, the tooltip and the title all of it.
-    lb_port->setText(path.isEmpty() ? whole : QFileInfo(path).fileName());
-    lb_port->setToolTip(whole);
-    lb_rychlost->setText(QStringLiteral("%1 Bd").arg(bus_.PortBaudRate()));
-    lb_adresa->setText(QStringLiteral("adresa %1").arg(bus_.DestAddress()));
-    QString state;
-    if (bus_.PortLost() || (!bus_.PortOpen() && !device.isEmpty()))
-        state = QStringLiteral("port nedostupný");
-    else if (lastReadFailed_)
-        state = QStringLiteral("bez odpovědi od %1, neúspěšných čtení: %2")
-                    .arg(FormatLongTime(failingSince_))
-                    .arg(failedReads_);
-    else if (lastGoodRead_.isValid())
-        state = QStringLiteral("spojeno, naposledy přečteno %1").arg(FormatLongTime(lastGoodRead_));
-    lb_stav->setText(state);
-    const int reconnects = bus_.Reconnects();
-    lb_obnoveni->setText(reconnects > 0 ? QStringLiteral("znovu připojeno: %1×").arg(reconnects) : QString());
-    setWindowTitle(QStringLiteral("ZORVAN – %1").arg(port));
+    statusBar_->Show();
+    setWindowTitle(QStringLiteral("ZORVAN – %1").arg(statusBar_->PortName()));
 }
 
 // The values stay; greyed, they say they are not current.
@@ -206,74 +153,6 @@ void MainWindow::BuildStrip(QWidget* central) {
     pa_prijem->setPalette(lime);
     anchors_.Add(pa_prijem, QRect(590, 41, 15, 15), Anchors::Top | Anchors::Right);
     pa_prijem->hide();
-}
-
-void MainWindow::BuildChart(QWidget* central) {
-    auto* chart = new QChart();
-    chart->setTitle(QStringLiteral("Graf ZORVAN (odchylka)"));
-    chart->legend()->hide();          // the value legend beside the chart lists the points
-    chart->setLocalizeNumbers(true);  // axis labels with the regional decimal separator
-    deviationSeries_ = new QLineSeries(chart);
-    deviationSeries_->setName(QStringLiteral("odchylka"));
-    chart->addSeries(deviationSeries_);
-    axisX_ = new QValueAxis(chart);
-    axisY_ = new QValueAxis(chart);
-    niceAxis_ = new QValueAxis(this);
-    axisX_->setLabelFormat(QStringLiteral("%.0f"));
-    axisY_->setLabelFormat(QStringLiteral("%.1f"));
-    chart->addAxis(axisX_, Qt::AlignBottom);
-    chart->addAxis(axisY_, Qt::AlignLeft);
-    deviationSeries_->attachAxis(axisX_);
-    deviationSeries_->attachAxis(axisY_);
-    UpdateAxes();
-
-    chartArea_ = new QWidget(central);
-    chartArea_->setObjectName(QStringLiteral("graf_odchylka"));
-    auto* layout = new QHBoxLayout(chartArea_);
-    layout->setContentsMargins(0, 0, 4, 4);
-    layout->setSpacing(0);
-    chartView_ = new QChartView(chart, chartArea_);
-    chartView_->setRenderHint(QPainter::Antialiasing);
-    legend_ = new ValueLegend(chartArea_);
-    legend_->setFixedWidth(legend_->sizeHint().width());
-    layout->addWidget(chartView_, 1);
-    layout->addWidget(legend_);
-    anchors_.Add(chartArea_, QRect(0, 128, 643, 303),
-                 Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
-}
-
-void MainWindow::UpdateAxes() {
-    const QList<QPointF> points = deviationSeries_->points();
-    if (points.isEmpty()) {
-        axisX_->setRange(0, 10);
-        axisX_->applyNiceNumbers();
-        axisY_->setRange(-1, 1);
-        return;
-    }
-    double low = points.first().y();
-    double high = low;
-    for (const QPointF& p : points) {
-        low = std::min(low, p.y());
-        high = std::max(high, p.y());
-    }
-    const double pad = std::max(0.5, (high - low) * 0.1);
-    // Whole, evenly spaced point numbers.
-    SetNiceRange(*axisX_, points.first().x(), std::max(points.last().x(), points.first().x() + 10));
-    SetNiceRange(*axisY_, low - pad, high + pad);
-}
-
-// Qt's nice numbers for the range, worked out on an axis outside the chart, so that the chart
-// lays out its 400 points again only when what it shows changes: most new points leave both
-// ranges as they were, and each layout costs the UI thread more than the rest of a poll.
-void MainWindow::SetNiceRange(QValueAxis& axis, double min, double max) {
-    niceAxis_->setTickCount(axis.tickCount());
-    niceAxis_->setRange(min, max);
-    niceAxis_->applyNiceNumbers();
-    if (niceAxis_->min() == axis.min() && niceAxis_->max() == axis.max() &&
-        niceAxis_->tickCount() == axis.tickCount())
-        return;
-    axis.setRange(niceAxis_->min(), niceAxis_->max());
-    axis.setTickCount(niceAxis_->tickCount());
 }
 
 QAction* MainWindow::AddAction(QMenu* menu, const char* name, const QString& text, const QIcon& icon) {
@@ -352,22 +231,19 @@ void MainWindow::LoadSettings() {
         resize(kDesignedWidth, kDesignedHeight);
     }
 
-    graphCapacity_ = settings_.ReadInteger(kGraf, QStringLiteral("POCET"), 400);
+    chart_->SetCapacity(settings_.ReadInteger(kGraf, QStringLiteral("POCET"), 400));
     penColor_ = settings_.ReadInteger(kGraf, QStringLiteral("PERO"), 255);
     QPalette swatch = pa_barva_pera->palette();
     swatch.setColor(QPalette::Window, FromWindowsColor(penColor_));
     pa_barva_pera->setPalette(swatch);
 
-    graphInterval_ = ReadInterval(QStringLiteral("DOGRAFU"));
-    fileInterval_ = ReadInterval(QStringLiteral("DOSOUBORU"));
+    schedule_.SetGraphInterval(ReadInterval(QStringLiteral("DOGRAFU")));
+    schedule_.SetFileInterval(ReadInterval(QStringLiteral("DOSOUBORU")));
 
-    pointX_ = 0.0;
-    graphCounter_ = graphInterval_;
-    fileCounter_ = fileInterval_;
+    chart_->RestartNumbering();
+    schedule_.Prime();
 
-    QPen pen(FromWindowsColor(penColor_));
-    pen.setWidth(2);
-    deviationSeries_->setPen(pen);
+    chart_->SetPen(FromWindowsColor(penColor_));
 }
 
 // An interval the counter primed with it could not step past reads as the default.
@@ -381,10 +257,10 @@ void MainWindow::SaveSettings() {
     settings_.WriteInteger(kDesktop, QStringLiteral("Left"), x());
     settings_.WriteInteger(kDesktop, QStringLiteral("Height"), height());
     settings_.WriteInteger(kDesktop, QStringLiteral("Width"), width());
-    settings_.WriteInteger(kGraf, QStringLiteral("POCET"), graphCapacity_);
+    settings_.WriteInteger(kGraf, QStringLiteral("POCET"), chart_->Capacity());
     settings_.WriteInteger(kGraf, QStringLiteral("PERO"), penColor_);
-    settings_.WriteInteger(kGraf, QStringLiteral("DOGRAFU"), graphInterval_);
-    settings_.WriteInteger(kGraf, QStringLiteral("DOSOUBORU"), fileInterval_);
+    settings_.WriteInteger(kGraf, QStringLiteral("DOGRAFU"), schedule_.GraphInterval());
+    settings_.WriteInteger(kGraf, QStringLiteral("DOSOUBORU"), schedule_.FileInterval());
     if (!settings_.Sync())
         dialogs_.ShowException(QStringLiteral("Nastavení nelze uložit do %1")
                                    .arg(QDir::toNativeSeparators(settings_.FileName())));
@@ -453,20 +329,12 @@ void MainWindow::check_spustClick() {
     ResumePolling();
 }
 
-// Counts observed changes of the clock's seconds, not elapsed seconds: a late tick that finds
-// the clock two seconds on counts once.
 void MainWindow::PollTick() {
     if (const std::optional<ClockWatch::Jump> jump = clocks_.Check()) NoteClockJump(*jump);
     const QTime now = clock_();
-    const int second = now.second();
-    if (second == lastSecond_) return;
-    lastSecond_ = second;
-    if (++graphCounter_ >= graphInterval_) {
-        graphCounter_ = 0;
-        RefreshMeasurements();
-    }
-    if (++fileCounter_ >= fileInterval_) {
-        fileCounter_ = 0;
+    const PollingSchedule::Due due = schedule_.Tick(now);
+    if (due.read) RefreshMeasurements();
+    if (due.logLine) {
         // The line carries the values of the read under way, once it has ended.
         if (readOutstanding_)
             linesDue_.append(now);
@@ -490,11 +358,10 @@ void MainWindow::ReadEnded(const TablesRead& result) {
     readOutstanding_ = false;
     const QTime now = clock_();
     if (result.ok) {
-        lastGoodRead_ = now;
-        failedReads_ = 0;
+        statusBar_->ReadSucceeded(now);
         ShowMeasurements(result);
     } else {
-        if (failedReads_++ == 0) failingSince_ = now;
+        statusBar_->ReadFailed(now);
         emit readingMissed(clocks_.Now());
     }
     lastReadFailed_ = !result.ok;
@@ -505,42 +372,29 @@ void MainWindow::ReadEnded(const TablesRead& result) {
 void MainWindow::ShowMeasurements(const TablesRead& result) {
     flashTimer_.start();
     pa_prijem->show();
-    const MeasurementsData& m = result.image.Measurements;
-    pa_voda->setText(FormatPanelValue(m.WaterTemp));
-    pa_venkovni->setText(FormatPanelValue(m.OutdoorTemp));
-    pa_sp->setText(FormatPanelValue(m.SetpointTemp));
-    pa_utlum->setText(FormatPanelValue(m.Attenuation));
-    // The difference of the two values as shown, each already rounded to one decimal.
-    const QLocale locale;
-    bool waterOk = false;
-    bool setpointOk = false;
-    const float water = locale.toFloat(pa_voda->text(), &waterOk);
-    const float setpoint = locale.toFloat(pa_sp->text(), &setpointOk);
-    const float deviation = water - setpoint;
-    if (!waterOk || !setpointOk || !std::isfinite(deviation)) {
-        // A value that is not a number has no deviation; the chart gets no point for it.
-        pa_odchylka->setText(FormatPanelValue(std::nan("")));
-        ShowOnTrend(clocks_.Now(), m, std::numeric_limits<float>::quiet_NaN());
-        return;
-    }
-    pa_odchylka->setText(FormatPanelValue(deviation));
-    AppendChartPoint(deviation);
-    ShowOnTrend(clocks_.Now(), m, deviation);
+    ShowReading(ShownReading(result.image.Measurements));
 }
 
-void MainWindow::ShowOnTrend(const QDateTime& at, const MeasurementsData& m, float deviation) {
+void MainWindow::ShowReading(const ShownReading& reading) {
+    QLabel* const panels[ShownReading::kValues] = {pa_voda, pa_venkovni, pa_sp, pa_utlum, pa_odchylka};
+    const QStringList texts = reading.Texts();
+    for (int i = 0; i < ShownReading::kValues; ++i) panels[i]->setText(texts[i]);
+    // A value that is not a number has no deviation; the chart gets no point for it.
+    if (reading.Known(ShownReading::Deviation)) chart_->AppendPoint(reading.Number(ShownReading::Deviation));
+    ShowOnTrend(clocks_.Now(), reading);
+}
+
+void MainWindow::ShowOnTrend(const QDateTime& at, const ShownReading& reading) {
     // A few intervals without a reading on the clock, a clock that went back, or one that moved
     // under the readings: no line is drawn across that time.
-    const qint64 gapMs = kGapIntervals * 1000LL * std::max(1, graphInterval_);
+    const qint64 gapMs = kGapIntervals * 1000LL * std::max(1, schedule_.GraphInterval());
     if (lastShownAt_.isValid() && (clockJumped_ || at < lastShownAt_ || lastShownAt_.msecsTo(at) > gapMs))
         emit readingMissed(lastShownAt_);
     clockJumped_ = false;
     lastShownAt_ = at;
-    const auto number = [](float v) {
-        return std::isfinite(v) ? v : std::numeric_limits<float>::quiet_NaN();
-    };
-    emit readingShown(at, number(m.WaterTemp), number(m.OutdoorTemp), number(m.SetpointTemp),
-                      number(m.Attenuation), deviation);
+    emit readingShown(at, reading.Number(ShownReading::Water), reading.Number(ShownReading::Outdoor),
+                      reading.Number(ShownReading::Demanded), reading.Number(ShownReading::Attenuation),
+                      reading.Number(ShownReading::Deviation));
 }
 
 void MainWindow::NoteClockJump(const ClockWatch::Jump& jump) {
@@ -560,24 +414,7 @@ void MainWindow::NoteClockJump(const ClockWatch::Jump& jump) {
             : QStringLiteral("čas počítače skočil zpět o %1 (%2 -> %3): hodiny seřízeny").arg(by, from, to));
 }
 
-void MainWindow::AppendChartPoint(float y) {
-    // At most one point goes per call, so a lowered capacity shrinks nothing; a negative one
-    // still never removes a point that is not there.
-    // The series takes both changes in one replacement: each change of it lays out all its
-    // points again.
-    QList<QPointF> points = deviationSeries_->points();
-    if (points.size() > graphCapacity_ && !points.isEmpty()) {
-        points.removeFirst();
-        legend_->RemoveFirst();
-    }
-    pointX_ += 1.0;
-    const int count = static_cast<int>(points.size());
-    if (count > legend_->RowsShown()) legend_->SetFirstValue(count - legend_->RowsShown());
-    points.append(QPointF(pointX_, y));
-    deviationSeries_->replace(points);
-    legend_->Append(FormatPanelValue(y), FromWindowsColor(penColor_));
-    UpdateAxes();
-}
+void MainWindow::AppendChartPoint(float y) { chart_->AppendPoint(y); }
 
 // A line due while the last read failed claims no reading: its five fields stay empty.
 void MainWindow::AppendLogLine(const QTime& due) {
@@ -595,25 +432,19 @@ void MainWindow::tl_barva_peraClick() {
     QPalette swatch = pa_barva_pera->palette();
     swatch.setColor(QPalette::Window, color);
     pa_barva_pera->setPalette(swatch);
-    QPen pen = deviationSeries_->pen();
-    pen.setColor(color);
-    deviationSeries_->setPen(pen);
+    chart_->SetPenColor(color);
 }
 
-// One page: the chart as shown, scaled with its proportions kept into the page less 15 % margins.
 void MainWindow::mn_printClick() {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!dialogs_.PrinterSetup(printer)) return;
     QString error;
-    if (!PagePrinter::PrintWidget(printer, *chartArea_, QWidget::DrawChildren, error))
-        throw std::runtime_error(error.toStdString());
+    if (!chart_->Print(dialogs_, error)) throw std::runtime_error(error.toStdString());
 }
 
 void MainWindow::mn_grafClick() {
     auto* dialog = qobject_cast<RecordingDialog*>(windows_.recording);
     if (!dialog) return;
-    dialog->SetTexts(QString::number(graphCapacity_), QString::number(graphInterval_),
-                     QString::number(fileInterval_ / 60));
+    dialog->SetTexts(QString::number(chart_->Capacity()), QString::number(schedule_.GraphInterval()),
+                     QString::number(schedule_.FileInterval() / 60));
     dialogs_.ShowModal(*dialog);
     // Each value is taken on its own: one that holds no whole number, or one beyond what its
     // field can count, stops here; those before it keep their new values.
@@ -625,16 +456,16 @@ void MainWindow::mn_grafClick() {
             throw std::runtime_error(QStringLiteral("„%1“ je mimo povolený rozsah").arg(text).toStdString());
         return value;
     };
-    graphCapacity_ =
-        take(dialog->CapacityText(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    graphInterval_ =
-        take(dialog->GraphText(), std::numeric_limits<int>::min(), RecordingDialog::kMaxIntervalSeconds);
-    fileInterval_ =
-        take(dialog->FileText(), RecordingDialog::kMinFileMinutes, RecordingDialog::kMaxFileMinutes) * 60;
+    chart_->SetCapacity(
+        take(dialog->CapacityText(), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    schedule_.SetGraphInterval(
+        take(dialog->GraphText(), std::numeric_limits<int>::min(), RecordingDialog::kMaxIntervalSeconds));
+    schedule_.SetFileInterval(
+        take(dialog->FileText(), RecordingDialog::kMinFileMinutes, RecordingDialog::kMaxFileMinutes) * 60);
 }
 
 void MainWindow::SetRecordingSettings(int capacity, int graphInterval, int fileInterval) {
-    graphCapacity_ = capacity;
-    graphInterval_ = graphInterval;
-    fileInterval_ = fileInterval;
+    chart_->SetCapacity(capacity);
+    schedule_.SetGraphInterval(graphInterval);
+    schedule_.SetFileInterval(fileInterval);
 }

@@ -8,22 +8,21 @@
 
 #include "Anchors.h"
 #include "ClockWatch.h"
+#include "DeviationChart.h"
 #include "MeasurementLog.h"
+#include "PollingSchedule.h"
 
 class QAction;
 class QCheckBox;
 class QLabel;
 class QPushButton;
-class QChart;
-class QChartView;
 class QLineSeries;
-class QValueAxis;
-class ValueLegend;
 class BusThread;
 class Dialogs;
+class LinkStatusBar;
 class SettingsStore;
+class ShownReading;
 struct TablesRead;
-struct MeasurementsData;
 
 // The main window: the measurement strip, the trend chart and the menus that open the other
 // windows. Its recording settings live here and reach the settings store when it closes.
@@ -82,22 +81,20 @@ public:
     void mn_provozClick();
     void mn_prubehClick();
 
-    [[nodiscard]] int GraphCapacity() const { return graphCapacity_; }
-    [[nodiscard]] int GraphInterval() const { return graphInterval_; }
-    [[nodiscard]] int FileInterval() const { return fileInterval_; }
+    [[nodiscard]] int GraphCapacity() const { return chart_->Capacity(); }
+    [[nodiscard]] int GraphInterval() const { return schedule_.GraphInterval(); }
+    [[nodiscard]] int FileInterval() const { return schedule_.FileInterval(); }
     [[nodiscard]] int PenColor() const { return penColor_; }
     [[nodiscard]] bool PollingActive() const { return pollTimer_.isActive(); }
     [[nodiscard]] bool ReadOutstanding() const { return readOutstanding_; }
     // The status bar's texts, left to right.
     [[nodiscard]] QStringList StatusTexts() const;
-    [[nodiscard]] double PointX() const { return pointX_; }
-    [[nodiscard]] int GraphCounter() const { return graphCounter_; }
-    [[nodiscard]] int FileCounter() const { return fileCounter_; }
+    [[nodiscard]] double PointX() const { return chart_->PointX(); }
     MeasurementLog& Log() { return log_; }
     void SetRecordingSettings(int capacity, int graphInterval, int fileInterval);
     // The chart and its legend as shown, for printing.
-    [[nodiscard]] QWidget* ChartArea() const { return chartArea_; }
-    [[nodiscard]] const QLineSeries* ChartSeries() const { return deviationSeries_; }
+    [[nodiscard]] QWidget* ChartArea() const { return chart_; }
+    [[nodiscard]] const QLineSeries* ChartSeries() const { return chart_->Series(); }
 
 signals:
     // After each reading the panels show: the five values as shown (the deviation computed from
@@ -113,7 +110,6 @@ protected:
 
 private:
     void BuildStrip(QWidget* central);
-    void BuildChart(QWidget* central);
     void BuildMenus();
     QAction* AddAction(QMenu* menu, const char* name, const QString& text, const QIcon& icon = {});
     template <typename Handler>
@@ -121,17 +117,16 @@ private:
     // Polling pauses while a window that talks to the regulator is open.
     void ShowPausingPolling(QDialog* dialog);
     void ResumePolling();
-    void UpdateAxes();
-    void SetNiceRange(QValueAxis& axis, double min, double max);
     void ReadEnded(const TablesRead& result);
     void ShowMeasurements(const TablesRead& result);
+    // The panels, the chart and the trend.
+    void ShowReading(const ShownReading& reading);
     // The trend gets a reading at at, cut from the one before when time without readings or a
     // jump of the clock lies between them.
-    void ShowOnTrend(const QDateTime& at, const MeasurementsData& m, float deviation);
+    void ShowOnTrend(const QDateTime& at, const ShownReading& reading);
     void NoteClockJump(const ClockWatch::Jump& jump);
-    void BuildStatusBar();
-    // The port, its rate, the regulator's address and the link's state, as the bus thread
-    // last reported them and the reads went.
+    // The status bar as the bus thread last reported the link and the reads went, and the port
+    // in the title.
     void ShowLinkState();
     void GreyPanels(bool grey);
     [[nodiscard]] int ReadInterval(const QString& key) const;
@@ -152,18 +147,8 @@ private:
     QPushButton* tl_barva_pera = nullptr;
     QCheckBox* check_spust = nullptr;
     QLabel* pa_prijem = nullptr;
-    QLabel* lb_port = nullptr;
-    QLabel* lb_rychlost = nullptr;
-    QLabel* lb_adresa = nullptr;
-    QLabel* lb_stav = nullptr;
-    QLabel* lb_obnoveni = nullptr;
-    QWidget* chartArea_ = nullptr;
-    QChartView* chartView_ = nullptr;
-    QLineSeries* deviationSeries_ = nullptr;
-    QValueAxis* axisX_ = nullptr;
-    QValueAxis* axisY_ = nullptr;
-    QValueAxis* niceAxis_ = nullptr;  // outside the chart
-    ValueLegend* legend_ = nullptr;
+    DeviationChart* chart_ = nullptr;
+    LinkStatusBar* statusBar_ = nullptr;
     MeasurementLog log_;
     std::function<QTime()> clock_ = [] { return QTime::currentTime(); };
     ClockWatch clocks_;
@@ -171,19 +156,10 @@ private:
     QDateTime lastShownAt_;
     QTimer pollTimer_;
     QTimer flashTimer_;
+    PollingSchedule schedule_;
 
-    int graphCapacity_ = 400;
-    double pointX_ = 0.0;
-    int graphInterval_ = 1;
-    int fileInterval_ = 1;
-    int graphCounter_ = 1;
-    int fileCounter_ = 1;
-    int lastSecond_ = 0;
     bool readOutstanding_ = false;  // a read asked and not yet answered
     QList<QTime> linesDue_;         // log lines that fell due while it was under way
     bool lastReadFailed_ = false;
-    QTime lastGoodRead_;
-    QTime failingSince_;
-    int failedReads_ = 0;  // since the last good read
     int penColor_ = 255;
 };

@@ -8,14 +8,10 @@
 
 #include "BridgeTopics.h"
 #include "CommandCheck.h"
-#include "NumberFormat.h"
+#include "ShownReading.h"
 
 namespace {
 constexpr int kLongestEcho = 64;
-
-QString Shown(double value) {
-    return std::isfinite(value) ? FormatPanelValue(value, QLocale::c()) : QString();
-}
 
 QJsonValue Number(const QString& text) {
     bool ok = false;
@@ -42,18 +38,16 @@ const BridgePayloads::Value BridgePayloads::kValues[5] = {
 };
 
 BridgeReading BridgePayloads::ReadingOf(const MeasurementsData& m, const QDateTime& time) {
+    const ShownReading shown(m);
+    const auto text = [&shown](ShownReading::Value value) {
+        return shown.Known(value) ? shown.Text(value, QLocale::c()) : QString();
+    };
     BridgeReading r;
-    r.water = Shown(m.WaterTemp);
-    r.outdoor = Shown(m.OutdoorTemp);
-    r.demanded = Shown(m.SetpointTemp);
-    r.attenuation = Shown(m.Attenuation);
-    // As the main window does: the difference of the two values shown, each rounded to one
-    // decimal already, so the bridge and the program agree to the last digit.
-    bool waterOk = false;
-    bool demandedOk = false;
-    const float water = QLocale::c().toFloat(r.water, &waterOk);
-    const float demanded = QLocale::c().toFloat(r.demanded, &demandedOk);
-    if (waterOk && demandedOk) r.deviation = Shown(water - demanded);
+    r.water = text(ShownReading::Water);
+    r.outdoor = text(ShownReading::Outdoor);
+    r.demanded = text(ShownReading::Demanded);
+    r.attenuation = text(ShownReading::Attenuation);
+    r.deviation = text(ShownReading::Deviation);
     r.time = time;
     return r;
 }

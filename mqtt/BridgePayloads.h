@@ -17,7 +17,7 @@ struct BridgeReading {
     QString outdoor;
     QString demanded;
     QString attenuation;
-    QString deviation;  // water minus demanded, from the two values as shown
+    QString deviation;  // water minus demanded, from the two values as shown (ShownReading)
     QDateTime time;
 };
 

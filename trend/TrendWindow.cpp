@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTabWidget>
@@ -18,9 +17,9 @@
 #include "Dialogs.h"
 #include "HeatingCurvePlot.h"
 #include "NumberFormat.h"
-#include "PagePrinter.h"
 #include "TrendCsv.h"
 #include "TrendPlot.h"
+#include "WidgetPrinter.h"
 
 namespace {
 const QString kCaption = QStringLiteral("Průběh hodnot");
@@ -221,12 +220,9 @@ void TrendWindow::tl_csvClick() {
 
 // One page: the plot as shown, as the main window prints its chart.
 void TrendWindow::Print(QWidget& plot) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    if (!dialogs_.PrinterSetup(printer)) return;
     QString error;
-    if (!PagePrinter::PrintWidget(printer, plot, QWidget::DrawWindowBackground | QWidget::DrawChildren,
-                                  error))
+    if (!WidgetPrinter::Print(dialogs_, plot, QPageLayout::Landscape,
+                              QWidget::DrawWindowBackground | QWidget::DrawChildren, error))
         dialogs_.MessageBox(QStringLiteral("Tisk se nezdařil: %1").arg(error), kCaption, MsgIcon::Error);
 }
 

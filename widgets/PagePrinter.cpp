@@ -4,7 +4,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
-#include <algorithm>
 
 PagePrinter::PagePrinter(QPrinter& printer) : printer_(printer) {
     if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return;
@@ -50,23 +49,4 @@ bool PagePrinter::End(QPainter& painter, QString& error) {
         return true;
     error = QStringLiteral("soubor %1 nelze uložit: %2").arg(path_, file.errorString());
     return false;
-}
-
-bool PagePrinter::PrintWidget(QPrinter& printer, QWidget& widget, QWidget::RenderFlags flags,
-                              QString& error) {
-    PagePrinter pages(printer);
-    QPainter painter;
-    if (!pages.Begin(painter, error)) return false;
-    const QRect page = pages.PageRect();
-    const QRect frame = page.adjusted(page.width() * 15 / 100, page.height() * 15 / 100,
-                                      -page.width() * 15 / 100, -page.height() * 15 / 100);
-    const QSize shown = widget.size();
-    const double scale =
-        std::min(double(frame.width()) / shown.width(), double(frame.height()) / shown.height());
-    const QSize target(int(shown.width() * scale), int(shown.height() * scale));
-    painter.translate(frame.left() + (frame.width() - target.width()) / 2.0 - page.left(),
-                      frame.top() + (frame.height() - target.height()) / 2.0 - page.top());
-    painter.scale(scale, scale);
-    widget.render(&painter, QPoint(), QRegion(), flags);
-    return pages.End(painter, error);
 }

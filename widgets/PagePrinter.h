@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QBuffer>
+#include <QRect>
 #include <QString>
-#include <QWidget>
 #include <memory>
 
 class QPagedPaintDevice;
@@ -27,10 +27,6 @@ public:
     [[nodiscard]] QRect PageRect() const;
     void NewPage();
     [[nodiscard]] int Resolution() const;
-
-    // The widget as shown on one page, scaled with its proportions kept into the page less
-    // 15 % margins; false with the reason.
-    static bool PrintWidget(QPrinter& printer, QWidget& widget, QWidget::RenderFlags flags, QString& error);
 
 private:
     [[nodiscard]] QPagedPaintDevice& Device() const;

@@ -6,9 +6,11 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <cstring>
+#include <limits>
 
 #include "CliFixture.h"
 #include "PtyPeer.h"
+#include "ScriptedRegulator.h"
 #include "WireBytes.h"
 
 namespace {
@@ -329,6 +331,47 @@ TEST_F(CliTest, monitorReportsEveryFailedReadAndExitsWithOne) {
         EXPECT_EQ(failed["error"].toString(), "no valid answer");
         EXPECT_TRUE(iso.match(failed["time"].toString()).hasMatch());
         EXPECT_TRUE(err[0].startsWith(failed["time"].toString()));
+    }
+}
+
+// A value that is no number has no deviation: `monitor` shows "NAN" there, as the main window
+// does, and JSON null; infinite less a number is no deviation either.
+TEST_F(CliTest, monitorShowsNoDeviationOfAValueThatIsNoNumber) {
+    for (const bool json : {false, true}) {
+        SCOPED_TRACE(json ? "json" : "text");
+        PtyPeer peer;
+        ScriptedRegulator regulator;
+        regulator.tables[16] = BigEndianBytes(std::numeric_limits<float>::infinity()) + BigEndianBytes(5.0f) +
+                               QByteArray(1, 0) + BigEndianBytes(40.0f) + BigEndianBytes(0.0f) +
+                               QByteArray(1, 0);
+        QProcess process;
+        QStringList args{"--port", peer.path(), "monitor", "--count", "1"};
+        if (json) args << "--json";
+        Start(process, args, [](QProcess& p) {
+            QProcessEnvironment env = p.processEnvironment();
+            env.insert("LC_ALL", "C");
+            p.setProcessEnvironment(env);
+        });
+        ASSERT_TRUE(process.waitForStarted(5000));
+        const QDeadlineTimer deadline(30000);
+        while (!process.waitForFinished(1) && !deadline.hasExpired()) {
+            const QByteArray request = peer.read(20);
+            if (!request.isEmpty()) peer.write(regulator.Answer(request));
+        }
+        ASSERT_EQ(process.state(), QProcess::NotRunning);
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        const QString out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        if (json) {
+            const QJsonObject reading = QJsonDocument::fromJson(out.toUtf8()).object();
+            EXPECT_TRUE(reading["WaterTemp"].isNull());
+            EXPECT_EQ(reading["SetpointTemp"].toDouble(), 40.0);
+            EXPECT_TRUE(reading["Deviation"].isNull());
+            EXPECT_TRUE(reading.contains("Deviation"));
+        } else {
+            const QStringList fields = out.split(";  ");
+            ASSERT_EQ(fields.size(), 6) << out.toStdString();
+            EXPECT_EQ(fields.mid(0, 5), (QStringList{"INF", "5.0", "40.0", "0.0", "NAN"}));
+        }
     }
 }
 
