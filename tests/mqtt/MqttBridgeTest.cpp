@@ -553,7 +553,10 @@ TEST_F(MqttBridgeTest, thePasswordIsUsedAndNeverShown) {
 // message of now, which is carried out once.
 TEST_F(MqttBridgeTest, aRetainedCommandIsNeverCarriedOut) {
     StartRegulator();
-    const std::vector<std::uint8_t> factory = regulator->tableBytes(0, 0);
+    // As the regulator leaves the factory, from one not started: this thread reads the running
+    // one's only after the bridge has started. A thread sanitizer loses what orders an earlier
+    // read when Qt starts a program (it clones the process with its memory shared).
+    const std::vector<std::uint8_t> factory = sim::SimulatedBus(sim::Options{}).tableBytes(0, 0);
     observer.Publish(kPrefix + "/set/water_at_0", "44", true);
     ASSERT_TRUE(observer.WaitFor(kPrefix + "/set/water_at_0", 0, Is("44")).has_value());
 
