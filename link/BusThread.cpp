@@ -1,11 +1,45 @@
 #include "BusThread.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <type_traits>
 #include <utility>
 
 #include "PortError.h"
 #include "QuickProbe.h"
+
+namespace {
+// Takes a result to an asker on another thread: it lives there, and what it carries is handed
+// over under a lock of its own. Qt's event queue orders the hand-over too, but a thread
+// sanitizer cannot see inside Qt's libraries.
+class Courier : public QObject {
+public:
+    Courier(QObject* asker, std::function<void()> deliver) {
+        const std::lock_guard lock(mutex_);
+        asker_ = asker;
+        deliver_ = std::move(deliver);
+    }
+
+protected:
+    void customEvent(QEvent*) override {
+        QPointer<QObject> asker;
+        std::function<void()> deliver;
+        {
+            const std::lock_guard lock(mutex_);
+            asker = asker_;
+            deliver = std::move(deliver_);
+        }
+        if (asker && deliver) deliver();
+        deleteLater();
+    }
+
+private:
+    std::mutex mutex_;
+    QPointer<QObject> asker_;
+    std::function<void()> deliver_;
+};
+}  // namespace
 
 BusThread::BusThread(QObject* parent)
     : QObject(parent),
@@ -232,10 +266,12 @@ void BusThread::Deliver() {
     if (asker && event.deliver) {
         if (asker->thread() == QThread::currentThread())
             event.deliver(cancelled);
-        else
-            QMetaObject::invokeMethod(
-                asker, [deliver = std::move(event.deliver), cancelled] { deliver(cancelled); },
-                Qt::QueuedConnection);
+        else {
+            auto* courier =
+                new Courier(asker, [deliver = std::move(event.deliver), cancelled] { deliver(cancelled); });
+            courier->moveToThread(asker->thread());
+            QCoreApplication::postEvent(courier, new QEvent(QEvent::User));
+        }
     }
     emit ended(event.job);
 }
