@@ -2,21 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
-
-namespace {
-template <typename T>
-T Get(const RegulatorImage& image, const FieldDesc& field) {
-    T value;
-    std::memcpy(&value, reinterpret_cast<const char*>(&image) + field.offset, sizeof value);
-    return value;
-}
-
-template <typename T>
-void Put(RegulatorImage& image, const FieldDesc& field, T value) {
-    std::memcpy(reinterpret_cast<char*>(&image) + field.offset, &value, sizeof value);
-}
-}  // namespace
 
 const FieldDesc* FindField(unsigned table, const QString& name) {
     for (const FieldDesc& field : TableFields(table))
@@ -27,13 +12,13 @@ const FieldDesc* FindField(unsigned table, const QString& name) {
 QString FieldText(const RegulatorImage& image, const FieldDesc& field) {
     switch (field.type) {
         case FieldType::Byte:
-            return QString::number(Get<std::uint8_t>(image, field));
+            return QString::number(RawField<std::uint8_t>(image, field));
         case FieldType::Int16:
-            return QString::number(Get<std::int16_t>(image, field));
+            return QString::number(RawField<std::int16_t>(image, field));
         case FieldType::Float: {
             // The shortest text that reads back as the same float.
             char buffer[32];
-            const auto result = std::to_chars(buffer, buffer + sizeof buffer, Get<float>(image, field));
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, RawField<float>(image, field));
             return QString::fromLatin1(buffer, result.ptr - buffer);
         }
     }
@@ -50,11 +35,11 @@ QString TableText(const RegulatorImage& image, unsigned table) {
 QJsonValue FieldJson(const RegulatorImage& image, const FieldDesc& field) {
     switch (field.type) {
         case FieldType::Byte:
-            return Get<std::uint8_t>(image, field);
+            return RawField<std::uint8_t>(image, field);
         case FieldType::Int16:
-            return Get<std::int16_t>(image, field);
+            return RawField<std::int16_t>(image, field);
         case FieldType::Float: {
-            const float value = Get<float>(image, field);
+            const float value = RawField<float>(image, field);
             if (!std::isfinite(value)) return QJsonValue();  // JSON has no NaN: null
             return FieldText(image, field).toDouble();
         }
@@ -94,19 +79,19 @@ bool SetField(RegulatorImage& image, const FieldDesc& field, const QString& text
             const int value = text.toInt(&ok, 10);
             if (!ok || value < -128 || value > 255) return false;
             if (IsBusAddress(field) && (value < 0 || value > kHighestStation)) return false;
-            Put(image, field, static_cast<std::uint8_t>(value));
+            PutRawField(image, field, static_cast<std::uint8_t>(value));
             return true;
         }
         case FieldType::Int16: {
             const int value = text.toInt(&ok, 10);
             if (!ok || value < -32768 || value > 32767) return false;
-            Put(image, field, static_cast<std::int16_t>(value));
+            PutRawField(image, field, static_cast<std::int16_t>(value));
             return true;
         }
         case FieldType::Float: {
             const float value = text.toFloat(&ok);
             if (!ok || !std::isfinite(value)) return false;
-            Put(image, field, value);
+            PutRawField(image, field, value);
             return true;
         }
     }

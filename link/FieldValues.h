@@ -2,6 +2,7 @@
 
 #include <QJsonValue>
 #include <QString>
+#include <cstring>
 
 #include "RegulatorImage.h"
 #include "TableCodec.h"
@@ -10,6 +11,19 @@
 // Texts use the C locale: a point as decimal separator, so scripts read the same everywhere.
 
 const FieldDesc* FindField(unsigned table, const QString& name);
+
+// The field's bytes as the type T it has in the image.
+template <typename T>
+T RawField(const RegulatorImage& image, const FieldDesc& field) {
+    T value;
+    std::memcpy(&value, reinterpret_cast<const char*>(&image) + field.offset, sizeof value);
+    return value;
+}
+
+template <typename T>
+void PutRawField(RegulatorImage& image, const FieldDesc& field, T value) {
+    std::memcpy(reinterpret_cast<char*>(&image) + field.offset, &value, sizeof value);
+}
 
 QString FieldText(const RegulatorImage& image, const FieldDesc& field);
 QJsonValue FieldJson(const RegulatorImage& image, const FieldDesc& field);

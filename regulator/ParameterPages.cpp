@@ -13,7 +13,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cstdint>
-#include <cstring>
 #include <span>
 
 #include "BusThread.h"
@@ -120,35 +119,23 @@ void SelectItem(QComboBox* box, int index) {
     }
 }
 
-template <typename T>
-T Get(const RegulatorImage& image, const FieldDesc& field) {
-    T value;
-    std::memcpy(&value, reinterpret_cast<const char*>(&image) + field.offset, sizeof value);
-    return value;
-}
-
-template <typename T>
-void Put(RegulatorImage& image, const FieldDesc& field, T value) {
-    std::memcpy(reinterpret_cast<char*>(&image) + field.offset, &value, sizeof value);
-}
-
 // The whole number a field holds, a byte read as signed.
 int WholeOf(const RegulatorImage& image, const FieldDesc& field) {
-    return field.type == FieldType::Int16 ? Get<std::int16_t>(image, field)
-                                          : static_cast<std::int8_t>(Get<std::uint8_t>(image, field));
+    return field.type == FieldType::Int16 ? RawField<std::int16_t>(image, field)
+                                          : static_cast<std::int8_t>(RawField<std::uint8_t>(image, field));
 }
 
 // A whole number into the field, a byte its low eight bits.
 void PutWhole(RegulatorImage& image, const FieldDesc& field, int value) {
     switch (field.type) {
         case FieldType::Byte:
-            Put(image, field, static_cast<std::uint8_t>(value));
+            PutRawField(image, field, static_cast<std::uint8_t>(value));
             break;
         case FieldType::Int16:
-            Put(image, field, static_cast<std::int16_t>(value));
+            PutRawField(image, field, static_cast<std::int16_t>(value));
             break;
         case FieldType::Float:
-            Put(image, field, static_cast<float>(value));
+            PutRawField(image, field, static_cast<float>(value));
             break;
     }
 }
@@ -342,9 +329,9 @@ void ParameterPages::FillControls() {
                 SelectItem(static_cast<QComboBox*>(c.widget), whole - 1);
                 break;
             default:
-                static_cast<QLineEdit*>(c.widget)->setText(c.field->type == FieldType::Float
-                                                               ? FormatFixed(Get<float>(image_, *c.field), 2)
-                                                               : QString::number(whole));
+                static_cast<QLineEdit*>(c.widget)->setText(
+                    c.field->type == FieldType::Float ? FormatFixed(RawField<float>(image_, *c.field), 2)
+                                                      : QString::number(whole));
                 break;
         }
     }
@@ -507,22 +494,22 @@ int ParameterPages::Collect(int table) {
         auto* edit = static_cast<QLineEdit*>(c.widget);
         switch (EntryKind(*c.row, field)) {
             case NumberEntry::Kind::Float: {
-                auto value = Get<float>(image_, field);
+                auto value = RawField<float>(image_, field);
                 rejected |= entry_.ReadFloatEdit(value, edit);
-                Put(image_, field, value);
+                PutRawField(image_, field, value);
                 break;
             }
             case NumberEntry::Kind::Short: {
-                auto value = Get<std::int16_t>(image_, field);
+                auto value = RawField<std::int16_t>(image_, field);
                 rejected |= entry_.ReadShortEdit(value, edit);
-                Put(image_, field, value);
+                PutRawField(image_, field, value);
                 break;
             }
             case NumberEntry::Kind::Byte:
             case NumberEntry::Kind::Address: {
-                auto value = Get<std::uint8_t>(image_, field);
+                auto value = RawField<std::uint8_t>(image_, field);
                 rejected |= entry_.ReadByteEdit(value, edit, EntryKind(*c.row, field));
-                Put(image_, field, value);
+                PutRawField(image_, field, value);
                 break;
             }
         }
