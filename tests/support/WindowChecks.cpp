@@ -1,0 +1,137 @@
+#include "WindowChecks.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
+#include <QWidget>
+
+namespace {
+
+QString Name(const QWidget* widget) {
+    QString name = widget->objectName();
+    if (name.isEmpty()) name = QString::fromLatin1(widget->metaObject()->className());
+    for (const QWidget* p = widget->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+        if (!p->objectName().isEmpty()) return p->objectName() + QLatin1Char('/') + name;
+    return name;
+}
+
+// Inside a scroll area a widget may lie beyond the view: the bars reach it.
+bool InScrollArea(const QWidget* widget) {
+    for (const QWidget* p = widget->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QScrollArea*>(p)) return true;
+    return false;
+}
+
+// The room a control needs for its text beyond the text itself: the check box's box, the
+// button's bevel.
+QSize TextNeed(const QWidget* widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        if (label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull()) return {};
+        if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())) return {};
+        const QSize text = label->fontMetrics().size(Qt::TextShowMnemonic, label->text());
+        const int frame = 2 * label->frameWidth() + 2 * label->margin();
+        return text + QSize(frame, frame);
+    }
+    if (const auto* box = qobject_cast<const QCheckBox*>(widget)) {
+        if (box->text().isEmpty()) return {};
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QSize text = box->fontMetrics().size(Qt::TextShowMnemonic, box->text());
+        const int indicator = box->style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, box) +
+                              box->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, box);
+        return {text.width() + indicator, text.height()};
+    }
+    if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
+        if (button->text().isEmpty()) return {};
+        const QSize text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+        int icon = 0;
+        if (!button->icon().isNull()) icon = button->iconSize().width() + 4;
+        return {text.width() + icon + 4, text.height()};
+    }
+    return {};
+}
+
+bool IsInput(const QWidget* widget) {
+    // The tab bar's tabs and the menu bar's items carry the names; scroll bars are the view's.
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (qobject_cast<const QTabBar*>(w) || qobject_cast<const QMenuBar*>(w)) return false;
+    if (qobject_cast<const QScrollBar*>(widget)) return false;
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+           qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QAbstractButton*>(widget) ||
+           qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QAbstractSlider*>(widget) ||
+           qobject_cast<const QProgressBar*>(widget);
+}
+
+}  // namespace
+
+QStringList LayoutFaults(QWidget* window, QRect available) {
+    QStringList faults;
+    if (window->frameGeometry().width() > available.width() || window->frameGeometry().height() > available.height())
+        faults << QStringLiteral("%1: %2×%3 larger than the screen's %4×%5")
+                      .arg(Name(window))
+                      .arg(window->frameGeometry().width())
+                      .arg(window->frameGeometry().height())
+                      .arg(available.width())
+                      .arg(available.height());
+    const QRect inside = window->rect();
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (!child->isVisibleTo(window) || child->isWindow() || child->window() != window) continue;
+        if (InScrollArea(child)) continue;
+        const QRect place(child->mapTo(window, QPoint(0, 0)), child->size());
+        if (!inside.contains(place))
+            faults << QStringLiteral("%1 at %2,%3 %4×%5 outside the window's %6×%7")
+                          .arg(Name(child))
+                          .arg(place.x())
+                          .arg(place.y())
+                          .arg(place.width())
+                          .arg(place.height())
+                          .arg(inside.width())
+                          .arg(inside.height());
+        else if (QWidget* parent = child->parentWidget(); parent && parent != window &&
+                                                          !parent->rect().contains(child->geometry()))
+            faults << QStringLiteral("%1 outside its parent %2").arg(Name(child), Name(parent));
+        const QSize need = TextNeed(child);
+        if (need.isValid() && (need.width() > child->width() || need.height() > child->height()))
+            faults << QStringLiteral("%1 \"%2\" needs %3×%4, has %5×%6")
+                          .arg(Name(child), child->property("text").toString())
+                          .arg(need.width())
+                          .arg(need.height())
+                          .arg(child->width())
+                          .arg(child->height());
+    }
+    return faults;
+}
+
+QStringList UnnamedControls(QWidget* window) {
+    QStringList faults;
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (child->window() != window || !IsInput(child)) continue;
+        // A line edit inside a combo or spin box is named by its owner.
+        if (qobject_cast<QComboBox*>(child->parentWidget()) || qobject_cast<QAbstractSpinBox*>(child->parentWidget()))
+            continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
+        const QString name = face ? face->text(QAccessible::Name).trimmed() : QString();
+        // A combo box that says only what it holds does not say what it is for.
+        const auto* combo = qobject_cast<QComboBox*>(child);
+        if (name.isEmpty() || (combo && combo->accessibleName().isEmpty() && name == combo->currentText()))
+            faults << QStringLiteral("%1 has no accessible name").arg(Name(child));
+    }
+    return faults;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QRect>
+#include <QStringList>
+
+class QWidget;
+
+// What a person cannot see or reach in a shown window, one line per fault naming the widget:
+// a visible child that lies (partly) outside the window or outside its visible parent, a
+// label, button or check box whose text is wider or taller than the widget, and a window
+// larger than available.
+QStringList LayoutFaults(QWidget* window, QRect available);
+
+// Input controls (edits, combo and spin boxes, buttons, check boxes, lists, tables) and the
+// widgets a window shows values in that a screen reader cannot name: no accessible name, or
+// for a combo box only its current text.
+QStringList UnnamedControls(QWidget* window);
