@@ -6,13 +6,15 @@
 
 #include "BusThread.h"
 #include "DeviceNames.h"
+#include "ElidedLabel.h"
 #include "NumberFormat.h"
 
 LinkStatusBar::LinkStatusBar(const BusThread& bus, QWidget* parent) : QStatusBar(parent), bus_(bus) {
     setObjectName(QStringLiteral("StatusBar1"));
     setSizeGripEnabled(true);
+    // Each field gives up width rather than overlap another; the tooltip then has the whole.
     const auto add = [this](const char* name, int stretch) {
-        auto* label = new QLabel(this);
+        auto* label = new ElidedLabel(this);
         label->setObjectName(QLatin1String(name));
         addWidget(label, stretch);
         return label;

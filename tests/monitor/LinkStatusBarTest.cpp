@@ -2,9 +2,11 @@
 // says of the reads.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 
 #include "CzechLocale.h"
+#include "ElidedLabel.h"
 #include "LineBus.h"
 #include "LinkStatusBar.h"
 #include "QtPrinters.h"
@@ -72,6 +74,40 @@ TEST_F(LinkStatusBarTest, aPortChosenByItsPathShowsItsLastPart) {
     EXPECT_EQ(bar.Texts().at(0), QStringLiteral("usb-FTDI_FT232R_A9XYZ-if00-port0"));
     EXPECT_TRUE(bar.findChild<QLabel*>("lb_port")->toolTip().startsWith(path));
     EXPECT_EQ(bar.PortName(), path);
+}
+
+// At the main window's designed width the fields stand side by side in full; narrower, they give
+// up width, cut short, and never lie over one another.
+TEST_F(LinkStatusBarTest, theFieldsShareTheWidthWithoutOverlapping) {
+    bus.ChangeBaudRate(115200);
+    bus.SetDestAddress(126);
+    ASSERT_TRUE(Settle(bus));
+    for (int second : {2, 3, 4}) bar.ReadFailed(At(second));
+    bar.Show();
+    const QList<ElidedLabel*> fields = bar.findChildren<ElidedLabel*>();
+    ASSERT_EQ(fields.size(), 5);
+    for (const int width : {651, 320}) {
+        SCOPED_TRACE(width);
+        bar.resize(width, bar.sizeHint().height());
+        bar.show();
+        QApplication::processEvents();
+        EXPECT_LE(bar.minimumSizeHint().width(), width);
+        bool cut = false;
+        for (const ElidedLabel* field : fields) {
+            if (!field->isVisible()) continue;
+            EXPECT_TRUE(bar.rect().contains(field->geometry())) << field->objectName().toStdString();
+            for (const ElidedLabel* other : fields) {
+                if (other == field || !other->isVisible()) continue;
+                EXPECT_FALSE(field->geometry().intersects(other->geometry()))
+                    << field->objectName().toStdString() << " over " << other->objectName().toStdString();
+            }
+            if (field->ShownText() != field->text()) {
+                cut = true;
+                EXPECT_TRUE(field->ShownText().endsWith(QChar(0x2026))) << field->ShownText().toStdString();
+            }
+        }
+        EXPECT_EQ(cut, width < 651) << "cut short only when the bar is narrow";
+    }
 }
 
 }  // namespace

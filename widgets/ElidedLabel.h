@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QLabel>
+
+// A one-line label that gives up width to its neighbours: when it is narrower than its text, it
+// shows the text cut with "…" and the whole in its tooltip (unless a tooltip of its own is set).
+class ElidedLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ElidedLabel(QWidget* parent = nullptr);
+
+    [[nodiscard]] QSize minimumSizeHint() const override;
+    // The text as it is shown.
+    [[nodiscard]] QString ShownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+};
