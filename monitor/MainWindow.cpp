@@ -1,8 +1,10 @@
 #include "MainWindow.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -19,6 +21,7 @@
 #include "LinkStatusBar.h"
 #include "NumberFormat.h"
 #include "RecordingDialog.h"
+#include "ScreenFit.h"
 #include "SettingsStore.h"
 #include "ShownReading.h"
 #include "WholeNumber.h"
@@ -29,60 +32,50 @@ const QString kDesktop = QStringLiteral("DESKTOP");
 const QString kGraf = QStringLiteral("GRAF");
 // Time without a reading longer than this many graph intervals breaks the trend's line.
 constexpr int kGapIntervals = 3;
-// The client area the places below were designed for.
-constexpr QSize kDesignedClient(643, 431);
 
-QLabel* ValuePanel(QWidget* parent, const char* name, QRect place, const QString& tip = {}) {
-    auto* panel = new QLabel(QStringLiteral("0"), parent);
+QLabel* Caption(const char* name, const QString& text) {
+    auto* label = new QLabel(text);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
+
+// A value under its caption; wide enough for the widest reading in its larger font.
+QLabel* ValuePanel(const char* name, const QString& caption, const QString& tip = {}) {
+    auto* panel = new QLabel(QStringLiteral("0"));
     panel->setObjectName(QLatin1String(name));
-    panel->setGeometry(place);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setAlignment(Qt::AlignCenter);
     QFont font = panel->font();
     font.setPointSizeF(font.pointSizeF() * 1.25);
     font.setBold(true);
     panel->setFont(font);
+    const QFontMetrics metrics(font);
+    panel->setMinimumSize(
+        metrics.horizontalAdvance(QStringLiteral("-888,8")) + 2 * metrics.averageCharWidth(),
+        metrics.height() * 3 / 2 + 2 * panel->frameWidth());
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (!tip.isEmpty()) panel->setToolTip(tip);
+    panel->setAccessibleName(caption);
+    panel->setAccessibleDescription(QStringLiteral("naměřená hodnota, °C"));
     return panel;
-}
-
-// A window fits on a screen whose free area holds its size and its top-left corner: it is not
-// larger than the screen, and its title bar can be reached.
-bool FitsOnAScreen(int left, int top, int width, int height) {
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect area = screen->availableGeometry();
-        if (area.contains(left, top) && width <= area.width() && height <= area.height()) return true;
-    }
-    return false;
-}
-
-QLabel* Caption(QWidget* parent, const char* name, const QString& text, int x, int y) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(name));
-    label->move(x, y);
-    label->adjustSize();
-    return label;
 }
 }  // namespace
 
 MainWindow::MainWindow(SettingsStore& settings, BusThread& bus, Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent),
-      settings_(settings),
-      bus_(bus),
-      dialogs_(dialogs),
-      anchors_(kDesignedClient),
-      log_(dialogs) {
+    : QMainWindow(parent), settings_(settings), bus_(bus), dialogs_(dialogs), log_(dialogs) {
     setObjectName(QStringLiteral("zorvan"));
     setWindowTitle(QStringLiteral("ZORVAN"));
     setWindowIcon(QIcon(QStringLiteral(":/kalvetra.svg")));
-    central_ = new QWidget(this);
-    central_->setMinimumSize(300, 200);
-    setCentralWidget(central_);
-    Caption(central_, "Label49", QStringLiteral("Aktuální naměřená teplota"), 8, 20);
-    BuildStrip(central_);
-    chart_ = new DeviationChart(central_);
-    anchors_.Add(chart_, QRect(0, 128, 643, 303),
-                 Anchors::Left | Anchors::Top | Anchors::Right | Anchors::Bottom);
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* column = new QVBoxLayout(central);
+    column->addWidget(Caption("Label49", QStringLiteral("Aktuální naměřená teplota")));
+    column->addWidget(BuildStrip());
+    chart_ = new DeviationChart(central);
+    chart_->setAccessibleName(QStringLiteral("Graf odchylky"));
+    chart_->setAccessibleDescription(
+        QStringLiteral("odchylka teploty vody od žádané, nejnovější měření vpravo"));
+    column->addWidget(chart_, 1);
     BuildMenus();
     statusBar_ = new LinkStatusBar(bus_, this);
     setStatusBar(statusBar_);
@@ -110,49 +103,72 @@ void MainWindow::GreyPanels(bool grey) {
     for (QLabel* panel : {pa_voda, pa_venkovni, pa_sp, pa_utlum, pa_odchylka}) panel->setEnabled(!grey);
 }
 
-void MainWindow::BuildStrip(QWidget* central) {
-    auto* strip = new QFrame(central);
+QFrame* MainWindow::BuildStrip() {
+    auto* strip = new QFrame;
     strip->setObjectName(QStringLiteral("pa_hodnoty"));
     strip->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    anchors_.Add(strip, QRect(0, 40, 641, 65), Anchors::Left | Anchors::Top | Anchors::Right);
-    Caption(strip, "lb_teplota_vody", QStringLiteral("teplota vody"), 16, 8);
-    Caption(strip, "Label48", QStringLiteral("venkovní teplota"), 104, 8);
-    Caption(strip, "Label3", QStringLiteral("žádaná"), 224, 8);
-    Caption(strip, "Label2", QStringLiteral("útlum"), 320, 8);
-    Caption(strip, "Label1", QStringLiteral("odchylka"), 408, 8);
-    pa_voda =
-        ValuePanel(strip, "pa_voda", QRect(16, 24, 73, 33), QStringLiteral("Ukazuje teplotu topné vody"));
-    pa_venkovni =
-        ValuePanel(strip, "pa_venkovni", QRect(104, 24, 81, 33), QStringLiteral("Ukazuje venkovní teplotu"));
-    pa_sp = ValuePanel(strip, "pa_sp", QRect(208, 24, 73, 33));
-    pa_utlum = ValuePanel(strip, "pa_utlum", QRect(304, 24, 73, 33));
-    pa_odchylka = ValuePanel(strip, "pa_odchylka", QRect(392, 24, 73, 33));
+    auto* row = new QHBoxLayout(strip);
+    const auto column = [row](QLabel* caption, QLabel* panel) {
+        auto* pair = new QVBoxLayout;
+        caption->setBuddy(panel);
+        pair->addWidget(caption);
+        pair->addWidget(panel);
+        row->addLayout(pair);
+        return panel;
+    };
+    pa_voda = column(
+        Caption("lb_teplota_vody", QStringLiteral("teplota vody")),
+        ValuePanel("pa_voda", QStringLiteral("teplota vody"), QStringLiteral("Ukazuje teplotu topné vody")));
+    pa_venkovni = column(Caption("Label48", QStringLiteral("venkovní teplota")),
+                         ValuePanel("pa_venkovni", QStringLiteral("venkovní teplota"),
+                                    QStringLiteral("Ukazuje venkovní teplotu")));
+    pa_sp = column(Caption("Label3", QStringLiteral("žádaná")),
+                   ValuePanel("pa_sp", QStringLiteral("žádaná teplota")));
+    pa_utlum =
+        column(Caption("Label2", QStringLiteral("útlum")), ValuePanel("pa_utlum", QStringLiteral("útlum")));
+    pa_odchylka = column(Caption("Label1", QStringLiteral("odchylka")),
+                         ValuePanel("pa_odchylka", QStringLiteral("odchylka")));
+    row->addStretch(1);
 
-    // The right-hand group sits in the strip, which stretches with the window exactly as
-    // wide as the client area does, so the window's anchors serve for it too.
-    pa_barva_pera = new QLabel(strip);
+    // The pen's colour and its button above, automatic reading and its lamp below.
+    auto* controls = new QGridLayout;
+    row->addLayout(controls);
+    pa_barva_pera = new QLabel;
     pa_barva_pera->setObjectName(QStringLiteral("pa_barva_pera"));
     pa_barva_pera->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pa_barva_pera->setAutoFillBackground(true);
-    anchors_.Add(pa_barva_pera, QRect(488, 8, 25, 25), Anchors::Top | Anchors::Right);
-    tl_barva_pera = new QPushButton(QStringLiteral("Barva pera"), strip);
+    pa_barva_pera->setAccessibleName(QStringLiteral("Barva pera"));
+    pa_barva_pera->setAccessibleDescription(QStringLiteral("barva čáry grafu"));
+    tl_barva_pera = new QPushButton(QStringLiteral("Barva pera"));
     tl_barva_pera->setObjectName(QStringLiteral("tl_barva_pera"));
-    anchors_.Add(tl_barva_pera, QRect(524, 8, 100, 25), Anchors::Top | Anchors::Right);
-    check_spust = new QCheckBox(QStringLiteral("aut. čtení"), strip);
+    const int swatch = tl_barva_pera->sizeHint().height();
+    pa_barva_pera->setFixedSize(swatch, swatch);
+    check_spust = new QCheckBox(QStringLiteral("aut. čtení"));
     check_spust->setObjectName(QStringLiteral("check_spust"));
     check_spust->setToolTip(QStringLiteral("Spustí automatické čtení naměřených hodnot regulátoru"));
-    anchors_.Add(check_spust, QRect(488, 38, 97, 21), Anchors::Top | Anchors::Right);
-    connect(check_spust, &QCheckBox::clicked, this, [this] { Guarded([this] { check_spustClick(); }); });
-    connect(tl_barva_pera, &QPushButton::clicked, this,
-            [this] { Guarded([this] { tl_barva_peraClick(); }); });
-    pa_prijem = new QLabel(strip);
+    pa_prijem = new QLabel;
     pa_prijem->setObjectName(QStringLiteral("pa_prijem"));
     pa_prijem->setAutoFillBackground(true);
+    pa_prijem->setAccessibleName(QStringLiteral("Příjem"));
+    pa_prijem->setAccessibleDescription(QStringLiteral("svítí krátce po každém přečtení hodnot"));
     QPalette lime = pa_prijem->palette();
     lime.setColor(QPalette::Window, QColor(0x00, 0xFF, 0x00));
     pa_prijem->setPalette(lime);
-    anchors_.Add(pa_prijem, QRect(590, 41, 15, 15), Anchors::Top | Anchors::Right);
+    const int lamp = check_spust->fontMetrics().height();
+    pa_prijem->setFixedSize(lamp, lamp);
+    // The lamp's place stays while it is dark, so nothing beside it moves when it flashes.
+    QSizePolicy keepPlace = pa_prijem->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);
+    pa_prijem->setSizePolicy(keepPlace);
     pa_prijem->hide();
+    controls->addWidget(pa_barva_pera, 0, 0);
+    controls->addWidget(tl_barva_pera, 0, 1);
+    controls->addWidget(check_spust, 1, 0, 1, 2);
+    controls->addWidget(pa_prijem, 1, 2);
+    connect(check_spust, &QCheckBox::clicked, this, [this] { Guarded([this] { check_spustClick(); }); });
+    connect(tl_barva_pera, &QPushButton::clicked, this,
+            [this] { Guarded([this] { tl_barva_peraClick(); }); });
+    return strip;
 }
 
 QAction* MainWindow::AddAction(QMenu* menu, const char* name, const QString& text, const QIcon& icon) {
@@ -215,21 +231,17 @@ void MainWindow::Guarded(Handler&& handler) {
 }
 
 void MainWindow::LoadSettings() {
-    // Each coordinate falls back to the designed one on its own; the stored geometry is taken
-    // only when it fits on a screen, before a size beyond every screen is ever applied.
+    // Each coordinate falls back to the designed one on its own; the window then opens within
+    // the screen it lands on, and the designed place on the primary screen when it lands on none.
     const int left = settings_.ReadInteger(kDesktop, QStringLiteral("Left"), x());
     const int top = settings_.ReadInteger(kDesktop, QStringLiteral("Top"), y());
     const int storedHeight = settings_.ReadInteger(kDesktop, QStringLiteral("Height"), height());
     const int storedWidth = settings_.ReadInteger(kDesktop, QStringLiteral("Width"), width());
-    if (FitsOnAScreen(left, top, storedWidth, storedHeight)) {
-        move(left, top);
-        resize(storedWidth, storedHeight);
-    } else {
-        const QScreen* primary = QGuiApplication::primaryScreen();
-        const QPoint origin = primary ? primary->availableGeometry().topLeft() : QPoint();
-        move(origin + QPoint(kDesignedLeft, kDesignedTop));
-        resize(kDesignedWidth, kDesignedHeight);
-    }
+    // A size beyond every screen is never applied, not even for a moment.
+    const QSize size(std::clamp(storedWidth, 1, 1 << 15), std::clamp(storedHeight, 1, 1 << 15));
+    const QRect place = FitOnScreen(QRect(QPoint(left, top), size), QPoint(kDesignedLeft, kDesignedTop));
+    move(place.topLeft());
+    resize(place.size());
 
     chart_->SetCapacity(settings_.ReadInteger(kGraf, QStringLiteral("POCET"), 400));
     penColor_ = settings_.ReadInteger(kGraf, QStringLiteral("PERO"), 255);
@@ -269,11 +281,6 @@ void MainWindow::SaveSettings() {
 void MainWindow::closeEvent(QCloseEvent* event) {
     SaveSettings();
     event->accept();
-}
-
-void MainWindow::resizeEvent(QResizeEvent* event) {
-    QMainWindow::resizeEvent(event);
-    anchors_.Apply(central_->size());
 }
 
 void MainWindow::mn_konecClick() {

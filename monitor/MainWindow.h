@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <functional>
 
-#include "Anchors.h"
 #include "ClockWatch.h"
 #include "DeviationChart.h"
 #include "MeasurementLog.h"
@@ -14,6 +13,7 @@
 
 class QAction;
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QLineSeries;
@@ -106,10 +106,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void BuildStrip(QWidget* central);
+    QFrame* BuildStrip();
     void BuildMenus();
     QAction* AddAction(QMenu* menu, const char* name, const QString& text, const QIcon& icon = {});
     template <typename Handler>
@@ -136,8 +135,6 @@ private:
     Dialogs& dialogs_;
     Windows windows_;
 
-    QWidget* central_ = nullptr;
-    Anchors anchors_;
     QLabel* pa_voda = nullptr;
     QLabel* pa_venkovni = nullptr;
     QLabel* pa_sp = nullptr;

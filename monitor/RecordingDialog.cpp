@@ -1,10 +1,10 @@
 #include "RecordingDialog.h"
 
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
 
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
@@ -12,14 +12,12 @@
 #include "WholeNumber.h"
 
 namespace {
-constexpr QSize kClientSize{186, 264};
 constexpr QPoint kDesignedPlace{409, 172};
-constexpr int kMargin = 8;
 
-QLineEdit* MakeEdit(QWidget* parent, const char* name) {
+QLineEdit* MakeEdit(QWidget* parent, const char* name, const QString& accessibleName) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->resize(97, 21);
+    edit->setAccessibleName(accessibleName);
     return edit;
 }
 
@@ -50,12 +48,14 @@ void RecordingDialog::BuildControls() {
     QLabel* label3 = MakeUnitLabel(this, "lb_sek", QStringLiteral("sek."));
     QLabel* label5 = MakeUnitLabel(this, "lb_min", QStringLiteral("min."));
 
-    ed_pocet_mereni = MakeEdit(this, "ed_pocet_mereni");
-    ed_zapis_graf = MakeEdit(this, "ed_zapis_graf");
-    ed_zapis_soubor = MakeEdit(this, "ed_zapis_soubor");
+    ed_pocet_mereni = MakeEdit(this, "ed_pocet_mereni", QStringLiteral("počet zobrazených měření v grafu"));
+    ed_zapis_graf = MakeEdit(this, "ed_zapis_graf", QStringLiteral("zápis do grafu, sek."));
+    ed_zapis_soubor = MakeEdit(this, "ed_zapis_soubor", QStringLiteral("zápis do souboru, min."));
+    label6->setBuddy(ed_pocet_mereni);
+    label2->setBuddy(ed_zapis_graf);
+    label4->setBuddy(ed_zapis_soubor);
     tl_ok = new QPushButton(QStringLiteral("OK"), this);
     tl_ok->setObjectName(QStringLiteral("tl_ok"));
-    tl_ok->resize(75, 25);
     // Enter in a box must not close the dialog, so no button may become the default.
     tl_ok->setAutoDefault(false);
     tl_ok->setDefault(false);
@@ -63,26 +63,24 @@ void RecordingDialog::BuildControls() {
     setTabOrder(ed_zapis_graf, ed_zapis_soubor);
     setTabOrder(ed_zapis_soubor, tl_ok);
 
-    QSize grow = FitPanel(
-        {
-            {label1, {40, 16}},
-            {label6, {40, 32}},
-            {ed_pocet_mereni, {40, 48}, false},
-            {label2, {40, 96}},
-            {ed_zapis_graf, {40, 112}, false},
-            {label4, {40, 160}},
-            {ed_zapis_soubor, {40, 176}, false},
-            {tl_ok, {48, 216}, false},
-        },
-        kClientSize, kMargin);
-    // The units stand beside their boxes, wherever the rows above have pushed them.
-    label3->adjustSize();
-    label3->move(144, ed_zapis_graf->y() + 8);
-    label5->adjustSize();
-    label5->move(144, ed_zapis_soubor->y() + 8);
-    const int unitsRight = std::max(label3->geometry().right(), label5->geometry().right()) + 1;
-    grow.setWidth(std::max(grow.width(), unitsRight + kMargin - kClientSize.width()));
-    setFixedSize(kClientSize + grow);
+    // A caption above each box, the unit beside it, a gap between the three.
+    auto* grid = new QGridLayout(this);
+    const int gap = fontMetrics().height();
+    grid->addWidget(label1, 0, 0, 1, 2);
+    grid->addWidget(label6, 1, 0, 1, 2);
+    grid->addWidget(ed_pocet_mereni, 2, 0);
+    grid->setRowMinimumHeight(3, gap);
+    grid->addWidget(label2, 4, 0, 1, 2);
+    grid->addWidget(ed_zapis_graf, 5, 0);
+    grid->addWidget(label3, 5, 1);
+    grid->setRowMinimumHeight(6, gap);
+    grid->addWidget(label4, 7, 0, 1, 2);
+    grid->addWidget(ed_zapis_soubor, 8, 0);
+    grid->addWidget(label5, 8, 1);
+    grid->setRowMinimumHeight(9, gap);
+    grid->addWidget(tl_ok, 10, 0, Qt::AlignLeft);
+    grid->setContentsMargins(3 * gap, gap, 2 * gap, gap);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(tl_ok, &QPushButton::clicked, this, [this] { RunGuarded(dialogs_, [this] { tl_okClick(); }); });
 }
@@ -122,7 +120,10 @@ void RecordingDialog::keyPressEvent(QKeyEvent* event) {
         tl_ok->click();
         return;
     }
-    // With no Cancel button, Esc closes nothing; the close box is the way out.
-    if (event->key() == Qt::Key_Escape) return;
+    // With no Cancel button, Esc does what the close box does: the values are taken as they stand.
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
     QDialog::keyPressEvent(event);
 }

@@ -1,8 +1,10 @@
 #include "PortDialog.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,18 +26,16 @@ namespace {
 const QString kSectionAddress = QStringLiteral("ADRESA");
 const QString kSectionPort = QStringLiteral("PORT");
 const QString kKeyPath = QStringLiteral("CESTA");
-QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, int x, int y) {
-    auto* label = new QLabel(text, parent);
+QLabel* AddLabel(const char* name, const QString& text, QWidget* buddy) {
+    auto* label = new QLabel(text);
     label->setObjectName(QLatin1String(name));
-    label->move(x, y);
-    label->adjustSize();
+    label->setBuddy(buddy);
     return label;
 }
 
 template <typename W>
-W* Place(W* widget, const char* name, int x, int y, int w, int h, const QString& tip = {}) {
+W* Named(W* widget, const char* name, const QString& tip = {}) {
     widget->setObjectName(QLatin1String(name));
-    widget->setGeometry(x, y, w, h);
     if (!tip.isEmpty()) widget->setToolTip(tip);
     return widget;
 }
@@ -66,40 +66,51 @@ PortDialog::PortDialog(BusThread& bus, SettingsStore& settings, Dialogs& dialogs
 bool PortDialog::Searching() const { return search_->Running(); }
 
 void PortDialog::BuildControls() {
-    setFixedSize(475, 285);
-    AddLabel(this, "Label1", QStringLiteral("Sériová linka:"), 12, 6);
-    AddLabel(this, "lb_rychlost", QStringLiteral("Přenosová rychlost"), 128, 6);
-    AddLabel(this, "Label2", QStringLiteral("Adresa přístroje:"), 248, 6);
-    AddLabel(this, "Label3", QStringLiteral("Adresa počítače: "), 360, 6);
-    AddLabel(this, "Label4", QStringLiteral("Tabulka adres:"), 18, 48);
-
-    cb_com =
-        Place(new PortList(this), "cb_com", 10, 22, 100, 22, QStringLiteral("Nastaví komunikační linku"));
-    cb_baudrate = Place(new QComboBox(this), "cb_baudrate", 128, 22, 100, 22);
-    cb_da = Place(new QComboBox(this), "cb_da", 248, 22, 100, 22, QStringLiteral("Nastaví adresu přístroje"));
-    cb_sa = Place(new QComboBox(this), "cb_sa", 360, 22, 100, 22, QStringLiteral("Nastaví adresu počítače"));
+    cb_com = Named(new PortList(this), "cb_com", QStringLiteral("Nastaví komunikační linku"));
+    cb_baudrate = Named(new QComboBox(this), "cb_baudrate");
+    cb_da = Named(new QComboBox(this), "cb_da", QStringLiteral("Nastaví adresu přístroje"));
+    cb_sa = Named(new QComboBox(this), "cb_sa", QStringLiteral("Nastaví adresu počítače"));
     for (int a = 0; a <= 126; ++a) {
         cb_da->addItem(QString::number(a));
         cb_sa->addItem(QString::number(a));
     }
-    for (QComboBox* box : std::initializer_list<QComboBox*>{cb_com, cb_baudrate, cb_da, cb_sa})
+    auto* choices = new QGridLayout;
+    const std::pair<QLabel*, QComboBox*> columns[] = {
+        {AddLabel("Label1", QStringLiteral("Sériová linka:"), cb_com), cb_com},
+        {AddLabel("lb_rychlost", QStringLiteral("Přenosová rychlost"), cb_baudrate), cb_baudrate},
+        {AddLabel("Label2", QStringLiteral("Adresa přístroje:"), cb_da), cb_da},
+        {AddLabel("Label3", QStringLiteral("Adresa počítače: "), cb_sa), cb_sa},
+    };
+    for (int c = 0; c < 4; ++c) {
+        const auto& [label, box] = columns[c];
         box->setMaxVisibleItems(12);
+        // A combo box says only what it holds; its label says what it is for.
+        box->setAccessibleName(label->text().remove(QLatin1Char(':')).trimmed());
+        choices->addWidget(label, 0, c);
+        choices->addWidget(box, 1, c);
+    }
 
-    // 16 × 8 cells of 26 × 16 pixels, one per bus address, read only.
-    str_tab = Place(new QTableWidget(kGridRows, kGridColumns, this), "str_tab", 10, 64, 455, 153);
+    // 16 × 8 cells, one per bus address: a station found is picked by a double click or Enter.
+    str_tab = Named(new QTableWidget(kGridRows, kGridColumns, this), "str_tab");
+    str_tab->setAccessibleName(QStringLiteral("Tabulka adres"));
+    str_tab->setAccessibleDescription(
+        QStringLiteral("adresy stanic, které odpověděly; dvojklik nebo Enter vybere adresu přístroje"));
+    str_tab->setToolTip(
+        QStringLiteral("Dvojklik nebo Enter na nalezené adrese ji nastaví jako adresu přístroje"));
     str_tab->horizontalHeader()->hide();
     str_tab->verticalHeader()->hide();
-    str_tab->horizontalHeader()->setMinimumSectionSize(10);
-    str_tab->verticalHeader()->setMinimumSectionSize(10);
-    for (int c = 0; c < kGridColumns; ++c) str_tab->setColumnWidth(c, 26);
-    for (int r = 0; r < kGridRows; ++r) str_tab->setRowHeight(r, 16);
+    const QFontMetrics metrics = str_tab->fontMetrics();
+    const int cellWidth = metrics.horizontalAdvance(QStringLiteral("126")) + metrics.averageCharWidth() * 2;
+    const int cellHeight = metrics.height() + 4;
+    str_tab->horizontalHeader()->setMinimumSectionSize(cellWidth);
+    str_tab->verticalHeader()->setMinimumSectionSize(cellHeight);
+    str_tab->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    str_tab->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    const int frame = 2 * str_tab->frameWidth();
+    str_tab->setMinimumSize(kGridColumns * cellWidth + frame, kGridRows * cellHeight + frame);
     str_tab->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    str_tab->setFocusPolicy(Qt::NoFocus);
-    str_tab->setEnabled(false);
-    // Disabled only against the user's clicks: the addresses found must stay easy to read.
-    QPalette readable = str_tab->palette();
-    readable.setColor(QPalette::Disabled, QPalette::Text, readable.color(QPalette::Active, QPalette::Text));
-    str_tab->setPalette(readable);
+    str_tab->setSelectionMode(QAbstractItemView::SingleSelection);
+    str_tab->setTabKeyNavigation(false);
     str_tab->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     str_tab->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int r = 0; r < kGridRows; ++r)
@@ -108,19 +119,44 @@ void PortDialog::BuildControls() {
             item->setTextAlignment(Qt::AlignCenter);
             str_tab->setItem(r, c, item);
         }
+    // The last cell is no address.
+    str_tab->item(kGridRows - 1, kGridColumns - 1)->setFlags(Qt::NoItemFlags);
+    str_tab->installEventFilter(this);
+    connect(str_tab, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int column) { Guarded([&] { PickFoundStation(row, column); }); });
 
-    tl_ok = Place(new QPushButton(QStringLiteral("OK"), this), "tl_ok", 18, 240, 75, 25,
+    tl_ok = Named(new QPushButton(QStringLiteral("OK"), this), "tl_ok",
                   QStringLiteral("Návrat a potvrzení změn"));
-    tl_cancel = Place(new QPushButton(QStringLiteral("Storno"), this), "tl_cancel", 136, 240, 75, 25,
-                      QStringLiteral("Storno"));
-    tl_najit = Place(new QPushButton(QStringLiteral("Najít adresy"), this), "tl_najit", 256, 240, 95, 25,
+    tl_cancel = Named(new QPushButton(QStringLiteral("Storno"), this), "tl_cancel", QStringLiteral("Storno"));
+    tl_najit = Named(new QPushButton(QStringLiteral("Najít adresy"), this), "tl_najit",
                      QStringLiteral("Spustí vyhledávání adres"));
-    tl_prerusit = Place(new QPushButton(QStringLiteral("Přerušit"), this), "tl_prerusit", 376, 240, 75, 25,
+    tl_prerusit = Named(new QPushButton(QStringLiteral("Přerušit"), this), "tl_prerusit",
                         QStringLiteral("Přeruší vyhledávání adres"));
     tl_prerusit->setEnabled(false);
-    check_rychle =
-        Place(new QCheckBox(QStringLiteral("rychlé hledání"), this), "check_rychle", 256, 219, 190, 20,
-              QStringLiteral("Na odpověď čeká jen tak dlouho, jak dlouho stanici trvá odpovědět"));
+    check_rychle = Named(new QCheckBox(QStringLiteral("rychlé hledání"), this), "check_rychle",
+                         QStringLiteral("Na odpověď čeká jen tak dlouho, jak dlouho stanici trvá odpovědět"));
+
+    auto* search = new QHBoxLayout;
+    search->addStretch(1);
+    search->addWidget(check_rychle);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(tl_ok);
+    buttons->addWidget(tl_cancel);
+    buttons->addStretch(1);
+    buttons->addWidget(tl_najit);
+    buttons->addWidget(tl_prerusit);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(choices);
+    column->addWidget(AddLabel("Label4", QStringLiteral("Tabulka adres:"), str_tab));
+    column->addWidget(str_tab, 1);
+    column->addLayout(search);
+    column->addLayout(buttons);
+    // A fixed size, as its fonts need it.
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    QWidget* const order[] = {cb_com,       cb_baudrate, cb_da,     cb_sa,    str_tab,
+                              check_rychle, tl_ok,       tl_cancel, tl_najit, tl_prerusit};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
     tl_ok->setDefault(true);
     tl_ok->setAutoDefault(true);
     for (QPushButton* b : {tl_cancel, tl_najit, tl_prerusit}) b->setAutoDefault(false);
@@ -220,6 +256,27 @@ void PortDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool PortDialog::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on the grid picks the station under the cursor and does not close the dialog.
+    if (watched == str_tab && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            Guarded([this] { PickFoundStation(str_tab->currentRow(), str_tab->currentColumn()); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void PortDialog::PickFoundStation(int row, int column) {
+    // While the search runs, the address lists are not the user's.
+    if (Searching() || row < 0 || column < 0) return;
+    const QTableWidgetItem* cell = str_tab->item(row, column);
+    if (!cell || cell->text().trimmed().isEmpty()) return;
+    cb_da->setCurrentIndex(row * kGridColumns + column);
+    cb_daChange();
 }
 
 void PortDialog::OpenChannel(int index) { bus_.OpenPort(index, this, PortChanged()); }

@@ -62,12 +62,15 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 public slots:
     void done(int result) override;
 
 private:
     void BuildControls();
+    // A station the search found, at row and column of the grid, becomes the device address.
+    void PickFoundStation(int row, int column);
     // Counts a port change asked; its result goes to PortChangeEnded().
     Reply<PortSet> PortChanged();
     void PortChangeEnded(const PortSet& result);

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <climits>
 #include <functional>
 
 #include "AppWindows.h"
@@ -89,7 +91,7 @@ TEST_F(StartupTest, firstRunUsesTheDesignedValuesAndCreatesTheSettingsFile) {
 
 TEST_F(StartupTest, aValueThatHoldsNoIntegerFallsBackAlone) {
     Edit("DESKTOP/Left", "vlevo");
-    Edit("DESKTOP/Top", "300");
+    Edit("DESKTOP/Top", "200");
     Edit("DESKTOP/Width", "7x");
     Edit("GRAF/POCET", "");
     Edit("GRAF/PERO", "65280");
@@ -97,7 +99,7 @@ TEST_F(StartupTest, aValueThatHoldsNoIntegerFallsBackAlone) {
     Start();
     const MainWindow& main = windows->mainWindow();
     EXPECT_EQ(main.x(), 188);
-    EXPECT_EQ(main.y(), 300);
+    EXPECT_EQ(main.y(), 200);
     EXPECT_EQ(main.width(), 651);
     EXPECT_EQ(main.GraphCapacity(), 400);
     EXPECT_EQ(main.PenColor(), 65280);
@@ -159,26 +161,30 @@ TEST_F(StartupTest, closeBoxAndKonecBothStoreTheSettingsButOnlyKonecClosesThePor
     EXPECT_EQ(SettingsStore(IniPath()).ReadInteger("DESKTOP", "Width", -1), 720);
 }
 
-// A stored geometry is kept when it fits on a screen; otherwise the window opens at its designed
-// size on the primary screen, and that is what the close stores.
-TEST_F(StartupTest, storedGeometryIsKeptOnlyWhenItFitsOnAScreen) {
+// A stored geometry is kept when it fits on a screen with its frame; one that does not is moved
+// and cut down to the screen it lands on, or put at the designed place of the primary screen when
+// it lands on none. What the close stores is what was shown.
+TEST_F(StartupTest, storedGeometryIsClampedToTheScreenItLandsOn) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_GE(screen.width(), 760);
     ASSERT_GE(screen.height(), 560);
-    const QRect designed(screen.topLeft() + QPoint(188, 106), QSize(651, 477));
+    const QPoint designed = screen.topLeft() + QPoint(188, 106);
+    enum Outcome { Kept, Clamped, DesignedPlace };
     struct Case {
         const char* what;
         qint64 left, top, width, height;
-        bool kept;
+        Outcome outcome;
     };
     const Case cases[] = {
-        {"fits", 40, 50, 700, 500, true},
-        {"the designed place", 188, 106, 651, 477, true},
-        {"absurd size", 188, 106, 2147483647, 2147483647, false},
-        {"wider than every screen", 0, 0, screen.width() + 1, 400, false},
-        {"off every screen to the right", 30000, 106, 651, 477, false},
-        {"above and left of every screen", -2000, -1500, 651, 477, false},
-        {"corner just off the screen", screen.right() + 1, 10, 300, 300, false},
+        {"fits", 40, 50, 700, 500, Kept},
+        {"the designed place", 188, 106, 651, 477, Kept},
+        {"absurd size", 188, 106, 2147483647, 2147483647, Clamped},
+        {"wider than every screen", 0, 40, screen.width() + 1, 400, Clamped},
+        {"over the bottom right corner", screen.right() - 100, screen.bottom() - 100, 400, 300, Clamped},
+        {"title bar above the screen", 40, -5, 400, 300, Clamped},
+        {"off every screen to the right", 30000, 106, 651, 477, DesignedPlace},
+        {"above and left of every screen", -2000, -1500, 651, 477, DesignedPlace},
+        {"corner just off the screen", screen.right() + 1, 10, 300, 300, DesignedPlace},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,15 +195,32 @@ TEST_F(StartupTest, storedGeometryIsKeptOnlyWhenItFitsOnAScreen) {
         SettingsStore store(IniPath());
         MainWindow main(store, bus, dialogs);
         main.LoadSettings();
-        const QRect expected =
-            c.kept ? QRect(int(c.left), int(c.top), int(c.width), int(c.height)) : designed;
-        EXPECT_EQ(main.geometry(), expected);
+        const QRect shown = main.geometry();
+        const QRect stored(int(std::clamp<qint64>(c.left, INT_MIN, INT_MAX)), int(c.top),
+                           int(std::min<qint64>(c.width, INT_MAX)), int(std::min<qint64>(c.height, INT_MAX)));
+        switch (c.outcome) {
+            case Kept:
+                EXPECT_EQ(shown, stored);
+                break;
+            case Clamped:
+                EXPECT_NE(shown, stored);
+                EXPECT_LE(shown.width(), std::min(stored.width(), screen.width()));
+                EXPECT_LE(shown.height(), std::min(stored.height(), screen.height()));
+                // Room for the title bar above, a border on the other sides.
+                EXPECT_TRUE(screen.adjusted(1, 10, -1, -1).contains(shown))
+                    << shown.x() << "," << shown.y() << " " << shown.width() << "×" << shown.height();
+                break;
+            case DesignedPlace:
+                EXPECT_EQ(shown.topLeft(), designed);
+                EXPECT_EQ(shown.size(), stored.size());
+                break;
+        }
         main.close();
         SettingsStore reread(IniPath());
-        EXPECT_EQ(reread.ReadInteger("DESKTOP", "Left", -1), expected.x());
-        EXPECT_EQ(reread.ReadInteger("DESKTOP", "Top", -1), expected.y());
-        EXPECT_EQ(reread.ReadInteger("DESKTOP", "Width", -1), expected.width());
-        EXPECT_EQ(reread.ReadInteger("DESKTOP", "Height", -1), expected.height());
+        EXPECT_EQ(reread.ReadInteger("DESKTOP", "Left", -1), shown.x());
+        EXPECT_EQ(reread.ReadInteger("DESKTOP", "Top", -1), shown.y());
+        EXPECT_EQ(reread.ReadInteger("DESKTOP", "Width", -1), shown.width());
+        EXPECT_EQ(reread.ReadInteger("DESKTOP", "Height", -1), shown.height());
     }
 }
 

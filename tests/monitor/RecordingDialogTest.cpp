@@ -4,10 +4,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 
 #include "FakeDialogs.h"
 #include "RecordingDialog.h"
+#include "WindowChecks.h"
 
 namespace {
 
@@ -133,17 +135,19 @@ TEST_F(RecordingDialogTest, shownThroughTheSeamTheTypedTextsComeBack) {
     EXPECT_EQ(form.FileText(), QStringLiteral("2"));
 }
 
-TEST_F(RecordingDialogTest, onlyTheButtonClosesFromTheKeyboard) {
+// Enter in a box closes nothing; Esc is the close box (the values are taken all the same).
+TEST_F(RecordingDialogTest, theButtonAndEscCloseFromTheKeyboard) {
     struct Case {
         const char* focus;
         Qt::Key key;
         bool closes;
+        QDialog::DialogCode result = QDialog::Accepted;
     };
     const Case cases[] = {
         {"ed_pocet_mereni", Qt::Key_Return, false},
         {"ed_zapis_soubor", Qt::Key_Enter, false},
-        {"ed_zapis_graf", Qt::Key_Escape, false},
-        {"tl_ok", Qt::Key_Escape, false},
+        {"ed_zapis_graf", Qt::Key_Escape, true, QDialog::Rejected},
+        {"tl_ok", Qt::Key_Escape, true, QDialog::Rejected},
         {"tl_ok", Qt::Key_Return, true},
         {"tl_ok", Qt::Key_Space, true},
     };
@@ -161,7 +165,7 @@ TEST_F(RecordingDialogTest, onlyTheButtonClosesFromTheKeyboard) {
         QTest::keyClick(target, c.key);
         EXPECT_EQ(dialog.isVisible(), !c.closes);
         if (c.closes) {
-            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            EXPECT_EQ(dialog.result(), c.result);
         }
         EXPECT_TRUE(dialogs.messages.isEmpty());
     }
@@ -182,8 +186,7 @@ TEST_F(RecordingDialogTest, tabGoesThroughTheBoxesThenTheButton) {
 TEST_F(RecordingDialogTest, everyTextIsWhollyVisibleAndNothingOverlaps) {
     ASSERT_NO_FATAL_FAILURE(ShowActive());
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Nastavení"));
-    EXPECT_GE(form.width(), 186);
-    EXPECT_GE(form.height(), 264);
+    EXPECT_EQ(Listed(LayoutFaults(&form, form.screen()->availableGeometry())), "");
     EXPECT_FALSE(Ok()->isDefault());
     EXPECT_FALSE(Ok()->autoDefault());
     EXPECT_EQ(Ok()->text(), QStringLiteral("OK"));

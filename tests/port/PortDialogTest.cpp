@@ -720,6 +720,42 @@ TEST_F(PortSearchTest, searchStoppedAfterAddress40KeepsWhatItFoundAndTheChosenAd
     EXPECT_EQ(line.writes[probed + 1], ProbeFrame(0, 0)) << "address 0 is probed first";
 }
 
+// A station found is picked from the grid by a double click or by Enter and becomes the device
+// address at once; an empty cell, the last one, and any cell while the search runs pick nothing.
+TEST_F(PortSearchTest, aFoundStationIsPickedFromTheGrid) {
+    line.respond = [](const QByteArray& frame) { return StationsAnswer({5, 17}, frame); };
+    Create();
+    port->show();
+    ClickSearch();
+    auto* grid = Child<QTableWidget>("str_tab");
+    ASSERT_TRUE(WaitForResults(
+        bus, [&] { return grid->item(1, 1)->text() == "17"; }, 30000));
+    const auto doubleClick = [&](int address) {
+        const QPoint cell = grid->visualRect(grid->model()->index(address / 16, address % 16)).center();
+        // A double click begins with a click.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    };
+    doubleClick(5);
+    EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 0) << "not while searching";
+    ClickStop();
+
+    doubleClick(17);
+    EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 17);
+    EXPECT_EQ(bus.DestAddress(), 17);
+    doubleClick(6);
+    EXPECT_EQ(bus.DestAddress(), 17) << "no station there";
+
+    grid->setFocus();
+    grid->setCurrentCell(0, 5);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 5);
+    EXPECT_EQ(bus.DestAddress(), 5);
+    EXPECT_TRUE(port->isVisible()) << "Enter on the grid picks, it does not close the dialog";
+    EXPECT_FALSE(grid->item(7, 15)->flags() & Qt::ItemIsEnabled) << "the last cell is no address";
+    ASSERT_TRUE(Settle(bus));
+}
+
 // Přerušit and the close box end the search at once, while a probe is still on the line: the
 // controls are free again, no further probe goes out, and the stopped probe's answer is not
 // shown, even when the station did answer it.

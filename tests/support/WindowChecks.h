@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QStringList>
+#include <string>
 
 class QWidget;
 
@@ -15,3 +16,6 @@ QStringList LayoutFaults(QWidget* window, QRect available);
 // widgets a window shows values in that a screen reader cannot name: no accessible name, or
 // for a combo box only its current text.
 QStringList UnnamedControls(QWidget* window);
+
+// The faults one to a line, for a test's message.
+inline std::string Listed(const QStringList& faults) { return faults.join(QLatin1Char('\n')).toStdString(); }

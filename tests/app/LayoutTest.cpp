@@ -1,0 +1,72 @@
+// Every window of the program shown on the screens technicians carry: at 100 % on 1024×768, at
+// 150 % and 200 % on 1920×1080 and with a 150 % font (the runs are set up in CMakeLists.txt).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "AppWindows.h"
+#include "FakeDialogs.h"
+#include "LineBus.h"
+#include "SettingsStore.h"
+#include "WindowChecks.h"
+
+namespace {
+
+class LayoutTest : public ::testing::Test {
+protected:
+    LayoutTest() {
+        bus.Start();
+        settings = std::make_unique<SettingsStore>(dir.filePath("Velkast.ini"));
+        windows = std::make_unique<AppWindows>(*settings, bus, dialogs);
+        EXPECT_TRUE(Settle(bus));
+    }
+    ~LayoutTest() override {
+        windows.reset();
+        EXPECT_TRUE(Settle(bus));
+    }
+
+    static QRect Available() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    // The window as it opens, then at the least size it can be made.
+    void Check(QWidget& window) {
+        SCOPED_TRACE(window.objectName().toStdString());
+        window.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(Available().contains(window.frameGeometry()))
+            << window.frameGeometry().width() << "×" << window.frameGeometry().height() << " at "
+            << window.x() << "," << window.y();
+        EXPECT_EQ(Listed(LayoutFaults(&window, Available())), "") << "as it opens";
+        window.resize(window.minimumSizeHint().expandedTo(window.minimumSize()));
+        QApplication::processEvents();
+        EXPECT_EQ(Listed(LayoutFaults(&window, Available())), "") << "at its least size";
+        EXPECT_EQ(Listed(UnnamedControls(&window)), "");
+        window.hide();
+    }
+
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    BusThread bus;
+    std::unique_ptr<SettingsStore> settings;
+    std::unique_ptr<AppWindows> windows;
+};
+
+TEST_F(LayoutTest, theScreenIsTheOneAskedFor) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+    EXPECT_TRUE(pixels == QSize(1024, 768) || pixels == QSize(1920, 1080))
+        << pixels.width() << "×" << pixels.height();
+}
+
+TEST_F(LayoutTest, mainWindow) {
+    windows->mainWindow().LoadSettings();
+    Check(windows->mainWindow());
+}
+
+TEST_F(LayoutTest, portDialog) { Check(windows->port()); }
+
+TEST_F(LayoutTest, recordingDialog) { Check(windows->recording()); }
+
+}  // namespace
