@@ -33,6 +33,15 @@ QMessageBox::Icon ToQt(MsgIcon icon) {
 
 MsgAnswer QtDialogs::MessageBox(const QString& text, const QString& caption, MsgIcon icon,
                                 MsgButtons buttons) {
+    // A box that only tells waits for the one standing open; its caller goes on meanwhile.
+    if (buttons == MsgButtons::Ok) {
+        messages_.Show([text, caption, icon] {
+            QMessageBox box(ToQt(icon), caption, text, QMessageBox::Ok);
+            box.exec();
+        });
+        return MsgAnswer::Ok;
+    }
+    // A question is the user's own step's; it is asked at once.
     QMessageBox box(ToQt(icon), caption, text);
     switch (buttons) {
         case MsgButtons::Ok:
@@ -61,9 +70,11 @@ MsgAnswer QtDialogs::MessageBox(const QString& text, const QString& caption, Msg
 }
 
 void QtDialogs::ShowException(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Kalvetra"), ExceptionMessage(text),
-                    QMessageBox::Ok);
-    box.exec();
+    messages_.Show([text] {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Kalvetra"), ExceptionMessage(text),
+                        QMessageBox::Ok);
+        box.exec();
+    });
 }
 
 void QtDialogs::ShowModal(QDialog& dialog) { dialog.exec(); }

@@ -3,6 +3,7 @@
 #include <QColor>
 
 #include "Dialogs.h"
+#include "OneAtATime.h"
 
 // The dialog seam on Qt's own message boxes and dialogs.
 class QtDialogs : public Dialogs {
@@ -20,5 +21,6 @@ public:
     bool AskText(const QString& label, const QString& caption, QString& text) override;
 
 private:
+    OneAtATime messages_;  // boxes that ask nothing, one after another
     QColor lastColor_{Qt::black};  // the colour dialog opens on its own last choice
 };
