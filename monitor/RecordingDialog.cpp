@@ -9,6 +9,7 @@
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
 #include "FormFit.h"
+#include "ScreenFit.h"
 #include "WholeNumber.h"
 
 namespace {
@@ -112,6 +113,11 @@ void RecordingDialog::SetTexts(const QString& capacity, const QString& graph, co
 QString RecordingDialog::CapacityText() const { return ed_pocet_mereni->text(); }
 QString RecordingDialog::GraphText() const { return ed_zapis_graf->text(); }
 QString RecordingDialog::FileText() const { return ed_zapis_soubor->text(); }
+
+void RecordingDialog::showEvent(QShowEvent* event) {
+    KeepOnScreen(this);
+    QDialog::showEvent(event);
+}
 
 void RecordingDialog::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;

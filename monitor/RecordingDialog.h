@@ -39,6 +39,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // At its designed place, as far as the screen it lands on allows.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildControls();
