@@ -83,7 +83,8 @@ bool IsInput(const QWidget* widget) {
 
 QStringList LayoutFaults(QWidget* window, QRect available) {
     QStringList faults;
-    if (window->frameGeometry().width() > available.width() || window->frameGeometry().height() > available.height())
+    if (window->frameGeometry().width() > available.width() ||
+        window->frameGeometry().height() > available.height())
         faults << QStringLiteral("%1: %2×%3 larger than the screen's %4×%5")
                       .arg(Name(window))
                       .arg(window->frameGeometry().width())
@@ -104,8 +105,8 @@ QStringList LayoutFaults(QWidget* window, QRect available) {
                           .arg(place.height())
                           .arg(inside.width())
                           .arg(inside.height());
-        else if (QWidget* parent = child->parentWidget(); parent && parent != window &&
-                                                          !parent->rect().contains(child->geometry()))
+        else if (QWidget* parent = child->parentWidget();
+                 parent && parent != window && !parent->rect().contains(child->geometry()))
             faults << QStringLiteral("%1 outside its parent %2").arg(Name(child), Name(parent));
         const QSize need = TextNeed(child);
         if (need.isValid() && (need.width() > child->width() || need.height() > child->height()))
@@ -124,7 +125,8 @@ QStringList UnnamedControls(QWidget* window) {
     for (QWidget* child : window->findChildren<QWidget*>()) {
         if (child->window() != window || !IsInput(child)) continue;
         // A line edit inside a combo or spin box is named by its owner.
-        if (qobject_cast<QComboBox*>(child->parentWidget()) || qobject_cast<QAbstractSpinBox*>(child->parentWidget()))
+        if (qobject_cast<QComboBox*>(child->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(child->parentWidget()))
             continue;
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
         const QString name = face ? face->text(QAccessible::Name).trimmed() : QString();
