@@ -16,6 +16,7 @@
 #include <QTest>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "BusThread.h"
 #include "FakeDialogs.h"
@@ -742,6 +743,19 @@ TEST_F(ParameterPagesTest, everySettingStandsOnItsPageUnderItsLabel) {
                 << row.control;
         }
     }
+}
+
+// Relay 1 is the first byte of the error table, relay 2 the second: each label says which.
+TEST_F(ParameterPagesTest, theTwoRelayLabelsNameTheirRelay) {
+    Create(bus);
+    EXPECT_EQ(Child<QLabel>(QStringLiteral("lb_rele1"))->text(),
+              QStringLiteral("Nastavení chování relé 1 při error"));
+    EXPECT_EQ(Child<QLabel>(QStringLiteral("lb_rele2"))->text(),
+              QStringLiteral("Nastavení chování relé 2 při error"));
+    EXPECT_EQ(Combo("cb_rele1")->accessibleName(), QStringLiteral("Nastavení chování relé 1 při error"));
+    EXPECT_EQ(Combo("cb_rele2")->accessibleName(), QStringLiteral("Nastavení chování relé 2 při error"));
+    EXPECT_EQ(FindSettingRow(5, QStringLiteral("Relay1Mode"))->control, std::string_view("cb_rele1"));
+    EXPECT_EQ(FindSettingRow(5, QStringLiteral("Relay2Mode"))->control, std::string_view("cb_rele2"));
 }
 
 // Each setting shown and taken back, every field in turn holding a value of its own: a fill or a
