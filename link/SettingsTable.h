@@ -15,7 +15,7 @@
 enum class SettingKind {
     Number,         // an edit box
     Address,        // an edit box for the bus address, 0 to the highest station
-    Secret,         // an edit box showing its digits only while it is edited; listings never show them
+    Secret,         // an edit box showing its digits only on request; listings never show them
     Choice,         // an editable combo box; the value is the item's index
     ChoiceFromOne,  // as Choice, the value one more than the index: the clock's weekday and month
     Fixed,          // no control: the window writes its fixed value
