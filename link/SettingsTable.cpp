@@ -80,11 +80,11 @@ constexpr SettingRow kRows[] = {
     {.table = 15, .field = "Second", .page = "Čas", .kind = K::Fixed},
 
     {.table = 5, .field = "Relay1Mode", .page = "Error", .control = "cb_rele1",
-     .label = "Nastavení chování relé při error", .kind = K::Choice, .choices = kRelayModes,
-     .initial = "Bez funkce (no)", .listed = "Nastavení chování relé při error (relé 1)"},
+     .label = "Nastavení chování relé 1 při error", .kind = K::Choice, .choices = kRelayModes,
+     .initial = "Bez funkce (no)"},
     {.table = 5, .field = "Relay2Mode", .page = "Error", .control = "cb_rele2",
-     .label = "Nastavení chování relé při error", .kind = K::Choice, .choices = kRelayModes,
-     .initial = "Bez funkce (no)", .listed = "Nastavení chování relé při error (relé 2)"},
+     .label = "Nastavení chování relé 2 při error", .kind = K::Choice, .choices = kRelayModes,
+     .initial = "Bez funkce (no)"},
     {.table = 5, .field = "AuxBytes[0]", .page = "Error", .kind = K::Fixed},
     {.table = 5, .field = "AuxBytes[1]", .page = "Error", .kind = K::Fixed},
     {.table = 5, .field = "AuxBytes[2]", .page = "Error", .kind = K::Fixed},
@@ -158,5 +158,3 @@ const SettingRow* FindSettingRow(int table, const QString& field) {
         if (RowInTable(row, table) && field == QLatin1String(row.field)) return &row;
     return nullptr;
 }
-
-const char* ListedLabel(const SettingRow& row) { return row.listed ? row.listed : row.label; }

@@ -15,7 +15,7 @@
 enum class SettingKind {
     Number,         // an edit box
     Address,        // an edit box for the bus address, 0 to the highest station
-    Secret,         // an edit box showing its digits only while it is edited; listings never show them
+    Secret,         // an edit box showing its digits only on request; listings never show them
     Choice,         // an editable combo box; the value is the item's index
     ChoiceFromOne,  // as Choice, the value one more than the index: the clock's weekday and month
     Fixed,          // no control: the window writes its fixed value
@@ -43,8 +43,6 @@ struct SettingRow {
     std::span<const char* const> choices = {};
     // What the control shows before anything is read: an edit box's text, a combo box's item.
     const char* initial = "";
-    // The label in listings, where the page's label alone does not tell two settings apart.
-    const char* listed = nullptr;
     // The range the label states; for the heating curve, which states none, the range of a
     // heating water temperature.
     std::optional<SettingRange> range = std::nullopt;
@@ -63,6 +61,3 @@ const SettingRow* FindSettingRow(int table, const QString& field);
 
 // Whether the row stands for a field of the table.
 bool RowInTable(const SettingRow& row, int table);
-
-// The label a listing shows for the row.
-const char* ListedLabel(const SettingRow& row);

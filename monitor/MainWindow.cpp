@@ -239,7 +239,8 @@ void MainWindow::LoadSettings() {
     const int storedWidth = settings_.ReadInteger(kDesktop, QStringLiteral("Width"), width());
     // A size beyond every screen is never applied, not even for a moment.
     const QSize size(std::clamp(storedWidth, 1, 1 << 15), std::clamp(storedHeight, 1, 1 << 15));
-    const QRect place = FitOnScreen(QRect(QPoint(left, top), size), QPoint(kDesignedLeft, kDesignedTop));
+    const QRect place =
+        FitOnScreen(QRect(QPoint(left, top), size), QPoint(kDesignedLeft, kDesignedTop), FrameOf(this));
     move(place.topLeft());
     resize(place.size());
 

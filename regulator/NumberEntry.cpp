@@ -1,6 +1,7 @@
 #include "NumberEntry.h"
 
 #include <QLineEdit>
+#include <QListWidgetItem>
 #include <QLocale>
 #include <QPalette>
 #include <QTabBar>
@@ -95,6 +96,16 @@ void NumberEntry::MarkTab(QTabBar* tabs, int index, bool changed) {
 
 bool NumberEntry::IsTabMarked(const QTabBar* tabs, int index) {
     return tabs->tabTextColor(index) == kChangedColour;
+}
+
+void NumberEntry::MarkItem(QListWidgetItem* item, bool changed) {
+    if (IsItemMarked(item) == changed) return;
+    item->setForeground(changed ? QBrush(kChangedColour) : QBrush());
+    item->setToolTip(changed ? QStringLiteral("Změny dosud nezapsané do regulátoru") : QString());
+}
+
+bool NumberEntry::IsItemMarked(const QListWidgetItem* item) {
+    return item->foreground().color() == kChangedColour && item->foreground().style() != Qt::NoBrush;
 }
 
 int NumberEntry::Reject(QLineEdit* edit, Kind kind) {

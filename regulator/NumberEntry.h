@@ -5,6 +5,7 @@
 #include <utility>
 
 class QLineEdit;
+class QListWidgetItem;
 class QTabBar;
 class QWidget;
 class Dialogs;
@@ -49,6 +50,9 @@ public:
     // tab and push others out of view), with a tooltip.
     static void MarkTab(QTabBar* tabs, int index, bool changed);
     static bool IsTabMarked(const QTabBar* tabs, int index);
+    // The same for a page's name in a list of pages.
+    static void MarkItem(QListWidgetItem* item, bool changed);
+    static bool IsItemMarked(const QListWidgetItem* item);
 
 private:
     int Reject(QLineEdit* edit, Kind kind);

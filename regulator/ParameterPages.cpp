@@ -2,15 +2,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTabBar>
-#include <QTabWidget>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdint>
 #include <span>
@@ -19,10 +19,12 @@
 #include "Dialogs.h"
 #include "FieldValues.h"
 #include "FormFit.h"
+#include "Icons.h"
 #include "NumberEntry.h"
 #include "NumberFormat.h"
 #include "Progress.h"
 #include "SettingsTable.h"
+#include "WholeList.h"
 #include "WindowJob.h"
 #include "WriteRecorder.h"
 #include "WriteSummary.h"
@@ -59,28 +61,7 @@ int PageOfTable(int table) {
     }
 }
 
-// The password box shows its digits only while it is being edited.
-class RevealWhileFocused : public QObject {
-public:
-    explicit RevealWhileFocused(QLineEdit* edit) : QObject(edit), edit_(edit) {
-        edit->setEchoMode(QLineEdit::Password);
-        edit->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == edit_) {
-            if (event->type() == QEvent::FocusIn) edit_->setEchoMode(QLineEdit::Normal);
-            if (event->type() == QEvent::FocusOut) edit_->setEchoMode(QLineEdit::Password);
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QLineEdit* edit_;
-};
-
-// The parameter pages in the order their tabs stand; the table of settings puts the fields on them.
+// The parameter pages in the order of their list; the table of settings puts the fields on them.
 struct PageDesc {
     const char* name;
     const char* caption;
@@ -157,7 +138,7 @@ NumberEntry::Kind EntryKind(const SettingRow& row, const FieldDesc& field) {
 // beside them.
 class FieldPage {
 public:
-    FieldPage(QTabWidget* pgc, const PageDesc& desc) : page_(new QWidget(pgc)) {
+    FieldPage(QWidget* parent, const PageDesc& desc) : page_(new QWidget(parent)) {
         page_->setObjectName(QLatin1String(desc.name));
         if (desc.beside) {
             form_ = new QFormLayout(page_);
@@ -172,14 +153,19 @@ public:
 
     [[nodiscard]] QWidget* page() const { return page_; }
 
-    void Add(const QByteArray& labelName, const QString& text, QWidget* control) {
+    // beside: a button that belongs to the control, right of it.
+    void Add(const QByteArray& labelName, const QString& text, QWidget* control, QWidget* beside = nullptr) {
         QLabel* label = MakeLabel(page_, labelName.constData(), text);
+        label->setBuddy(control);
+        auto* row = new QHBoxLayout;
+        row->addWidget(control);
+        if (beside) row->addWidget(beside);
         if (form_) {
-            form_->addRow(label, control);
+            form_->addRow(label, row);
         } else {
             const int at = column_->count() - 1;
             column_->insertWidget(at, label);
-            column_->insertWidget(at + 1, control);
+            column_->insertLayout(at + 1, row);
             column_->insertSpacing(at + 2, 6);
         }
         // What a screen reader says, and what a refused entry's message names.
@@ -198,6 +184,21 @@ private:
     QFormLayout* form_ = nullptr;
     QVBoxLayout* column_ = nullptr;
 };
+
+// The password box masks its digits; the eye beside it shows them while it is pressed in.
+QToolButton* MakeRevealButton(QWidget* parent, QLineEdit* edit) {
+    edit->setEchoMode(QLineEdit::Password);
+    auto* eye = new QToolButton(parent);
+    eye->setObjectName(QStringLiteral("tl_zobrazit_heslo"));
+    eye->setCheckable(true);
+    eye->setIcon(MenuIcon(QStringLiteral("view-reveal-symbolic"), QStringLiteral(":/icons/heslo.svg")));
+    eye->setToolTip(QStringLiteral("Zobrazit heslo"));
+    eye->setAccessibleName(QStringLiteral("Zobrazit heslo"));
+    QObject::connect(eye, &QToolButton::toggled, edit, [edit](bool shown) {
+        edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
+    return eye;
+}
 
 }  // namespace
 
@@ -226,13 +227,21 @@ void ParameterPages::BuildPages() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
 
-    pgc = new QTabWidget(this);
+    // Every page's name in sight at once, in a list beside the page shown; a page taller or wider
+    // than the room left scrolls, the list and the buttons stay.
+    lst_karty = new WholeList(this);
+    lst_karty->setObjectName(QStringLiteral("lst_karty"));
+    lst_karty->setAccessibleName(QStringLiteral("Karty parametrů"));
+    pgc = new QStackedWidget;
     pgc->setObjectName(QStringLiteral("pgc"));
-    // Nine captions do not fit in one row of a narrow control and Qt's tab rows do not wrap:
-    // the row scrolls instead, every caption whole.
-    pgc->setUsesScrollButtons(true);
-    pgc->setElideMode(Qt::ElideNone);
-    outer->addWidget(pgc);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("pgc_posuv"));
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(pgc);
+    auto* sides = new QHBoxLayout;
+    sides->addWidget(lst_karty);
+    sides->addWidget(scroll, 1);
+    outer->addLayout(sides, 1);
 
     for (const PageDesc& desc : kPages) {
         FieldPage p(pgc, desc);
@@ -247,9 +256,13 @@ void ParameterPages::BuildPages() {
                 edit->setObjectName(QLatin1String(row.control));
                 control = edit;
             }
+            QToolButton* reveal = nullptr;
+            if (row.kind == SettingKind::Secret) {
+                reveal = MakeRevealButton(p.page(), static_cast<QLineEdit*>(control));
+                tl_zobrazit_heslo = reveal;
+            }
             // "ed_sp0" is labelled by "lb_sp0".
-            p.Add("lb_" + QByteArray(row.control).mid(3), QString::fromUtf8(row.label), control);
-            if (row.kind == SettingKind::Secret) new RevealWhileFocused(static_cast<QLineEdit*>(control));
+            p.Add("lb_" + QByteArray(row.control).mid(3), QString::fromUtf8(row.label), control, reveal);
             controls_.append({control, row.table, &row, FindField(row.table, QLatin1String(row.field))});
             clock |= row.table == kClockTable;
         }
@@ -258,26 +271,29 @@ void ParameterPages::BuildPages() {
             check_time->setObjectName(QStringLiteral("check_time"));
             p.AddWhole(check_time);
         }
-        pgc->addTab(p.page(), QString::fromUtf8(desc.caption));
+        pgc->addWidget(p.page());
+        lst_karty->addItem(QString::fromUtf8(desc.caption));
     }
+    connect(lst_karty, &QListWidget::currentRowChanged, pgc, &QStackedWidget::setCurrentIndex);
+    connect(pgc, &QStackedWidget::currentChanged, lst_karty, qOverload<int>(&QListWidget::setCurrentRow));
     pgc->setCurrentIndex(6);
+    lst_karty->setCurrentRow(6);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setContentsMargins(9, 0, 9, 0);
     tl_cist = new QPushButton(QStringLiteral("Čtení"), this);
     tl_cist->setObjectName(QStringLiteral("tl_cist"));
     tl_cist->setToolTip(QStringLiteral("Přečte parametry regulátoru a zobrazí je na kartách"));
+    tl_cist->setAccessibleName(QStringLiteral("Čtení parametrů"));
     tl_zapis = new QPushButton(QStringLiteral("Zápis"), this);
     tl_zapis->setObjectName(QStringLiteral("tl_zapis"));
     tl_zapis->setToolTip(QStringLiteral("Zapíše nastavené parametry do RAM regulátoru"));
-    for (QPushButton* b : {tl_cist, tl_zapis}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(75);
-    }
+    tl_zapis->setAccessibleName(QStringLiteral("Zápis parametrů"));
+    for (QPushButton* b : {tl_cist, tl_zapis}) b->setAutoDefault(false);
+    buttons->addStretch(1);
     buttons->addWidget(tl_cist);
     buttons->addStretch(1);
     buttons->addWidget(tl_zapis);
-    buttons->addStretch(2);
+    buttons->addStretch(1);
     outer->addLayout(buttons);
 
     job_.AddButton(tl_cist);
@@ -288,6 +304,11 @@ void ParameterPages::BuildPages() {
     cb_type1 = pgc->findChild<QComboBox*>(QStringLiteral("cb_type1"));
     connect(cb_type1, &QComboBox::activated, this, [this] { cb_type1Change(); });
     connect(cb_type1->lineEdit(), &QLineEdit::textEdited, this, [this] { cb_type1Change(); });
+}
+
+void ParameterPages::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    tl_zobrazit_heslo->setChecked(false);
 }
 
 void ParameterPages::SetDefaultChoices() {
@@ -470,10 +491,10 @@ void ParameterPages::MarkControl(QWidget* widget) {
     bool pageChanged = false;
     for (const Control& c : controls_)
         if (PageOf(c.widget) == page && NumberEntry::IsChanged(c.widget)) pageChanged = true;
-    NumberEntry::MarkTab(pgc->tabBar(), page, pageChanged);
+    NumberEntry::MarkItem(lst_karty->item(page), pageChanged);
 }
 
-bool ParameterPages::PageMarked(int page) const { return NumberEntry::IsTabMarked(pgc->tabBar(), page); }
+bool ParameterPages::PageMarked(int page) const { return NumberEntry::IsItemMarked(lst_karty->item(page)); }
 
 QList<QWidget*> ParameterPages::ChangedControls() const {
     QList<QWidget*> changed;

@@ -10,9 +10,11 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QListWidget;
 class QProgressBar;
 class QPushButton;
-class QTabWidget;
+class QStackedWidget;
+class QToolButton;
 class Dialogs;
 class WindowJob;
 class WriteRecorder;
@@ -20,10 +22,10 @@ struct FieldDesc;
 struct SettingRow;
 struct TablesWritten;
 
-// The left half of the configuration window: the nine parameter pages with their read and write
-// buttons, built from the table of settings. The controls are only views of the window's
-// regulator image: a read fills every one of them, a write stores them table by table just
-// before each table goes out, each table a job of its own on the bus thread.
+// The left half of the configuration window: the list of the nine parameter pages beside the page
+// chosen, and their read and write buttons under both, built from the table of settings. The controls are
+// only views of the window's regulator image: a read fills every one of them, a write stores them table by
+// table just before each table goes out, each table a job of its own on the bus thread.
 class ParameterPages : public QWidget {
     Q_OBJECT
 public:
@@ -55,11 +57,16 @@ public:
     // A page's tab shows that a field on it differs from the regulator.
     [[nodiscard]] bool PageMarked(int page) const;
 
-    [[nodiscard]] QTabWidget* Pages() const { return pgc; }
+    [[nodiscard]] QStackedWidget* Pages() const { return pgc; }
+    [[nodiscard]] QListWidget* PageList() const { return lst_karty; }
 
 signals:
     // The regulator took a new bus address and answered there.
     void BusAddressWritten(int address);
+
+protected:
+    // The password is masked again whenever the window goes.
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void BuildPages();
@@ -97,7 +104,9 @@ private:
     QHash<QWidget*, QString> baseline_;  // each control's text for what the regulator holds
     bool filling_ = false;
 
-    QTabWidget* pgc = nullptr;
+    QListWidget* lst_karty = nullptr;
+    QStackedWidget* pgc = nullptr;
+    QToolButton* tl_zobrazit_heslo = nullptr;
     QPushButton* tl_cist = nullptr;
     QPushButton* tl_zapis = nullptr;
 

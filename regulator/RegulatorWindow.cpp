@@ -1,17 +1,20 @@
 #include "RegulatorWindow.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPageSize>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QShowEvent>
+#include <QStackedWidget>
 #include <QTabBar>
-#include <QTabWidget>
 #include <utility>
 
 #include "BusThread.h"
@@ -21,16 +24,14 @@
 #include "FieldValues.h"
 #include "ParameterPages.h"
 #include "Progress.h"
+#include "ScreenFit.h"
 #include "ServiceReport.h"
 #include "SettingsFields.h"
 #include "SettingsStore.h"
 #include "WeekProgramme.h"
 
 namespace {
-constexpr int kMargin = 24;
-constexpr int kTop = 40;
-constexpr int kGap = 23;
-constexpr int kButtonGap = 8;
+const QPoint kDesignedPlace(237, 111);
 constexpr qint64 kLargestFile = 1 << 20;  // a settings file is a few kilobytes
 constexpr int kReadStep = 100 / 15;       // the bar's advance per table of a file
 
@@ -79,24 +80,11 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     week_ = new WeekProgramme(image_, held_, *job_, dialogs, entry_, *bar_load, recorder_, this);
     history_ = new ChangeHistory(this);
 
-    // The two editors keep their designed places side by side, as wide as their texts need.
-    const QSize left = pages_->sizeHint().expandedTo(QSize(241, 345));
-    const QSize right = week_->sizeHint().expandedTo(QSize(321, 345));
-    const int height = std::max(left.height(), right.height());
-    pages_->setGeometry(kMargin, kTop, left.width(), height);
-    const int rightX = kMargin + left.width() + kGap;
-    week_->setGeometry(rightX, kTop, right.width(), height);
-    const int bottom = kTop + height + 15;
-
     tl_eeprom = new QPushButton(QStringLiteral("Zápis do EEPROM"), this);
     tl_eeprom->setObjectName(QStringLiteral("tl_eeprom"));
     tl_eeprom->setToolTip(QStringLiteral("Zápis RAM do EEPROM po nastavení regulátoru"));
-    tl_eeprom->setGeometry(kMargin, bottom, std::max(137, tl_eeprom->sizeHint().width()), 25);
     tl_cancel = new QPushButton(QStringLiteral("Zpět"), this);
     tl_cancel->setObjectName(QStringLiteral("tl_cancel"));
-    tl_cancel->setGeometry(kMargin + left.width() - 89, bottom, 89, 25);
-    bar_load->setGeometry(rightX, bottom + 8, right.width(), 9);
-    // The settings file commands in a row of their own under the others, each as wide as its text.
     tl_do_souboru = new QPushButton(QStringLiteral("Uložit do souboru…"), this);
     tl_do_souboru->setObjectName(QStringLiteral("tl_do_souboru"));
     tl_ze_souboru = new QPushButton(QStringLiteral("Načíst ze souboru…"), this);
@@ -110,27 +98,51 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     tl_historie->setObjectName(QStringLiteral("tl_historie"));
     tl_historie->setToolTip(
         QStringLiteral("Co a kdy bylo do regulátorů zapsáno a jaké byly původní hodnoty"));
-    const int fileRow = bottom + 25 + 12;
-    int x = kMargin;
-    for (QPushButton* b : {tl_do_souboru, tl_ze_souboru, tl_porovnat, tl_protokol, tl_historie}) {
-        const int width = std::max(89, b->sizeHint().width());
-        b->setGeometry(x, fileRow, width, 25);
-        x += width + kButtonGap;
-    }
+    // Enter in a field must not start work on the line: no button is the default.
     for (QPushButton* b :
          {tl_eeprom, tl_cancel, tl_do_souboru, tl_ze_souboru, tl_porovnat, tl_protokol, tl_historie})
         b->setAutoDefault(false);
     for (QPushButton* b : {tl_eeprom, tl_do_souboru, tl_ze_souboru, tl_porovnat, tl_protokol})
         job_->AddButton(b);
-    // What the window is doing where its buttons cannot say it: a write it finishes before closing.
+    bar_load->setAccessibleName(QStringLiteral("Průběh komunikace"));
+    // The bar comes and goes without moving the buttons beside it.
+    QSizePolicy barPolicy = bar_load->sizePolicy();
+    barPolicy.setRetainSizeWhenHidden(true);
+    bar_load->setSizePolicy(barPolicy);
+    // What the window is doing and how its last piece of work ended.
     lb_stav = new QLabel(this);
     lb_stav->setObjectName(QStringLiteral("lb_stav"));
+    lb_stav->setTextFormat(Qt::PlainText);
     lb_stav->setWordWrap(true);
-    const int statusRow = fileRow + 25 + 8;
-    const int width = std::max(rightX + right.width(), x - kButtonGap) + kMargin;
-    lb_stav->setGeometry(kMargin, statusRow, width - 2 * kMargin, 2 * fontMetrics().lineSpacing());
-    resize(width, statusRow + 2 * fontMetrics().lineSpacing() + 12);
-    move(237, 111);
+    lb_stav->setMinimumHeight(2 * fontMetrics().lineSpacing());
+    lb_stav->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lb_stav->setAccessibleName(QStringLiteral("Stav"));
+
+    // The two editors side by side; the command rows and the status line under them always in
+    // sight, whatever room the editors get.
+    auto* editors = new QHBoxLayout;
+    editors->addWidget(pages_, 1);
+    editors->addSpacing(fontMetrics().averageCharWidth() * 2);
+    editors->addWidget(week_);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(tl_eeprom);
+    commands->addWidget(tl_cancel);
+    commands->addSpacing(fontMetrics().averageCharWidth() * 2);
+    commands->addWidget(bar_load, 1);
+    auto* files = new QHBoxLayout;
+    for (QPushButton* b : {tl_do_souboru, tl_ze_souboru, tl_porovnat, tl_protokol, tl_historie})
+        files->addWidget(b);
+    files->addStretch(1);
+    auto* outer = new QVBoxLayout(this);
+    outer->addLayout(editors, 1);
+    outer->addLayout(commands);
+    outer->addLayout(files);
+    outer->addWidget(lb_stav);
+
+    connect(job_, &WindowJob::said, this, [this](const QString& text) {
+        state_ = text;
+        ShowState();
+    });
 
     // Polling, the next check and the next start find the regulator where it moved to.
     connect(pages_, &ParameterPages::BusAddressWritten, this, [this](int address) {
@@ -150,7 +162,7 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     // A close asked for during a write comes once the write has ended.
     connect(job_, &WindowJob::ended, this, [this] {
         if (!std::exchange(closeAfterWrite_, false)) return;
-        lb_stav->clear();
+        ShowState();
         done(QDialog::Rejected);
     });
 
@@ -169,10 +181,35 @@ void RegulatorWindow::Guarded(Handler&& handler) {
 
 void RegulatorWindow::SetDefaultChoices() { pages_->SetDefaultChoices(); }
 
-// A restore from minimised is no new opening: what the user typed stays.
+// A restore from minimised is no new opening: what the user typed stays. The window opens at its
+// designed place, first as large as its contents ask, and never beyond the screen it lands on.
 void RegulatorWindow::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        PlaceOnScreen(this, placed_ ? pos() : kDesignedPlace, placed_ ? size() : sizeHint());
+        placed_ = true;
+    }
     QDialog::showEvent(event);
     if (!event->spontaneous()) StartLineCheck();
+}
+
+// Enter presses the button that has the focus; in a field it does nothing, so that no work on
+// the line starts unasked.
+void RegulatorWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()); button && button->isEnabled())
+            button->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void RegulatorWindow::ShowState() {
+    QString text = state_;
+    if (closeAfterWrite_) {
+        if (!text.isEmpty()) text += QLatin1Char('\n');
+        text += QStringLiteral("Okno se zavře po dokončení zápisu.");
+    }
+    lb_stav->setText(text);
 }
 
 void RegulatorWindow::StartLineCheck() { checkTimer_.start(); }
@@ -333,7 +370,7 @@ void RegulatorWindow::tl_cancelClick() { done(QDialog::Accepted); }
 void RegulatorWindow::done(int result) {
     if (job_->Writing()) {
         closeAfterWrite_ = true;
-        lb_stav->setText(QStringLiteral("Zápis do regulátoru probíhá; okno se zavře po jeho dokončení."));
+        ShowState();
         return;
     }
     if (isVisible() && HasUnsentChanges() &&
@@ -392,7 +429,7 @@ bool RegulatorWindow::PutBack(const JournalRecord& record) {
     pages_->FillControls();
     pages_->UpdateMarks();
     const ShownField shown = ShowField(record.table, *field, image_);
-    for (int page = 0; page < pages_->Pages()->count(); ++page)
-        if (pages_->Pages()->tabText(page) == shown.page) pages_->Pages()->setCurrentIndex(page);
+    for (int page = 0; page < pages_->PageList()->count(); ++page)
+        if (pages_->PageList()->item(page)->text() == shown.page) pages_->Pages()->setCurrentIndex(page);
     return true;
 }

@@ -22,7 +22,7 @@ class ParameterPages;
 class WeekProgramme;
 
 // The configuration window: the parameter pages on the left, the weekly programme on the
-// right, the EEPROM command and the shared progress bar below. Each showing first checks
+// right, the EEPROM command, the shared progress bar and the status line below. Each showing first checks
 // that the regulator answers, then reads everything. Its work on the line runs as jobs on the
 // bus thread, one at a time; closing the window stops the one under way.
 class RegulatorWindow : public QDialog {
@@ -70,8 +70,11 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The job's last word, and that the window closes once the write under way has ended.
+    void ShowState();
     template <typename Handler>
     void Guarded(Handler&& handler);
     // Asks for a settings file and reads it whole; false, with the reason shown, when it
@@ -86,6 +89,8 @@ private:
     ChangeJournal ownJournal_;
     WriteRecorder recorder_{ownJournal_, dialogs_};
     bool closeAfterWrite_ = false;
+    bool placed_ = false;  // shown before: it keeps the place and size the user left it at
+    QString state_;        // what the window's work last said
     QLabel* lb_stav = nullptr;
     ChangeHistory* history_ = nullptr;
     QPushButton* tl_historie = nullptr;

@@ -63,7 +63,7 @@ ShownField ShowField(int table, const FieldDesc& field, const RegulatorImage& im
         QString page = QString::fromUtf8(row->page);
         if (table >= kFirstDayTable && table < kFirstDayTable + kDayCount)
             page = QStringLiteral("%1 – %2").arg(page, DayCaption(table - kFirstDayTable));
-        return {page, QString::fromUtf8(ListedLabel(*row)), value};
+        return {page, QString::fromUtf8(row->label), value};
     }
     // Filled in by the window itself, never shown: named as the file names them.
     return {QStringLiteral("(neviditelné)"),

@@ -1,15 +1,18 @@
 #include "WeekProgramme.h"
 
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -35,38 +38,33 @@ constexpr int kDays = 7;
 constexpr int kFirstDayTable = 8;  // Monday; Sunday is table 14
 constexpr int kProgressStep = 17;
 
-// The designed places, in pixels within the tab control.
-constexpr int kDesignWidth = 321;
-constexpr int kDesignHeight = 345;
-constexpr int kFirstHeaderTop = 40;
-constexpr int kFirstRowTop = 60;
-constexpr int kRowPitch = 60;
-constexpr int kLevelX = 10;
-constexpr int kShiftX = 61;
-constexpr int kShiftWidth = 68;
-constexpr int kHourX = 181;
-constexpr int kHourToMinute = 64;
-constexpr int kSmallWidth = 44;
-constexpr int kFieldHeight = 21;
-constexpr int kRightMargin = 32;
-constexpr int kReadX = 56;
-constexpr int kWriteX = 184;
-constexpr int kButtonsTop = 304;
-constexpr int kButtonWidth = 75;
-constexpr int kButtonHeight = 25;
-constexpr int kBottomMargin = 16;
-constexpr int kGap = 12;  // between texts that would otherwise touch
-
-QLineEdit* MakeField(QWidget* parent, const QString& name, const QString& text) {
+// A box as wide as the longest text it is meant for, with room to spare for the bold of a changed
+// value, so that the day's rows stay compact.
+QLineEdit* MakeField(QWidget* parent, const QString& name, const QString& text, const QString& widest) {
     auto* edit = new QLineEdit(text, parent);
     edit->setObjectName(name);
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    const QFontMetrics metrics = edit->fontMetrics();
+    const QSize content(metrics.horizontalAdvance(widest) + 2 * metrics.averageCharWidth(),
+                        edit->sizeHint().height());
+    edit->setFixedWidth(edit->style()->sizeFromContents(QStyle::CT_LineEdit, &option, content, edit).width());
     return edit;
+}
+
+// A column head wraps onto two lines where a space allows it: the narrowest such width.
+int TwoLineWidth(const QFontMetrics& metrics, const QString& text) {
+    int best = metrics.horizontalAdvance(text);
+    for (qsizetype i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1))
+        best = std::min(best, std::max(metrics.horizontalAdvance(text.left(i)),
+                                       metrics.horizontalAdvance(text.mid(i + 1))));
+    return best + 2;
 }
 
 QString ByteText(std::uint8_t value) { return QString::number(static_cast<std::int8_t>(value)); }
 
 // The day captions stand closer together than the platform's tabs would, so that the whole week
-// shows at once in about the width the form was designed for.
+// shows at once in less width.
 class CompactTabStyle : public QProxyStyle {
 public:
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
@@ -75,14 +73,6 @@ public:
     }
 };
 
-// A column header wraps onto two lines where a space allows it; the narrowest such width.
-int TwoLineWidth(const QFontMetrics& metrics, const QString& text) {
-    int best = metrics.horizontalAdvance(text);
-    for (int i = text.indexOf(QLatin1Char(' ')); i >= 0; i = text.indexOf(QLatin1Char(' '), i + 1))
-        best = std::min(best, std::max(metrics.horizontalAdvance(text.left(i)),
-                                       metrics.horizontalAdvance(text.mid(i + 1))));
-    return best + 2;
-}
 }  // namespace
 
 WeekProgramme::WeekProgramme(RegulatorImage& image, HeldValues& held, WindowJob& job, Dialogs& dialogs,
@@ -106,122 +96,86 @@ WeekProgramme::WeekProgramme(RegulatorImage& image, HeldValues& held, WindowJob&
     connect(tl_zapis, &QPushButton::clicked, this, [this] { tl_zapisClick(); });
 }
 
-// The design's font was smaller than ours: every column keeps its designed place unless the
-// texts left of it need more room, and the rows move down when the tab bar or the labels are
-// taller than designed.
+// The day's four levels in a grid under its column heads, the buttons under them. Every day's
+// tab shows whole: the tab bar never scrolls.
 void WeekProgramme::BuildControls() {
-    page_ = new QFrame(this);
-    page_->setObjectName(QStringLiteral("TabControl1Page"));
-    page_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
 
     TabControl1 = new QTabBar(this);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
+    TabControl1->setAccessibleName(QStringLiteral("Dny týdne"));
     auto* tabStyle = new CompactTabStyle;
     tabStyle->setParent(TabControl1);
     TabControl1->setStyle(tabStyle);
-    // Captions are never shortened; should the window be made narrower than all seven need,
-    // scroll buttons appear instead.
     TabControl1->setElideMode(Qt::ElideNone);
     TabControl1->setExpanding(false);
-    TabControl1->setUsesScrollButtons(true);
+    TabControl1->setUsesScrollButtons(false);
     for (int day = 0; day < kDays; ++day) TabControl1->addTab(DayCaption(day));
     TabControl1->setCurrentIndex(0);
+    outer->addWidget(TabControl1);
 
-    const QFontMetrics metrics = fontMetrics();
-    const auto textWidth = [&metrics](const QString& text) { return metrics.horizontalAdvance(text); };
-    const QString shiftHeader = QStringLiteral("Posuv teploty vody (±50°C)");
-    const QString timeHeader = QStringLiteral("Hodina a minuta posuvu");
-    const QString unit = QStringLiteral("°C");
+    page_ = new QFrame(this);
+    page_->setObjectName(QStringLiteral("TabControl1Page"));
+    page_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    outer->addWidget(page_, 1);
 
-    const int tabHeight = TabControl1->sizeHint().height();
-    const int fieldHeight = std::max(kFieldHeight, QLineEdit().sizeHint().height());
-    const int labelHeight = metrics.height();
-    const int shiftHeaderWidth = TwoLineWidth(metrics, shiftHeader);
-    const int timeHeaderWidth = TwoLineWidth(metrics, timeHeader);
-    const int headerHeight = 2 * metrics.lineSpacing();
-    const int headerTop = std::max(kFirstHeaderTop, tabHeight + 8);
-    const int firstRowTop = std::max(kFirstRowTop, headerTop + headerHeight + 3);
-    const int rowPitch = std::max(kRowPitch, headerHeight + fieldHeight + 3 + kGap);
-
-    int levelWidth = 0;
-    for (int n = 1; n <= 4; ++n)
-        levelWidth = std::max(levelWidth, textWidth(QStringLiteral("Úroveň %1").arg(n)));
-    const int shiftX = std::max(kShiftX, kLevelX + levelWidth + 8);
-    const int unitX = shiftX + kShiftWidth + 4;
-    const int hourX = std::max({kHourX, shiftX + shiftHeaderWidth + kGap, unitX + textWidth(unit) + kGap});
-    const int minuteX = hourX + kHourToMinute;
+    auto* grid = new QGridLayout(page_);
+    QLabel* shiftHeader = MakeLabel(page_, "lb_posuv", QStringLiteral("Posuv teploty vody (±50°C)"));
+    QLabel* timeHeader = MakeLabel(page_, "lb_cas", QStringLiteral("Hodina a minuta posuvu"));
+    for (QLabel* header : {shiftHeader, timeHeader}) {
+        header->setWordWrap(true);
+        header->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        // Never narrower than two lines need, and never shorter than those lines.
+        const int width = TwoLineWidth(header->fontMetrics(), header->text());
+        header->setMinimumSize(width, header->heightForWidth(width));
+    }
+    grid->addWidget(shiftHeader, 0, 1, 1, 2);
+    grid->addWidget(timeHeader, 0, 3, 1, 2);
 
     for (int i = 0; i < 4; ++i) {
         const int n = i + 1;
-        const int top = firstRowTop + i * rowPitch;
         const auto name = [n](const char* prefix) {
             return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n);
         };
-        const int labelTop = top + (fieldHeight - labelHeight) / 2;
-
-        QLabel* level = MakeLabel(this, qPrintable(name("lb_uroven")), QStringLiteral("Úroveň %1").arg(n));
-        level->move(kLevelX, labelTop);
-        level->adjustSize();
-
-        QLabel* shiftLabel = MakeLabel(this, qPrintable(name("lb_posuv")), shiftHeader);
-        shiftLabel->setWordWrap(true);
-        shiftLabel->setGeometry(shiftX, top - headerHeight - 3, shiftHeaderWidth, headerHeight);
-        QLabel* timeLabel = MakeLabel(this, qPrintable(name("lb_cas")), timeHeader);
-        timeLabel->setWordWrap(true);
-        timeLabel->setGeometry(hourX, top - headerHeight - 3, timeHeaderWidth, headerHeight);
-
-        ed_utlum[i] = MakeField(this, name("ed_utlum"), QStringLiteral("000"));
-        ed_utlum[i]->setGeometry(shiftX, top, kShiftWidth, fieldHeight);
-        QLabel* unitLabel = MakeLabel(this, qPrintable(name("lb_stupne")), unit);
-        unitLabel->move(unitX, labelTop);
-        unitLabel->adjustSize();
-
-        ed_hod[i] = MakeField(this, name("ed_hod"), QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
-        ed_hod[i]->setGeometry(hourX, top, kSmallWidth, fieldHeight);
-        ed_min[i] = MakeField(this, name("ed_min"), QStringLiteral("00"));
+        QLabel* level = MakeLabel(page_, qPrintable(name("lb_uroven")), QStringLiteral("Úroveň %1").arg(n));
+        ed_utlum[i] = MakeField(page_, name("ed_utlum"), QStringLiteral("000"), QStringLiteral("-00,00"));
+        level->setBuddy(ed_utlum[i]);
+        QLabel* unit = MakeLabel(page_, qPrintable(name("lb_stupne")), QStringLiteral("°C"));
+        ed_hod[i] = MakeField(page_, name("ed_hod"), QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')),
+                              QStringLiteral("-00"));
+        ed_min[i] = MakeField(page_, name("ed_min"), QStringLiteral("00"), QStringLiteral("-00"));
         // What a screen reader says, and what a refused entry's message names.
         ed_utlum[i]->setAccessibleName(QStringLiteral("Úroveň %1: Posuv teploty vody").arg(n));
         ed_hod[i]->setAccessibleName(QStringLiteral("Úroveň %1: Hodina posuvu").arg(n));
         ed_min[i]->setAccessibleName(QStringLiteral("Úroveň %1: Minuta posuvu").arg(n));
-        ed_min[i]->setGeometry(minuteX, top, kSmallWidth, fieldHeight);
+        grid->addWidget(level, n, 0);
+        grid->addWidget(ed_utlum[i], n, 1);
+        grid->addWidget(unit, n, 2);
+        grid->addWidget(ed_hod[i], n, 3);
+        grid->addWidget(ed_min[i], n, 4);
     }
+    grid->setColumnStretch(5, 1);
+    grid->setRowStretch(5, 1);
 
     tl_cist = new QPushButton(QStringLiteral("Čtení"), this);
     tl_cist->setObjectName(QStringLiteral("tl_cist_tyden"));
     tl_cist->setToolTip(QStringLiteral("Přečte týdenní režim regulátoru"));
+    tl_cist->setAccessibleName(QStringLiteral("Čtení týdenního režimu"));
     tl_zapis = new QPushButton(QStringLiteral("Zápis"), this);
     tl_zapis->setObjectName(QStringLiteral("tl_zapis_tyden"));
     tl_zapis->setToolTip(QStringLiteral("Zapíše týdenní režim regulátoru"));
-    const int buttonHeight = std::max(kButtonHeight, tl_cist->sizeHint().height());
-    const int lastRowBottom = firstRowTop + 3 * rowPitch + fieldHeight;
-    const int buttonsTop = std::max(kButtonsTop, lastRowBottom + 2 * kGap);
+    tl_zapis->setAccessibleName(QStringLiteral("Zápis týdenního režimu"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
     for (QPushButton* button : {tl_cist, tl_zapis}) {
         button->setAutoDefault(false);
-        button->resize(std::max(kButtonWidth, button->sizeHint().width()), buttonHeight);
+        buttons->addWidget(button);
+        buttons->addStretch(1);
     }
-    tl_cist->move(kReadX, buttonsTop);
-    tl_zapis->move(std::max(kWriteX, tl_cist->geometry().right() + 1 + kGap), buttonsTop);
-
-    const int width =
-        std::max({kDesignWidth, minuteX + kSmallWidth + kRightMargin, hourX + timeHeaderWidth + kGap,
-                  tl_zapis->geometry().right() + 1 + kGap, TabControl1->sizeHint().width() + 2});
-    const int height = std::max(kDesignHeight, buttonsTop + buttonHeight + kBottomMargin);
-    designed_ = QSize(width, height);
-    buttonsFromBottom_ = height - buttonsTop;
-    resize(designed_);
-}
-
-void WeekProgramme::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int tabHeight = TabControl1->sizeHint().height();
-    TabControl1->setGeometry(0, 0, width(), tabHeight);
-    // The page starts under the tabs, the selected tab standing open onto it.
-    const int pageTop = tabHeight - style()->pixelMetric(QStyle::PM_TabBarBaseOverlap, nullptr, TabControl1);
-    page_->setGeometry(0, pageTop, width(), height() - pageTop);
-    TabControl1->raise();
-    const int buttonsTop = height() - buttonsFromBottom_;
-    tl_cist->move(tl_cist->x(), buttonsTop);
-    tl_zapis->move(tl_zapis->x(), buttonsTop);
+    outer->addSpacing(fontMetrics().height() / 2);
+    outer->addLayout(buttons);
 }
 
 void WeekProgramme::ShowDayProgram(int day) {

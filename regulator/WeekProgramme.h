@@ -17,9 +17,8 @@ class WindowJob;
 class WriteRecorder;
 
 // The weekly programme editor of the configuration window: a tab per day above the twelve
-// fields of the day shown, and the read and write of all seven day tables, each a job on the
-// bus thread. The values live in the window image's Week; the fields show one day of it at a
-// time.
+// fields of the day shown, every tab in sight, and the read and write of all seven day tables, each a job on
+// the bus thread. The values live in the window image's Week; the fields show one day of it at a time.
 class WeekProgramme : public QWidget {
     Q_OBJECT
 public:
@@ -45,12 +44,6 @@ public:
     [[nodiscard]] int ShownDay() const { return tag_; }
     [[nodiscard]] QTabBar* Tabs() const { return TabControl1; }
 
-    [[nodiscard]] QSize sizeHint() const override { return designed_; }
-    [[nodiscard]] QSize minimumSizeHint() const override { return designed_; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void BuildControls();
     // The shown day's twelve fields, as the regulator's values would show in them.
@@ -74,6 +67,4 @@ private:
     QPushButton* tl_zapis = nullptr;
 
     int tag_ = 0;  // the day the fields hold; differs from the selected tab only inside the change handler
-    QSize designed_;
-    int buttonsFromBottom_ = 0;
 };

@@ -5,6 +5,15 @@
 
 #include "BusThread.h"
 #include "Progress.h"
+#include "WriteSummary.h"
+
+namespace {
+const QString kReading = QStringLiteral("Čtu…");
+const QString kRead = QStringLiteral("Přečteno");
+const QString kReadFailed = QStringLiteral("Čtení se nezdařilo");
+
+QString WritingText(int table) { return QStringLiteral("Zapisuji %1…").arg(WrittenPartName(table)); }
+}  // namespace
 
 WindowJob::WindowJob(BusThread& bus, QProgressBar& bar, QObject* parent)
     : QObject(parent), bus_(bus), bar_(bar) {}
@@ -12,29 +21,35 @@ WindowJob::WindowJob(BusThread& bus, QProgressBar& bar, QObject* parent)
 void WindowJob::AddButton(QWidget* button) { buttons_.append(button); }
 
 void WindowJob::Read(const QList<int>& tables, int step, Reply<TablesRead> done) {
-    Begin(step, false);
-    job_ = bus_.ReadTables(tables, this, Finish(std::move(done)), Advance());
+    Begin(step, false, kReading);
+    job_ = bus_.ReadTables(tables, this, Finish(std::move(done), kRead, kReadFailed), Advance());
 }
 
 void WindowJob::Write(const QList<int>& tables, const RegulatorImage& image, int step,
                       Reply<TablesWritten> done) {
-    Begin(step, true);
-    job_ = bus_.WriteTables(tables, image, this, Finish(std::move(done)), Advance());
+    Begin(step, true, tables.isEmpty() ? QString() : WritingText(tables.first()));
+    writing_ = tables;
+    job_ = bus_.WriteTables(
+        tables, image, this,
+        Finish(std::move(done), QStringLiteral("Zapsáno"), QStringLiteral("Zápis se nezdařil")), Advance());
 }
 
+// The regulator's texts only name it in a file or a report: without them the work goes on.
 void WindowJob::ReadIdent(int step, Reply<IdentRead> done) {
-    Begin(step, false);
-    job_ = bus_.ReadIdent(this, Finish(std::move(done)), Advance());
+    Begin(step, false, kReading);
+    job_ = bus_.ReadIdent(this, Finish(std::move(done), QString(), QString()), Advance());
 }
 
 void WindowJob::ProbeDevice(Reply<ProbeAnswer> done) {
-    Begin(0, false);
-    job_ = bus_.ProbeDevice(this, Finish(std::move(done)));
+    Begin(0, false, QStringLiteral("Kontroluji spojení…"));
+    job_ = bus_.ProbeDevice(this, Finish(std::move(done), QStringLiteral("Regulátor odpovídá"),
+                                         QStringLiteral("Regulátor neodpovídá")));
 }
 
 void WindowJob::StoreEeprom(Reply<JobEnd> done) {
-    Begin(0, false);
-    job_ = bus_.StoreEeprom(this, Finish(std::move(done)));
+    Begin(0, false, QStringLiteral("Ukládám do EEPROM…"));
+    job_ = bus_.StoreEeprom(this, Finish(std::move(done), QStringLiteral("Uloženo do EEPROM"),
+                                         QStringLiteral("Zápis do EEPROM se nezdařil")));
 }
 
 bool WindowJob::Stop() {
@@ -43,22 +58,31 @@ bool WindowJob::Stop() {
     bus_.Cancel(std::exchange(job_, 0));
     EndProgress(bar_);
     EnableButtons(true);
+    emit said(QString());
     return true;
 }
 
-void WindowJob::Begin(int step, bool write) {
+void WindowJob::Begin(int step, bool write, const QString& doing) {
     step_ = step;
     write_ = write;
+    writing_.clear();
+    if (!replying_) failure_.clear();
     EnableButtons(false);
+    emit said(doing);
 }
 
-// The buttons stay disabled while the step runs: its messages come before the next job.
+// The buttons stay disabled while the step runs: its messages come before the next job. How the
+// job ended is said first, so that the step may say more and a job it starts says what it does.
 template <class Result>
-Reply<Result> WindowJob::Finish(Reply<Result> done) {
-    return [this, done = std::move(done)](const Result& result) {
+Reply<Result> WindowJob::Finish(Reply<Result> done, const QString& succeeded, const QString& failed) {
+    return [this, done = std::move(done), succeeded, failed](const Result& result) {
         if (result.cancelled) return;  // stopped: the buttons were given back then
         job_ = 0;
+        if (!result.ok && failure_.isEmpty()) failure_ = failed;
+        emit said(failure_.isEmpty() ? succeeded : failure_);
+        replying_ = true;
         if (done) done(result);
+        replying_ = false;
         if (!job_) {
             EnableButtons(true);
             emit ended();
@@ -67,7 +91,12 @@ Reply<Result> WindowJob::Finish(Reply<Result> done) {
 }
 
 std::function<void()> WindowJob::Advance() {
-    return [this] { AdvanceProgress(bar_, step_); };
+    return [this] {
+        AdvanceProgress(bar_, step_);
+        // A write's tables end one by one; the next one is under way.
+        if (!writing_.isEmpty()) writing_.removeFirst();
+        if (!writing_.isEmpty()) emit said(WritingText(writing_.first()));
+    };
 }
 
 void WindowJob::EnableButtons(bool enabled) {

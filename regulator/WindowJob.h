@@ -11,8 +11,10 @@ class QWidget;
 struct RegulatorImage;
 
 // The configuration window's one job at a time on the bus thread. While it runs, the buttons
-// that would start another are disabled and the progress bar moves as each of its transactions
-// ends; its result goes to the step that asked for it, which may start the next job.
+// that would start another are disabled, the progress bar moves as each of its transactions
+// ends and the job says what it is doing; its result goes to the step that asked for it, which
+// may start the next job. A run of jobs, each started by the one before, ends saying how the
+// first that failed ended, or how the last ended when none failed.
 class WindowJob : public QObject {
     Q_OBJECT
 public:
@@ -37,11 +39,14 @@ public:
 
 signals:
     void ended();  // a result was taken and no job follows it
+    // What the window is doing or how its work ended, for its status line; empty says nothing.
+    void said(const QString& text);
 
 private:
-    void Begin(int step, bool write);
+    void Begin(int step, bool write, const QString& doing);
+    // failed is said when the job did not succeed; succeeded when it did and none before it failed.
     template <class Result>
-    Reply<Result> Finish(Reply<Result> done);
+    Reply<Result> Finish(Reply<Result> done, const QString& succeeded, const QString& failed);
     [[nodiscard]] std::function<void()> Advance();
     void EnableButtons(bool enabled);
 
@@ -51,4 +56,7 @@ private:
     int job_ = 0;  // the job under way
     int step_ = 0;
     bool write_ = false;
+    QList<int> writing_;     // the tables of a write not yet ended, the one under way first
+    bool replying_ = false;  // a job's result is being taken: a job started now continues the run
+    QString failure_;        // how the first failed job of the run ended
 };

@@ -21,6 +21,6 @@ public:
     bool AskText(const QString& label, const QString& caption, QString& text) override;
 
 private:
-    OneAtATime messages_;  // boxes that ask nothing, one after another
+    OneAtATime messages_;          // boxes that ask nothing, one after another
     QColor lastColor_{Qt::black};  // the colour dialog opens on its own last choice
 };

@@ -1,42 +1,51 @@
 #include "ScreenFit.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QScreen>
-#include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
 namespace {
-// The window manager's frame is not known before the window is mapped: a title bar about the
-// style's, and thin borders.
-QMargins FrameGuess() {
-    constexpr int kBorder = 4;
-    return {kBorder, QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight), kBorder, kBorder};
-}
+// Until the window system has framed the window once, room for a title bar and thin borders.
+constexpr QMargins kFrameAllowance(4, 40, 4, 4);
 
-QScreen* LandsOn(QRect place) {
+QScreen* LandsOn(QRect outer) {
     for (QScreen* screen : QGuiApplication::screens())
-        if (screen->availableGeometry().intersects(place)) return screen;
+        if (screen->availableGeometry().intersects(outer)) return screen;
     return nullptr;
 }
 }  // namespace
 
-QRect FitOnScreen(QRect place, QPoint fallback) {
-    QScreen* screen = LandsOn(place);
+QMargins FrameOf(const QWidget* window) {
+    const QRect frame = window->frameGeometry();
+    const QRect inside = window->geometry();
+    if (frame == inside) return kFrameAllowance;
+    return {inside.left() - frame.left(), inside.top() - frame.top(), frame.right() - inside.right(),
+            frame.bottom() - inside.bottom()};
+}
+
+QRect FitOnScreen(QRect place, QPoint fallback, QMargins frame) {
+    QRect outer(place.topLeft(), place.size().grownBy(frame));
+    const QScreen* screen = LandsOn(outer);
     if (!screen) {
         screen = QGuiApplication::primaryScreen();
         if (!screen) return place;
-        place.moveTopLeft(screen->availableGeometry().topLeft() + fallback);
+        outer.moveTopLeft(screen->availableGeometry().topLeft() + fallback);
     }
-    const QRect area = screen->availableGeometry() - FrameGuess();
-    place.setSize(place.size().boundedTo(area.size()).expandedTo(QSize(1, 1)));
-    place.moveLeft(std::clamp(place.left(), area.left(), area.right() + 1 - place.width()));
-    place.moveTop(std::clamp(place.top(), area.top(), area.bottom() + 1 - place.height()));
-    return place;
+    const QRect available = screen->availableGeometry();
+    const QSize inside = place.size().boundedTo(available.size().shrunkBy(frame)).expandedTo(QSize(1, 1));
+    outer.setSize(inside.grownBy(frame));
+    const int x = std::clamp(outer.left(), available.left(),
+                             std::max(available.left(), available.right() + 1 - outer.width()));
+    const int y = std::clamp(outer.top(), available.top(),
+                             std::max(available.top(), available.bottom() + 1 - outer.height()));
+    return {QPoint(x, y), inside};
 }
 
-void KeepOnScreen(QWidget* window) {
-    const QRect fitted = FitOnScreen(window->geometry(), QPoint());
-    if (fitted.size() != window->size()) window->resize(fitted.size());
-    if (fitted.topLeft() != window->pos()) window->move(fitted.topLeft());
+void PlaceOnScreen(QWidget* window, QPoint place, QSize size) {
+    const QRect fitted = FitOnScreen(QRect(place, size), QPoint(), FrameOf(window));
+    window->resize(fitted.size().expandedTo(window->minimumSize()));
+    window->move(fitted.topLeft());
 }
+
+void KeepOnScreen(QWidget* window) { PlaceOnScreen(window, window->pos(), window->size()); }

@@ -69,4 +69,6 @@ TEST_F(LayoutTest, portDialog) { Check(windows->port()); }
 
 TEST_F(LayoutTest, recordingDialog) { Check(windows->recording()); }
 
+TEST_F(LayoutTest, configurationWindow) { Check(windows->configuration()); }
+
 }  // namespace

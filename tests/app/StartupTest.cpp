@@ -206,9 +206,11 @@ TEST_F(StartupTest, storedGeometryIsClampedToTheScreenItLandsOn) {
                 EXPECT_NE(shown, stored);
                 EXPECT_LE(shown.width(), std::min(stored.width(), screen.width()));
                 EXPECT_LE(shown.height(), std::min(stored.height(), screen.height()));
-                // Room for the title bar above, a border on the other sides.
-                EXPECT_TRUE(screen.adjusted(1, 10, -1, -1).contains(shown))
-                    << shown.x() << "," << shown.y() << " " << shown.width() << "×" << shown.height();
+                // The frame's top left on the screen, and room left for the frame around the inside.
+                EXPECT_TRUE(screen.contains(QRect(main.pos(), shown.size())))
+                    << main.x() << "," << main.y() << " " << shown.width() << "×" << shown.height();
+                EXPECT_LT(shown.width(), screen.width());
+                EXPECT_LT(shown.height(), screen.height());
                 break;
             case DesignedPlace:
                 EXPECT_EQ(shown.topLeft(), designed);

@@ -7,15 +7,17 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTabWidget>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 #include "BusThread.h"
 #include "FakeDialogs.h"
@@ -108,7 +110,7 @@ struct ScriptedRegulator {
 class WatchingDialogs : public FakeDialogs {
 public:
     QProgressBar* bar = nullptr;
-    QTabWidget* pages = nullptr;
+    QStackedWidget* pages = nullptr;
     QList<bool> barShown;
     QList<int> pageShown;
 
@@ -211,17 +213,25 @@ protected:
 
 TEST_F(ParameterPagesTest, pagesAndControlsAsCreated) {
     Create(bus);
-    QTabWidget* pgc = pages->Pages();
+    QStackedWidget* pgc = pages->Pages();
+    QListWidget* list = pages->PageList();
     ASSERT_EQ(pgc->objectName(), QStringLiteral("pgc"));
     const QStringList names{"ekvi", "regul", "snimac1", "snimac2", "cas", "erro", "ostat", "pid", "rego"};
     const QStringList captions{"Ekviterm", "Regulace ONOF", "Snímač 1", "Snímač 2", "Čas",
                                "Error",    "Ostatní",       "PID",      "REGO"};
     ASSERT_EQ(pgc->count(), 9);
+    ASSERT_EQ(list->count(), 9);
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(pgc->widget(i)->objectName(), names[i]);
-        EXPECT_EQ(pgc->tabText(i), captions[i]);
+        EXPECT_EQ(list->item(i)->text(), captions[i]);
     }
     EXPECT_EQ(pgc->currentWidget()->objectName(), QStringLiteral("ostat"));
+    EXPECT_EQ(list->currentRow(), 6);
+    // The list and the page shown follow each other.
+    list->setCurrentRow(1);
+    EXPECT_EQ(pgc->currentWidget()->objectName(), QStringLiteral("regul"));
+    pgc->setCurrentIndex(7);
+    EXPECT_EQ(list->currentRow(), 7);
 
     const QList<std::pair<const char*, QString>> texts{
         {"ed_sp0", "80"},       {"ed_sp20", "20"},      {"ed_prvni_low", "-1,5"},
@@ -697,26 +707,11 @@ TEST_F(ParameterPagesTest, sensorOneTypeTakesTheUsersChoiceAtOnce) {
     EXPECT_TRUE(line.writes.isEmpty());
 }
 
-TEST_F(ParameterPagesTest, passwordIsMaskedUnlessBeingEdited) {
-    Create(bus);
-    pages->show();
-    QApplication::setActiveWindow(pages.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(pages.get()));
-    QLineEdit* heslo = Edit("ed_heslo");
-    EXPECT_EQ(heslo->echoMode(), QLineEdit::Password);
-    heslo->setFocus();
-    EXPECT_EQ(heslo->echoMode(), QLineEdit::Normal);
-    QTest::keyClicks(heslo, QStringLiteral("42"));
-    Edit("ed_adresa")->setFocus();
-    EXPECT_EQ(heslo->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(heslo->text(), QStringLiteral("042"));
-}
-
 // Every row of the table of settings with a control: on the page its row names, under its label,
 // named by it for a screen reader and a refused entry's message, with the row's items.
 TEST_F(ParameterPagesTest, everySettingStandsOnItsPageUnderItsLabel) {
     Create(bus);
-    QTabWidget* pgc = pages->Pages();
+    QStackedWidget* pgc = pages->Pages();
     for (const SettingRow& row : SettingRows()) {
         if (!row.control) continue;
         QWidget* control = Child<QWidget>(QLatin1String(row.control));
@@ -726,11 +721,12 @@ TEST_F(ParameterPagesTest, everySettingStandsOnItsPageUnderItsLabel) {
         for (int i = 0; i < pgc->count(); ++i)
             if (pgc->widget(i)->isAncestorOf(control)) page = i;
         ASSERT_GE(page, 0) << row.control;
-        EXPECT_EQ(pgc->tabText(page), QString::fromUtf8(row.page)) << row.control;
+        EXPECT_EQ(pages->PageList()->item(page)->text(), QString::fromUtf8(row.page)) << row.control;
         auto* lb =
             pgc->widget(page)->findChild<QLabel*>(QStringLiteral("lb_") + QLatin1String(row.control).mid(3));
         ASSERT_NE(lb, nullptr) << row.control;
         EXPECT_EQ(lb->text(), label) << row.control;
+        EXPECT_EQ(lb->buddy(), control) << row.control;
         EXPECT_EQ(control->accessibleName(), label) << row.control;
         if (auto* box = qobject_cast<QComboBox*>(control)) {
             ASSERT_EQ(box->count(), std::ssize(row.choices)) << row.control;
@@ -742,6 +738,19 @@ TEST_F(ParameterPagesTest, everySettingStandsOnItsPageUnderItsLabel) {
                 << row.control;
         }
     }
+}
+
+// Relay 1 is the first byte of the error table, relay 2 the second: each label says which.
+TEST_F(ParameterPagesTest, theTwoRelayLabelsNameTheirRelay) {
+    Create(bus);
+    EXPECT_EQ(Child<QLabel>(QStringLiteral("lb_rele1"))->text(),
+              QStringLiteral("Nastavení chování relé 1 při error"));
+    EXPECT_EQ(Child<QLabel>(QStringLiteral("lb_rele2"))->text(),
+              QStringLiteral("Nastavení chování relé 2 při error"));
+    EXPECT_EQ(Combo("cb_rele1")->accessibleName(), QStringLiteral("Nastavení chování relé 1 při error"));
+    EXPECT_EQ(Combo("cb_rele2")->accessibleName(), QStringLiteral("Nastavení chování relé 2 při error"));
+    EXPECT_EQ(FindSettingRow(5, QStringLiteral("Relay1Mode"))->control, std::string_view("cb_rele1"));
+    EXPECT_EQ(FindSettingRow(5, QStringLiteral("Relay2Mode"))->control, std::string_view("cb_rele2"));
 }
 
 // Each setting shown and taken back, every field in turn holding a value of its own: a fill or a

@@ -6,15 +6,21 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMap>
 #include <QPrinter>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <cstring>
 #include <ctime>
 #include <functional>
@@ -41,6 +47,7 @@
 #include "Station.h"
 #include "TestFrames.h"
 #include "WeekProgramme.h"
+#include "WindowChecks.h"
 #include "WindowJob.h"
 #include "WindowWork.h"
 #include "WireBytes.h"
@@ -303,7 +310,8 @@ struct EepromCase {
 
 class Eeprom : public RegulatorWindowTest, public ::testing::WithParamInterface<EepromCase> {};
 
-TEST_P(Eeprom, failedStoreIsReportedAndSuccessIsSilent) {
+// A failed store is reported in a message; a successful one only in the status line.
+TEST_P(Eeprom, failedStoreIsReportedAndSuccessIsConfirmedInTheStatusLine) {
     ASSERT_NO_FATAL_FAILURE(CreateOnStation());
     GetParam().regulator(station);
     station.line.writes.clear();
@@ -312,6 +320,9 @@ TEST_P(Eeprom, failedStoreIsReportedAndSuccessIsSilent) {
     ASSERT_FALSE(station.line.writes.isEmpty());
     EXPECT_EQ(std::uint8_t(station.line.writes.first()[7]), 6) << "the EEPROM command";
     EXPECT_TRUE(window->Bar().isHidden());
+    EXPECT_EQ(Child<QLabel>("lb_stav")->text(), GetParam().reported
+                                                    ? QStringLiteral("Zápis do EEPROM se nezdařil")
+                                                    : QStringLiteral("Uloženo do EEPROM"));
     if (!GetParam().reported) {
         EXPECT_TRUE(dialogs.messages.isEmpty());
         return;
@@ -1013,4 +1024,254 @@ TEST_F(RegulatorWindowTest, valuesNotWrittenAreMarkedInTheFileAndTheReport) {
     const QString report = ReportSections(header, window->Image()).join(QString());
     EXPECT_EQ(report.count(QStringLiteral("[nezapsáno]")), 3) << "the note and the two values";
 }
+}  // namespace
+
+namespace {
+
+bool IsTableRead(const QByteArray& frame, int table) {
+    return frame.size() >= 13 && std::uint8_t(frame[0]) == 0x68 && std::uint8_t(frame[7]) == 1 &&
+           std::uint8_t(frame[8]) == table;
+}
+
+class WindowSize : public RegulatorWindowTest, public ::testing::WithParamInterface<bool> {};
+
+// On every page and every day, at the window's natural size and at its smallest, in the room a
+// 1920×1080 screen at 200 % leaves under the title bar: every control lies in the window, every
+// text has its room, every control has a name, every page's name and every day show whole, and
+// the buttons are never scrolled away with the pages.
+TEST_P(WindowSize, everyPageAndDayFitsAndEveryControlIsNamed) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    const bool smallest = GetParam();
+    window->resize(smallest ? window->minimumSize() : window->sizeHint());
+    const QRect room(0, 0, 960, 500);
+    QListWidget* list = window->Pages().PageList();
+    QTabBar* days = window->Week().Tabs();
+    const auto check = [&](const QString& where) {
+        QApplication::processEvents();
+        for (const QString& fault : LayoutFaults(window.get(), room))
+            ADD_FAILURE() << where.toStdString() << ": " << fault.toStdString();
+        for (const QString& fault : UnnamedControls(window.get()))
+            ADD_FAILURE() << where.toStdString() << ": " << fault.toStdString();
+        // The checks leave out texts that wrap: each needs the height of its lines at its width.
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (!label->wordWrap() || !label->isVisibleTo(window.get())) continue;
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()))
+                << where.toStdString() << ": " << label->objectName().toStdString();
+        }
+    };
+    for (int page = 0; page < list->count(); ++page) {
+        list->setCurrentRow(page);
+        ASSERT_EQ(window->Pages().Pages()->currentIndex(), page);
+        check(list->item(page)->text());
+    }
+    for (int day = 0; day < days->count(); ++day) {
+        days->setCurrentIndex(day);
+        ASSERT_EQ(window->Week().ShownDay(), day);
+        check(days->tabText(day));
+    }
+
+    ASSERT_EQ(list->count(), 9);
+    for (int row = 0; row < list->count(); ++row) {
+        const QRect item = list->visualItemRect(list->item(row));
+        EXPECT_TRUE(list->viewport()->rect().contains(item)) << row;
+        EXPECT_GE(item.width(), list->fontMetrics().horizontalAdvance(list->item(row)->text())) << row;
+    }
+    ASSERT_EQ(days->count(), 7);
+    for (int day = 0; day < days->count(); ++day) {
+        EXPECT_TRUE(days->rect().contains(days->tabRect(day))) << day;
+        EXPECT_GE(days->tabRect(day).width(), days->fontMetrics().horizontalAdvance(days->tabText(day)))
+            << day;
+    }
+    for (const char* name :
+         {"tl_cist", "tl_zapis", "tl_cist_tyden", "tl_zapis_tyden", "tl_eeprom", "tl_cancel", "tl_do_souboru",
+          "tl_ze_souboru", "tl_porovnat", "tl_protokol", "tl_historie"}) {
+        auto* button = Child<QPushButton>(name);
+        EXPECT_TRUE(button->isVisible()) << name;
+        for (QWidget* p = button->parentWidget(); p; p = p->parentWidget())
+            EXPECT_EQ(qobject_cast<QScrollArea*>(p), nullptr) << name << " scrolls with the pages";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowSize, ::testing::Values(false, true),
+                         [](const auto& tested) { return tested.param ? "smallest" : "natural"; });
+
+// The window opens on the screen whole, as large as its contents ask where the screen has the
+// room, and comes back onto it when it was left larger or beyond its edge.
+TEST_F(RegulatorWindowTest, opensWithinTheScreenItLandsOn) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    const QRect available = window->screen()->availableGeometry();
+    const QSize room = available.size() - QSize(8, 44);  // less a title bar and borders
+    const QSize smallest = window->minimumSizeHint();
+    if (smallest.width() > room.width() || smallest.height() > room.height())
+        GTEST_SKIP() << "a screen smaller than the window's smallest size";
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    EXPECT_TRUE(available.contains(window->frameGeometry()))
+        << window->frameGeometry().x() << "," << window->frameGeometry().y();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    EXPECT_EQ(window->size(), window->sizeHint().boundedTo(available.size() - frame));
+
+    QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
+    window->resize(available.size() * 2);
+    window->move(available.bottomRight());
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    EXPECT_TRUE(available.contains(window->frameGeometry()));
+}
+
+// The status line says what the window is doing while it does it, and how the work ended.
+TEST_F(RegulatorWindowTest, statusLineFollowsTheCheckTheReadAndTheWrite) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    auto* status = Child<QLabel>("lb_stav");
+    EXPECT_EQ(status->text(), QStringLiteral("Přečteno")) << "the hidden check at start-up";
+
+    QSignalSpy ended(&window->Job(), &WindowJob::ended);
+    gate.HoldAt(1);
+    window->show();
+    ASSERT_TRUE(gate.AwaitHeld());
+    EXPECT_EQ(status->text(), QStringLiteral("Kontroluji spojení…"));
+    gate.HoldAt(1);
+    gate.LetGo();
+    ASSERT_TRUE(gate.AwaitHeld());
+    EXPECT_EQ(status->text(), QStringLiteral("Čtu…"));
+    gate.HoldAt(0);
+    gate.LetGo();
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_EQ(status->text(), QStringLiteral("Přečteno"));
+
+    // Each table's write and read-back are two frames: the fifth is the third table's write.
+    gate.HoldAt(5);
+    Child<QPushButton>("tl_zapis")->click();
+    ASSERT_TRUE(gate.AwaitHeld());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return status->text() == QStringLiteral("Zapisuji Snímač 2…"); }, 5000))
+        << status->text().toStdString();
+    gate.HoldAt(3);
+    gate.LetGo();
+    ASSERT_TRUE(gate.AwaitHeld());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return status->text() == QStringLiteral("Zapisuji Regulace ONOF, REGO…"); }, 5000))
+        << status->text().toStdString();
+    gate.HoldAt(0);
+    gate.LetGo();
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_EQ(status->text(), QStringLiteral("Zapsáno"));
+
+    gate.HoldAt(1);
+    Child<QPushButton>("tl_eeprom")->click();
+    ASSERT_TRUE(gate.AwaitHeld());
+    EXPECT_EQ(status->text(), QStringLiteral("Ukládám do EEPROM…"));
+    gate.HoldAt(0);
+    gate.LetGo();
+    ASSERT_TRUE(ended.wait(10000));
+    EXPECT_EQ(status->text(), QStringLiteral("Uloženo do EEPROM"));
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// A failure stays said at the end of the work even when a later part of it succeeds; a new
+// piece of work starts afresh.
+TEST_F(RegulatorWindowTest, statusLineSaysHowTheWorkFailed) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    auto* status = Child<QLabel>("lb_stav");
+
+    // The parameters' sensor 3 table goes unanswered; the week reads well after it.
+    station.onRequest = [this](const QByteArray& frame) { station.silent = IsTableRead(frame, 3); };
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Chyba při čtení dat z regulátoru"));
+    EXPECT_EQ(status->text(), QStringLiteral("Čtení se nezdařilo"));
+    station.onRequest = nullptr;
+    station.silent = false;
+
+    station.refuseTable = 5;
+    ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
+    EXPECT_EQ(status->text(), QStringLiteral("Zápis se nezdařil"));
+    station.refuseTable = -1;
+
+    station.silent = true;
+    QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    EXPECT_EQ(dialogs.messages.last().text, kNoConnection);
+    EXPECT_EQ(status->text(), QStringLiteral("Regulátor neodpovídá"));
+
+    station.silent = false;
+    QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
+    ASSERT_FALSE(window->isVisible());
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    EXPECT_EQ(status->text(), QStringLiteral("Přečteno"));
+}
+
+// The password's digits show only while the eye beside it is pressed in; whichever way the
+// window closes, they are masked again.
+TEST_F(RegulatorWindowTest, theEyeShowsThePasswordAndClosingMasksItAgain) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    window->Pages().Pages()->setCurrentIndex(6);
+    auto* heslo = Child<QLineEdit>("ed_heslo");
+    auto* eye = Child<QToolButton>("tl_zobrazit_heslo");
+    EXPECT_EQ(eye->accessibleName(), QStringLiteral("Zobrazit heslo"));
+    EXPECT_EQ(heslo->echoMode(), QLineEdit::Password);
+    heslo->setFocus();
+    EXPECT_EQ(heslo->echoMode(), QLineEdit::Password) << "not shown only for being edited";
+
+    QTest::mouseClick(eye, Qt::LeftButton);
+    EXPECT_EQ(heslo->echoMode(), QLineEdit::Normal);
+    QTest::mouseClick(eye, Qt::LeftButton);
+    EXPECT_EQ(heslo->echoMode(), QLineEdit::Password);
+
+    const QList<std::pair<const char*, std::function<void()>>> closes{
+        {"Zpět", [this] { QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton); }},
+        {"Esc", [this] { QTest::keyClick(window.get(), Qt::Key_Escape); }},
+        {"close box", [this] { window->close(); }},
+    };
+    for (const auto& [how, close] : closes) {
+        QTest::mouseClick(eye, Qt::LeftButton);
+        ASSERT_EQ(heslo->echoMode(), QLineEdit::Normal) << how;
+        close();
+        ASSERT_FALSE(window->isVisible()) << how;
+        EXPECT_EQ(heslo->echoMode(), QLineEdit::Password) << how;
+        EXPECT_FALSE(eye->isChecked()) << how;
+        ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+        EXPECT_EQ(heslo->echoMode(), QLineEdit::Password) << how;
+    }
+}
+
+// Enter presses the button that has the focus; in a field it starts nothing. Tab goes from the
+// page list through the page, its buttons, the week and its buttons to the commands below.
+TEST_F(RegulatorWindowTest, keyboardAloneReachesAndPressesEveryButton) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->Pages().Pages()->setCurrentIndex(0);
+
+    auto* sp0 = Child<QLineEdit>("ed_sp0");
+    sp0->setFocus();
+    const qsizetype sent = station.line.writes.size();
+    QTest::keyClick(sp0, Qt::Key_Return);
+    EXPECT_FALSE(window->Busy());
+    ASSERT_TRUE(Settle(lineBus.bus));
+    EXPECT_EQ(station.line.writes.size(), sent) << "Enter in a field sends nothing";
+    EXPECT_TRUE(window->isVisible());
+
+    auto* eeprom = Child<QPushButton>("tl_eeprom");
+    eeprom->setFocus();
+    ASSERT_TRUE(Run([&] { QTest::keyClick(eeprom, Qt::Key_Return); }));
+    ASSERT_GT(station.line.writes.size(), sent);
+    EXPECT_EQ(std::uint8_t(station.line.writes.last()[7]), 6) << "the EEPROM command";
+
+    QStringList order;
+    const QStringList expected{"lst_karty",     "ed_sp0",        "ed_sp20",        "tl_cist",   "tl_zapis",
+                               "TabControl1",   "ed_utlum1",     "ed_hod1",        "ed_min1",   "ed_utlum2",
+                               "ed_min4",       "tl_cist_tyden", "tl_zapis_tyden", "tl_eeprom", "tl_cancel",
+                               "tl_do_souboru", "tl_historie"};
+    Child<QListWidget>("lst_karty")->setFocus();
+    for (int i = 0; i < 60 && !order.contains(QStringLiteral("tl_historie")); ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        if (expected.contains(focus->objectName()) && !order.contains(focus->objectName()))
+            order << focus->objectName();
+        QTest::keyClick(focus, Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, expected);
+}
+
 }  // namespace

@@ -44,7 +44,7 @@ TEST_F(SettingsFieldsTest, aFieldShowsAsItsPageShowsIt) {
         {4, "DeadBand", "-3", "REGO", "Necitlivost (0-10%)", "-3 %"},
         {1, "DecimalPoint", "2", "Snímač 1", "Desetinná tečka", "00.00"},
         {2, "Type", "255", "Snímač 2", "Typ snímače", "-1"},
-        {5, "Relay2Mode", "1", "Error", "Nastavení chování relé při error (relé 2)", "Při poruše zapne (ON)"},
+        {5, "Relay2Mode", "1", "Error", "Nastavení chování relé 2 při error", "Při poruše zapne (ON)"},
         {6, "Filter", "15", "Ostatní", "Nastavení filtru (0 až 15)", "15"},
         {6, "Filter", "16", "Ostatní", "Nastavení filtru (0 až 15)", "16"},
         {6, "Password", "1234", "Ostatní", "Nastavení hesla (0 až 9999)", "●●●●"},

@@ -206,16 +206,19 @@ TEST_F(WeekProgrammeTest, startsOnMondayWithTheDesignedTexts) {
     EXPECT_EQ(Button("tl_zapis_tyden")->toolTip(), QStringLiteral("Zapíše týdenní režim regulátoru"));
 }
 
-// Our font is larger than the design's: the texts must still show whole and apart.
+// At its natural size every day's tab and every text shows whole, and nothing lies over anything
+// else.
 TEST_F(WeekProgrammeTest, atItsSizeHintEveryTextShowsWholeAndApart) {
     week.resize(week.sizeHint());
     week.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&week));
     EXPECT_LT(week.sizeHint().width(), 400);
     for (int i = 0; i < week.Tabs()->count(); ++i) {
         const QRect tab = week.Tabs()->tabRect(i);
         EXPECT_LE(tab.right(), week.Tabs()->width()) << i;
         EXPECT_GE(tab.width(), week.Tabs()->fontMetrics().horizontalAdvance(week.Tabs()->tabText(i))) << i;
     }
+    const auto place = [this](const QWidget* w) { return QRect(w->mapTo(&week, QPoint(0, 0)), w->size()); };
     QList<QWidget*> controls;
     for (QLabel* label : week.findChildren<QLabel*>()) {
         controls << label;
@@ -226,16 +229,21 @@ TEST_F(WeekProgrammeTest, atItsSizeHintEveryTextShowsWholeAndApart) {
             EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
         }
     }
-    for (QLineEdit* field : week.findChildren<QLineEdit*>()) controls << field;
-    for (QPushButton* button : week.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
-        controls << button;
-    ASSERT_EQ(controls.size(), 16 + 12 + 2);
+    for (QLineEdit* field : week.findChildren<QLineEdit*>()) {
+        controls << field;
+        const bool shift = field->objectName().startsWith(QLatin1String("ed_utlum"));
+        const QString widest = shift ? QStringLiteral("-12,50") : QStringLiteral("-56");
+        EXPECT_GE(field->width(), field->fontMetrics().horizontalAdvance(widest))
+            << field->objectName().toStdString();
+    }
+    for (QPushButton* button : week.findChildren<QPushButton*>()) controls << button;
+    ASSERT_EQ(controls.size(), 4 + 2 + 4 + 12 + 2) << "levels, column heads, units, fields, buttons";
     for (QWidget* control : controls) {
-        EXPECT_TRUE(week.rect().contains(control->geometry())) << control->objectName().toStdString();
-        EXPECT_GE(control->y(), week.Tabs()->height()) << control->objectName().toStdString();
+        EXPECT_TRUE(week.rect().contains(place(control))) << control->objectName().toStdString();
+        EXPECT_GE(place(control).top(), week.Tabs()->height()) << control->objectName().toStdString();
         for (QWidget* other : controls) {
             if (other == control) continue;
-            EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+            EXPECT_FALSE(place(control).intersects(place(other)))
                 << control->objectName().toStdString() << " / " << other->objectName().toStdString();
         }
     }
