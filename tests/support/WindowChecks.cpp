@@ -42,7 +42,9 @@ bool InScrollArea(const QWidget* widget) {
 // button's bevel.
 QSize TextNeed(const QWidget* widget) {
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
-        if (label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull()) return {};
+        if (label->text().isEmpty() || !label->pixmap().isNull()) return {};
+        // A wrapped text needs the height of its lines at the label's width.
+        if (label->wordWrap()) return {0, label->heightForWidth(label->width())};
         // It cuts its text by design, and its tooltip has the whole.
         if (label->inherits("ElidedLabel")) return {};
         if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())) return {};
