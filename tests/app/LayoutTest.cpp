@@ -2,6 +2,7 @@
 // 150 % and 200 % on 1920×1080 and with a 150 % font (the runs are set up in CMakeLists.txt).
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -63,6 +64,25 @@ TEST_F(LayoutTest, theScreenIsTheOneAskedFor) {
 TEST_F(LayoutTest, mainWindow) {
     windows->mainWindow().LoadSettings();
     Check(windows->mainWindow());
+}
+
+// What a screen reader says of the value boxes, the lamps and the chart: a name and what it shows.
+TEST_F(LayoutTest, theMainWindowsDisplaysHaveANameAndADescription) {
+    MainWindow& main = windows->mainWindow();
+    main.show();
+    for (const char* name : {"pa_voda", "pa_venkovni", "pa_sp", "pa_utlum", "pa_odchylka", "pa_barva_pera",
+                             "pa_prijem", "graf_odchylka"}) {
+        SCOPED_TRACE(name);
+        auto* widget = main.findChild<QWidget*>(QLatin1String(name));
+        ASSERT_NE(widget, nullptr);
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(face, nullptr);
+        EXPECT_FALSE(face->text(QAccessible::Name).trimmed().isEmpty());
+        EXPECT_FALSE(face->text(QAccessible::Description).trimmed().isEmpty());
+    }
+    EXPECT_EQ(
+        QAccessible::queryAccessibleInterface(main.findChild<QWidget*>("pa_sp"))->text(QAccessible::Name),
+        QStringLiteral("žádaná teplota"));
 }
 
 TEST_F(LayoutTest, portDialog) { Check(windows->port()); }
