@@ -1,5 +1,6 @@
 #include "Bus.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "Station.h"
@@ -26,8 +27,10 @@ Bus::Reply Bus::respond(const Frame& request, Clock::time_point now) {
         for (auto& s : stations_)
             if (s->listensTo(request.da)) addressed.push_back(s.get());
         for (Station* s : addressed) {
+            const bool silent = std::find(faults.silentStations.begin(), faults.silentStations.end(),
+                                          s->address()) != faults.silentStations.end();
             Bytes a = s->handle(request, faults.refuseTable, now, faults.ignoreTable);
-            if (!a.empty()) reply.answers.push_back(std::move(a));
+            if (!a.empty() && !silent) reply.answers.push_back(std::move(a));
         }
     }
     if (faults.silent) reply.answers.clear();

@@ -18,6 +18,7 @@ struct Faults {
     int lateMs = 0;            // wait this long before answering
     int refuseTable = -1;      // writes to this table get a short acknowledgement with FC 0x02
     int ignoreTable = -1;      // valid writes to this table are acknowledged, and the old values kept
+    std::vector<int> silentStations = {};  // these stations never answer (as silent, for them alone)
 };
 
 class Station;
