@@ -11,7 +11,9 @@
 #include <QSaveFile>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "ChangeJournal.h"
 #include "FieldValues.h"
@@ -19,6 +21,7 @@
 #include "QuickProbe.h"
 #include "SerialChannel.h"
 #include "ShownReading.h"
+#include "StationSchedule.h"
 #include "StopSignals.h"
 #include "VisibleText.h"
 #include "WriteVerify.h"
@@ -355,7 +358,7 @@ int CliTool::Eeprom() {
     return WriteResult(QStringLiteral("EEPROM store"), link_.AckStatus());
 }
 
-int CliTool::Monitor(double intervalSeconds, int count, bool json) {
+int CliTool::Monitor(double intervalSeconds, int count, bool json, const std::vector<int>& stations) {
     // JSON numbers always take a point; the text lines follow the user's locale.
     const QLocale locale = json ? QLocale::c() : QLocale();
     const auto number = [&locale](const QString& text) {
@@ -363,29 +366,47 @@ int CliTool::Monitor(double intervalSeconds, int count, bool json) {
         const double value = locale.toDouble(text, &ok);
         return ok && std::isfinite(value) ? QJsonValue(value) : QJsonValue();
     };
+    const bool several = stations.size() > 1;
+    StationSchedule schedule(std::chrono::milliseconds(static_cast<qint64>(intervalSeconds * 1000)));
+    for (int address : stations) schedule.Add(address, StationSchedule::Clock::now());
+    const qint64 reads = static_cast<qint64>(count) * static_cast<qint64>(stations.size());
     int failed = 0;
-    for (int i = 0; count <= 0 || i < count; ++i) {
-        if (i > 0) QThread::msleep(static_cast<unsigned long>(intervalSeconds * 1000));
+    for (qint64 i = 0; count <= 0 || i < reads; ++i) {
+        const auto next = schedule.NextDue();
+        if (next > StationSchedule::Clock::now())
+            std::this_thread::sleep_until(
+                std::min(next, StationSchedule::Clock::now() + std::chrono::hours(24)));
+        const int address = schedule.Due(StationSchedule::Clock::now());
+        if (address < 0) {
+            --i;
+            continue;
+        }
+        link_.SetDestAddress(address);
         // While the device is gone, at least until the next try: no line faster than that.
         if (reopener_.Gone()) QThread::msleep(static_cast<unsigned long>(reopener_.MsUntilNextTry()));
         const bool gone = PortGone();
         const bool read = !gone && link_.ReadTable(16);
+        const bool lost = gone || (!read && PortGone());
+        // Without the device no station can answer: none is asked less often for it.
+        schedule.Read(address, read || lost, StationSchedule::Clock::now());
         const QDateTime now = QDateTime::currentDateTime();
         const QString time =
             json ? IsoTime(now) : now.time().toString(locale.timeFormat(QLocale::LongFormat));
+        const QString at = several ? QStringLiteral("%1;  ").arg(address) : QString();
         if (!read) {
             ++failed;
-            const char* error = gone || PortGone() ? "port unavailable" : "no valid answer";
-            err_ << time << "  " << error << Qt::endl;
+            const char* error = lost ? "port unavailable" : "no valid answer";
+            err_ << at << time << "  " << error << Qt::endl;
             if (json) {
-                const QJsonObject line{{"time", time}, {"error", error}};
+                const QJsonObject line{{"address", address}, {"time", time}, {"error", error}};
                 out_ << QJsonDocument(line).toJson(QJsonDocument::Compact) << Qt::endl;
             }
             continue;
         }
         const QStringList shown = ShownReading(link_.Image().Measurements).Texts(locale);
         if (json) {
-            const QJsonObject line{{"time", time},
+            const QJsonObject line{{"address", address},
+                                   {"time", time},
                                    {"WaterTemp", number(shown[ShownReading::Water])},
                                    {"OutdoorTemp", number(shown[ShownReading::Outdoor])},
                                    {"SetpointTemp", number(shown[ShownReading::Demanded])},
@@ -394,7 +415,7 @@ int CliTool::Monitor(double intervalSeconds, int count, bool json) {
             out_ << QJsonDocument(line).toJson(QJsonDocument::Compact) << Qt::endl;
             continue;
         }
-        out_ << (shown + QStringList{time}).join(QStringLiteral(";  ")) << Qt::endl;
+        out_ << at << (shown + QStringList{time}).join(QStringLiteral(";  ")) << Qt::endl;
     }
     return failed ? NoAnswer : Done;
 }

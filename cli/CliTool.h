@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTextStream>
 #include <memory>
+#include <vector>
 
 #include "BackupFile.h"
 #include "PortReopener.h"
@@ -65,8 +66,10 @@ public:
     int Eeprom();
     // With json, one JSON object a line; every failed read also gets a line on err. A device
     // that goes away is said once on err and opened again every 2 s; reading goes on when it
-    // opens.
-    int Monitor(double intervalSeconds, int count, bool json);
+    // opens. Several stations are read in turn, each at the interval, each line with its address
+    // (one that does not answer is asked less often, StationSchedule); count is then the reads
+    // of count rounds, count times the stations.
+    int Monitor(double intervalSeconds, int count, bool json, const std::vector<int>& stations);
     int Backup();
     int Restore();
     // The file prepared as for a restore against the regulator's tables: a line for each field

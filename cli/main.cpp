@@ -22,6 +22,7 @@
 #include "PortListing.h"
 #include "SerialChannel.h"
 #include "SettingsStore.h"
+#include "StationList.h"
 #include "StoredAddresses.h"
 #include "SystemPorts.h"
 #include "Terminal.h"
@@ -53,7 +54,8 @@ const char* const kCommands =
     "                            each field that differs: table, name, both values\n"
     "  monitor                   read the live values (table 16) as log lines, or\n"
     "                            with --json one JSON object a line (--interval S,\n"
-    "                            default 1; --count N, default endless)\n"
+    "                            default 1; --count N, default endless); with --da\n"
+    "                            1,5 each station in turn, each line with its address\n"
     "  journal                   the change journal: every field a write changed, oldest\n"
     "                            first (--json: one JSON object a line; --since TIME: from\n"
     "                            an ISO 8601 date or date-time on; --field NAME)\n"
@@ -63,6 +65,7 @@ const char* const kCommands =
     "                            the live values every --interval S (default 10),\n"
     "                            Home Assistant discovery, with --allow-write the\n"
     "                            heating curve and the week's shifts as commands;\n"
+    "                            --da 1,5,17 or --da all: each station a device;\n"
     "                            runs until SIGINT, SIGTERM or SIGHUP\n"
     "\n"
     "Exit status: 0 done, 1 no valid answer, 2 usage, 3 refused by the regulator,\n"
@@ -125,7 +128,10 @@ int main(int argc, char* argv[]) {
     parser.addOptions({
         {"port", "Port name (COM1 ...) or device path. Default: the program's stored port.", "COMn|PATH"},
         {"baud", "Baud rate. Default: the program's stored rate, else 9600.", "N"},
-        {"da", "The regulator's bus address (0 to 127). Default: stored, else 0.", "N"},
+        {"da",
+         "The regulator's bus address (0 to 127). Default: stored, else 0. monitor and mqtt: also "
+         "several, read in turn (1,5,17); mqtt: all, the stations a quick search finds.",
+         "N"},
         {"sa", "This PC's bus address (0 to 126). Default: stored, else 0.", "N"},
         {"simulator", "Talk to a simulated regulator started for this run."},
         {"trace",
@@ -229,8 +235,22 @@ int main(int argc, char* argv[]) {
             path = file.isRelative() && file.exists() ? file.absoluteFilePath() : port;
         }
     }
+    // mqtt and monitor poll several stations in turn: --da 1,5,17 or all.
+    std::optional<StationList> stations;
+    const QString daText = parser.value("da");
+    if ((command == "mqtt" || command == "monitor") && (daText.contains(',') || daText == "all")) {
+        stations = StationList::Parse(daText);
+        if (!stations || (stations->all && command == "monitor")) {
+            err << (command == "mqtt"
+                        ? "--da takes an address, addresses such as 1,5,17 (0 to 126, each once) or all"
+                        : "--da takes an address or addresses such as 1,5,17 (0 to 126, each once)")
+                << Qt::endl;
+            return CliTool::Usage;
+        }
+        if (!stations->all) da = stations->addresses.front();
+    }
     if ((parser.isSet("baud") && !ParseInt(parser.value("baud"), 1, 4000000, baud)) ||
-        (parser.isSet("da") && !ParseInt(parser.value("da"), 0, 127, da)) ||
+        (parser.isSet("da") && !stations && !ParseInt(parser.value("da"), 0, 127, da)) ||
         (parser.isSet("sa") && !ParseInt(parser.value("sa"), 0, 126, sa))) {
         err << "--baud takes a positive rate, --da 0 to 127, --sa 0 to 126" << Qt::endl;
         return CliTool::Usage;
@@ -256,6 +276,7 @@ int main(int argc, char* argv[]) {
             return CliTool::Usage;
         }
         mqtt.journalPath = journal;
+        mqtt.stations = stations.value_or(StationList{{da}, false});
     }
 
     SerialChannel channel;
@@ -335,7 +356,8 @@ int main(int argc, char* argv[]) {
     else if (command == "eeprom")
         status = tool.Eeprom();
     else if (command == "monitor")
-        status = tool.Monitor(interval, count, parser.isSet("json"));
+        status = tool.Monitor(interval, count, parser.isSet("json"),
+                              stations ? stations->addresses : std::vector<int>{da});
     else if (command == "backup")
         status = tool.Backup();
     else if (command == "restore")

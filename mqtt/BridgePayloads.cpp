@@ -21,20 +21,46 @@ QJsonValue Number(const QString& text) {
 
 QByteArray Compact(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
 
-void AddAvailability(QJsonObject& config, const BridgeTopics& topics) {
-    config.insert("availability_topic", topics.Availability());
-    config.insert("payload_available", "online");
-    config.insert("payload_not_available", "offline");
-}
-
 QJsonObject Origin() {
     return QJsonObject{{"name", "kalvetra-cli"}, {"sw_version", QCoreApplication::applicationVersion()}};
 }
+
+QJsonObject Availability(const QString& topic) {
+    return QJsonObject{
+        {"topic", topic}, {"payload_available", "online"}, {"payload_not_available", "offline"}};
+}
+
+// The one station of a bridge is available on the bridge's topic; one of several when the
+// bridge runs and the station answers.
+void AddAvailability(QJsonObject& config, const BridgeTopics& topics) {
+    if (!topics.OwnLevel()) {
+        config.insert("availability_topic", topics.Availability());
+        config.insert("payload_available", "online");
+        config.insert("payload_not_available", "offline");
+        return;
+    }
+    config.insert("availability",
+                  QJsonArray{Availability(topics.BridgeAvailability()), Availability(topics.Availability())});
+    config.insert("availability_mode", "all");
+}
+
+// What every entity of the station carries: its ids, the device and the origin.
+void AddEntity(QJsonObject& config, const BridgeTopics& topics, const RegulatorFacts& facts,
+               const QString& component, const QString& key) {
+    config.insert("unique_id", topics.UniqueId(key));
+    // A Home Assistant from 2025.10 on takes default_entity_id; one before drops it as unknown and
+    // takes object_id.
+    config.insert("default_entity_id", topics.EntityId(component, key));
+    config.insert("object_id", topics.ObjectId(key));
+    config.insert("device", BridgePayloads::Device(topics, facts));
+    config.insert("origin", Origin());
+}
+
 }  // namespace
 
 const BridgePayloads::Value BridgePayloads::kValues[5] = {
-    {"water", "Teplota vody"}, {"outdoor", "Venkovní teplota"}, {"demanded", "Žádaná"},
-    {"attenuation", "Útlum"},  {"deviation", "Odchylka"},
+    {"water", "Teplota vody", false}, {"outdoor", "Venkovní teplota", false}, {"demanded", "Žádaná", false},
+    {"attenuation", "Útlum", true},   {"deviation", "Odchylka", true},
 };
 
 BridgeReading BridgePayloads::ReadingOf(const MeasurementsData& m, const QDateTime& time) {
@@ -80,13 +106,21 @@ QByteArray BridgePayloads::Attributes(const RegulatorFacts& facts) {
 }
 
 QJsonObject BridgePayloads::Device(const BridgeTopics& topics, const RegulatorFacts& facts) {
-    return QJsonObject{
+    QString name = facts.type;
+    if (name.isEmpty())
+        name = topics.OwnLevel()
+                   ? QStringLiteral("ZORVAN VEDU (%1, %2)").arg(topics.Prefix()).arg(topics.Address())
+                   : QStringLiteral("ZORVAN VEDU (%1)").arg(topics.Prefix());
+    else if (topics.OwnLevel())
+        name += QStringLiteral(" (%1)").arg(topics.Address());
+    QJsonObject device{
         {"identifiers", QJsonArray{topics.Node()}},
-        {"name", facts.type.isEmpty() ? QStringLiteral("ZORVAN VEDU (%1)").arg(topics.Prefix()) : facts.type},
-        {"sw_version", facts.version},
+        {"name", name},
         {"manufacturer", "ZORVAN"},
         {"model", "VEDU"},
     };
+    if (!facts.version.isEmpty()) device.insert("sw_version", facts.version);
+    return device;
 }
 
 QByteArray BridgePayloads::SensorConfig(const BridgeTopics& topics, const RegulatorFacts& facts,
@@ -94,15 +128,42 @@ QByteArray BridgePayloads::SensorConfig(const BridgeTopics& topics, const Regula
     const QString key = QLatin1String(value.key);
     QJsonObject config{
         {"name", QString::fromUtf8(value.name)},
-        {"unique_id", topics.UniqueId(key)},
         {"state_topic", topics.Value(key)},
+        {"json_attributes_topic", topics.Attributes()},
         {"unit_of_measurement", "°C"},
-        {"device_class", "temperature"},
         {"state_class", "measurement"},
         {"suggested_display_precision", 1},
-        {"device", Device(topics, facts)},
-        {"origin", Origin()},
     };
+    // A difference of 0.1 °C is no temperature of 32.2 °F: in degrees Celsius without a class.
+    if (!value.difference) config.insert("device_class", "temperature");
+    AddEntity(config, topics, facts, QStringLiteral("sensor"), key);
+    AddAvailability(config, topics);
+    return Compact(config);
+}
+
+QByteArray BridgePayloads::LinkConfig(const BridgeTopics& topics, const RegulatorFacts& facts) {
+    QJsonObject config{
+        {"name", "Spojení"},        {"state_topic", topics.Availability()}, {"payload_on", "online"},
+        {"payload_off", "offline"}, {"device_class", "connectivity"},       {"entity_category", "diagnostic"},
+    };
+    AddEntity(config, topics, facts, QStringLiteral("binary_sensor"), QStringLiteral("link"));
+    // The link's state is its availability; one of several stations shows it while the bridge runs,
+    // the one station's goes offline with the bridge's will.
+    if (topics.OwnLevel()) {
+        config.insert("availability_topic", topics.BridgeAvailability());
+        config.insert("payload_available", "online");
+        config.insert("payload_not_available", "offline");
+    }
+    return Compact(config);
+}
+
+QByteArray BridgePayloads::RefreshConfig(const BridgeTopics& topics, const RegulatorFacts& facts) {
+    QJsonObject config{
+        {"name", "Načíst hodnoty"},
+        {"command_topic", topics.Refresh()},
+        {"payload_press", "refresh"},
+    };
+    AddEntity(config, topics, facts, QStringLiteral("button"), QStringLiteral("refresh"));
     AddAvailability(config, topics);
     return Compact(config);
 }
@@ -111,7 +172,6 @@ QByteArray BridgePayloads::NumberConfig(const BridgeTopics& topics, const Regula
                                         const WritableSetting& setting) {
     QJsonObject config{
         {"name", setting.name},
-        {"unique_id", topics.UniqueId(setting.key)},
         {"command_topic", topics.Command(setting.key)},
         {"state_topic", topics.Setting(setting.key)},
         {"min", setting.min},
@@ -122,9 +182,8 @@ QByteArray BridgePayloads::NumberConfig(const BridgeTopics& topics, const Regula
         {"unit_of_measurement", setting.unit},
         {"mode", "box"},
         {"entity_category", "config"},
-        {"device", Device(topics, facts)},
-        {"origin", Origin()},
     };
+    AddEntity(config, topics, facts, QStringLiteral("number"), setting.key);
     AddAvailability(config, topics);
     return Compact(config);
 }

@@ -31,10 +31,12 @@ struct RegulatorFacts {
 // The messages the bridge publishes, as JSON built with QJsonDocument or as plain text.
 class BridgePayloads {
 public:
-    // The five live values: key in topics and JSON, the entity's name.
+    // The five live values: key in topics and JSON, the entity's name, and whether it is a
+    // difference of two temperatures, which Home Assistant must not convert as a temperature.
     struct Value {
         const char* key;
         const char* name;
+        bool difference;
     };
     static const Value kValues[5];
 
@@ -50,9 +52,16 @@ public:
     // {"type": ..., "version": ..., "address": n}
     static QByteArray Attributes(const RegulatorFacts& facts);
 
+    // The station as a device; named by the regulator's type once it answered, else by the
+    // bridge's prefix (and the address, of one of several stations).
     static QJsonObject Device(const BridgeTopics& topics, const RegulatorFacts& facts);
+    // The type, version and address are the sensors' attributes (once the regulator answered).
     static QByteArray SensorConfig(const BridgeTopics& topics, const RegulatorFacts& facts,
                                    const Value& value);
+    // The diagnostic binary sensor of the station's link: on while the regulator answers.
+    static QByteArray LinkConfig(const BridgeTopics& topics, const RegulatorFacts& facts);
+    // A button that has the live values read at once.
+    static QByteArray RefreshConfig(const BridgeTopics& topics, const RegulatorFacts& facts);
     static QByteArray NumberConfig(const BridgeTopics& topics, const RegulatorFacts& facts,
                                    const WritableSetting& setting);
     // A value as read, in the C locale with the digits a float needs.

@@ -3,8 +3,13 @@
 #include <QCryptographicHash>
 #include <QStringList>
 
-BridgeTopics::BridgeTopics(const QString& prefix, const QString& discoveryPrefix)
-    : prefix_(prefix), discovery_(discoveryPrefix), node_(NodeId(prefix)) {}
+BridgeTopics::BridgeTopics(const QString& prefix, const QString& discoveryPrefix, int address, bool ownLevel)
+    : prefix_(prefix),
+      discovery_(discoveryPrefix),
+      address_(address),
+      ownLevel_(ownLevel),
+      base_(ownLevel ? prefix + QLatin1Char('/') + QString::number(address) : prefix),
+      node_(ownLevel ? NodeId(prefix) + QLatin1Char('_') + QString::number(address) : NodeId(prefix)) {}
 
 QString BridgeTopics::NodeId(const QString& prefix) {
     QString id = prefix.toLower();
@@ -30,22 +35,23 @@ bool BridgeTopics::ValidPrefix(const QString& prefix) {
     return true;
 }
 
-QString BridgeTopics::State() const { return prefix_ + QStringLiteral("/state"); }
-QString BridgeTopics::Value(const QString& key) const { return prefix_ + QLatin1Char('/') + key; }
-QString BridgeTopics::Attributes() const { return prefix_ + QStringLiteral("/attributes"); }
-QString BridgeTopics::Availability() const { return prefix_ + QStringLiteral("/availability"); }
-QString BridgeTopics::Result() const { return prefix_ + QStringLiteral("/result"); }
-QString BridgeTopics::Command(const QString& key) const { return prefix_ + QStringLiteral("/set/") + key; }
-QString BridgeTopics::CommandFilter() const { return prefix_ + QStringLiteral("/set/+"); }
-QString BridgeTopics::Setting(const QString& key) const {
-    return prefix_ + QStringLiteral("/setting/") + key;
-}
+QString BridgeTopics::BridgeAvailability() const { return prefix_ + QStringLiteral("/availability"); }
+QString BridgeTopics::HomeAssistantStatus() const { return discovery_ + QStringLiteral("/status"); }
+QString BridgeTopics::State() const { return base_ + QStringLiteral("/state"); }
+QString BridgeTopics::Value(const QString& key) const { return base_ + QLatin1Char('/') + key; }
+QString BridgeTopics::Attributes() const { return base_ + QStringLiteral("/attributes"); }
+QString BridgeTopics::Availability() const { return base_ + QStringLiteral("/availability"); }
+QString BridgeTopics::Result() const { return base_ + QStringLiteral("/result"); }
+QString BridgeTopics::Command(const QString& key) const { return base_ + QStringLiteral("/set/") + key; }
+QString BridgeTopics::CommandFilter() const { return base_ + QStringLiteral("/set/+"); }
+QString BridgeTopics::Refresh() const { return base_ + QStringLiteral("/refresh"); }
+QString BridgeTopics::Setting(const QString& key) const { return base_ + QStringLiteral("/setting/") + key; }
 QString BridgeTopics::SettingAttributes(const QString& key) const {
     return Setting(key) + QStringLiteral("/attributes");
 }
 
 QString BridgeTopics::CommandKey(const QString& topic) const {
-    const QString head = prefix_ + QStringLiteral("/set/");
+    const QString head = base_ + QStringLiteral("/set/");
     if (!topic.startsWith(head)) return {};
     const QString key = topic.mid(head.size());
     return key.contains(QLatin1Char('/')) ? QString() : key;
@@ -56,3 +62,16 @@ QString BridgeTopics::Config(const QString& component, const QString& key) const
 }
 
 QString BridgeTopics::UniqueId(const QString& key) const { return node_ + QLatin1Char('_') + key; }
+
+QString BridgeTopics::ObjectId(const QString& key) const {
+    // An entity id has no '-'.
+    return QStringLiteral("%1_%2_%3")
+        .arg(NodeId(prefix_))
+        .arg(address_)
+        .arg(key)
+        .replace(QLatin1Char('-'), QLatin1Char('_'));
+}
+
+QString BridgeTopics::EntityId(const QString& component, const QString& key) const {
+    return component + QLatin1Char('.') + ObjectId(key);
+}

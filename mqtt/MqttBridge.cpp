@@ -9,6 +9,7 @@
 #include "CommandCheck.h"
 #include "FieldValues.h"
 #include "Link.h"
+#include "QuickProbe.h"
 #include "SerialChannel.h"
 #include "StopSignals.h"
 #include "VisibleText.h"
@@ -32,8 +33,9 @@ MqttBridge::MqttBridge(Link& link, SerialChannel* channel, const MqttOptions& op
       channel_(channel),
       options_(options),
       err_(err),
-      topics_(options.prefix, options.discoveryPrefix),
-      reopener_(channel) {}
+      bridgeTopics_(options.prefix, options.discoveryPrefix),
+      reopener_(channel),
+      schedule_(std::chrono::milliseconds(static_cast<qint64>(options.intervalS * 1000))) {}
 
 MqttBridge::~MqttBridge() = default;
 
@@ -44,58 +46,124 @@ MqttClient::Settings MqttBridge::ClientSettings(bool withWill) const {
     s.clientId = options_.clientId;
     s.username = options_.username;
     s.password = options_.password;
+    s.tls = options_.tls;
     s.caFile = options_.caFile;
+    s.certFile = options_.certFile;
+    s.keyFile = options_.keyFile;
     if (withWill) {
-        s.willTopic = topics_.Availability();
+        s.willTopic = bridgeTopics_.BridgeAvailability();
         s.willPayload = QByteArrayLiteral("offline");
     }
     return s;
 }
 
+BridgeTopics MqttBridge::TopicsOf(int address) const {
+    return BridgeTopics(options_.prefix, options_.discoveryPrefix, address, options_.stations.Several());
+}
+
+MqttBridge::Station& MqttBridge::AddStation(int address) {
+    if (Station* known = Find(address)) return *known;
+    stations_.push_back(std::make_unique<Station>(TopicsOf(address)));
+    Station& station = *stations_.back();
+    station.facts.address = address;
+    schedule_.Add(address, Clock::now());
+    return station;
+}
+
+MqttBridge::Station* MqttBridge::Find(int address) {
+    for (const auto& station : stations_)
+        if (station->topics.Address() == address) return station.get();
+    return nullptr;
+}
+
 int MqttBridge::Run() {
     const StopSignals stopSignals;
-    facts_.address = link_.GetDestAddress();
     client_ = std::make_unique<MqttClient>(ClientSettings(true),
                                            [this](const QString& line) { err_ << line << Qt::endl; });
     if (!client_->Start()) return 1;
-    const auto interval = std::chrono::milliseconds(static_cast<qint64>(options_.intervalS * 1000));
-    nextPoll_ = Clock::now();
+    if (options_.stations.all)
+        SearchAll();
+    else
+        for (int address : options_.stations.addresses) AddStation(address);
+    nextSearch_ = Clock::now() + std::chrono::seconds(kSearchEveryS);
+    bool afterReading = false;
     while (!StopSignals::Requested()) {
-        if (Clock::now() >= nextPoll_) {
-            nextPoll_ += interval;
-            Poll();
-            // A read slower than the interval moves the next one on rather than piling them up.
-            if (nextPoll_ < Clock::now()) nextPoll_ = Clock::now() + interval;
-        }
         if (client_->TakeConnected()) Announce();
-        // Readings and commands take turns: a command starts only when no reading is due.
-        if (!pending_.empty() && Clock::now() < nextPoll_) {
+        const int due = schedule_.Due(Clock::now());
+        // Readings take turns with the rest: a command or a search step runs when no reading is
+        // due, or after each reading, so that stations read back to back never starve them.
+        if (due >= 0 && !(afterReading && (!pending_.empty() || searchNext_ >= 0))) {
+            Poll(*Find(due));
+            afterReading = true;
+            ServeBroker(0);
+            continue;
+        }
+        afterReading = false;
+        if (!pending_.empty()) {
             const Pending command = pending_.front();
             pending_.pop_front();
             CarryOut(command);
             ServeBroker(0);
             continue;
         }
-        const auto untilPoll =
-            std::chrono::duration_cast<std::chrono::milliseconds>(nextPoll_ - Clock::now()).count();
-        ServeBroker(pending_.empty() ? static_cast<int>(std::clamp<qint64>(untilPoll, 0, kLongestStepMs))
-                                     : 0);
+        if (options_.stations.all && searchNext_ < 0 && Clock::now() >= nextSearch_) {
+            err_ << "search: probing every address again" << Qt::endl;
+            searchNext_ = 0;
+            nextSearch_ = Clock::now() + std::chrono::seconds(kSearchEveryS);
+        }
+        if (searchNext_ >= 0) {
+            SearchStep();
+            ServeBroker(0);
+            continue;
+        }
+        const auto untilDue = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::max(schedule_.NextDue(), Clock::now()) - Clock::now())
+                                  .count();
+        ServeBroker(static_cast<int>(std::clamp<qint64>(untilDue, 0, kLongestStepMs)));
     }
     err_ << "stopping" << Qt::endl;
     // Commands the broker has already sent are answered too, not left without a word.
     for (int step = 0; step < kFinalSteps && client_->Connected(); ++step) ServeBroker(kFinalStepMs);
     DropPending();
     if (client_->Connected()) {
-        client_->Publish(topics_.Availability(), QByteArrayLiteral("offline"), true);
+        for (const auto& station : stations_)
+            if (station->topics.OwnLevel())
+                client_->Publish(station->topics.Availability(), QByteArrayLiteral("offline"), true);
+        client_->Publish(bridgeTopics_.BridgeAvailability(), QByteArrayLiteral("offline"), true);
         client_->Flush(kFlushMs);
     }
     client_->Disconnect();
     return 0;
 }
 
+void MqttBridge::SearchAll() {
+    for (searchNext_ = 0; searchNext_ >= 0 && !StopSignals::Requested();) {
+        SearchStep();
+        ServeBroker(0);
+    }
+    QStringList found;
+    for (const auto& station : stations_) found << QString::number(station->topics.Address());
+    err_ << "search: "
+         << (found.isEmpty() ? QStringLiteral("no station answered")
+                             : QStringLiteral("stations at ") + found.join(QStringLiteral(", ")))
+         << Qt::endl;
+}
+
+void MqttBridge::SearchStep() {
+    const int address = searchNext_;
+    searchNext_ = address + 1 > 126 ? -1 : address + 1;
+    if (Find(address) || !channel_ || !RegulatorReachable()) return;
+    const int waitMs = QuickProbeWaitMs(channel_->PortBaudRate(), -1);
+    if (!ProbeWithin(link_, *channel_, address, waitMs)) return;
+    err_ << "search: station " << address << " answers" << Qt::endl;
+    Station& station = AddStation(address);
+    // One found by a later search is announced at once; the first search's, on the connection.
+    if (client_->Connected()) AnnounceStation(station);
+}
+
 void MqttBridge::ServeBroker(int waitMs) {
     client_->Step(waitMs);
-    for (const MqttClient::Message& message : client_->TakeMessages()) TakeCommand(message);
+    for (const MqttClient::Message& message : client_->TakeMessages()) TakeMessage(message);
 }
 
 bool MqttBridge::RegulatorReachable() {
@@ -104,122 +172,171 @@ bool MqttBridge::RegulatorReachable() {
     return !reopener_.Gone();
 }
 
-void MqttBridge::Poll() {
-    if (!RegulatorReachable() || !link_.ReadTable(16)) {
+void MqttBridge::Poll(Station& station) {
+    const int address = station.topics.Address();
+    link_.SetDestAddress(address);
+    const bool reachable = RegulatorReachable();
+    if (!reachable || !link_.ReadTable(16)) {
         // A device that went during the read is closed now, not at the next poll.
-        RegulatorReachable();
-        SetRegulatorOnline(false);
+        const bool gone = !RegulatorReachable() || !reachable;
+        // Without the device no station can answer: none is asked less often for it.
+        schedule_.Read(address, gone, Clock::now());
+        SetOnline(station, false);
         return;
     }
-    reading_ = BridgePayloads::ReadingOf(link_.Image().Measurements, QDateTime::currentDateTime());
-    const bool cameBack = online_ != true;
-    if (!factsKnown_ && ReadFacts() && client_->Connected()) Announce();
-    SetRegulatorOnline(true);
-    PublishReading();
-    if (options_.allowWrite && (cameBack || Clock::now() >= nextSettings_)) ReadSettings();
+    schedule_.Read(address, true, Clock::now());
+    station.reading = BridgePayloads::ReadingOf(link_.Image().Measurements, QDateTime::currentDateTime());
+    const bool cameBack = station.online != true;
+    if (!station.factsKnown && ReadFacts(station) && client_->Connected()) AnnounceStation(station);
+    SetOnline(station, true);
+    PublishReading(station);
+    if (options_.allowWrite && (cameBack || Clock::now() >= station.nextSettings)) ReadSettings(station);
 }
 
-bool MqttBridge::ReadFacts() {
+bool MqttBridge::ReadFacts(Station& station) {
     if (!link_.ReadIdentText(Link::kTypeTextCommand) || !link_.ReadIdentText(Link::kVersionTextCommand))
         return false;
-    facts_.type = Text(link_.TypeText());
-    facts_.version = Text(link_.VersionText());
-    factsKnown_ = true;
-    err_ << "regulator: " << facts_.type << ", " << facts_.version << ", address " << facts_.address
-         << Qt::endl;
+    station.facts.type = Text(link_.TypeText());
+    station.facts.version = Text(link_.VersionText());
+    station.factsKnown = true;
+    err_ << "regulator: " << station.facts.type << ", " << station.facts.version << ", address "
+         << station.facts.address << Qt::endl;
     return true;
 }
 
-void MqttBridge::ReadSettings() {
-    nextSettings_ = Clock::now() + std::chrono::seconds(kSettingsEveryS);
+void MqttBridge::ReadSettings(Station& station) {
+    station.nextSettings = Clock::now() + std::chrono::seconds(kSettingsEveryS);
     for (int table : {0, 8, 9, 10, 11, 12, 13, 14}) {
         if (!link_.ReadTable(table)) return;
-        PublishSettings(table);
+        PublishSettings(station, table);
     }
 }
 
-void MqttBridge::PublishSettings(int table) {
+void MqttBridge::PublishSettings(Station& station, int table) {
     for (const WritableSetting& setting : CommandCheck::Settings()) {
         if (setting.table != table) continue;
         float value = 0;
         std::memcpy(&value, reinterpret_cast<const char*>(&link_.Image()) + setting.field->offset,
                     sizeof value);
-        client_->Publish(topics_.Setting(setting.key), BridgePayloads::SettingState(setting, value), true);
-        client_->Publish(topics_.SettingAttributes(setting.key),
+        client_->Publish(station.topics.Setting(setting.key), BridgePayloads::SettingState(setting, value),
+                         true);
+        client_->Publish(station.topics.SettingAttributes(setting.key),
                          BridgePayloads::SettingAttributes(setting, value), true);
     }
 }
 
-void MqttBridge::SetRegulatorOnline(bool online) {
-    if (online_ == online) return;
-    online_ = online;
-    err_ << (online ? "regulator: answering; online" : "regulator: no valid answer; offline") << Qt::endl;
-    client_->Publish(topics_.Availability(),
+void MqttBridge::SetOnline(Station& station, bool online) {
+    if (station.online == online) return;
+    station.online = online;
+    const QString who = station.topics.OwnLevel() ? QStringLiteral("station %1").arg(station.topics.Address())
+                                                  : QStringLiteral("regulator");
+    err_ << who << (online ? ": answering; online" : ": no valid answer; offline") << Qt::endl;
+    client_->Publish(station.topics.Availability(),
                      online ? QByteArrayLiteral("online") : QByteArrayLiteral("offline"), true);
 }
 
-void MqttBridge::PublishReading() {
-    if (!reading_ || !client_->Connected()) return;
+void MqttBridge::PublishReading(Station& station) {
+    if (!station.reading || !client_->Connected()) return;
+    const BridgeReading& reading = *station.reading;
     // At most once: a reading lost with the connection is replaced by the next, never sent late.
-    client_->Publish(topics_.State(), BridgePayloads::State(*reading_), true, 0);
+    client_->Publish(station.topics.State(), BridgePayloads::State(reading), true, 0);
     for (const BridgePayloads::Value& value : BridgePayloads::kValues) {
         const QString key = QLatin1String(value.key);
-        client_->Publish(topics_.Value(key),
-                         BridgePayloads::ValueText(BridgePayloads::ValueOf(*reading_, key)), true, 0);
+        client_->Publish(station.topics.Value(key),
+                         BridgePayloads::ValueText(BridgePayloads::ValueOf(reading, key)), true, 0);
     }
 }
 
 void MqttBridge::Announce() {
     // Everything again on each connection: a broker that restarted may have kept nothing.
-    client_->Subscribe(topics_.CommandFilter());
-    if (factsKnown_) {
-        client_->Publish(topics_.Attributes(), BridgePayloads::Attributes(facts_), true);
-        for (const BridgePayloads::Value& value : BridgePayloads::kValues)
-            client_->Publish(topics_.Config(QStringLiteral("sensor"), QLatin1String(value.key)),
-                             BridgePayloads::SensorConfig(topics_, facts_, value), true);
-        // Without writing, numbers a run with it announced are taken back.
-        for (const WritableSetting& setting : CommandCheck::Settings())
-            client_->Publish(
-                topics_.Config(QStringLiteral("number"), setting.key),
-                options_.allowWrite ? BridgePayloads::NumberConfig(topics_, facts_, setting) : QByteArray(),
-                true);
-    }
-    if (online_.has_value())
-        client_->Publish(topics_.Availability(),
-                         *online_ ? QByteArrayLiteral("online") : QByteArrayLiteral("offline"), true);
+    client_->Subscribe(bridgeTopics_.HomeAssistantStatus());
+    if (options_.stations.Several())
+        client_->Publish(bridgeTopics_.BridgeAvailability(), QByteArrayLiteral("online"), true);
+    for (const auto& station : stations_) AnnounceStation(*station);
     // A reading from before the connection would arrive late as if current: read again now, and
     // the settings with it.
-    nextPoll_ = Clock::now();
-    nextSettings_ = Clock::now();
+    schedule_.MakeAllDue(Clock::now());
+    for (const auto& station : stations_) station->nextSettings = Clock::now();
 }
 
-void MqttBridge::PublishResult(const QString& key, const QByteArray& payload, const QString& result,
-                               const QString& message) {
-    err_ << "command " << key << ": " << result << " (" << message << ")" << Qt::endl;
-    client_->Publish(topics_.Result(),
+void MqttBridge::AnnounceStation(Station& station) {
+    const BridgeTopics& topics = station.topics;
+    client_->Subscribe(topics.CommandFilter());
+    client_->Subscribe(topics.Refresh());
+    // A regulator that has not answered yet is announced by the bridge's names, so that it shows,
+    // unavailable; its type and version replace them once it answers.
+    if (station.factsKnown)
+        client_->Publish(topics.Attributes(), BridgePayloads::Attributes(station.facts), true);
+    for (const BridgePayloads::Value& value : BridgePayloads::kValues)
+        client_->Publish(topics.Config(QStringLiteral("sensor"), QLatin1String(value.key)),
+                         BridgePayloads::SensorConfig(topics, station.facts, value), true);
+    client_->Publish(topics.Config(QStringLiteral("binary_sensor"), QStringLiteral("link")),
+                     BridgePayloads::LinkConfig(topics, station.facts), true);
+    client_->Publish(topics.Config(QStringLiteral("button"), QStringLiteral("refresh")),
+                     BridgePayloads::RefreshConfig(topics, station.facts), true);
+    // Without writing, numbers a run with it announced are taken back.
+    for (const WritableSetting& setting : CommandCheck::Settings())
+        client_->Publish(
+            topics.Config(QStringLiteral("number"), setting.key),
+            options_.allowWrite ? BridgePayloads::NumberConfig(topics, station.facts, setting) : QByteArray(),
+            true);
+    if (station.online.has_value())
+        client_->Publish(topics.Availability(),
+                         *station.online ? QByteArrayLiteral("online") : QByteArrayLiteral("offline"), true);
+}
+
+void MqttBridge::PublishResult(Station& station, const QString& key, const QByteArray& payload,
+                               const QString& result, const QString& message) {
+    const QString who =
+        station.topics.OwnLevel() ? QStringLiteral("station %1 ").arg(station.topics.Address()) : QString();
+    err_ << who << "command " << key << ": " << result << " (" << message << ")" << Qt::endl;
+    client_->Publish(station.topics.Result(),
                      BridgePayloads::Result(key, payload, result, message, QDateTime::currentDateTime()),
                      false);
 }
 
-void MqttBridge::TakeCommand(const MqttClient::Message& message) {
-    const QString key = topics_.CommandKey(message.topic);
-    if (key.isEmpty()) return;
+void MqttBridge::TakeMessage(const MqttClient::Message& message) {
+    if (message.topic == bridgeTopics_.HomeAssistantStatus()) {
+        // A birth message the broker kept is from a start the bridge has announced to already.
+        if (!message.retained && message.payload == "online") {
+            err_ << "Home Assistant started: discovery sent again" << Qt::endl;
+            Announce();
+        }
+        return;
+    }
+    for (const auto& station : stations_) {
+        if (message.topic == station->topics.Refresh()) {
+            // A kept refresh is no one's wish of now.
+            if (!message.retained) schedule_.MakeDue(station->topics.Address(), Clock::now());
+            return;
+        }
+        const QString key = station->topics.CommandKey(message.topic);
+        if (!key.isEmpty()) {
+            TakeCommand(*station, key, message);
+            return;
+        }
+    }
+}
+
+void MqttBridge::TakeCommand(Station& station, const QString& key, const MqttClient::Message& message) {
     // The broker keeps a retained command and hands it over at every connection: carried out, it
     // would undo whatever was set at the regulator since.
     if (message.retained) {
-        PublishResult(key, message.payload, QStringLiteral("ignored"),
+        PublishResult(station, key, message.payload, QStringLiteral("ignored"),
                       QStringLiteral("retained message: a stale command is not executed"));
         return;
     }
     const CommandCheck::Outcome outcome = CommandCheck::Check(key, message.payload, options_.allowWrite);
     if (outcome.verdict != CommandCheck::Verdict::Accepted) {
-        PublishResult(key, message.payload, CommandCheck::ResultWord(outcome.verdict), outcome.reason);
+        PublishResult(station, key, message.payload, CommandCheck::ResultWord(outcome.verdict),
+                      outcome.reason);
         return;
     }
-    const Pending command{key, message.payload, outcome.setting, outcome.value};
+    const int address = station.topics.Address();
+    const Pending command{address, key, message.payload, outcome.setting, outcome.value};
     for (Pending& waiting : pending_) {
-        if (waiting.key != key) continue;
-        PublishResult(key, waiting.payload, QStringLiteral("superseded"),
+        if (waiting.key != key || waiting.address != address) continue;
+        PublishResult(station, key, waiting.payload, QStringLiteral("superseded"),
                       QStringLiteral("a newer command for the setting came before this one was carried out"));
         waiting = command;
         return;
@@ -229,57 +346,64 @@ void MqttBridge::TakeCommand(const MqttClient::Message& message) {
 
 void MqttBridge::DropPending() {
     for (const Pending& command : pending_)
-        PublishResult(command.key, command.payload, QStringLiteral("not executed"),
-                      QStringLiteral("the bridge stopped before carrying it out"));
+        if (Station* station = Find(command.address))
+            PublishResult(*station, command.key, command.payload, QStringLiteral("not executed"),
+                          QStringLiteral("the bridge stopped before carrying it out"));
     pending_.clear();
 }
 
 void MqttBridge::CarryOut(const Pending& command) {
+    Station* found = Find(command.address);
+    if (!found) return;
+    Station& station = *found;
+    link_.SetDestAddress(station.topics.Address());
     const QString& key = command.key;
     const QByteArray& payload = command.payload;
     const WritableSetting& setting = *command.setting;
     const QString field =
         QStringLiteral("%1 (table %2)").arg(QLatin1String(setting.field->name)).arg(setting.table);
     if (!RegulatorReachable()) {
-        PublishResult(key, payload, QStringLiteral("no answer"),
+        PublishResult(station, key, payload, QStringLiteral("no answer"),
                       QStringLiteral("the port's device has gone"));
         return;
     }
     // Fields not named keep what the regulator holds now.
     if (!link_.ReadTable(setting.table)) {
         PublishResult(
-            key, payload, QStringLiteral("no answer"),
+            station, key, payload, QStringLiteral("no answer"),
             QStringLiteral("no valid answer to the read of table %1 before writing").arg(setting.table));
-        SetRegulatorOnline(false);
+        SetOnline(station, false);
         return;
     }
     // The broker is served between the read and the write as between any two transactions.
     ServeBroker(0);
+    link_.SetDestAddress(station.topics.Address());
     const RegulatorImage before = link_.Image();
     SetField(link_.Image(), *setting.field, QString::number(static_cast<double>(command.value), 'g', 9));
     const RegulatorImage written = link_.Image();
     const VerifiedWrite write = WriteAndVerify(link_, setting.table);
-    Journal(ChangeRecords(write, &before, written, JournalCommon()));
+    Journal(ChangeRecords(write, &before, written, JournalCommon(station)));
 
     const QString sent = QString::fromUtf8(BridgePayloads::SettingText(command.value));
     if (write.Verified()) {
-        PublishResult(key, payload, QStringLiteral("done"), QStringLiteral("%1 set to %2").arg(field, sent));
+        PublishResult(station, key, payload, QStringLiteral("done"),
+                      QStringLiteral("%1 set to %2").arg(field, sent));
     } else if (write.acknowledged && write.readBack) {
         QStringList held;
         for (const FieldMismatch& m : write.mismatches)
             held << QStringLiteral("%1: sent %2, the regulator holds %3")
                         .arg(QLatin1String(m.field->name), FieldText(written, *m.field),
                              FieldText(link_.Image(), *m.field));
-        PublishResult(key, payload, QStringLiteral("not verified"),
+        PublishResult(station, key, payload, QStringLiteral("not verified"),
                       QStringLiteral("table %1 ").arg(setting.table) + held.join(QStringLiteral("; ")));
     } else if (write.acknowledged) {
         PublishResult(
-            key, payload, QStringLiteral("not verified"),
+            station, key, payload, QStringLiteral("not verified"),
             QStringLiteral("%1: the write of %2 was acknowledged, but the read-back got no valid answer")
                 .arg(field, sent));
     } else if (write.ackStatus != 0) {
         PublishResult(
-            key, payload, QStringLiteral("refused"),
+            station, key, payload, QStringLiteral("refused"),
             write.ackStatus == kRangeError
                 ? QStringLiteral("%1: refused by the regulator (function code 2, a value out of range)")
                       .arg(field)
@@ -287,21 +411,21 @@ void MqttBridge::CarryOut(const Pending& command) {
                       .arg(field)
                       .arg(write.ackStatus));
     } else {
-        PublishResult(key, payload, QStringLiteral("no answer"),
+        PublishResult(station, key, payload, QStringLiteral("no answer"),
                       QStringLiteral("%1: no acknowledgement; the regulator may have taken it").arg(field));
     }
     // What the regulator holds now, whatever became of the write: the read-back when there was one.
-    if (write.readBack || link_.ReadTable(setting.table)) PublishSettings(setting.table);
+    if (write.readBack || link_.ReadTable(setting.table)) PublishSettings(station, setting.table);
 }
 
-JournalRecord MqttBridge::JournalCommon() const {
+JournalRecord MqttBridge::JournalCommon(const Station& station) const {
     JournalRecord common;
     common.time = QDateTime::currentDateTime();
     common.source = QStringLiteral("mqtt");
     common.who = options_.clientId;
     common.port = channel_ ? channel_->DevicePath() : QString();
-    common.address = link_.GetDestAddress();
-    common.type = facts_.type;
+    common.address = station.topics.Address();
+    common.type = station.facts.type;
     return common;
 }
 
@@ -325,14 +449,25 @@ int MqttBridge::RemoveDiscovery() {
         err_ << "the broker was not reached; nothing removed" << Qt::endl;
         return 1;
     }
-    QStringList topics{topics_.State(), topics_.Attributes(), topics_.Availability()};
-    for (const BridgePayloads::Value& value : BridgePayloads::kValues) {
-        topics << topics_.Value(QLatin1String(value.key))
-               << topics_.Config(QStringLiteral("sensor"), QLatin1String(value.key));
+    QStringList topics{bridgeTopics_.BridgeAvailability()};
+    // With all, the bridge cannot know which stations it found: every address is emptied.
+    std::vector<int> addresses = options_.stations.addresses;
+    if (options_.stations.all)
+        for (int address = 0; address <= 126; ++address) addresses.push_back(address);
+    for (int address : addresses) {
+        const BridgeTopics station = TopicsOf(address);
+        topics << station.State() << station.Attributes() << station.Availability()
+               << station.Config(QStringLiteral("binary_sensor"), QStringLiteral("link"))
+               << station.Config(QStringLiteral("button"), QStringLiteral("refresh"));
+        for (const BridgePayloads::Value& value : BridgePayloads::kValues) {
+            topics << station.Value(QLatin1String(value.key))
+                   << station.Config(QStringLiteral("sensor"), QLatin1String(value.key));
+        }
+        for (const WritableSetting& setting : CommandCheck::Settings())
+            topics << station.Setting(setting.key) << station.SettingAttributes(setting.key)
+                   << station.Config(QStringLiteral("number"), setting.key);
     }
-    for (const WritableSetting& setting : CommandCheck::Settings())
-        topics << topics_.Setting(setting.key) << topics_.SettingAttributes(setting.key)
-               << topics_.Config(QStringLiteral("number"), setting.key);
+    topics.removeDuplicates();
     // An empty retained message takes the retained one away.
     for (const QString& topic : topics) client_->Publish(topic, QByteArray(), true);
     const bool flushed = client_->Flush(kFlushMs);
@@ -341,7 +476,7 @@ int MqttBridge::RemoveDiscovery() {
         err_ << "the broker did not take every removal" << Qt::endl;
         return 1;
     }
-    err_ << "removed " << topics.size() << " retained topics under " << topics_.Prefix() << " and "
+    err_ << "removed " << topics.size() << " retained topics under " << bridgeTopics_.Prefix() << " and "
          << options_.discoveryPrefix << Qt::endl;
     return 0;
 }

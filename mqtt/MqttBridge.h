@@ -5,29 +5,35 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "BridgePayloads.h"
 #include "BridgeTopics.h"
 #include "MqttClient.h"
 #include "MqttOptions.h"
 #include "PortReopener.h"
+#include "StationSchedule.h"
 
 class Link;
 class SerialChannel;
 struct JournalRecord;
 
-// The regulator on an MQTT broker, on one thread: table 16 is read at the interval and
-// published at once with the time of its reading. Commands wait in a queue, one per setting (a
-// newer command for a setting replaces the one waiting); they are carried out one at a time
-// between the readings, and the broker's traffic is served between every two transactions, so
-// a backlog neither delays the live values nor starves the connection. Lines about the
-// connections and the commands go to err.
+// The regulators of one port on an MQTT broker, on one thread. Each station's table 16 is read
+// at the interval, the stations in turn, and published at once with the time of its reading; a
+// station that does not answer is asked less often until it does (StationSchedule). Commands
+// wait in a queue, one per station and setting (a newer command for a setting replaces the one
+// waiting); they are carried out one at a time, taking turns with the readings, and the
+// broker's traffic is served between every two transactions, so a backlog neither delays the
+// live values nor starves the connection. With --da all the stations are those a quick search
+// finds at start, and the search is made again every hour, one address between two readings.
+// Lines about the connections and the commands go to err.
 class MqttBridge {
 public:
     // The settings' states are read again this often, besides at start and after each write.
     static constexpr int kSettingsEveryS = 300;
     // A step of the broker's traffic waits at most this long, so a stop is seen soon.
     static constexpr int kLongestStepMs = 200;
+    static constexpr int kSearchEveryS = 3600;
 
     MqttBridge(Link& link, SerialChannel* channel, const MqttOptions& options, QTextStream& err);
     ~MqttBridge();
@@ -42,33 +48,55 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    [[nodiscard]] MqttClient::Settings ClientSettings(bool withWill) const;
+    // One regulator on the line, a device of its own.
+    struct Station {
+        explicit Station(BridgeTopics t) : topics(std::move(t)) {}
+        BridgeTopics topics;
+        std::optional<bool> online;  // answered its last read; unknown before the first
+        bool factsKnown = false;
+        RegulatorFacts facts;
+        std::optional<BridgeReading> reading;
+        Clock::time_point nextSettings{};
+    };
     // A command checked and waiting for the line.
     struct Pending {
+        int address = 0;
         QString key;
         QByteArray payload;
         const WritableSetting* setting = nullptr;
         float value = 0;
     };
 
-    // Runs the broker's traffic for at most waitMs and queues the commands that came.
+    [[nodiscard]] MqttClient::Settings ClientSettings(bool withWill) const;
+    [[nodiscard]] BridgeTopics TopicsOf(int address) const;
+    Station& AddStation(int address);
+    Station* Find(int address);
+
+    // Runs the broker's traffic for at most waitMs and takes the messages that came.
     void ServeBroker(int waitMs);
-    void Poll();
-    bool ReadFacts();
-    void ReadSettings();
-    void PublishSettings(int table);
-    void SetRegulatorOnline(bool online);
-    void PublishReading();
+    void Poll(Station& station);
+    bool ReadFacts(Station& station);
+    void ReadSettings(Station& station);
+    void PublishSettings(Station& station, int table);
+    void SetOnline(Station& station, bool online);
+    void PublishReading(Station& station);
+    // Everything again: on each connection and when Home Assistant says it started.
     void Announce();
-    // Answers a command that cannot be carried out at once; queues the others.
-    void TakeCommand(const MqttClient::Message& message);
+    void AnnounceStation(Station& station);
+    // The quick search over every address (--da all): at start whole, then one address a step.
+    void SearchAll();
+    void SearchStep();
+    // A command, a refresh or Home Assistant's status. Answers a command that cannot be carried
+    // out at once; queues the others.
+    void TakeMessage(const MqttClient::Message& message);
+    void TakeCommand(Station& station, const QString& key, const MqttClient::Message& message);
     void CarryOut(const Pending& command);
     // Each command still waiting gets its result when the bridge stops.
     void DropPending();
-    void PublishResult(const QString& key, const QByteArray& payload, const QString& result,
+    void PublishResult(Station& station, const QString& key, const QByteArray& payload, const QString& result,
                        const QString& message);
     // The parts of a journal record every change of this bridge shares, stamped now.
-    [[nodiscard]] JournalRecord JournalCommon() const;
+    [[nodiscard]] JournalRecord JournalCommon(const Station& station) const;
     // Appends the records; a journal that cannot be written is said on err.
     void Journal(const QList<JournalRecord>& records);
     bool RegulatorReachable();
@@ -77,15 +105,12 @@ private:
     SerialChannel* channel_;
     MqttOptions options_;
     QTextStream& err_;
-    BridgeTopics topics_;
+    BridgeTopics bridgeTopics_;
     PortReopener reopener_;
     std::unique_ptr<MqttClient> client_;
-
-    std::optional<bool> online_;  // the regulator answered the last read; unknown before the first
-    bool factsKnown_ = false;
-    RegulatorFacts facts_;
-    std::optional<BridgeReading> reading_;
-    Clock::time_point nextPoll_{};
-    Clock::time_point nextSettings_{};
+    StationSchedule schedule_;
+    std::vector<std::unique_ptr<Station>> stations_;
     std::deque<Pending> pending_;
+    int searchNext_ = -1;  // the next address the hourly search probes; -1 while none runs
+    Clock::time_point nextSearch_{};
 };

@@ -1,9 +1,11 @@
 #include "MqttClient.h"
 
 #include <mosquitto.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -66,9 +68,21 @@ bool MqttClient::Start() {
     const QByteArray user = Utf8OrNull(settings_.username);
     const QByteArray password = Utf8OrNull(settings_.password);
     if (!user.isEmpty()) mosquitto_username_pw_set(mosq_, CString(user), CString(password));
-    if (!settings_.caFile.isEmpty()) {
+    if (settings_.tls) {
         const QByteArray ca = settings_.caFile.toLocal8Bit();
-        const int rc = mosquitto_tls_set(mosq_, ca.constData(), nullptr, nullptr, nullptr, nullptr);
+        const QByteArray cert = settings_.certFile.toLocal8Bit();
+        const QByteArray key = settings_.keyFile.toLocal8Bit();
+        // The system's store: the library wants a CA file or folder even so; OpenSSL's own
+        // folder (or SSL_CERT_DIR) is the one the store holds.
+        QByteArray caDir;
+        if (ca.isEmpty()) {
+            mosquitto_int_option(mosq_, MOSQ_OPT_TLS_USE_OS_CERTS, 1);
+            const char* fromEnvironment = std::getenv(X509_get_default_cert_dir_env());
+            caDir = fromEnvironment && *fromEnvironment ? QByteArray(fromEnvironment)
+                                                        : QByteArray(X509_get_default_cert_dir());
+        }
+        const int rc =
+            mosquitto_tls_set(mosq_, CString(ca), CString(caDir), CString(cert), CString(key), nullptr);
         // Never on without TLS: the password would cross the network in the clear.
         if (rc != MOSQ_ERR_SUCCESS) {
             log_(QStringLiteral("broker: TLS set-up failed (%1); not connecting").arg(ErrorText(rc)));

@@ -25,7 +25,10 @@ public:
         QString clientId;
         QString username;
         QString password;
-        QString caFile;  // TLS when set, the broker's certificate and name checked
+        bool tls = false;  // the broker's certificate and name checked
+        QString caFile;    // empty: the system's CA store
+        QString certFile;  // a client certificate and its key, or neither
+        QString keyFile;
         QString willTopic;
         QByteArray willPayload;
         int keepAliveS = 30;

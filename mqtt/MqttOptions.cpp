@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSysInfo>
 #include <cmath>
 
@@ -15,44 +16,86 @@ constexpr qint64 kLongestPasswordFile = 4096;
 
 QList<QCommandLineOption> MqttOptions::CommandLineOptions() {
     return {
-        {"broker", "mqtt: the broker, HOST[:PORT] (port 1883, with --tls-ca 8883).", "HOST[:PORT]"},
+        {"broker",
+         "mqtt: the broker, HOST[:PORT], [IPv6]:PORT, mqtt://HOST[:PORT] or mqtts://HOST[:PORT] (port 1883, "
+         "with TLS 8883).",
+         "HOST[:PORT]"},
         {"prefix", "mqtt: the topics' prefix (default kalvetra).", "PREFIX"},
         {"discovery-prefix", "mqtt: Home Assistant's discovery prefix (default homeassistant).", "PREFIX"},
         {"client-id", "mqtt: the client id (default kalvetra-HOSTNAME-PREFIX).", "ID"},
         {"username", "mqtt: the user name at the broker.", "NAME"},
         {"password-file", "mqtt: a file holding the broker password on its first line.", "FILE"},
-        {"tls-ca", "mqtt: TLS to the broker, its certificate checked against this CA file and its name.",
+        {"tls-ca",
+         "mqtt: TLS to the broker, its certificate checked against this CA file (mqtts:// alone: the "
+         "system's CA store) and its name.",
          "FILE"},
+        {"tls-cert", "mqtt: the client certificate shown to the broker over TLS (with --tls-key).", "FILE"},
+        {"tls-key", "mqtt: the client certificate's private key (with --tls-cert).", "FILE"},
         {"allow-write", "mqtt: take commands that write the heating curve and the week's shifts."},
         {"remove-discovery", "mqtt: clear the bridge's discovery configs and retained topics, then exit."},
     };
 }
 
-bool MqttOptions::ParseBroker(const QString& text, int defaultPort, QString& host, int& port) {
-    QString portText;
-    if (text.startsWith(QLatin1Char('['))) {
-        const qsizetype close = text.indexOf(QLatin1Char(']'));
-        if (close < 0) return false;
-        host = text.mid(1, close - 1);
-        const QString rest = text.mid(close + 1);
-        if (!rest.isEmpty()) {
-            if (!rest.startsWith(QLatin1Char(':'))) return false;
-            portText = rest.mid(1);
-            if (portText.isEmpty()) return false;
-        }
-    } else if (text.count(QLatin1Char(':')) == 1) {
-        host = text.section(QLatin1Char(':'), 0, 0);
-        portText = text.section(QLatin1Char(':'), 1);
-        if (portText.isEmpty()) return false;
-    } else {
-        host = text;  // a name, an IPv4 address or a bare IPv6 address
+namespace {
+// A host name: labels of letters, digits, '-' and '_' split by dots.
+bool HostName(const QString& text) {
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)*\\.?$"));
+    return name.match(text).hasMatch();
+}
+
+// An IPv6 address as written inside brackets or bare; the zone after '%' a name.
+bool Ipv6(const QString& text) {
+    static const QRegularExpression address(
+        QStringLiteral("^[0-9A-Fa-f:.]*:[0-9A-Fa-f:.]*(%[A-Za-z0-9_.-]+)?$"));
+    return address.match(text).hasMatch();
+}
+}  // namespace
+
+bool MqttOptions::ParseBroker(const QString& text, int defaultPort, QString& host, int& port, bool& tls) {
+    QString rest = text;
+    bool secure = false;
+    if (rest.startsWith(QLatin1String("mqtts://"))) {
+        secure = true;
+        defaultPort = kTlsPort;
+        rest = rest.mid(8);
+    } else if (rest.startsWith(QLatin1String("mqtt://"))) {
+        rest = rest.mid(7);
+    } else if (rest.contains(QLatin1String("://"))) {
+        return false;  // a scheme the bridge does not speak
     }
-    if (host.isEmpty() || host.contains(QLatin1Char(' '))) return false;
+    QString portText;
+    bool hasPort = false;
+    if (rest.startsWith(QLatin1Char('['))) {
+        const qsizetype close = rest.indexOf(QLatin1Char(']'));
+        if (close < 0) return false;
+        host = rest.mid(1, close - 1);
+        const QString after = rest.mid(close + 1);
+        if (!after.isEmpty()) {
+            if (!after.startsWith(QLatin1Char(':'))) return false;
+            portText = after.mid(1);
+            hasPort = true;
+        }
+        if (!Ipv6(host)) return false;
+    } else if (rest.count(QLatin1Char(':')) == 1) {
+        host = rest.section(QLatin1Char(':'), 0, 0);
+        portText = rest.section(QLatin1Char(':'), 1);
+        hasPort = true;
+        if (!HostName(host)) return false;
+    } else if (rest.contains(QLatin1Char(':'))) {
+        host = rest;  // a bare IPv6 address
+        if (!Ipv6(host)) return false;
+    } else {
+        host = rest;
+        if (!HostName(host)) return false;
+    }
     port = defaultPort;
-    if (portText.isEmpty()) return true;
-    bool ok = false;
-    port = portText.toInt(&ok, 10);
-    return ok && port >= 1 && port <= 65535;
+    if (hasPort) {
+        bool ok = false;
+        port = portText.toInt(&ok, 10);
+        if (!ok || port < 1 || port > 65535 || portText.startsWith(QLatin1Char('+'))) return false;
+    }
+    if (secure) tls = true;
+    return true;
 }
 
 bool MqttOptions::ReadPasswordFile(const QString& path, QString& password, QString& error) {
@@ -92,20 +135,34 @@ bool MqttOptions::Parse(const QCommandLineParser& parser, MqttOptions& o, QStrin
         error = QStringLiteral("--remove-discovery and --allow-write go not together");
         return false;
     }
-    if (parser.isSet("tls-ca")) {
-        o.caFile = parser.value("tls-ca");
-        const QFileInfo ca(o.caFile);
-        if (!ca.isFile() || !ca.isReadable()) {
-            error = QStringLiteral("--tls-ca: cannot read %1").arg(o.caFile);
-            return false;
-        }
+    const auto readable = [&error, &parser](const char* option, QString& path) {
+        if (!parser.isSet(QLatin1String(option))) return true;
+        path = parser.value(QLatin1String(option));
+        const QFileInfo file(path);
+        if (file.isFile() && file.isReadable()) return true;
+        error = QStringLiteral("--%1: cannot read %2").arg(QLatin1String(option), path);
+        return false;
+    };
+    if (!readable("tls-ca", o.caFile) || !readable("tls-cert", o.certFile) || !readable("tls-key", o.keyFile))
+        return false;
+    if (o.certFile.isEmpty() != o.keyFile.isEmpty()) {
+        error = QStringLiteral("--tls-cert and --tls-key go together");
+        return false;
     }
+    o.tls = !o.caFile.isEmpty();
     if (!parser.isSet("broker")) {
         error = QStringLiteral("mqtt needs --broker HOST[:PORT]");
         return false;
     }
-    if (!ParseBroker(parser.value("broker"), o.caFile.isEmpty() ? kPlainPort : kTlsPort, o.host, o.port)) {
-        error = QStringLiteral("--broker takes HOST, HOST:PORT or [IPv6]:PORT with a port 1 to 65535");
+    if (!ParseBroker(parser.value("broker"), o.tls ? kTlsPort : kPlainPort, o.host, o.port, o.tls)) {
+        error = QStringLiteral(
+            "--broker takes HOST, HOST:PORT, [IPv6]:PORT, mqtt://HOST[:PORT] or mqtts://HOST[:PORT] with a "
+            "port 1 to 65535");
+        return false;
+    }
+    // A certificate shown in the clear would prove nothing and tell everything.
+    if (!o.certFile.isEmpty() && !o.tls) {
+        error = QStringLiteral("--tls-cert needs TLS: mqtts:// or --tls-ca");
         return false;
     }
     if (parser.isSet("interval")) {

@@ -56,13 +56,9 @@ bool MakeCa(const QString& dir, const QString& name, QString* problem) {
                    problem);
 }
 
-bool MakeServer(const QString& dir, const QString& ca, const QString& name, const QString& altNames,
+namespace {
+bool MakeSigned(const QString& dir, const QString& ca, const QString& name, const QByteArray& extensions,
                 QString* problem) {
-    const QByteArray extensions =
-        "basicConstraints = CA:false\n"
-        "extendedKeyUsage = serverAuth\n"
-        "subjectAltName = " +
-        altNames.toUtf8() + "\n";
     // The common name is no host name, so that only the alternative names can match.
     return Write(QDir(dir).filePath("openssl.cnf"), kConfig, problem) &&
            Write(QDir(dir).filePath(name + ".ext"), extensions, problem) && MakeKey(dir, name, problem) &&
@@ -74,6 +70,24 @@ bool MakeServer(const QString& dir, const QString& ca, const QString& name, cons
                    {"x509", "-req", "-in", name + ".csr", "-CA", ca + ".pem", "-CAkey", ca + ".key",
                     "-CAcreateserial", "-days", "2", "-extfile", name + ".ext", "-out", name + ".pem"},
                    problem);
+}
+}  // namespace
+
+bool MakeServer(const QString& dir, const QString& ca, const QString& name, const QString& altNames,
+                QString* problem) {
+    return MakeSigned(dir, ca, name,
+                      "basicConstraints = CA:false\n"
+                      "extendedKeyUsage = serverAuth\n"
+                      "subjectAltName = " +
+                          altNames.toUtf8() + "\n",
+                      problem);
+}
+
+bool MakeClient(const QString& dir, const QString& ca, const QString& name, QString* problem) {
+    return MakeSigned(dir, ca, name,
+                      "basicConstraints = CA:false\n"
+                      "extendedKeyUsage = clientAuth\n",
+                      problem);
 }
 
 }  // namespace certificates

@@ -13,4 +13,7 @@ bool MakeCa(const QString& dir, const QString& name, QString* problem);
 bool MakeServer(const QString& dir, const QString& ca, const QString& name, const QString& altNames,
                 QString* problem);
 
+// A client certificate DIR/NAME.pem with its key DIR/NAME.key, signed by the CA DIR/CA.pem.
+bool MakeClient(const QString& dir, const QString& ca, const QString& name, QString* problem);
+
 }  // namespace certificates

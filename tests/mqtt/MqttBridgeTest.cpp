@@ -57,8 +57,10 @@ protected:
         }
     }
 
-    void StartRegulator(sim::Faults faults = {}, std::string linkPath = {}, bool pace = false) {
+    void StartRegulator(sim::Faults faults = {}, std::string linkPath = {}, bool pace = false,
+                        std::vector<int> addresses = {0}) {
         sim::Options options;
+        options.addresses = std::move(addresses);
         options.faults = faults;
         options.pace = pace;
         options.linkPath = std::move(linkPath);
@@ -156,9 +158,15 @@ TEST_F(MqttBridgeTest, announcesTheDeviceItsValuesAndAvailability) {
         EXPECT_EQ(c.value("unique_id").toString(), kNode + "_" + key);
         EXPECT_EQ(c.value("state_topic").toString(), kPrefix + "/" + key);
         EXPECT_EQ(c.value("unit_of_measurement").toString(), QString::fromUtf8("°C"));
-        EXPECT_EQ(c.value("device_class").toString(), "temperature");
+        // A difference is no temperature to convert: no class, its unit kept.
+        const bool difference = QLatin1String(key) == "attenuation" || QLatin1String(key) == "deviation";
+        EXPECT_EQ(c.value("device_class").toString(), difference ? "" : "temperature") << key;
+        EXPECT_EQ(c.contains("device_class"), !difference) << key;
         EXPECT_EQ(c.value("state_class").toString(), "measurement");
         EXPECT_EQ(c.value("availability_topic").toString(), kPrefix + "/availability");
+        EXPECT_EQ(c.value("json_attributes_topic").toString(), kPrefix + "/attributes");
+        EXPECT_EQ(c.value("default_entity_id").toString(), "sensor." + kNode + "_0_" + key);
+        EXPECT_EQ(c.value("object_id").toString(), kNode + "_0_" + key);
         const QJsonObject device = c.value("device").toObject();
         EXPECT_EQ(device.value("identifiers").toArray(), QJsonArray{deviceId});
         EXPECT_EQ(device.value("name").toString(), type);
@@ -168,6 +176,20 @@ TEST_F(MqttBridgeTest, announcesTheDeviceItsValuesAndAvailability) {
         retained[kPrefix + "/" + key].toDouble(&number);
         EXPECT_TRUE(number) << key << ": " << retained[kPrefix + "/" + key].toStdString();
     }
+    // The link as a diagnostic binary sensor on the availability, which the will turns off.
+    const QJsonObject link = Json(retained["homeassistant/binary_sensor/" + kNode + "/link/config"]);
+    EXPECT_EQ(link.value("device_class").toString(), "connectivity");
+    EXPECT_EQ(link.value("entity_category").toString(), "diagnostic");
+    EXPECT_EQ(link.value("state_topic").toString(), kPrefix + "/availability");
+    EXPECT_EQ(link.value("payload_on").toString(), "online");
+    EXPECT_EQ(link.value("payload_off").toString(), "offline");
+    EXPECT_FALSE(link.contains("availability_topic"));
+    EXPECT_EQ(link.value("unique_id").toString(), kNode + "_link");
+    EXPECT_EQ(link.value("default_entity_id").toString(), "binary_sensor." + kNode + "_0_link");
+    EXPECT_EQ(link.value("device").toObject().value("identifiers").toArray(), QJsonArray{deviceId});
+    const QJsonObject refresh = Json(retained["homeassistant/button/" + kNode + "/refresh/config"]);
+    EXPECT_EQ(refresh.value("command_topic").toString(), kPrefix + "/refresh");
+    EXPECT_EQ(refresh.value("availability_topic").toString(), kPrefix + "/availability");
     const QJsonObject curve = Json(retained["homeassistant/number/" + kNode + "/water_at_20/config"]);
     EXPECT_EQ(curve.value("command_topic").toString(), kPrefix + "/set/water_at_20");
     EXPECT_EQ(curve.value("state_topic").toString(), kPrefix + "/setting/water_at_20");
@@ -745,4 +767,197 @@ TEST_F(MqttBridgeTest, aJournalThatCannotBeWrittenIsLoggedAndTheCommandStillDone
     EXPECT_EQ(FloatAt(regulator->tableBytes(0, 0), 0), 58.0f);
     const QString log = StopBridge();
     EXPECT_TRUE(log.contains("the change journal cannot be written: ")) << log.toStdString();
+}
+
+// Three regulators on one line through one bridge: three devices, each with its topics, ids,
+// availability and commands; the bridge's own availability beside them.
+TEST_F(MqttBridgeTest, severalStationsAreDevicesOfTheirOwn) {
+    StartRegulator({}, {}, false, {1, 5, 17});
+    // The broker given as a URL.
+    StartBridge({"--da", "1,5,17", "--allow-write", "--broker", "mqtt://" + broker.Address()});
+    for (const char* address : {"1", "5", "17"}) {
+        ASSERT_TRUE(observer.WaitFor(kPrefix + "/" + address + "/availability", 0, Is("online")).has_value())
+            << address;
+        ASSERT_TRUE(observer.WaitFor(kPrefix + "/" + address + "/setting/shift_sun_4", 0).has_value())
+            << address;
+    }
+    std::map<QString, QByteArray> retained;
+    for (const Observer::Message& m : observer.Retained(broker.Port())) retained[m.topic] = m.payload;
+    EXPECT_EQ(retained[kPrefix + "/availability"], "online");
+    EXPECT_FALSE(retained.count(kPrefix + "/state")) << "no station stands at the prefix itself";
+    const QString type =
+        QString::fromUtf8(sim::kTypeText.data(), static_cast<qsizetype>(sim::kTypeText.size()));
+    QStringList devices;
+    for (const char* address : {"1", "5", "17"}) {
+        SCOPED_TRACE(address);
+        const QString node = kNode + "_" + address;
+        const QString base = kPrefix + "/" + address;
+        const QJsonObject water = Json(retained["homeassistant/sensor/" + node + "/water/config"]);
+        EXPECT_EQ(water.value("unique_id").toString(), node + "_water");
+        EXPECT_EQ(water.value("default_entity_id").toString(), "sensor." + node + "_water");
+        EXPECT_EQ(water.value("object_id").toString(), node + "_water");
+        EXPECT_EQ(water.value("state_topic").toString(), base + "/water");
+        EXPECT_EQ(water.value("json_attributes_topic").toString(), base + "/attributes");
+        EXPECT_FALSE(water.contains("availability_topic"));
+        EXPECT_EQ(water.value("availability_mode").toString(), "all");
+        const QJsonArray availability = water.value("availability").toArray();
+        ASSERT_EQ(availability.size(), 2);
+        EXPECT_EQ(availability[0].toObject().value("topic").toString(), kPrefix + "/availability");
+        EXPECT_EQ(availability[1].toObject().value("topic").toString(), base + "/availability");
+        for (const QJsonValue& a : availability) {
+            EXPECT_EQ(a.toObject().value("payload_available").toString(), "online");
+            EXPECT_EQ(a.toObject().value("payload_not_available").toString(), "offline");
+        }
+        const QJsonObject device = water.value("device").toObject();
+        EXPECT_EQ(device.value("identifiers").toArray(), QJsonArray{node});
+        EXPECT_EQ(device.value("name").toString(), type + " (" + address + ")");
+        devices << device.value("name").toString();
+        const QJsonObject link = Json(retained["homeassistant/binary_sensor/" + node + "/link/config"]);
+        EXPECT_EQ(link.value("state_topic").toString(), base + "/availability");
+        EXPECT_EQ(link.value("availability_topic").toString(), kPrefix + "/availability");
+        EXPECT_EQ(link.value("device_class").toString(), "connectivity");
+        EXPECT_EQ(link.value("entity_category").toString(), "diagnostic");
+        const QJsonObject curve = Json(retained["homeassistant/number/" + node + "/water_at_0/config"]);
+        EXPECT_EQ(curve.value("command_topic").toString(), base + "/set/water_at_0");
+        EXPECT_EQ(curve.value("unique_id").toString(), node + "_water_at_0");
+        EXPECT_EQ(Json(retained[base + "/attributes"]).value("address").toInt(-1), QString(address).toInt());
+        EXPECT_TRUE(Json(retained[base + "/state"]).value("water").isDouble());
+    }
+    devices.removeDuplicates();
+    EXPECT_EQ(devices.size(), 3);
+
+    // A command reaches its station and no other.
+    const std::vector<std::uint8_t> at1 = regulator->tableBytes(1, 0);
+    const std::vector<std::uint8_t> at17 = regulator->tableBytes(17, 0);
+    const std::size_t mark = observer.Mark();
+    observer.Publish(kPrefix + "/5/set/water_at_0", "57.5");
+    const auto result = observer.WaitFor(kPrefix + "/5/result", mark);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(Json(result->payload).value("result").toString(), "done");
+    EXPECT_EQ(FloatAt(regulator->tableBytes(5, 0), 0), 57.5f);
+    EXPECT_EQ(regulator->tableBytes(1, 0), at1);
+    EXPECT_EQ(regulator->tableBytes(17, 0), at17);
+    EXPECT_TRUE(observer.WaitFor(kPrefix + "/5/setting/water_at_0", mark, Is("57.5")).has_value());
+
+    const std::size_t stop = observer.Mark();
+    StopBridge();
+    for (const char* topic : {"/availability", "/1/availability", "/5/availability", "/17/availability"})
+        EXPECT_TRUE(observer.WaitFor(kPrefix + topic, stop, Is("offline")).has_value()) << topic;
+}
+
+// A station that stops answering goes offline alone, the others keep coming; one that never
+// answered is announced by the bridge's names, unavailable; a refresh asks a station at once.
+TEST_F(MqttBridgeTest, aSilentStationGoesOfflineAloneAndARefreshAsksItAgain) {
+    StartRegulator({}, {}, false, {1, 5});
+    StartBridge({"--da", "1,5,9"});
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/5/availability", 0, Is("online")).has_value());
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/9/availability", 0, Is("offline")).has_value());
+    const QJsonObject never =
+        Json(observer.WaitFor("homeassistant/sensor/" + kNode + "_9/water/config", 0)->payload);
+    EXPECT_EQ(never.value("device").toObject().value("name").toString(), "ZORVAN VEDU (" + kPrefix + ", 9)");
+    EXPECT_EQ(RetainedPayload(kPrefix + "/9/attributes"), "");
+
+    std::size_t mark = observer.Mark();
+    sim::Faults five;
+    five.silentStations = {5};
+    regulator->setFaults(five);
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/5/availability", mark, Is("offline")).has_value());
+    // Station 1 goes on.
+    mark = observer.Mark();
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/1/state", mark).has_value());
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/1/state", observer.Mark()).has_value());
+    EXPECT_EQ(RetainedPayload(kPrefix + "/1/availability"), "online");
+
+    regulator->setFaults({});
+    mark = observer.Mark();
+    observer.Publish(kPrefix + "/5/refresh", "refresh");
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/5/availability", mark, Is("online"), 5000).has_value());
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/5/state", mark).has_value());
+    const QString log = StopBridge();
+    EXPECT_TRUE(log.contains("station 5: no valid answer; offline")) << log.toStdString();
+    EXPECT_TRUE(log.contains("station 5: answering; online")) << log.toStdString();
+}
+
+// --da all: the stations a quick search finds, each a device.
+TEST_F(MqttBridgeTest, allIsTheStationsASearchFinds) {
+    StartRegulator({}, {}, false, {3, 40});
+    StartBridge({"--da", "all"});
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/3/availability", 0, Is("online"), 30000).has_value());
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/40/availability", 0, Is("online")).has_value());
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/40/state", 0).has_value());
+    for (const Observer::Message& m : observer.Retained(broker.Port())) {
+        if (m.topic.startsWith("homeassistant/sensor/") && m.topic.endsWith("/water/config")) {
+            EXPECT_TRUE(m.topic.contains(kNode + "_3/") || m.topic.contains(kNode + "_40/"))
+                << m.topic.toStdString();
+        }
+    }
+    const QString log = StopBridge();
+    EXPECT_TRUE(log.contains("search: stations at 3, 40")) << log.toStdString();
+
+    // Taken away again, all of it.
+    QProcess remove;
+    remove.start(QStringLiteral(KALVETRA_CLI), {"--da", "all", "mqtt", "--broker", broker.Address(),
+                                                "--prefix", kPrefix, "--remove-discovery"});
+    ASSERT_TRUE(remove.waitForFinished(60000));
+    EXPECT_EQ(remove.exitCode(), 0) << remove.readAllStandardError().toStdString();
+    for (const Observer::Message& m : observer.Retained(broker.Port())) {
+        EXPECT_FALSE(m.topic.startsWith(kPrefix + "/")) << m.topic.toStdString();
+        EXPECT_FALSE(m.topic.contains(kNode)) << m.topic.toStdString();
+    }
+}
+
+// A regulator that has not answered yet is announced, unavailable, under the bridge's name; its
+// type and attributes follow once it answers.
+TEST_F(MqttBridgeTest, aRegulatorNotAnsweringYetIsAnnouncedByItsFallbackName) {
+    sim::Faults silent;
+    silent.silent = true;
+    StartRegulator(silent);
+    StartBridge();
+    const auto first = observer.WaitFor("homeassistant/sensor/" + kNode + "/water/config", 0);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ(Json(first->payload).value("device").toObject().value("name").toString(),
+              "ZORVAN VEDU (" + kPrefix + ")");
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/availability", 0, Is("offline")).has_value());
+    EXPECT_EQ(RetainedPayload(kPrefix + "/attributes"), "");
+
+    const std::size_t mark = observer.Mark();
+    regulator->setFaults({});
+    ASSERT_TRUE(WaitOnline(mark));
+    const QString type =
+        QString::fromUtf8(sim::kTypeText.data(), static_cast<qsizetype>(sim::kTypeText.size()));
+    EXPECT_TRUE(observer
+                    .WaitFor("homeassistant/sensor/" + kNode + "/water/config", mark,
+                             [&](const QByteArray& p) {
+                                 return Json(p).value("device").toObject().value("name").toString() == type;
+                             })
+                    .has_value());
+    EXPECT_TRUE(observer.WaitFor(kPrefix + "/attributes", mark).has_value());
+    StopBridge();
+}
+
+// Home Assistant's birth message has everything announced again; one the broker kept does not.
+// A refresh has the values read at once, long before the interval.
+TEST_F(MqttBridgeTest, homeAssistantsStartGetsTheDiscoveryAgainAndARefreshReadsNow) {
+    observer.Publish("homeassistant/status", "online", true);
+    StartRegulator();
+    StartBridge({"--interval", "600"});
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/state", 0).has_value());
+    std::size_t mark = observer.Mark();
+    EXPECT_FALSE(
+        observer.WaitFor("homeassistant/sensor/" + kNode + "/water/config", mark, {}, 1000).has_value())
+        << "the kept birth message is no new start";
+    observer.Publish("homeassistant/status", "offline");
+    observer.Publish("homeassistant/status", "online");
+    const auto again = observer.WaitFor("homeassistant/sensor/" + kNode + "/deviation/config", mark);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_FALSE(again->retained);
+    ASSERT_TRUE(observer.WaitFor("homeassistant/binary_sensor/" + kNode + "/link/config", mark).has_value());
+
+    mark = observer.Mark();
+    observer.Publish(kPrefix + "/refresh", "refresh");
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/state", mark, {}, 5000).has_value());
+    const QString log = StopBridge();
+    EXPECT_EQ(log.count("Home Assistant started: discovery sent again"), 1) << log.toStdString();
+    observer.Publish("homeassistant/status", "", true);
 }

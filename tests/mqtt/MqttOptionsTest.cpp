@@ -24,26 +24,47 @@ TEST(MqttOptionsTest, brokerTakesAHostAndAPortDefaultingByTls) {
         bool ok;
         const char* host;
         int port;
+        bool tls;
     } cases[] = {
-        {"broker.local", true, "broker.local", 1883},
-        {"10.0.0.5:1884", true, "10.0.0.5", 1884},
-        {"[::1]:8884", true, "::1", 8884},
-        {"::1", true, "::1", 1883},
-        {"host:", false, "", 0},
-        {"host:0", false, "", 0},
-        {"host:65536", false, "", 0},
-        {"host:x", false, "", 0},
-        {":1883", false, "", 0},
-        {"[::1", false, "", 0},
-        {"", false, "", 0},
+        {"broker.local", true, "broker.local", 1883, false},
+        {"10.0.0.5:1884", true, "10.0.0.5", 1884, false},
+        {"[::1]:8884", true, "::1", 8884, false},
+        {"[fe80::1%eth0]:1883", true, "fe80::1%eth0", 1883, false},
+        {"::1", true, "::1", 1883, false},
+        {"mqtt://127.0.0.1:18841", true, "127.0.0.1", 18841, false},
+        {"mqtt://broker.local", true, "broker.local", 1883, false},
+        {"mqtts://broker.local", true, "broker.local", 8883, true},
+        {"mqtts://broker.local:9883", true, "broker.local", 9883, true},
+        {"mqtts://[::1]:9883", true, "::1", 9883, true},
+        {"mqtts://[::1]", true, "::1", 8883, true},
+        {"host:", false, "", 0, false},
+        {"host:0", false, "", 0, false},
+        {"host:65536", false, "", 0, false},
+        {"host:x", false, "", 0, false},
+        {"host:+5", false, "", 0, false},
+        {":1883", false, "", 0, false},
+        {"[::1", false, "", 0, false},
+        {"[broker.local]:1883", false, "", 0, false},
+        {"", false, "", 0, false},
+        {"mqtt://", false, "", 0, false},
+        {"mqtts://:8883", false, "", 0, false},
+        {"mqtt://host/", false, "", 0, false},
+        {"mqtt://user@host", false, "", 0, false},
+        {"ws://host:9001", false, "", 0, false},
+        {"tcp://host", false, "", 0, false},
+        {"MQTT://host", false, "", 0, false},
+        {"host name", false, "", 0, false},
+        {"host:1883:1", false, "", 0, false},
     };
     for (const auto& c : cases) {
         QString host;
         int port = 0;
-        EXPECT_EQ(MqttOptions::ParseBroker(c.text, 1883, host, port), c.ok) << c.text;
+        bool tls = false;
+        EXPECT_EQ(MqttOptions::ParseBroker(c.text, 1883, host, port, tls), c.ok) << c.text;
         if (!c.ok) continue;
         EXPECT_EQ(host, c.host) << c.text;
         EXPECT_EQ(port, c.port) << c.text;
+        EXPECT_EQ(tls, c.tls) << c.text;
     }
 }
 
@@ -91,9 +112,56 @@ TEST(MqttOptionsTest, tlsTakesItsOwnPortUnlessOneIsGiven) {
     ASSERT_TRUE(Parse({"--broker", "broker.local", "--tls-ca", ca.fileName()}, o, error))
         << error.toStdString();
     EXPECT_EQ(o.port, 8883);
+    EXPECT_TRUE(o.tls);
     MqttOptions given;
     ASSERT_TRUE(Parse({"--broker", "broker.local:9000", "--tls-ca", ca.fileName()}, given, error));
     EXPECT_EQ(given.port, 9000);
+    MqttOptions plain;
+    ASSERT_TRUE(Parse({"--broker", "mqtt://broker.local"}, plain, error)) << error.toStdString();
+    EXPECT_FALSE(plain.tls);
+    // mqtts:// alone: TLS with the system's store; with --tls-ca, that CA.
+    MqttOptions system;
+    ASSERT_TRUE(Parse({"--broker", "mqtts://broker.local"}, system, error)) << error.toStdString();
+    EXPECT_TRUE(system.tls);
+    EXPECT_TRUE(system.caFile.isEmpty());
+    EXPECT_EQ(system.port, 8883);
+    MqttOptions own;
+    ASSERT_TRUE(Parse({"--broker", "mqtts://broker.local:9001", "--tls-ca", ca.fileName()}, own, error));
+    EXPECT_EQ(own.caFile, ca.fileName());
+    EXPECT_EQ(own.port, 9001);
+}
+
+TEST(MqttOptionsTest, aClientCertificateNeedsItsKeyAndTls) {
+    QTemporaryDir dir;
+    for (const char* name : {"client.pem", "client.key"}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const QString cert = dir.filePath("client.pem");
+    const QString key = dir.filePath("client.key");
+    MqttOptions o;
+    QString error;
+    ASSERT_TRUE(Parse({"--broker", "mqtts://h", "--tls-cert", cert, "--tls-key", key}, o, error))
+        << error.toStdString();
+    EXPECT_EQ(o.certFile, cert);
+    EXPECT_EQ(o.keyFile, key);
+    const struct {
+        QStringList args;
+        const char* says;
+    } errors[] = {
+        {{"--broker", "mqtts://h", "--tls-cert", cert}, "--tls-key"},
+        {{"--broker", "mqtts://h", "--tls-key", key}, "--tls-cert"},
+        {{"--broker", "h", "--tls-cert", cert, "--tls-key", key}, "needs TLS"},
+        {{"--broker", "mqtt://h", "--tls-cert", cert, "--tls-key", key}, "needs TLS"},
+        {{"--broker", "mqtts://h", "--tls-cert", dir.filePath("none.pem"), "--tls-key", key}, "--tls-cert"},
+        {{"--broker", "mqtts://h", "--tls-cert", cert, "--tls-key", dir.path()}, "--tls-key"},
+    };
+    for (const auto& e : errors) {
+        MqttOptions options;
+        QString why;
+        EXPECT_FALSE(Parse(e.args, options, why)) << e.args.join(' ').toStdString();
+        EXPECT_TRUE(why.contains(QLatin1String(e.says))) << why.toStdString();
+    }
 }
 
 TEST(MqttOptionsTest, passwordFileGivesItsLineAndNoErrorShowsIt) {

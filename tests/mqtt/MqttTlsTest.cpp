@@ -84,6 +84,7 @@ TEST_F(MqttTlsTest, theBrokersCertificateIsCheckedAgainstTheCaAndTheDialledName)
         settings.host = c.host;
         settings.port = tls.TlsPort();
         settings.clientId = QStringLiteral("kalvetra-tls-test");
+        settings.tls = true;
         settings.caFile = File(c.ca);
         QStringList log;
         MqttClient client(settings, [&](const QString& line) { log << line; });
@@ -95,6 +96,81 @@ TEST_F(MqttTlsTest, theBrokersCertificateIsCheckedAgainstTheCaAndTheDialledName)
             EXPECT_TRUE(log.join('\n').contains(c.why)) << log.join('\n').toStdString();
         }
     }
+}
+
+// A broker that asks for a client certificate takes the one its CA signed and no other, and none.
+TEST_F(MqttTlsTest, aClientCertificateIsShownWhenGiven) {
+    QString problem;
+    ASSERT_TRUE(certificates::MakeClient(dir, "ca", "client", &problem)) << problem.toStdString();
+    ASSERT_TRUE(certificates::MakeClient(dir, "other-ca", "stranger", &problem)) << problem.toStdString();
+    broker.AddTlsListener(File("for-ip.pem"), File("for-ip.key"), File("ca.pem"));
+    ASSERT_TRUE(broker.Start(&problem)) << problem.toStdString();
+    const struct {
+        const char* certificate;  // nullptr: none shown
+        bool connects;
+    } cases[] = {{"client", true}, {"stranger", false}, {nullptr, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.certificate ? c.certificate : "no certificate");
+        MqttClient::Settings settings;
+        settings.host = QStringLiteral("127.0.0.1");
+        settings.port = broker.TlsPort();
+        settings.clientId = QStringLiteral("kalvetra-client-certificate-test");
+        settings.tls = true;
+        settings.caFile = File("ca.pem");
+        if (c.certificate) {
+            settings.certFile = File(QString(c.certificate) + ".pem");
+            settings.keyFile = File(QString(c.certificate) + ".key");
+        }
+        QStringList log;
+        MqttClient client(settings, [&](const QString& line) { log << line; });
+        ASSERT_TRUE(client.Start()) << log.join('\n').toStdString();
+        EXPECT_EQ(ConnectsWithin(client, c.connects ? 5000 : 2500), c.connects)
+            << log.join('\n').toStdString();
+    }
+}
+
+// mqtts:// without --tls-ca trusts the system's CA store: OpenSSL's SSL_CERT_FILE stands for it here,
+// holding the broker's CA; without it the store does not know that CA.
+TEST_F(MqttTlsTest, mqttsTrustsTheSystemsCaStore) {
+    StartBroker("for-localhost");
+    QTemporaryDir config;
+    sim::SimulatedBus regulator{sim::Options{}};
+    std::string simProblem;
+    ASSERT_TRUE(regulator.start(&simProblem)) << simProblem;
+    const auto run = [&](const QString& certFile, const char* awaited) {
+        QProcess bridge;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", config.path());
+        env.remove("SSL_CERT_DIR");
+        if (certFile.isEmpty())
+            env.remove("SSL_CERT_FILE");
+        else
+            env.insert("SSL_CERT_FILE", certFile);
+        bridge.setProcessEnvironment(env);
+        bridge.setProcessChannelMode(QProcess::MergedChannels);
+        EndWithTheTest(bridge);
+        bridge.start(QStringLiteral(KALVETRA_CLI),
+                     {"--port", QString::fromStdString(regulator.devicePath()), "mqtt", "--broker",
+                      QStringLiteral("mqtts://localhost:%1").arg(broker.TlsPort()), "--prefix", kPrefix,
+                      "--interval", "0.3"});
+        EXPECT_TRUE(bridge.waitForStarted(5000));
+        QString output;
+        const QDeadlineTimer deadline(20000);
+        while (!output.contains(QLatin1String(awaited)) && !deadline.hasExpired() &&
+               bridge.state() == QProcess::Running)
+            if (bridge.waitForReadyRead(1000)) output += QString::fromUtf8(bridge.readAll());
+        EXPECT_EQ(bridge.state(), QProcess::Running) << output.toStdString();
+        bridge.terminate();
+        EXPECT_TRUE(bridge.waitForFinished(15000));
+        return output + QString::fromUtf8(bridge.readAll());
+    };
+    const QString unknown = run({}, "certificate verify failed");
+    EXPECT_TRUE(unknown.contains("certificate verify failed")) << unknown.toStdString();
+    EXPECT_FALSE(unknown.contains(": connected")) << unknown.toStdString();
+    const std::size_t mark = observer.Mark();
+    const QString known = run(File("ca.pem"), ": connected");
+    EXPECT_TRUE(known.contains(": connected")) << known.toStdString();
+    EXPECT_TRUE(observer.WaitFor(kPrefix + "/availability", mark).has_value());
 }
 
 // The bridge as a technician starts it: with the broker's CA it publishes over TLS; with another
@@ -179,6 +255,7 @@ TEST(MqttTlsSetUp, aTlsSetUpThatFailsNeverConnects) {
         ASSERT_TRUE(plain.Start());
         ASSERT_TRUE(ConnectsWithin(plain, 5000)) << log.join('\n').toStdString();
     }
+    settings.tls = true;
     settings.caFile = broker.Dir() + QStringLiteral("/no-such-ca.pem");
     log.clear();
     MqttClient client(settings, [&](const QString& line) { log << line; });

@@ -78,6 +78,8 @@ bool Broker::Start(QString* problem) {
                          .arg(tlsPort_)
                          .arg(certFile_, keyFile_)
                          .toUtf8());
+    if (tlsPort_ != 0 && !clientCa_.isEmpty())
+        config.write(QStringLiteral("cafile %1\nrequire_certificate true\n").arg(clientCa_).toUtf8());
     config.close();
     process_.start(program, {QStringLiteral("-c"), config.fileName()});
     if (!process_.waitForStarted(5000)) {

@@ -18,10 +18,12 @@ public:
     // Lines added to the broker's configuration (a password file, ...), before Start.
     void AddConfig(const QString& lines) { extra_ += lines; }
     // A second listener, TLS with this certificate and key, on a loopback port of its own, before
-    // Start. The plain one stays, for an observer.
-    void AddTlsListener(const QString& certFile, const QString& keyFile) {
+    // Start. The plain one stays, for an observer. With clientCa, a client must show a
+    // certificate that CA signed.
+    void AddTlsListener(const QString& certFile, const QString& keyFile, const QString& clientCa = {}) {
         certFile_ = certFile;
         keyFile_ = keyFile;
+        clientCa_ = clientCa;
     }
     // False, with the reason, when mosquitto is missing or does not accept connections.
     bool Start(QString* problem);
@@ -37,6 +39,7 @@ private:
     QString extra_;
     QString certFile_;
     QString keyFile_;
+    QString clientCa_;
     int port_ = 0;
     int tlsPort_ = 0;
 };
