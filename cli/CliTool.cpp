@@ -398,20 +398,21 @@ int CliTool::Monitor(double intervalSeconds, int count, bool json, const std::ve
             const char* error = lost ? "port unavailable" : "no valid answer";
             err_ << at << time << "  " << error << Qt::endl;
             if (json) {
-                const QJsonObject line{{"address", address}, {"time", time}, {"error", error}};
+                QJsonObject line{{"time", time}, {"error", error}};
+                if (several) line.insert("address", address);
                 out_ << QJsonDocument(line).toJson(QJsonDocument::Compact) << Qt::endl;
             }
             continue;
         }
         const QStringList shown = ShownReading(link_.Image().Measurements).Texts(locale);
         if (json) {
-            const QJsonObject line{{"address", address},
-                                   {"time", time},
-                                   {"WaterTemp", number(shown[ShownReading::Water])},
-                                   {"OutdoorTemp", number(shown[ShownReading::Outdoor])},
-                                   {"SetpointTemp", number(shown[ShownReading::Demanded])},
-                                   {"Attenuation", number(shown[ShownReading::Attenuation])},
-                                   {"Deviation", number(shown[ShownReading::Deviation])}};
+            QJsonObject line{{"time", time},
+                             {"WaterTemp", number(shown[ShownReading::Water])},
+                             {"OutdoorTemp", number(shown[ShownReading::Outdoor])},
+                             {"SetpointTemp", number(shown[ShownReading::Demanded])},
+                             {"Attenuation", number(shown[ShownReading::Attenuation])},
+                             {"Deviation", number(shown[ShownReading::Deviation])}};
+            if (several) line.insert("address", address);
             out_ << QJsonDocument(line).toJson(QJsonDocument::Compact) << Qt::endl;
             continue;
         }

@@ -92,6 +92,13 @@ const QList<UsageCase> kUsageCases{
     {{"--interval", "nan", "monitor"}, "--interval"},
     {{"--interval", "inf", "monitor"}, "--interval"},
     {{"--interval", "-inf", "monitor"}, "--interval"},
+    {{"--da", "1,1", "monitor"}, "each once"},
+    {{"--da", "1,127", "monitor"}, "0 to 126"},
+    {{"--da", "all", "monitor"}, "--da takes an address or addresses"},
+    {{"--da", "1,5", "probe"}, "--da 0 to 127"},
+    {{"--da", "1,x", "mqtt", "--broker", "h"}, "or all"},
+    {{"mqtt", "--broker", "http://h"}, "--broker takes"},
+    {{"mqtt", "--broker", "mqtt://h/x"}, "--broker takes"},
     {{"restore", "/nonexistent/zaloha.txt"}, "cannot read /nonexistent/zaloha.txt"},
     {{"backup", "/nonexistent/dir/zaloha.txt"}, "cannot write /nonexistent/dir/zaloha.txt"},
 };
@@ -409,3 +416,29 @@ TEST_F(CliTest, simulatorOptionBringsItsOwnRegulator) {
 }
 
 }  // namespace
+
+// Two stations read in turn: each line and each JSON object says whose it is.
+TEST_F(CliTest, monitorReadsSeveralStationsInTurn) {
+    StartSimulator({1, 5});
+    const CliRun text = Cli({"--da", "1,5", "monitor", "--interval", "0", "--count", "2"});
+    EXPECT_EQ(text.exitCode, 0) << text.err.toStdString();
+    QStringList addresses;
+    for (const QString& line : text.out.split('\n', Qt::SkipEmptyParts)) {
+        EXPECT_EQ(line.split(";  ").size(), 7) << line.toStdString();
+        addresses << line.section(";  ", 0, 0);
+    }
+    EXPECT_EQ(addresses, QStringList({"1", "5", "1", "5"}));
+
+    // A station that does not answer is told apart from those that do.
+    const CliRun json = Cli({"--da", "5,9", "monitor", "--interval", "0", "--count", "1", "--json"});
+    EXPECT_EQ(json.exitCode, 1);
+    const QStringList lines = json.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << json.out.toStdString();
+    const QJsonObject five = QJsonDocument::fromJson(lines[0].toUtf8()).object();
+    const QJsonObject nine = QJsonDocument::fromJson(lines[1].toUtf8()).object();
+    EXPECT_EQ(five.value("address").toInt(-1), 5);
+    EXPECT_TRUE(five.value("WaterTemp").isDouble());
+    EXPECT_EQ(nine.value("address").toInt(-1), 9);
+    EXPECT_EQ(nine.value("error").toString(), "no valid answer");
+    EXPECT_TRUE(json.err.startsWith("9;  ")) << json.err.toStdString();
+}
