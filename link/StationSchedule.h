@@ -5,8 +5,8 @@
 
 // When each of the stations polled over one port is due. Every station is read at the interval;
 // one that gave no answer is asked again after twice the interval (at least a second), then four
-// times, doubling up to a minute (or the interval when that is longer), until it answers again: a silent station
-// costs one time-out now and then, not one every round, and the others keep their interval.
+// times, doubling up to a minute (or the interval when that is longer), until it answers again: a silent
+// station costs one time-out now and then, not one every round, and the others keep their interval.
 class StationSchedule {
 public:
     using Clock = std::chrono::steady_clock;

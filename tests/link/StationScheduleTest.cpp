@@ -17,20 +17,13 @@ TEST(StationListTest, takesOneAddressAListOrAll) {
         std::vector<int> addresses;
         bool all;
     } cases[] = {
-        {"5", true, {5}, false},
-        {"1,5,17", true, {1, 5, 17}, false},
-        {"17,1", true, {17, 1}, false},
-        {"0,126", true, {0, 126}, false},
-        {"all", true, {}, true},
-        {"1,127", false, {}, false},
-        {"1,1", false, {}, false},
-        {"1,,5", false, {}, false},
-        {"1, 5", false, {}, false},
-        {"1,-5", false, {}, false},
-        {"1,+5", false, {}, false},
-        {"", false, {}, false},
-        {"ALL", false, {}, false},
-        {"all,5", false, {}, false},
+        {"5", true, {5}, false},        {"1,5,17", true, {1, 5, 17}, false},
+        {"17,1", true, {17, 1}, false}, {"0,126", true, {0, 126}, false},
+        {"all", true, {}, true},        {"1,127", false, {}, false},
+        {"1,1", false, {}, false},      {"1,,5", false, {}, false},
+        {"1, 5", false, {}, false},     {"1,-5", false, {}, false},
+        {"1,+5", false, {}, false},     {"", false, {}, false},
+        {"ALL", false, {}, false},      {"all,5", false, {}, false},
     };
     for (const auto& c : cases) {
         const auto list = StationList::Parse(QString::fromLatin1(c.text));
