@@ -13,6 +13,8 @@
 #   bridge_bench: 1000 commands at once to the MQTT bridge on a line paced at 9600 baud, with a
 #               mosquitto broker on a loopback port: the longest time between live-value states
 #               and the writes' time against the wire;
+#   stations_bench: five stations through one bridge on a line paced at 9600 baud, read back to
+#               back: readings per second against the wire, all answering and one silent;
 #   soak_bench: 40 hours of readings polled fast with the trend and traffic windows open and the
 #               log on: resident memory and the UI thread's work per reading, hour by hour.
 # Takes about three minutes and the soak's few; extra arguments go to link_bench and log_bench
@@ -25,7 +27,7 @@ build="$root/build-bench"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DKALVETRA_BENCH=ON -DKALVETRA_TESTS=OFF -DKALVETRA_FUZZ=OFF -DKALVETRA_GUI=ON >/dev/null
-cmake --build "$build" --target link_bench log_bench ui_bench traffic_bench trend_bench bridge_bench soak_bench
+cmake --build "$build" --target link_bench log_bench ui_bench traffic_bench trend_bench bridge_bench stations_bench soak_bench
 
 "$build/bench/link_bench" --benchmark_counters_tabular=true "$@"
 "$build/bench/log_bench" --benchmark_counters_tabular=true "$@"
@@ -33,4 +35,5 @@ QT_QPA_PLATFORM=offscreen "$build/bench/traffic_bench" --benchmark_counters_tabu
 QT_QPA_PLATFORM=offscreen "$build/bench/trend_bench"
 QT_QPA_PLATFORM=offscreen "$build/bench/ui_bench" "${UI_BENCH_SECONDS:-60}"
 "$build/bench/bridge_bench"
+"$build/bench/stations_bench"
 QT_QPA_PLATFORM=offscreen "$build/bench/soak_bench" "${SOAK_BENCH_HOURS:-40}"

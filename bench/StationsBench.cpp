@@ -1,0 +1,144 @@
+// Several regulators through one bridge: kalvetra-cli mqtt --da 1,2,3,4,5 between the simulated
+// stations paced at 9600 baud and a mosquitto broker on a loopback port, reading back to back
+// (the interval shorter than a round). Counted over the run, from the states the broker passes on:
+//   all answer:   readings per second against what the wire allows, one table 16 read
+//                 (45.8 ms on the wire) after another. Budget: 0.9 × the wire's limit.
+//   one silent:   station 5 never answers; the other four's readings per second against the
+//                 wire's limit less one read time-out of station 5 every round (the cost a round
+//                 would have without the back-off). Budget: 0.9 × that.
+// Usage: stations_bench [seconds] (20 by default, for each of the two runs).
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "Broker.h"
+#include "BrokerRecorder.h"
+#include "SimulatedBus.h"
+#include "TableCodec.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kBaud = 9600;
+constexpr double kBitsPerByte = 11;
+constexpr int kTable = 16;
+const QString kPrefix = QStringLiteral("bench");
+
+double ReadWireMs() { return (13.0 + TableSizes[kTable] + 9.0) * kBitsPerByte * 1000.0 / kBaud; }
+// The read time-out of an answer that never comes: 500 ms and 2 ms for each byte awaited.
+double TimeOutMs() { return 500.0 + 2.0 * (TableSizes[kTable] + 9.0); }
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+struct Run {
+    bool ok = false;
+    std::map<int, int> readings;  // by station
+    double seconds = 0;
+};
+
+// The bridge against stations on a paced line, asked for the addresses listed; the states of each
+// station counted over seconds once every answering one has published.
+Run Measure(const std::vector<int>& stations, const QString& asked, const std::vector<int>& answering,
+            int seconds) {
+    Run run;
+    sim::Options simOptions;
+    simOptions.pace = true;
+    simOptions.addresses = stations;
+    sim::SimulatedBus regulators(simOptions);
+    std::string problem;
+    if (!regulators.start(&problem)) {
+        std::fprintf(stderr, "stations_bench: %s\n", problem.c_str());
+        return run;
+    }
+    Broker broker;
+    QString brokerProblem;
+    if (!broker.Start(&brokerProblem)) {
+        std::fprintf(stderr, "stations_bench: %s\n", qPrintable(brokerProblem));
+        return run;
+    }
+    Recorder recorder;
+    if (!recorder.Connect(broker.Port(), kPrefix + "/+/state")) return run;
+
+    QTemporaryDir dir;
+    QProcess bridge;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", dir.path());
+    env.insert("XDG_DATA_HOME", dir.path());
+    bridge.setProcessEnvironment(env);
+    bridge.setProcessChannelMode(QProcess::MergedChannels);
+    bridge.setStandardOutputFile(dir.filePath("bridge.log"));
+    bridge.start(QStringLiteral(KALVETRA_CLI),
+                 {"--port", QString::fromStdString(regulators.devicePath()), "--da", asked, "mqtt", "--broker",
+                  QStringLiteral("127.0.0.1:%1").arg(broker.Port()), "--prefix", kPrefix, "--interval", "0.1"});
+    if (!bridge.waitForStarted(5000)) return run;
+    const auto everyOne = [&](const std::vector<Recorder::Message>& messages) {
+        return std::all_of(answering.begin(), answering.end(), [&](int a) {
+            return std::any_of(messages.begin(), messages.end(), [&](const Recorder::Message& m) {
+                return m.topic == QStringLiteral("%1/%2/state").arg(kPrefix).arg(a);
+            });
+        });
+    };
+    if (!recorder.WaitFor(30, everyOne)) {
+        std::fprintf(stderr, "stations_bench: not every station came online\n");
+        return run;
+    }
+    const std::size_t from = recorder.Messages().size();
+    const Clock::time_point start = Clock::now();
+    QThread::sleep(static_cast<unsigned long>(seconds));
+    const std::vector<Recorder::Message> messages = recorder.Messages();
+    run.seconds = Seconds(Clock::now() - start);
+    for (std::size_t i = from; i < messages.size(); ++i)
+        ++run.readings[messages[i].topic.section('/', 1, 1).toInt()];
+    bridge.terminate();
+    bridge.waitForFinished(15000);
+    run.ok = true;
+    return run;
+}
+
+double PerSecond(const Run& run, const std::vector<int>& stations) {
+    int total = 0;
+    for (int a : stations) total += run.readings.count(a) ? run.readings.at(a) : 0;
+    return run.seconds > 0 ? total / run.seconds : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int seconds = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
+    mosquitto_lib_init();
+    const std::vector<int> five{1, 2, 3, 4, 5};
+    const std::vector<int> four{1, 2, 3, 4};
+
+    const Run all = Measure(five, "1,2,3,4,5", five, seconds);
+    const Run silent = Measure(four, "1,2,3,4,5", four, seconds);
+    mosquitto_lib_cleanup();
+    if (!all.ok || !silent.ok) return 1;
+
+    const double wireLimit = 1000.0 / ReadWireMs();
+    const double allRate = PerSecond(all, five);
+    const double allBudget = 0.9 * wireLimit;
+    // Four reads and a time-out a round, were the silent station asked every round.
+    const double silentLimit = 4.0 * 1000.0 / (4.0 * ReadWireMs() + TimeOutMs());
+    const double silentRate = PerSecond(silent, four);
+    const double silentBudget = 0.9 * silentLimit;
+    std::printf("five stations, 9600 baud, back to back, %d s each run\n", seconds);
+    std::printf("wire's limit:                  %.2f readings/s (%.1f ms a read of table 16)\n", wireLimit,
+                ReadWireMs());
+    std::printf("all five answer:               %.2f readings/s, %.3f of the wire (budget %.2f/s, 0.9)\n", allRate,
+                allRate / wireLimit, allBudget);
+    for (int a : five) std::printf("  station %d: %d\n", a, all.readings.count(a) ? all.readings.at(a) : 0);
+    std::printf("station 5 silent:              %.2f readings/s of the other four (budget %.2f/s: 0.9 × %.2f, the "
+                "wire less a %.0f ms time-out a round)\n",
+                silentRate, silentBudget, silentLimit, TimeOutMs());
+    for (int a : four) std::printf("  station %d: %d\n", a, silent.readings.count(a) ? silent.readings.at(a) : 0);
+    const bool ok = allRate >= allBudget && silentRate >= silentBudget;
+    std::printf("verdict:                       %s\n", ok ? "within budget" : "OVER BUDGET");
+    return ok ? 0 : 1;
+}
