@@ -67,4 +67,3 @@ private:
     std::mutex mutex_;
     std::vector<Message> messages_;
 };
-

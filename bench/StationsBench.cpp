@@ -73,9 +73,10 @@ Run Measure(const std::vector<int>& stations, const QString& asked, const std::v
     bridge.setProcessEnvironment(env);
     bridge.setProcessChannelMode(QProcess::MergedChannels);
     bridge.setStandardOutputFile(dir.filePath("bridge.log"));
-    bridge.start(QStringLiteral(KALVETRA_CLI),
-                 {"--port", QString::fromStdString(regulators.devicePath()), "--da", asked, "mqtt", "--broker",
-                  QStringLiteral("127.0.0.1:%1").arg(broker.Port()), "--prefix", kPrefix, "--interval", "0.1"});
+    bridge.start(
+        QStringLiteral(KALVETRA_CLI),
+        {"--port", QString::fromStdString(regulators.devicePath()), "--da", asked, "mqtt", "--broker",
+         QStringLiteral("127.0.0.1:%1").arg(broker.Port()), "--prefix", kPrefix, "--interval", "0.1"});
     if (!bridge.waitForStarted(5000)) return run;
     const auto everyOne = [&](const std::vector<Recorder::Message>& messages) {
         return std::all_of(answering.begin(), answering.end(), [&](int a) {
@@ -131,13 +132,15 @@ int main(int argc, char** argv) {
     std::printf("five stations, 9600 baud, back to back, %d s each run\n", seconds);
     std::printf("wire's limit:                  %.2f readings/s (%.1f ms a read of table 16)\n", wireLimit,
                 ReadWireMs());
-    std::printf("all five answer:               %.2f readings/s, %.3f of the wire (budget %.2f/s, 0.9)\n", allRate,
-                allRate / wireLimit, allBudget);
+    std::printf("all five answer:               %.2f readings/s, %.3f of the wire (budget %.2f/s, 0.9)\n",
+                allRate, allRate / wireLimit, allBudget);
     for (int a : five) std::printf("  station %d: %d\n", a, all.readings.count(a) ? all.readings.at(a) : 0);
-    std::printf("station 5 silent:              %.2f readings/s of the other four (budget %.2f/s: 0.9 × %.2f, the "
-                "wire less a %.0f ms time-out a round)\n",
-                silentRate, silentBudget, silentLimit, TimeOutMs());
-    for (int a : four) std::printf("  station %d: %d\n", a, silent.readings.count(a) ? silent.readings.at(a) : 0);
+    std::printf(
+        "station 5 silent:              %.2f readings/s of the other four (budget %.2f/s: 0.9 × %.2f, the "
+        "wire less a %.0f ms time-out a round)\n",
+        silentRate, silentBudget, silentLimit, TimeOutMs());
+    for (int a : four)
+        std::printf("  station %d: %d\n", a, silent.readings.count(a) ? silent.readings.at(a) : 0);
     const bool ok = allRate >= allBudget && silentRate >= silentBudget;
     std::printf("verdict:                       %s\n", ok ? "within budget" : "OVER BUDGET");
     return ok ? 0 : 1;
