@@ -315,6 +315,19 @@ int BusThread::WriteTables(const QList<int>& tables, const RegulatorImage& image
                                  });
 }
 
+int BusThread::ReadStation(int address, QObject* asker, Reply<StationRead> done) {
+    return Submit<StationRead>(asker, std::move(done), {}, [this, address](Context&, StationRead& r) {
+        const std::uint8_t saved = link_.GetDestAddress();
+        const MeasurementsData device = link_.Image().Measurements;
+        r.address = address;
+        link_.SetDestAddress(address);
+        r.ok = link_.ReadTable(16) != 0;
+        r.measurements = link_.Image().Measurements;
+        link_.Image().Measurements = device;
+        link_.SetDestAddress(saved);
+    });
+}
+
 int BusThread::Probe(int address, QObject* asker, Reply<ProbeAnswer> done) {
     return Submit<ProbeAnswer>(asker, std::move(done), {}, [this, address](Context&, ProbeAnswer& r) {
         const std::uint8_t saved = link_.GetDestAddress();

@@ -60,6 +60,9 @@ public:
     // (no acknowledgement, a refusal, no read-back, a field held otherwise) ends the sequence.
     int WriteTables(const QList<int>& tables, const RegulatorImage& image, QObject* asker,
                     Reply<TablesWritten> done, Step step = {});
+    // Table 16 of the station at address; the device address and the image stay as they were,
+    // and no tablesRead() tells of it: it is no reading of the device.
+    int ReadStation(int address, QObject* asker, Reply<StationRead> done);
     // The FDL status of address; the device address stays as it was.
     int Probe(int address, QObject* asker, Reply<ProbeAnswer> done);
     int ProbeDevice(QObject* asker, Reply<ProbeAnswer> done);  // of the device address

@@ -41,6 +41,13 @@ struct TablesWritten : JobEnd {
     RegulatorImage image{};
 };
 
+// A station's live values (table 16), read at its own address; the link's device address and
+// the image's values stay the device's.
+struct StationRead : JobEnd {
+    int address = 0;
+    MeasurementsData measurements{};
+};
+
 struct ProbeAnswer : JobEnd {
     int spentMs = 0;  // a quick probe's whole time
 };
