@@ -40,8 +40,9 @@ StationsWindow::StationsWindow(BusThread& bus, QWidget* parent) : QDialog(parent
     str_stanice = new QTableWidget(0, Columns, this);
     str_stanice->setObjectName(QStringLiteral("str_stanice"));
     str_stanice->setAccessibleName(tr("Stanice na lince"));
-    str_stanice->setHorizontalHeaderLabels({tr("Adresa"), tr("Teplota vody"), tr("Venkovní teplota"), tr("Žádaná"),
-                                            tr("Útlum"), tr("Odchylka"), tr("Spojení"), tr("Poslední čtení")});
+    str_stanice->setHorizontalHeaderLabels({tr("Adresa"), tr("Teplota vody"), tr("Venkovní teplota"),
+                                            tr("Žádaná"), tr("Útlum"), tr("Odchylka"), tr("Spojení"),
+                                            tr("Poslední čtení")});
     str_stanice->horizontalHeader()->setAccessibleName(tr("Sloupce přehledu"));
     str_stanice->verticalHeader()->hide();
     str_stanice->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -108,8 +109,9 @@ void StationsWindow::SetStations(const QList<int>& addresses) {
     QStringList typed;
     for (int address : stations_) typed << QString::number(address);
     ed_adresy->setText(typed.join(QStringLiteral(", ")));
-    lb_stav->setText(stations_.isEmpty() ? tr("Žádné stanice: zadejte adresy, nebo hledejte v okně Komunikační port.")
-                                         : tr("Stanic: %1").arg(stations_.size()));
+    lb_stav->setText(stations_.isEmpty()
+                         ? tr("Žádné stanice: zadejte adresy, nebo hledejte v okně Komunikační port.")
+                         : tr("Stanic: %1").arg(stations_.size()));
     if (isVisible()) PollDue();
 }
 
@@ -121,7 +123,8 @@ void StationsWindow::tl_pouzitClick() {
         bool ok = false;
         const int address = part.toInt(&ok, 10);
         if (!ok || address < 0 || address > 126) {
-            lb_stav->setText(tr("„%1“ není adresa stanice: zadejte adresy 0 až 126 oddělené čárkou.").arg(part));
+            lb_stav->setText(
+                tr("„%1“ není adresa stanice: zadejte adresy 0 až 126 oddělené čárkou.").arg(part));
             ed_adresy->setFocus();
             return;
         }
@@ -177,11 +180,14 @@ void StationsWindow::Shown(const StationRead& result) {
                                                   ShownReading::Demanded, ShownReading::Attenuation,
                                                   ShownReading::Deviation};
             for (int i = 0; i < 5; ++i) str_stanice->item(row, columns[i])->setText(shown[values[i]]);
-            str_stanice->item(row, LastReading)->setText(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
+            str_stanice->item(row, LastReading)
+                ->setText(QLocale().toString(QTime::currentTime(), QLocale::LongFormat));
         }
         // A failed read leaves the values as last read; the state and the time say how old they are.
         str_stanice->item(row, LinkState)
-            ->setText(result.ok ? tr("odpovídá") : lost ? tr("port nedostupný") : tr("neodpovídá"));
+            ->setText(result.ok ? tr("odpovídá")
+                      : lost    ? tr("port nedostupný")
+                                : tr("neodpovídá"));
     }
     PollDue();
 }

@@ -24,7 +24,17 @@ class StationsWindow : public QDialog {
 public:
     static constexpr int kRoundMs = 2000;
     static constexpr int kTickMs = 100;
-    enum Column { Address, Water, Outdoor, Demanded, Attenuation, Deviation, LinkState, LastReading, Columns };
+    enum Column {
+        Address,
+        Water,
+        Outdoor,
+        Demanded,
+        Attenuation,
+        Deviation,
+        LinkState,
+        LastReading,
+        Columns
+    };
 
     explicit StationsWindow(BusThread& bus, QWidget* parent = nullptr);
     ~StationsWindow() override;

@@ -34,7 +34,8 @@ protected:
     }
 
     bool Read(int address) {
-        return WaitForResults(bus, [&] { return !window.CellText(address, StationsWindow::Water).isEmpty(); });
+        return WaitForResults(bus,
+                              [&] { return !window.CellText(address, StationsWindow::Water).isEmpty(); });
     }
 
     // The water temperature the station's last answer carried, as the main window shows it.
@@ -73,8 +74,9 @@ TEST_F(StationsWindowTest, theStationsListedAreReadInTurnWhileShown) {
     }
     // Read again: the cell shows the station's latest answer.
     const QString before = window.CellText(5, StationsWindow::LastReading);
-    ASSERT_TRUE(WaitForResults(bus, [&] { return window.CellText(5, StationsWindow::LastReading) != before; },
-                               3 * StationsWindow::kRoundMs));
+    ASSERT_TRUE(WaitForResults(
+        bus, [&] { return window.CellText(5, StationsWindow::LastReading) != before; },
+        3 * StationsWindow::kRoundMs));
     EXPECT_EQ(window.CellText(5, StationsWindow::Water), WaterOf(5));
     EXPECT_TRUE(window.CellText(9, StationsWindow::Water).isEmpty());
     EXPECT_EQ(deviceReads.count(), 0) << "no station's values pass for the device's";
