@@ -19,6 +19,11 @@ AppWindows::AppWindows(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     QObject::connect(mainWindow_.get(), &MainWindow::readingShown, trend_, &TrendWindow::AddReading);
     QObject::connect(mainWindow_.get(), &MainWindow::readingMissed, trend_, &TrendWindow::AddGap);
 
+    // The stations of the port window's last search; one chosen there becomes the device address.
+    stations_ = new StationsWindow(bus, mainWindow_.get());
+    QObject::connect(port_, &PortDialog::foundStationsChanged, stations_, &StationsWindow::SetStations);
+    QObject::connect(stations_, &StationsWindow::stationChosen, port_, &PortDialog::SetDeviceAddress);
+
     MainWindow::Windows windows;
     windows.configuration = configuration_;
     windows.port = port_;
@@ -27,6 +32,7 @@ AppWindows::AppWindows(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     windows.recording = recording_;
     windows.traffic = traffic_;
     windows.trend = trend_;
+    windows.stations = stations_;
     mainWindow_->SetWindows(windows);
 }
 

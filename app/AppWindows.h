@@ -8,6 +8,7 @@
 #include "PortDialog.h"
 #include "RecordingDialog.h"
 #include "RegulatorWindow.h"
+#include "StationsWindow.h"
 #include "TrafficWindow.h"
 #include "TrendWindow.h"
 
@@ -30,6 +31,7 @@ public:
     RecordingDialog& recording() { return *recording_; }
     TrafficWindow& traffic() { return *traffic_; }
     TrendWindow& trend() { return *trend_; }
+    StationsWindow& stations() { return *stations_; }
 
 private:
     std::unique_ptr<MainWindow> mainWindow_;
@@ -41,4 +43,5 @@ private:
     RecordingDialog* recording_ = nullptr;
     TrafficWindow* traffic_ = nullptr;
     TrendWindow* trend_ = nullptr;
+    StationsWindow* stations_ = nullptr;
 };

@@ -214,6 +214,8 @@ void MainWindow::BuildMenus() {
     connect(graf, &QAction::triggered, this, [this] { Guarded([this] { mn_grafClick(); }); });
     QAction* provoz = AddAction(konfigurace, "mn_provoz", QStringLiteral("Provoz na lince"));
     connect(provoz, &QAction::triggered, this, [this] { Guarded([this] { mn_provozClick(); }); });
+    QAction* stanice = AddAction(konfigurace, "mn_stanice", tr("Přehled stanic"));
+    connect(stanice, &QAction::triggered, this, [this] { Guarded([this] { mn_staniceClick(); }); });
 
     QMenu* help = bar->addMenu(QStringLiteral("&Nápověda"));
     help->setObjectName(QStringLiteral("mn_help"));
@@ -330,6 +332,13 @@ void MainWindow::mn_prubehClick() {
     windows_.trend->show();
     windows_.trend->raise();
     windows_.trend->activateWindow();
+}
+
+void MainWindow::mn_staniceClick() {
+    if (!windows_.stations) return;
+    windows_.stations->show();
+    windows_.stations->raise();
+    windows_.stations->activateWindow();
 }
 
 void MainWindow::check_spustClick() {

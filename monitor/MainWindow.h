@@ -36,8 +36,9 @@ public:
         QDialog* ident = nullptr;
         QDialog* about = nullptr;
         QDialog* recording = nullptr;
-        QDialog* traffic = nullptr;  // shown beside the others, never modal: polling goes on
-        QDialog* trend = nullptr;    // the same
+        QDialog* traffic = nullptr;   // shown beside the others, never modal: polling goes on
+        QDialog* trend = nullptr;     // the same
+        QDialog* stations = nullptr;  // the same
     };
 
     static constexpr int kDesignedLeft = 188;
@@ -80,6 +81,7 @@ public:
     void mn_identClick();
     void mn_provozClick();
     void mn_prubehClick();
+    void mn_staniceClick();
 
     [[nodiscard]] int GraphCapacity() const { return chart_->Capacity(); }
     [[nodiscard]] int GraphInterval() const { return schedule_.GraphInterval(); }

@@ -59,6 +59,8 @@ PortDialog::PortDialog(BusThread& bus, SettingsStore& settings, Dialogs& dialogs
             [this](int address) { str_tab->setCurrentCell(address / kGridColumns, address % kGridColumns); });
     connect(search_, &BusSearch::found, this, [this](int address) {
         str_tab->item(address / kGridColumns, address % kGridColumns)->setText(QString::number(address));
+        found_.append(address);
+        emit foundStationsChanged(found_);
     });
     connect(search_, &BusSearch::ended, this, [this] { SetIdle(true); });
 }
@@ -359,6 +361,15 @@ void PortDialog::cb_daChange() {
     bus_.SetDestAddress(deviceAddress_);
 }
 
+void PortDialog::SetDeviceAddress(int address) {
+    if (address < 0 || address >= cb_da->count()) return;
+    deviceAddress_ = address;
+    cb_da->setCurrentIndex(address);
+    bus_.SetDestAddress(address);
+    settings_.WriteInteger(kSectionAddress, QStringLiteral("DA"), address);
+    settings_.Sync();
+}
+
 void PortDialog::cb_saChange() {
     computerAddress_ = cb_sa->currentIndex();
     bus_.SetSourceAddress(computerAddress_);
@@ -422,6 +433,8 @@ void PortDialog::SetIdle(bool idle) {
 
 void PortDialog::tl_najitClick() {
     SetIdle(false);
+    found_.clear();
+    emit foundStationsChanged(found_);
     for (int a = 0; a < kSearchEnd; ++a)
         str_tab->item(a / kGridColumns, a % kGridColumns)->setText(QStringLiteral(" "));
     search_->Start(check_rychle->isChecked());

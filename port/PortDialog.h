@@ -53,11 +53,21 @@ public:
     void TakeSnapshot();
     [[nodiscard]] bool SettingsChanged() const;
 
+    // A station chosen elsewhere (the overview of the stations) becomes the device address, at
+    // once and in the settings.
+    void SetDeviceAddress(int address);
+    // The stations the last search found so far, in the order found.
+    [[nodiscard]] const QList<int>& FoundStations() const { return found_; }
+
     [[nodiscard]] int DeviceAddress() const { return deviceAddress_; }
     [[nodiscard]] int ComputerAddress() const { return computerAddress_; }
     [[nodiscard]] bool Searching() const;
 
     static const QList<int>& OfferedBaudRates();
+
+signals:
+    // A search started (none found yet) or found a station.
+    void foundStationsChanged(const QList<int>& found);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -108,6 +118,7 @@ private:
     PortChoice snapshot_;
     PortSource portSource_ = &SystemPorts::Current;
     QList<SystemPort> ports_;     // as last read
+    QList<int> found_;            // by the last search
     int portJobs_ = 0;            // port changes asked and not yet done
     bool closedWaiting_ = false;  // closed while some were not done
 };

@@ -91,4 +91,9 @@ TEST_F(LayoutTest, recordingDialog) { Check(windows->recording()); }
 
 TEST_F(LayoutTest, configurationWindow) { Check(windows->configuration()); }
 
+TEST_F(LayoutTest, stationsWindow) {
+    windows->stations().SetStations({1, 5, 17, 126});
+    Check(windows->stations());
+}
+
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -329,6 +330,50 @@ TEST(StartupOverSimulator, theIdentificationAfterThePortWindowReadsTheStationCho
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 5);
 }
 
+// The overview lists what the port window's search found; a station chosen in it is the device
+// address for the main window's next reading and for the identification, and is stored.
+TEST(StartupOverSimulator, theStationsOverviewListsTheSearchAndItsChoiceIsTheDeviceAddress) {
+    sim::Options options;
+    options.addresses = {3, 9};
+    SimulatedLine simulated;
+    BusThread bus;
+    std::string problem;
+    ASSERT_TRUE(simulated.StartFor(bus, options, &problem)) << problem;
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath("Velkast.ini"));
+    FakeDialogs dialogs;
+    AppWindows windows(settings, bus, dialogs);
+
+    dialogs.onModal = [&](QDialog& dialog) {
+        dialog.findChild<QCheckBox*>("check_rychle")->setChecked(true);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("tl_najit"), Qt::LeftButton);
+        ASSERT_TRUE(WaitForResults(
+            bus, [&] { return !windows.port().Searching(); }, 60000));
+        QTest::mouseClick(dialog.findChild<QPushButton*>("tl_ok"), Qt::LeftButton);
+    };
+    windows.mainWindow().mn_portClick();
+    dialogs.onModal = nullptr;
+    EXPECT_EQ(windows.stations().Stations(), QList<int>({3, 9}));
+
+    windows.mainWindow().findChild<QAction*>("mn_stanice")->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&windows.stations()));
+    ASSERT_TRUE(WaitForResults(
+        bus, [&] { return !windows.stations().CellText(9, StationsWindow::Water).isEmpty(); }));
+    auto* table = windows.stations().findChild<QTableWidget*>("str_stanice");
+    const QRect row = table->visualRect(table->model()->index(1, StationsWindow::Water));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(bus.DestAddress(), 9);
+    EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 9);
+    windows.stations().hide();
+
+    windows.mainWindow().mn_identClick();
+    ASSERT_TRUE(WaitForResults(bus, [&] { return !windows.ident().Reading(); }));
+    EXPECT_EQ(windows.ident().findChild<QLabel*>("lb_zarizeni")->text(),
+              QString::fromUtf8(sim::kTypeText.data(), qsizetype(sim::kTypeText.size())));
+    EXPECT_TRUE(dialogs.exceptions.isEmpty());
+}
+
 TEST_F(StartupTest, menusCarryTheirCaptionsAndPictures) {
     Start();
     const MainWindow& main = windows->mainWindow();
@@ -341,7 +386,8 @@ TEST_F(StartupTest, menusCarryTheirCaptionsAndPictures) {
                                                                   {"mn_regul", "Nastavení regulátoru", true},
                                                                   {"mn_graf", "Nastavení ukládání", true},
                                                                   {"mn_about", "O aplikaci", true},
-                                                                  {"mn_ident", "Identifikace", true}};
+                                                                  {"mn_ident", "Identifikace", true},
+                                                                  {"mn_stanice", "Přehled stanic", false}};
     for (const auto& [name, text, picture] : items) {
         const QAction* action = main.findChild<QAction*>(name);
         ASSERT_NE(action, nullptr) << name;
