@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
@@ -17,6 +18,7 @@
 
 #include "BusThread.h"
 #include "Dialogs.h"
+#include "ScreenFit.h"
 
 namespace {
 
@@ -65,6 +67,8 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     tab_statistika->verticalHeader()->hide();
     tab_statistika->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tab_statistika->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tab_statistika->horizontalHeader()->setStretchLastSection(true);  // the pane's whole width
+    tab_statistika->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     tl_pauza = MakeButton(this, "tl_pauza", QStringLiteral("Pozastavit"),
                           QStringLiteral("Zadrží nové řádky, dokud nebude pokračováno"));
@@ -81,6 +85,9 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     auto* lb_filtr = new QLabel(QStringLiteral("Zobrazit:"), this);
     lb_filtr->setObjectName(QStringLiteral("lb_filtr"));
     lb_filtr->setBuddy(cb_filtr);
+    cb_filtr->setAccessibleName(QStringLiteral("Zobrazit"));
+    ed_provoz->setAccessibleName(QStringLiteral("Provoz na lince"));
+    tab_statistika->setAccessibleName(QStringLiteral("Statistika přenosů"));
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(tl_pauza);
@@ -105,11 +112,18 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     statsLayout->addLayout(statsTools);
     statsLayout->addWidget(tab_statistika);
 
+    // The pane can be enlarged, never squeezed below a row for every kind of transaction.
+    tab_statistika->setMinimumHeight(tab_statistika->horizontalHeader()->sizeHint().height() +
+                                     kTransactionKinds *
+                                         tab_statistika->verticalHeader()->defaultSectionSize() +
+                                     2 * tab_statistika->frameWidth());
     auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("splitter_statistika"));
     splitter->addWidget(ed_provoz);
     splitter->addWidget(statsBox);
+    splitter->setCollapsible(1, false);
     splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(1, 0);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
@@ -166,6 +180,14 @@ void TrafficWindow::Flush() {
         ed_provoz->scrollToBottom();
     else
         bar->setValue(std::max(0, keptValue - dropped));
+}
+
+void TrafficWindow::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        OpenOnScreen(this, !shownBefore_);
+        shownBefore_ = true;
+    }
+    QDialog::showEvent(event);
 }
 
 void TrafficWindow::tl_pauzaClick() {

@@ -91,4 +91,12 @@ TEST_F(LayoutTest, recordingDialog) { Check(windows->recording()); }
 
 TEST_F(LayoutTest, configurationWindow) { Check(windows->configuration()); }
 
+TEST_F(LayoutTest, trafficWindow) { Check(windows->traffic()); }
+
+TEST_F(LayoutTest, trendWindow) { Check(windows->trend()); }
+
+TEST_F(LayoutTest, identDialog) { Check(windows->ident()); }
+
+TEST_F(LayoutTest, aboutBox) { Check(windows->about()); }
+
 }  // namespace
