@@ -63,7 +63,13 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
 
     tab_statistika = new QTableWidget(0, LinkStatistics::ColumnNames().size(), this);
     tab_statistika->setObjectName(QStringLiteral("tab_statistika"));
-    tab_statistika->setHorizontalHeaderLabels(LinkStatistics::ColumnNames());
+    // Headings on two lines, so that every column is in view on a narrow or scaled screen.
+    QStringList headings = LinkStatistics::ColumnNames();
+    for (QString& heading : headings) {
+        const qsizetype space = heading.indexOf(QLatin1Char(' '));
+        if (space > 0) heading[space] = QLatin1Char('\n');
+    }
+    tab_statistika->setHorizontalHeaderLabels(headings);
     tab_statistika->verticalHeader()->hide();
     tab_statistika->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tab_statistika->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);

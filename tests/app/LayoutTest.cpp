@@ -4,7 +4,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHeaderView>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -91,7 +93,16 @@ TEST_F(LayoutTest, recordingDialog) { Check(windows->recording()); }
 
 TEST_F(LayoutTest, configurationWindow) { Check(windows->configuration()); }
 
-TEST_F(LayoutTest, trafficWindow) { Check(windows->traffic()); }
+// Every column of the statistics in view, at the size the window opens.
+TEST_F(LayoutTest, trafficWindow) {
+    TrafficWindow& traffic = windows->traffic();
+    traffic.show();
+    QApplication::processEvents();
+    const QTableWidget* table = traffic.tab_statistika;
+    EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
+    traffic.hide();
+    Check(traffic);
+}
 
 TEST_F(LayoutTest, trendWindow) { Check(windows->trend()); }
 
