@@ -72,8 +72,19 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     tab_statistika->setHorizontalHeaderLabels(headings);
     tab_statistika->verticalHeader()->hide();
     tab_statistika->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tab_statistika->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tab_statistika->horizontalHeader()->setStretchLastSection(true);  // the pane's whole width
+    // The counts as wide as their headings, the kinds' column taking the rest of the pane's width
+    // and never less than its longest name.
+    QHeaderView* header = tab_statistika->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    const QFontMetrics metrics(tab_statistika->font());
+    int kinds = header->sectionSizeHint(0);
+    for (int k = 0; k < kTransactionKinds; ++k)
+        kinds = std::max(kinds, metrics.horizontalAdvance(LinkStatistics::KindName(TransactionKind(k))) +
+                                    2 * metrics.horizontalAdvance(QLatin1Char('M')));
+    int counts = 0;
+    for (int c = 1; c < headings.size(); ++c) counts += header->sectionSizeHint(c);
+    tab_statistika->setMinimumWidth(kinds + counts + 2 * tab_statistika->frameWidth());
     tab_statistika->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     tl_pauza = MakeButton(this, "tl_pauza", QStringLiteral("Pozastavit"),
