@@ -72,6 +72,9 @@ QWidget* TrendWindow::BuildTrendPage() {
     auto* series = new QHBoxLayout();
     plot_ = new TrendPlot(history_, page);
     plot_->setObjectName(QStringLiteral("graf_prubeh"));
+    plot_->setAccessibleName(QStringLiteral("Průběh hodnot"));
+    plot_->setAccessibleDescription(
+        QStringLiteral("naměřené hodnoty posledních 24 hodin v čase; kolečko a klávesy + − ← → mění úsek"));
     plot_->SetLegendShown(false);  // the check boxes above carry the series' colours
     static const char* const names[] = {"check_voda", "check_venkovni", "check_zadana", "check_utlum",
                                         "check_odchylka"};
@@ -120,6 +123,9 @@ QWidget* TrendWindow::BuildCurvePage() {
     auto* layout = new QVBoxLayout(page);
     curve_ = new HeatingCurvePlot(history_, page);
     curve_->setObjectName(QStringLiteral("graf_krivka"));
+    curve_->setAccessibleName(QStringLiteral("Topná křivka"));
+    curve_->setAccessibleDescription(
+        QStringLiteral("žádaná teplota vody podle venkovní teploty, s pracovním bodem a poslední hodinou"));
     layout->addWidget(curve_, 1);
     lb_krivka = new QLabel(QStringLiteral("Topná křivka zatím nebyla přečtena."), page);
     lb_krivka->setObjectName(QStringLiteral("lb_krivka"));

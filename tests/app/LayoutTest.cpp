@@ -87,6 +87,21 @@ TEST_F(LayoutTest, theMainWindowsDisplaysHaveANameAndADescription) {
         QStringLiteral("žádaná teplota"));
 }
 
+// The plots and the progress bar, which no label names, say what they are and what they show.
+TEST_F(LayoutTest, thePlotsAndTheProgressBarHaveANameAndADescription) {
+    const QList<QWidget*> displays{windows->trend().findChild<QWidget*>("graf_prubeh"),
+                                   windows->trend().findChild<QWidget*>("graf_krivka"),
+                                   windows->configuration().findChild<QWidget*>("bar_load")};
+    for (QWidget* widget : displays) {
+        ASSERT_NE(widget, nullptr);
+        SCOPED_TRACE(widget->objectName().toStdString());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(face, nullptr);
+        EXPECT_FALSE(face->text(QAccessible::Name).trimmed().isEmpty());
+        EXPECT_FALSE(face->text(QAccessible::Description).trimmed().isEmpty());
+    }
+}
+
 TEST_F(LayoutTest, portDialog) { Check(windows->port()); }
 
 TEST_F(LayoutTest, recordingDialog) { Check(windows->recording()); }
