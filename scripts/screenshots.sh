@@ -49,7 +49,7 @@ session() {
     openbox >/dev/null 2>&1 &
     pids+=($!)
     sleep 1
-    rm -rf "$work/config" "$work/data"
+    rm -rf "$work/config" "$work/data" "$work/mereni.txt"
     XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data QT_SCALE_FACTOR=$scale \
         "$root/build/app/kalvetra" --simulator >"$work/kalvetra.log" 2>&1 &
     local app=$!
