@@ -1,7 +1,6 @@
 // Kalvetra: service tool for the ZORVAN VEDU heating regulator.
 #include <QCommandLineParser>
-#include <QLibraryInfo>
-#include <QTranslator>
+#include <cstdio>
 #include <memory>
 
 #include "AppWindows.h"
@@ -9,7 +8,9 @@
 #include "ChannelSimulator.h"
 #include "ExceptionDisplay.h"
 #include "KalvetraApplication.h"
+#include "LanguageMenu.h"
 #include "Link.h"
+#include "ProgramLanguage.h"
 #include "QtDialogs.h"
 #include "SettingsStore.h"
 #include "StoredAddresses.h"
@@ -21,24 +22,32 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("kalvetra"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kalvetra.svg")));
 
-    // Qt's own dialogs (file, colour, printer) in the user's language when Qt has it.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
-
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Servisní nástroj regulátoru ZORVAN VEDU."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOption({QStringLiteral("simulator"),
                       QStringLiteral("Every COM port leads to a simulated regulator started for this run.")});
+    const QCommandLineOption langOption(
+        QStringLiteral("lang"),
+        QStringLiteral("The windows' language: cs or en (by default the stored "
+                       "choice, else the system's: Czech for Czech and Slovak)."),
+        QStringLiteral("cs|en"));
+    parser.addOption(langOption);
     parser.process(app);
+    const QString lang = parser.value(langOption);
+    if (parser.isSet(langOption) && !ProgramLanguage::FromCode(lang)) {
+        fprintf(stderr, "kalvetra: --lang takes cs or en, not '%s'\n", qPrintable(lang));
+        return 2;
+    }
 
     QtDialogs dialogs;
     app.SetDialogs(&dialogs);
     try {
         SettingsStore settings;
+        // Before any window: each takes its texts when it is made.
+        const ProgramLanguage language(
+            ProgramLanguage::Choose(lang, StoredLanguage(settings), QLocale::system()), QLocale::system());
         // The simulator outlives the bus thread, and the bus thread every window's job.
         sim::ChannelSimulator simulator;
         BusThread bus;
@@ -57,6 +66,7 @@ int main(int argc, char* argv[]) {
         bus.Start();
 
         AppWindows windows(settings, bus, dialogs);
+        AddLanguageMenu(windows.mainWindow(), settings, dialogs, language.Current());
         windows.mainWindow().show();
         return app.exec();
     } catch (const std::exception& e) {
