@@ -11,7 +11,7 @@ lupdate=${LUPDATE:-/usr/lib/qt6/bin/lupdate}
 [ -x "$lupdate" ] || lupdate=$(command -v lupdate)
 cd "$root"
 english_source=(link/BackupFile.cpp link/BackupFile.h link/FieldValues.cpp link/FieldValues.h)
-mapfile -t czech_source < <(find core link widgets monitor port regulator info traffic trend app \
+mapfile -t czech_source < <(find core link widgets monitor port regulator info traffic trend stations app \
     -name '*.cpp' -o -name '*.h' | sort | grep -v -x -F "${english_source[@]/#/-e}")
 
 update() {  # TS_FILE SOURCE_LANGUAGE TARGET_LANGUAGE FILES...
