@@ -13,8 +13,12 @@ QStringList StatsRow(const QString& err, const char* kind) {
     return {};
 }
 
-// count, successes, time-outs, bad answers, resends, refused.
-QStringList Counts(const QStringList& row) { return row.mid(1, 6); }
+// count, successes, time-outs, bad answers, resends, refused; the port's failures (the column
+// after the time-outs) are 0 in every run here, the simulator's device staying put.
+QStringList Counts(const QStringList& row) {
+    EXPECT_EQ(row.value(4), "0") << "port failures";
+    return row.mid(1, 3) + row.mid(5, 3);
+}
 
 bool Matches(const QString& text, const char* pattern) {
     return QRegularExpression(QString::fromUtf8(pattern), QRegularExpression::MultilineOption)
@@ -38,9 +42,9 @@ TEST_F(CliTest, traceDecodesEachTelegramAndStatsCountTheRead) {
                 "s daty, 8 B dat \\| 68 0B 0B 68 00 00 08 .*$"))
         << err;
     const QStringList row = StatsRow(run.err, "čtení tabulky");
-    ASSERT_EQ(row.size(), 10) << err;
+    ASSERT_EQ(row.size(), 11) << err;
     EXPECT_EQ(Counts(row), (QStringList{"1", "1", "0", "0", "0", "0"})) << err;
-    EXPECT_GE(row[9].toInt(), row[8].toInt()) << "maximum below the median";
+    EXPECT_GE(row[10].toInt(), row[9].toInt()) << "maximum below the median";
     EXPECT_TRUE(run.out.startsWith("WaterAt0=")) << "the values still go to stdout";
 }
 
@@ -68,7 +72,7 @@ TEST_F(CliTest, statsWithoutTraceCountTimeOutsOfASilentStation) {
     EXPECT_FALSE(run.err.contains("->")) << "no trace asked for";
     EXPECT_EQ(Counts(StatsRow(run.err, "dotaz na stanici")), (QStringList{"1", "0", "1", "0", "0", "0"}))
         << run.err.toStdString();
-    EXPECT_EQ(StatsRow(run.err, "dotaz na stanici").value(8), QString::fromUtf8("–"))
+    EXPECT_EQ(StatsRow(run.err, "dotaz na stanici").value(9), QString::fromUtf8("–"))
         << "no answer, no median";
 }
 
