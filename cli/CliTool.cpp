@@ -381,6 +381,7 @@ int CliTool::Monitor(double intervalSeconds, int count, bool json, const std::ve
             --i;
             continue;
         }
+        const auto started = StationSchedule::Clock::now();
         link_.SetDestAddress(address);
         // While the device is gone, at least until the next try: no line faster than that.
         if (reopener_.Gone()) QThread::msleep(static_cast<unsigned long>(reopener_.MsUntilNextTry()));
@@ -388,7 +389,7 @@ int CliTool::Monitor(double intervalSeconds, int count, bool json, const std::ve
         const bool read = !gone && link_.ReadTable(16);
         const bool lost = gone || (!read && PortGone());
         // Without the device no station can answer: none is asked less often for it.
-        schedule.Read(address, read || lost, StationSchedule::Clock::now());
+        schedule.Read(address, read || lost, started, StationSchedule::Clock::now());
         const QDateTime now = QDateTime::currentDateTime();
         const QString time =
             json ? IsoTime(now) : now.time().toString(locale.timeFormat(QLocale::LongFormat));

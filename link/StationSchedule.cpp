@@ -27,16 +27,16 @@ StationSchedule::Clock::time_point StationSchedule::NextDue() const {
     return next;
 }
 
-void StationSchedule::Read(int address, bool answered, Clock::time_point now) {
+void StationSchedule::Read(int address, bool answered, Clock::time_point started, Clock::time_point ended) {
     Entry* e = Find(address);
     if (!e) return;
     if (answered) {
         e->failures = 0;
-        e->due += interval_;
-        // A read slower than the interval moves the next one on rather than piling them up.
-        if (e->due < now) e->due = now + interval_;
+        // Never due twice for one lateness: no reads pile up behind a slow one.
+        e->due = std::max(e->due + interval_, started + interval_);
         return;
     }
+    const Clock::time_point now = ended;
     ++e->failures;
     const auto longest = std::max(interval_, kLongestBackoff);
     // Read back to back (no interval), a silent station still waits a second or more.

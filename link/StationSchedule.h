@@ -24,8 +24,10 @@ public:
     [[nodiscard]] int Due(Clock::time_point now) const;
     // When the next station falls due; max() with no station.
     [[nodiscard]] Clock::time_point NextDue() const;
-    // After a read of the station that started at or before now.
-    void Read(int address, bool answered, Clock::time_point now);
+    // After a read of the station from started to ended. One answered is due again an interval
+    // after it was due, or after it started when it started later: stations read back to back
+    // (the interval shorter than a round) take their turns in the order read.
+    void Read(int address, bool answered, Clock::time_point started, Clock::time_point ended);
     // Due at once (a read asked for), whatever its back-off.
     void MakeDue(int address, Clock::time_point now);
     // All due at once: after a reconnection, so that no reading from before it is published late.

@@ -174,17 +174,18 @@ bool MqttBridge::RegulatorReachable() {
 
 void MqttBridge::Poll(Station& station) {
     const int address = station.topics.Address();
+    const Clock::time_point started = Clock::now();
     link_.SetDestAddress(address);
     const bool reachable = RegulatorReachable();
     if (!reachable || !link_.ReadTable(16)) {
         // A device that went during the read is closed now, not at the next poll.
         const bool gone = !RegulatorReachable() || !reachable;
         // Without the device no station can answer: none is asked less often for it.
-        schedule_.Read(address, gone, Clock::now());
+        schedule_.Read(address, gone, started, Clock::now());
         SetOnline(station, false);
         return;
     }
-    schedule_.Read(address, true, Clock::now());
+    schedule_.Read(address, true, started, Clock::now());
     station.reading = BridgePayloads::ReadingOf(link_.Image().Measurements, QDateTime::currentDateTime());
     const bool cameBack = station.online != true;
     if (!station.factsKnown && ReadFacts(station) && client_->Connected()) AnnounceStation(station);

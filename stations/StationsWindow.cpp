@@ -162,6 +162,7 @@ void StationsWindow::PollDue() {
     if (job_ || !isVisible() || !schedule_) return;
     const int address = schedule_->Due(Clock::now());
     if (address < 0) return;
+    asked_ = Clock::now();
     job_ = bus_.ReadStation(address, this, [this](const StationRead& result) { Shown(result); });
 }
 
@@ -170,7 +171,7 @@ void StationsWindow::Shown(const StationRead& result) {
     if (result.cancelled) return;
     const bool lost = result.port.lost || !result.port.open;
     // Without the port no station can answer: none is asked less often for it.
-    if (schedule_) schedule_->Read(result.address, result.ok || lost, Clock::now());
+    if (schedule_) schedule_->Read(result.address, result.ok || lost, asked_, Clock::now());
     const int row = RowOf(result.address);
     if (row >= 0) {
         if (result.ok) {

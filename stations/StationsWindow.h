@@ -72,5 +72,6 @@ private:
     QTimer tick_;
     QList<int> stations_;
     std::unique_ptr<StationSchedule> schedule_;
-    int job_ = 0;  // the read under way
+    int job_ = 0;                                 // the read under way
+    StationSchedule::Clock::time_point asked_{};  // when it was asked
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "StationList.h"
 #include "StationSchedule.h"
 
@@ -49,8 +51,8 @@ TEST(StationScheduleTest, stationsTakeTurnsInTheOrderGiven) {
         const int due = schedule.Due(now);
         ASSERT_NE(due, -1);
         order.push_back(due);
-        now += 50ms;  // the read
-        schedule.Read(due, true, now);
+        schedule.Read(due, true, now, now + 50ms);
+        now += 50ms;
     }
     EXPECT_EQ(order, (std::vector<int>{5, 1, 17, 5, 1, 17}));
     // Nothing is due between the rounds.
@@ -72,11 +74,11 @@ TEST(StationScheduleTest, aSilentStationIsAskedLessOftenUntilItAnswers) {
         const int due = schedule.Due(now);
         if (due == 1) {
             asked.push_back(now);
-            schedule.Read(1, false, now + 500ms);  // a time-out
+            schedule.Read(1, false, now, now + 500ms);  // a time-out
             now += 500ms;
         } else {
             ++answeredOther;
-            schedule.Read(2, true, now + 50ms);
+            schedule.Read(2, true, now, now + 50ms);
             now += 50ms;
         }
     }
@@ -86,13 +88,14 @@ TEST(StationScheduleTest, aSilentStationIsAskedLessOftenUntilItAnswers) {
         EXPECT_EQ(std::chrono::duration_cast<std::chrono::milliseconds>(asked[i + 1] - asked[i]), gaps[i])
             << "gap " << i;
     EXPECT_EQ(schedule.Failures(1), static_cast<int>(asked.size()));
-    // The other station kept its interval: one read a second.
-    EXPECT_GE(answeredOther, 198);
+    // The other station kept its interval, one read a second, each time-out in its way putting
+    // off one read at most.
+    EXPECT_GE(answeredOther, 200 - static_cast<int>(asked.size()) - 1);
     EXPECT_LE(answeredOther, 201);
 
     schedule.MakeDue(1, now);
     EXPECT_EQ(schedule.Due(now), 1);
-    schedule.Read(1, true, now + 50ms);
+    schedule.Read(1, true, now, now + 50ms);
     EXPECT_EQ(schedule.Failures(1), 0);
     EXPECT_TRUE(schedule.NextDue() <= now + 1050ms);
 }
@@ -101,8 +104,27 @@ TEST(StationScheduleTest, aSilentStationIsAskedLessOftenUntilItAnswers) {
 TEST(StationScheduleTest, theBackOffNeverExceedsALongInterval) {
     StationSchedule schedule(120s);
     schedule.Add(3, t0);
-    schedule.Read(3, false, t0 + 500ms);
+    schedule.Read(3, false, t0, t0 + 500ms);
     EXPECT_EQ(schedule.NextDue(), t0 + 500ms + 120s);
-    schedule.Read(3, false, t0 + 121s);
+    schedule.Read(3, false, t0 + 120500ms, t0 + 121s);
     EXPECT_EQ(schedule.NextDue(), t0 + 121s + 120s);
+}
+
+// Four stations read back to back (a round longer than the interval) and a silent fifth: each of
+// the four gets the same share of the line, whatever its place in the list.
+TEST(StationScheduleTest, stationsReadBackToBackShareTheLineEvenly) {
+    StationSchedule schedule(100ms);
+    for (int a : {1, 2, 3, 4, 5}) schedule.Add(a, t0);
+    std::map<int, int> reads;
+    Clock::time_point now = t0;
+    while (now < t0 + 20s) {
+        now = std::max(now, schedule.NextDue());
+        const int due = schedule.Due(now);
+        const auto took = due == 5 ? 554ms : 46ms;
+        schedule.Read(due, due != 5, now, now + took);
+        now += took;
+        ++reads[due];
+    }
+    for (int a : {2, 3, 4}) EXPECT_LE(std::abs(reads[a] - reads[1]), 1) << a;
+    EXPECT_LE(reads[5], 8) << "the silent one asked less often";
 }
