@@ -59,8 +59,9 @@ int main(int argc, char* argv[]) {
             const int da = StoredDeviceAddress(settings);
             std::string problem;
             if (!simulator.Start(channel, da == Link::kBroadcast ? 0 : da, &problem))
-                dialogs.ShowException(QStringLiteral("Simulovaný regulátor nelze spustit: ") +
-                                      QString::fromStdString(problem));
+                dialogs.ShowException(
+                    QCoreApplication::translate("main", "Simulovaný regulátor nelze spustit: %1")
+                        .arg(QString::fromStdString(problem)));
         }
 
         bus.Start();

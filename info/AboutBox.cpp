@@ -23,32 +23,32 @@ AboutBox::AboutBox(const VersionStrings& versions, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       versions_(versions) {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("O aplikaci"));
+    setWindowTitle(tr("O aplikaci"));
 
     pa_info = MakeInfoPanel(this, kPanelSize);
 
     ProgramIcon = MakePicture(pa_info, QStringLiteral(":/kalvetra.svg"), QSize(81, 73));
 
-    QLabel* productName = MakeLabel(pa_info, "ProductName", QStringLiteral("Název produktu"));
+    QLabel* productName = MakeLabel(pa_info, "ProductName", tr("Název produktu"));
     QLabel* label6 = MakeLabel(pa_info, "Label6", QStringLiteral("Kalvetra"), true);
-    QLabel* compName = MakeLabel(pa_info, "LabelCompName", QStringLiteral("Název firmy"));
+    QLabel* compName = MakeLabel(pa_info, "LabelCompName", tr("Název firmy"));
     QLabel* company = MakeLabel(pa_info, "LabelCompany", QStringLiteral("OSTREL"), true);
-    QLabel* label1 = MakeLabel(pa_info, "Label1", QStringLiteral("Verze"));
+    QLabel* label1 = MakeLabel(pa_info, "Label1", tr("Verze"));
     lb_verze = MakeLabel(pa_info, "lb_verze", QString(), true);
 
     auto* bevel1 = new QFrame(pa_info);
     bevel1->setObjectName(QStringLiteral("Bevel1"));
     bevel1->setFrameStyle(QFrame::HLine | QFrame::Raised);
 
-    QLabel* label4 = MakeLabel(pa_info, "Label4", QStringLiteral("Minimální systémové požadavky"));
+    QLabel* label4 = MakeLabel(pa_info, "Label4", tr("Minimální systémové požadavky"));
     // What this build needs: the system it was built for and the Qt it runs on, the memory of a
     // desktop that runs Qt 6, and the screen its windows are made to fit.
     QLabel* label2 = MakeLabel(pa_info, "Label2", BuiltForSystemText());
     QLabel* label3 = MakeLabel(pa_info, "Label3", BuiltWithQtText());
-    QLabel* label7 = MakeLabel(pa_info, "Label7", QStringLiteral("-3 MB volného místa na pevném disku"));
-    QLabel* label8 = MakeLabel(pa_info, "Label8", QStringLiteral("-Systémová paměť 1 GB (2 GB doporučeno)"));
-    QLabel* label9 = MakeLabel(pa_info, "Label9", QStringLiteral("-Rozlišení 1024 × 768 nebo vyšší"));
-    QLabel* label10 = MakeLabel(pa_info, "Label10", ProgramAuthorNotice());
+    QLabel* label7 = MakeLabel(pa_info, "Label7", tr("-3 MB volného místa na pevném disku"));
+    QLabel* label8 = MakeLabel(pa_info, "Label8", tr("-Systémová paměť 1 GB (2 GB doporučeno)"));
+    QLabel* label9 = MakeLabel(pa_info, "Label9", tr("-Rozlišení 1024 × 768 nebo vyšší"));
+    QLabel* label10 = MakeLabel(pa_info, "Label10", ShownAuthorNotice());
 
     // The values' column moves right only when a caption would run into it.
     const int captions =
@@ -100,7 +100,7 @@ QString AboutBox::VersionText() const {
     if (table == versions_.constEnd()) return {};
     const auto version = table->constFind(QStringLiteral("FileVersion"));
     if (version == table->constEnd()) return {};
-    return QStringLiteral("Verze ") + *version;
+    return tr("Verze %1").arg(*version);
 }
 
 void AboutBox::showEvent(QShowEvent* event) {

@@ -33,20 +33,20 @@ IdentDialog::IdentDialog(BusThread& bus, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       bus_(bus) {
     setObjectName(QStringLiteral("about_ident"));
-    setWindowTitle(QStringLiteral("Identifikace"));
+    setWindowTitle(tr("Identifikace"));
 
     pa_info = MakeInfoPanel(this, kPanelSize);
 
     ProgramIcon = MakePicture(pa_info, QStringLiteral(":/icons/ostrel.svg"), QSize(137, 97));
 
-    QLabel* label1a = MakeLabel(pa_info, "Label1a", QStringLiteral("Výrobce:"));
+    QLabel* label1a = MakeLabel(pa_info, "Label1a", tr("Výrobce:"));
     QLabel* label2a = MakeLabel(pa_info, "Label2a", QStringLiteral("OSTREL v.o.s."), true);
     QLabel* internet = MakeLabel(pa_info, "lb_internet", QStringLiteral("http://"));
     QLabel* label4 = MakeLabel(pa_info, "Label4", QStringLiteral("www.ostrel.cz"), true);
-    QLabel* label1 = MakeLabel(pa_info, "Label1", QStringLiteral("Načtené parametry z regulátoru:"), true);
-    lb_zarizeni = new WrappedLabel(QStringLiteral("Typ zařízení - neidentifikováno"), pa_info);
+    QLabel* label1 = MakeLabel(pa_info, "Label1", tr("Načtené parametry z regulátoru:"), true);
+    lb_zarizeni = new WrappedLabel(tr("Typ zařízení - neidentifikováno"), pa_info);
     lb_zarizeni->setObjectName(QStringLiteral("lb_zarizeni"));
-    lb_verze = new WrappedLabel(QStringLiteral("Verze zařízení - neidentifikováno"), pa_info);
+    lb_verze = new WrappedLabel(tr("Verze zařízení - neidentifikováno"), pa_info);
     lb_verze->setObjectName(QStringLiteral("lb_verze"));
 
     // The values' column moves right only when a caption would run into it.

@@ -1,5 +1,7 @@
 #include "VersionInfo.h"
 
+#include <QCoreApplication>
+
 #ifndef KALVETRA_VERSION
 #error "KALVETRA_VERSION must be defined by the build (the project version)"
 #endif
@@ -7,7 +9,15 @@
 #error "KALVETRA_BUILT_FOR_SYSTEM and KALVETRA_BUILT_FOR_CPU must be defined by the build"
 #endif
 
-QString ProgramAuthorNotice() { return QStringLiteral("© 2026 OSTREL v.o.s. Všechna práva vyhrazena."); }
+namespace {
+// The table keeps the Czech notice; the About box shows it in the program's language.
+const char* const kAuthorNotice =
+    QT_TRANSLATE_NOOP("VersionInfo", "© 2026 OSTREL v.o.s. Všechna práva vyhrazena.");
+}  // namespace
+
+QString ProgramAuthorNotice() { return QString::fromUtf8(kAuthorNotice); }
+
+QString ShownAuthorNotice() { return QCoreApplication::translate("VersionInfo", kAuthorNotice); }
 
 const VersionStrings& ProgramVersionStrings() {
     static const VersionStrings strings{
@@ -35,10 +45,11 @@ QString LookupVersionString(const VersionStrings& strings, const QString& table,
 }
 
 QString BuiltForSystemText() {
-    return QStringLiteral("-%1, procesor %2")
+    return QCoreApplication::translate("VersionInfo", "-%1, procesor %2")
         .arg(QStringLiteral(KALVETRA_BUILT_FOR_SYSTEM), QStringLiteral(KALVETRA_BUILT_FOR_CPU));
 }
 
 QString BuiltWithQtText() {
-    return QStringLiteral("-Qt %1 nebo novější Qt 6").arg(QStringLiteral(QT_VERSION_STR));
+    return QCoreApplication::translate("VersionInfo", "-Qt %1 nebo novější Qt 6")
+        .arg(QStringLiteral(QT_VERSION_STR));
 }

@@ -13,8 +13,10 @@ const VersionStrings& ProgramVersionStrings();
 // The value of key in table; empty when either is missing.
 QString LookupVersionString(const VersionStrings& strings, const QString& table, const QString& key);
 
-// The author notice shown in the About box; also the table's "LegalCopyright".
+// The author notice: the table's "LegalCopyright", in Czech, and as the About box shows it, in
+// the program's language.
 QString ProgramAuthorNotice();
+QString ShownAuthorNotice();
 
 // What this build needs, as the About box lists it: the system and processor it was built for,
 // and the Qt it was built with (or a later Qt 6).

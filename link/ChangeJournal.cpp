@@ -1,5 +1,6 @@
 #include "ChangeJournal.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -102,13 +103,15 @@ bool ChangeJournal::Append(const QList<JournalRecord>& records, QString* error) 
     if (records.isEmpty()) return true;
     const QFileInfo info(path_);
     if (!QDir().mkpath(info.absolutePath()))
-        return fail(QStringLiteral("%1: the folder cannot be made").arg(info.absolutePath()));
+        return fail(QCoreApplication::translate("ChangeJournal", "%1: the folder cannot be made")
+                        .arg(info.absolutePath()));
 
     QLockFile lock(path_ + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs)) {
-        return fail(lock.error() == QLockFile::LockFailedError
-                        ? QStringLiteral("%1: held by another program").arg(path_)
-                        : QStringLiteral("%1.lock: cannot be made").arg(path_));
+        return fail(
+            lock.error() == QLockFile::LockFailedError
+                ? QCoreApplication::translate("ChangeJournal", "%1: held by another program").arg(path_)
+                : QCoreApplication::translate("ChangeJournal", "%1.lock: cannot be made").arg(path_));
     }
     QFile file(path_);
     if (file.exists() && file.size() > kRotateBytes) {

@@ -1,5 +1,6 @@
 #include "DeviceFacts.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 DeviceFacts DeviceFacts::Of(const QString& path) {
@@ -21,21 +22,31 @@ QString OpenFailureReason(QSerialPort::SerialPortError error, const QString& sys
                           const DeviceFacts& facts) {
     // With no path (the text names it already): "zařízení neexistuje", "je to složka, …".
     const bool named = !path.isEmpty();
-    const QString device = named ? QStringLiteral("zařízení %1").arg(path) : QStringLiteral("zařízení");
     if (error == QSerialPort::DeviceNotFoundError || !facts.exists)
-        return device + QStringLiteral(" neexistuje");
+        return named ? QCoreApplication::translate("DeviceFacts", "zařízení %1 neexistuje").arg(path)
+                     : QCoreApplication::translate("DeviceFacts", "zařízení neexistuje");
     if (facts.folder)
-        return named ? QStringLiteral("%1 je složka, ne zařízení").arg(path)
-                     : QStringLiteral("je to složka, ne zařízení");
+        return named ? QCoreApplication::translate("DeviceFacts", "%1 je složka, ne zařízení").arg(path)
+                     : QCoreApplication::translate("DeviceFacts", "je to složka, ne zařízení");
     if (!facts.accessible) {
-        QString denied = QStringLiteral("přístup k %1 odepřen").arg(device);
-        if (facts.group.isEmpty()) return denied;
-        return denied + QStringLiteral(", uživatel není ve skupině %1").arg(facts.group);
+        if (facts.group.isEmpty())
+            return named
+                       ? QCoreApplication::translate("DeviceFacts", "přístup k zařízení %1 odepřen").arg(path)
+                       : QCoreApplication::translate("DeviceFacts", "přístup k zařízení odepřen");
+        return named ? QCoreApplication::translate(
+                           "DeviceFacts", "přístup k zařízení %1 odepřen, uživatel není ve skupině %2")
+                           .arg(path, facts.group)
+                     : QCoreApplication::translate("DeviceFacts",
+                                                   "přístup k zařízení odepřen, uživatel není ve skupině %1")
+                           .arg(facts.group);
     }
     // Refused though the user may use it: another program holds it (its lock, or exclusive use).
-    if (error == QSerialPort::PermissionError) return device + QStringLiteral(" používá jiný program");
+    if (error == QSerialPort::PermissionError)
+        return named
+                   ? QCoreApplication::translate("DeviceFacts", "zařízení %1 používá jiný program").arg(path)
+                   : QCoreApplication::translate("DeviceFacts", "zařízení používá jiný program");
     if (error == QSerialPort::UnsupportedOperationError)
-        return named ? QStringLiteral("%1 není sériové zařízení").arg(path)
-                     : QStringLiteral("není to sériové zařízení");
-    return QStringLiteral("systém hlásí: %1").arg(systemText);
+        return named ? QCoreApplication::translate("DeviceFacts", "%1 není sériové zařízení").arg(path)
+                     : QCoreApplication::translate("DeviceFacts", "není to sériové zařízení");
+    return QCoreApplication::translate("DeviceFacts", "systém hlásí: %1").arg(systemText);
 }

@@ -14,8 +14,8 @@ struct DeviceFacts {
     static DeviceFacts Of(const QString& path);
 };
 
-// The reason, in Czech, why path did not open or could not be configured: error is the port
-// object's error kind, systemText its own words, used when nothing more telling is known. An
-// empty path leaves the device unnamed, for a text that names it already.
+// The reason, in the program's language (Czech where no translator is installed), why path did not open or
+// could not be configured: error is the port object's error kind, systemText its own words, used when nothing
+// more telling is known. An empty path leaves the device unnamed, for a text that names it already.
 QString OpenFailureReason(QSerialPort::SerialPortError error, const QString& systemText, const QString& path,
                           const DeviceFacts& facts);

@@ -46,45 +46,60 @@ void LinkStatistics::Add(const TrafficEntry& entry) {
 
 void LinkStatistics::Reset() { counts_ = {}; }
 
-QString LinkStatistics::KindName(TransactionKind kind) {
-    switch (kind) {
-        case TransactionKind::ReadTable:
-            return QStringLiteral("čtení tabulky");
-        case TransactionKind::WriteTable:
-            return QStringLiteral("zápis tabulky");
-        case TransactionKind::Eeprom:
-            return QStringLiteral("uložení do EEPROM");
-        case TransactionKind::Text:
-            return QStringLiteral("text typu/verze");
-        case TransactionKind::Probe:
-            return QStringLiteral("dotaz na stanici");
-        case TransactionKind::Other:
-            return QStringLiteral("jiné");
-    }
-    return {};
+namespace {
+// In the order of TransactionKind.
+const char* const kKindNames[kTransactionKinds] = {QT_TRANSLATE_NOOP("LinkStatistics", "čtení tabulky"),
+                                                   QT_TRANSLATE_NOOP("LinkStatistics", "zápis tabulky"),
+                                                   QT_TRANSLATE_NOOP("LinkStatistics", "uložení do EEPROM"),
+                                                   QT_TRANSLATE_NOOP("LinkStatistics", "text typu/verze"),
+                                                   QT_TRANSLATE_NOOP("LinkStatistics", "dotaz na stanici"),
+                                                   QT_TRANSLATE_NOOP("LinkStatistics", "jiné")};
+
+const char* const kColumnNames[] = {QT_TRANSLATE_NOOP("LinkStatistics", "druh"),
+                                    QT_TRANSLATE_NOOP("LinkStatistics", "počet"),
+                                    QT_TRANSLATE_NOOP("LinkStatistics", "úspěšné"),
+                                    QT_TRANSLATE_NOOP("LinkStatistics", "bez odpovědi"),
+                                    QT_TRANSLATE_NOOP("LinkStatistics", "port nedostupný"),
+                                    QT_TRANSLATE_NOOP("LinkStatistics", "chybné odpovědi"),
+                                    QT_TRANSLATE_NOOP("LinkStatistics", "opakování"),
+                                    QT_TRANSLATE_NOOP("LinkStatistics", "odmítnuté zápisy"),
+                                    QT_TRANSLATE_NOOP("LinkStatistics", "odpovědi jiné stanice"),
+                                    QT_TRANSLATE_NOOP("LinkStatistics", "medián [ms]"),
+                                    QT_TRANSLATE_NOOP("LinkStatistics", "max. [ms]")};
+
+const char* KindSource(TransactionKind kind) {
+    const int k = static_cast<int>(kind);
+    return k >= 0 && k < kTransactionKinds ? kKindNames[k] : "";
 }
+}  // namespace
+
+QString LinkStatistics::KindName(TransactionKind kind) { return QString::fromUtf8(KindSource(kind)); }
+
+QString LinkStatistics::ShownKindName(TransactionKind kind) { return tr(KindSource(kind)); }
 
 QStringList LinkStatistics::ColumnNames() {
-    return {QStringLiteral("druh"),
-            QStringLiteral("počet"),
-            QStringLiteral("úspěšné"),
-            QStringLiteral("bez odpovědi"),
-            QStringLiteral("port nedostupný"),
-            QStringLiteral("chybné odpovědi"),
-            QStringLiteral("opakování"),
-            QStringLiteral("odmítnuté zápisy"),
-            QStringLiteral("odpovědi jiné stanice"),
-            QStringLiteral("medián [ms]"),
-            QStringLiteral("max. [ms]")};
+    QStringList names;
+    for (const char* name : kColumnNames) names.append(QString::fromUtf8(name));
+    return names;
 }
 
-QList<QStringList> LinkStatistics::Rows() const {
+QStringList LinkStatistics::ShownColumnNames() {
+    QStringList names;
+    for (const char* name : kColumnNames) names.append(tr(name));
+    return names;
+}
+
+QList<QStringList> LinkStatistics::Rows() const { return Rows(&LinkStatistics::KindName); }
+
+QList<QStringList> LinkStatistics::ShownRows() const { return Rows(&LinkStatistics::ShownKindName); }
+
+QList<QStringList> LinkStatistics::Rows(QString (*kindName)(TransactionKind)) const {
     QList<QStringList> rows;
     const auto ms = [](int value) { return value < 0 ? QStringLiteral("–") : QString::number(value); };
     for (int k = 0; k < kTransactionKinds; ++k) {
         const Counts& c = counts_[k];
         if (c.count == 0 && c.resends == 0) continue;
-        rows.append({KindName(static_cast<TransactionKind>(k)), QString::number(c.count),
+        rows.append({kindName(static_cast<TransactionKind>(k)), QString::number(c.count),
                      QString::number(c.successes), QString::number(c.timeOuts),
                      QString::number(c.portFailures), QString::number(c.badAnswers),
                      QString::number(c.resends), QString::number(c.refused), QString::number(c.otherStations),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -9,6 +10,8 @@
 
 // Counts of the transactions per kind, fed with the traffic tap's lines.
 class LinkStatistics {
+    Q_DECLARE_TR_FUNCTIONS(LinkStatistics)
+
 public:
     struct Counts {
         int count = 0;
@@ -30,7 +33,7 @@ public:
     void Reset();
     [[nodiscard]] const Counts& Of(TransactionKind kind) const { return counts_[static_cast<int>(kind)]; }
 
-    // "čtení tabulky", "zápis tabulky" …
+    // "čtení tabulky", "zápis tabulky" …, in Czech as the command line's report prints them.
     static QString KindName(TransactionKind kind);
     static QStringList ColumnNames();
     // One row of texts per kind that has been seen, in the order of ColumnNames().
@@ -38,6 +41,13 @@ public:
     // The rows as an aligned plain-text table with its heading.
     [[nodiscard]] QString Report() const;
 
+    // The same in the program's language, for the traffic window.
+    static QString ShownKindName(TransactionKind kind);
+    static QStringList ShownColumnNames();
+    [[nodiscard]] QList<QStringList> ShownRows() const;
+
 private:
+    [[nodiscard]] QList<QStringList> Rows(QString (*kindName)(TransactionKind)) const;
+
     std::array<Counts, kTransactionKinds> counts_{};
 };

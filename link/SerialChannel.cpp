@@ -76,7 +76,7 @@ void SerialChannel::OpenDevice(const QString& device, const QString& name) {
         portPath_.clear();
         const QString reason =
             OpenFailureReason(error, systemText, device == name ? QString() : device, facts);
-        throw PortError(QStringLiteral("Sériový port %1 nelze otevřít: %2").arg(name, reason));
+        throw PortError(tr("Sériový port %1 nelze otevřít: %2").arg(name, reason));
     }
     lost_ = false;
     // The driver queue: the port object buffers no more than this before the driver holds back.
@@ -102,7 +102,7 @@ void SerialChannel::ReinitPort() {
     if (inProcess_ && inProcessOpen_) return;
     const bool applied = ApplyLineSettings();
     if (!applied) {
-        QString reason = QStringLiteral("port není otevřen");
+        QString reason = tr("port není otevřen");
         if (port_.isOpen()) {
             failureReason_ = port_.errorString();
             reason = OpenFailureReason(port_.error(), failureReason_,
@@ -112,7 +112,7 @@ void SerialChannel::ReinitPort() {
             failureReason_ = QStringLiteral("no port is open");
         }
         port_.clearError();
-        FailOpen(QStringLiteral("Nepodařila se reinicializace portu %1: %2").arg(name, reason));
+        FailOpen(tr("Nepodařila se reinicializace portu %1: %2").arg(name, reason));
     }
 }
 

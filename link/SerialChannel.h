@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QSerialPort>
 #include <QString>
 
@@ -10,8 +11,11 @@
 // A read of n bytes returns when the n-th byte arrives, when more than 100 ms pass between two
 // bytes, or after 500 + 2·n ms at the latest. A write returns when the frame has left the port;
 // a failed one leaves nothing queued. Open and re-initialise failures throw PortError with the
-// Czech text and the system's reason, and leave no port chosen (PortIndex 0, no path).
+// text in the program's language and the system's reason, and leave no port chosen (PortIndex 0,
+// no path).
 class SerialChannel : public Line {
+    Q_DECLARE_TR_FUNCTIONS(SerialChannel)
+
 public:
     static constexpr int kQueueSize = 256;
     static constexpr int kReadIntervalMs = 100;

@@ -1,5 +1,6 @@
 #include "SettingsTable.h"
 
+#include <QCoreApplication>
 #include <QLatin1String>
 
 namespace {
@@ -8,14 +9,39 @@ using K = SettingKind;
 
 constexpr const char* kSensorTypes[] = {"0-20mA", "4-20mA"};
 constexpr const char* kDecimalPoints[] = {"0000.", "000.0", "00.00"};
-constexpr const char* kRelayModes[] = {"Bez funkce (no)", "Při poruše zapne (ON)", "Při poruše vypne (OFF)"};
+constexpr const char* kRelayModes[] = {QT_TRANSLATE_NOOP("SettingsTable", "Bez funkce (no)"),
+                                       QT_TRANSLATE_NOOP("SettingsTable", "Při poruše zapne (ON)"),
+                                       QT_TRANSLATE_NOOP("SettingsTable", "Při poruše vypne (OFF)")};
 constexpr const char* kFilters[] = {"0", "1", "2",  "3",  "4",  "5",  "6",  "7",
                                     "8", "9", "10", "11", "12", "13", "14", "15"};
-constexpr const char* kKeypad[] = {"odemčena", "zamčena"};
-constexpr const char* kRegulationTypes[] = {"Dvoustavová regulace", "Třístavová regulace"};
-constexpr const char* kMonths[] = {"Leden",    "Únor",  "Březen", "Duben", "Květen",   "Červen",
-                                   "Červenec", "Srpen", "Září",   "Říjen", "Listopad", "Prosinec"};
-constexpr const char* kWeekdays[] = {"Pondělí", "Úterý", "Středa", "Čtvrtek", "Pátek", "Sobota", "Neděle"};
+constexpr const char* kKeypad[] = {QT_TRANSLATE_NOOP("SettingsTable", "odemčena"),
+                                   QT_TRANSLATE_NOOP("SettingsTable", "zamčena")};
+constexpr const char* kRegulationTypes[] = {QT_TRANSLATE_NOOP("SettingsTable", "Dvoustavová regulace"),
+                                            QT_TRANSLATE_NOOP("SettingsTable", "Třístavová regulace")};
+constexpr const char* kMonths[] = {
+    QT_TRANSLATE_NOOP("SettingsTable", "Leden"),    QT_TRANSLATE_NOOP("SettingsTable", "Únor"),
+    QT_TRANSLATE_NOOP("SettingsTable", "Březen"),   QT_TRANSLATE_NOOP("SettingsTable", "Duben"),
+    QT_TRANSLATE_NOOP("SettingsTable", "Květen"),   QT_TRANSLATE_NOOP("SettingsTable", "Červen"),
+    QT_TRANSLATE_NOOP("SettingsTable", "Červenec"), QT_TRANSLATE_NOOP("SettingsTable", "Srpen"),
+    QT_TRANSLATE_NOOP("SettingsTable", "Září"),     QT_TRANSLATE_NOOP("SettingsTable", "Říjen"),
+    QT_TRANSLATE_NOOP("SettingsTable", "Listopad"), QT_TRANSLATE_NOOP("SettingsTable", "Prosinec")};
+constexpr const char* kWeekdays[] = {
+    QT_TRANSLATE_NOOP("SettingsTable", "Pondělí"), QT_TRANSLATE_NOOP("SettingsTable", "Úterý"),
+    QT_TRANSLATE_NOOP("SettingsTable", "Středa"),  QT_TRANSLATE_NOOP("SettingsTable", "Čtvrtek"),
+    QT_TRANSLATE_NOOP("SettingsTable", "Pátek"),   QT_TRANSLATE_NOOP("SettingsTable", "Sobota"),
+    QT_TRANSLATE_NOOP("SettingsTable", "Neděle")};
+
+// The pages' captions, as the window lists them.
+constexpr const char* kCurvePage = QT_TRANSLATE_NOOP("SettingsTable", "Ekviterm");
+constexpr const char* kOnOffPage = QT_TRANSLATE_NOOP("SettingsTable", "Regulace ONOF");
+constexpr const char* kSensor1Page = QT_TRANSLATE_NOOP("SettingsTable", "Snímač 1");
+constexpr const char* kSensor2Page = QT_TRANSLATE_NOOP("SettingsTable", "Snímač 2");
+constexpr const char* kClockPage = QT_TRANSLATE_NOOP("SettingsTable", "Čas");
+constexpr const char* kErrorPage = QT_TRANSLATE_NOOP("SettingsTable", "Error");
+constexpr const char* kOtherPage = QT_TRANSLATE_NOOP("SettingsTable", "Ostatní");
+constexpr const char* kPidPage = QT_TRANSLATE_NOOP("SettingsTable", "PID");
+constexpr const char* kRegoPage = QT_TRANSLATE_NOOP("SettingsTable", "REGO");
+constexpr const char* kWeekPage = QT_TRANSLATE_NOOP("SettingsTable", "Týdenní režim");
 
 constexpr SettingRange kCurve{0, 100};  // the label states none; every heating water temperature
 constexpr SettingRange kShift{-50, 50};
@@ -27,126 +53,151 @@ constexpr SettingRange kPidTime{0.01, 9999};
 // clang-format off
 // A row a setting, each kept on its lines.
 constexpr SettingRow kRows[] = {
-    {.table = 0, .field = "WaterAt0", .page = "Ekviterm", .control = "ed_sp0",
-     .label = "Teplota vody při 0°C venkovní teploty", .unit = "°C", .initial = "80", .range = kCurve,
+    {.table = 0, .field = "WaterAt0", .page = kCurvePage, .control = "ed_sp0",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Teplota vody při 0°C venkovní teploty"),
+     .unit = "°C", .initial = "80", .range = kCurve,
      .bridgeKey = "water_at_0", .bridgeName = "Teplota vody při 0 °C venku"},
-    {.table = 0, .field = "WaterAt20", .page = "Ekviterm", .control = "ed_sp20",
-     .label = "Teplota vody při 20°C venkovní teploty", .unit = "°C", .initial = "20", .range = kCurve,
+    {.table = 0, .field = "WaterAt20", .page = kCurvePage, .control = "ed_sp20",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Teplota vody při 20°C venkovní teploty"),
+     .unit = "°C", .initial = "20", .range = kCurve,
      .bridgeKey = "water_at_20", .bridgeName = "Teplota vody při 20 °C venku"},
 
-    {.table = 4, .field = "BaseHeaterDrop", .page = "Regulace ONOF", .control = "ed_prvni_low",
-     .label = "Základní ohřívač pokles o (-20 až 0°C)", .unit = "°C", .initial = "-1,5",
-     .range = kHeaterDrop},
-    {.table = 4, .field = "BaseHeaterRise", .page = "Regulace ONOF", .control = "ed_prvni_high",
-     .label = "Základní ohřívač překročení o (0 až 20°C)", .unit = "°C", .initial = "3",
-     .range = kHeaterRise},
-    {.table = 4, .field = "PeakHeaterDrop", .page = "Regulace ONOF", .control = "ed_druhy_low",
-     .label = "Špičkový ohřívač pokles o (-20 až 0°C)", .unit = "°C", .initial = "-3",
-     .range = kHeaterDrop},
-    {.table = 4, .field = "PeakHeaterRise", .page = "Regulace ONOF", .control = "ed_druhy_high",
-     .label = "Špičkový ohřívač překročení o (0 až 20°C)", .unit = "°C", .initial = "1,5",
-     .range = kHeaterRise},
+    {.table = 4, .field = "BaseHeaterDrop", .page = kOnOffPage, .control = "ed_prvni_low",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Základní ohřívač pokles o (-20 až 0°C)"),
+     .unit = "°C", .initial = "-1,5", .range = kHeaterDrop},
+    {.table = 4, .field = "BaseHeaterRise", .page = kOnOffPage, .control = "ed_prvni_high",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Základní ohřívač překročení o (0 až 20°C)"),
+     .unit = "°C", .initial = "3", .range = kHeaterRise},
+    {.table = 4, .field = "PeakHeaterDrop", .page = kOnOffPage, .control = "ed_druhy_low",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Špičkový ohřívač pokles o (-20 až 0°C)"),
+     .unit = "°C", .initial = "-3", .range = kHeaterDrop},
+    {.table = 4, .field = "PeakHeaterRise", .page = kOnOffPage, .control = "ed_druhy_high",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Špičkový ohřívač překročení o (0 až 20°C)"),
+     .unit = "°C", .initial = "1,5", .range = kHeaterRise},
 
-    {.table = 1, .field = "Type", .page = "Snímač 1", .control = "cb_type1",
-     .label = "Typ snímače", .kind = K::Choice, .choices = kSensorTypes, .initial = "4-20mA"},
-    {.table = 1, .field = "DecimalPoint", .page = "Snímač 1", .control = "cb_dp1",
-     .label = "Desetinná tečka", .kind = K::Choice, .choices = kDecimalPoints, .initial = "000.0"},
-    {.table = 1, .field = "RangeStart", .page = "Snímač 1", .control = "ed_strs1",
-     .label = "Začátek rozsahu (-999 až 9999°C)", .unit = "°C", .initial = "0", .range = kSensorRange},
-    {.table = 1, .field = "RangeEnd", .page = "Snímač 1", .control = "ed_ends1",
-     .label = "Konec rozsahu (-999 až 9999°C)", .unit = "°C", .initial = "100", .range = kSensorRange},
+    {.table = 1, .field = "Type", .page = kSensor1Page, .control = "cb_type1",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Typ snímače"),
+     .kind = K::Choice, .choices = kSensorTypes, .initial = "4-20mA"},
+    {.table = 1, .field = "DecimalPoint", .page = kSensor1Page, .control = "cb_dp1",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Desetinná tečka"),
+     .kind = K::Choice, .choices = kDecimalPoints, .initial = "000.0"},
+    {.table = 1, .field = "RangeStart", .page = kSensor1Page, .control = "ed_strs1",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Začátek rozsahu (-999 až 9999°C)"),
+     .unit = "°C", .initial = "0", .range = kSensorRange},
+    {.table = 1, .field = "RangeEnd", .page = kSensor1Page, .control = "ed_ends1",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Konec rozsahu (-999 až 9999°C)"),
+     .unit = "°C", .initial = "100", .range = kSensorRange},
 
-    {.table = 2, .field = "Type", .page = "Snímač 2", .control = "cb_type2",
-     .label = "Typ snímače", .kind = K::Choice, .choices = kSensorTypes, .initial = "4-20mA"},
-    {.table = 2, .field = "DecimalPoint", .page = "Snímač 2", .control = "cb_dp2",
-     .label = "Desetinná tečka", .kind = K::Choice, .choices = kDecimalPoints, .initial = "000.0"},
-    {.table = 2, .field = "RangeStart", .page = "Snímač 2", .control = "ed_strs2",
-     .label = "Začátek rozsahu (-999 až 9999°C)", .unit = "°C", .initial = "-50", .range = kSensorRange},
-    {.table = 2, .field = "RangeEnd", .page = "Snímač 2", .control = "ed_ends2",
-     .label = "Konec rozsahu (-999 až 9999°C)", .unit = "°C", .initial = "50", .range = kSensorRange},
+    {.table = 2, .field = "Type", .page = kSensor2Page, .control = "cb_type2",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Typ snímače"),
+     .kind = K::Choice, .choices = kSensorTypes, .initial = "4-20mA"},
+    {.table = 2, .field = "DecimalPoint", .page = kSensor2Page, .control = "cb_dp2",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Desetinná tečka"),
+     .kind = K::Choice, .choices = kDecimalPoints, .initial = "000.0"},
+    {.table = 2, .field = "RangeStart", .page = kSensor2Page, .control = "ed_strs2",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Začátek rozsahu (-999 až 9999°C)"),
+     .unit = "°C", .initial = "-50", .range = kSensorRange},
+    {.table = 2, .field = "RangeEnd", .page = kSensor2Page, .control = "ed_ends2",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Konec rozsahu (-999 až 9999°C)"),
+     .unit = "°C", .initial = "50", .range = kSensorRange},
 
-    {.table = 15, .field = "Hour", .page = "Čas", .control = "ed_realhod",
-     .label = "Hodiny", .initial = "0"},
-    {.table = 15, .field = "Minute", .page = "Čas", .control = "ed_realmin",
-     .label = "Minuty", .initial = "0"},
-    {.table = 15, .field = "Day", .page = "Čas", .control = "ed_den",
-     .label = "Den", .initial = "1"},
-    {.table = 15, .field = "Month", .page = "Čas", .control = "cb_mesic",
-     .label = "Měsíc", .kind = K::ChoiceFromOne, .choices = kMonths, .initial = "Leden"},
-    {.table = 15, .field = "Year", .page = "Čas", .control = "ed_rok",
-     .label = "Rok (poslední dvojčíslí)", .initial = "02"},
-    {.table = 15, .field = "Weekday", .page = "Čas", .control = "cb_denty",
-     .label = "Den v týdnu", .kind = K::ChoiceFromOne, .choices = kWeekdays, .initial = "Pondělí"},
-    {.table = 15, .field = "Second", .page = "Čas", .kind = K::Fixed},
+    {.table = 15, .field = "Hour", .page = kClockPage, .control = "ed_realhod",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Hodiny"), .initial = "0"},
+    {.table = 15, .field = "Minute", .page = kClockPage, .control = "ed_realmin",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Minuty"), .initial = "0"},
+    {.table = 15, .field = "Day", .page = kClockPage, .control = "ed_den",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Den"), .initial = "1"},
+    {.table = 15, .field = "Month", .page = kClockPage, .control = "cb_mesic",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Měsíc"),
+     .kind = K::ChoiceFromOne, .choices = kMonths, .initial = "Leden"},
+    {.table = 15, .field = "Year", .page = kClockPage, .control = "ed_rok",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Rok (poslední dvojčíslí)"), .initial = "02"},
+    {.table = 15, .field = "Weekday", .page = kClockPage, .control = "cb_denty",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Den v týdnu"),
+     .kind = K::ChoiceFromOne, .choices = kWeekdays, .initial = "Pondělí"},
+    {.table = 15, .field = "Second", .page = kClockPage, .kind = K::Fixed},
 
-    {.table = 5, .field = "Relay1Mode", .page = "Error", .control = "cb_rele1",
-     .label = "Nastavení chování relé 1 při error", .kind = K::Choice, .choices = kRelayModes,
-     .initial = "Bez funkce (no)"},
-    {.table = 5, .field = "Relay2Mode", .page = "Error", .control = "cb_rele2",
-     .label = "Nastavení chování relé 2 při error", .kind = K::Choice, .choices = kRelayModes,
-     .initial = "Bez funkce (no)"},
-    {.table = 5, .field = "AuxBytes[0]", .page = "Error", .kind = K::Fixed},
-    {.table = 5, .field = "AuxBytes[1]", .page = "Error", .kind = K::Fixed},
-    {.table = 5, .field = "AuxBytes[2]", .page = "Error", .kind = K::Fixed},
+    {.table = 5, .field = "Relay1Mode", .page = kErrorPage, .control = "cb_rele1",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Nastavení chování relé 1 při error"),
+     .kind = K::Choice, .choices = kRelayModes, .initial = "Bez funkce (no)"},
+    {.table = 5, .field = "Relay2Mode", .page = kErrorPage, .control = "cb_rele2",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Nastavení chování relé 2 při error"),
+     .kind = K::Choice, .choices = kRelayModes, .initial = "Bez funkce (no)"},
+    {.table = 5, .field = "AuxBytes[0]", .page = kErrorPage, .kind = K::Fixed},
+    {.table = 5, .field = "AuxBytes[1]", .page = kErrorPage, .kind = K::Fixed},
+    {.table = 5, .field = "AuxBytes[2]", .page = kErrorPage, .kind = K::Fixed},
 
-    {.table = 6, .field = "Filter", .page = "Ostatní", .control = "cb_filtr",
-     .label = "Nastavení filtru (0 až 15)", .kind = K::Choice, .choices = kFilters, .initial = "8",
-     .range = SettingRange{0, 15}},
-    {.table = 6, .field = "Password", .page = "Ostatní", .control = "ed_heslo",
-     .label = "Nastavení hesla (0 až 9999)", .kind = K::Secret, .initial = "0",
-     .range = SettingRange{0, 9999}},
-    {.table = 6, .field = "KeypadLock", .page = "Ostatní", .control = "cb_lock",
-     .label = "Klávesnice", .kind = K::Choice, .choices = kKeypad, .initial = "odemčena"},
-    {.table = 6, .field = "AuxByte", .page = "Ostatní", .kind = K::Fixed},
-    {.table = 7, .field = "Address", .page = "Ostatní", .control = "ed_adresa",
-     .label = "Adresa regulátoru (0 až 126)", .kind = K::Address, .initial = "0",
-     .range = SettingRange{0, 126}},
-    {.table = 7, .field = "AuxWord", .page = "Ostatní", .kind = K::Fixed, .fixed = 60},
+    {.table = 6, .field = "Filter", .page = kOtherPage, .control = "cb_filtr",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Nastavení filtru (0 až 15)"),
+     .kind = K::Choice, .choices = kFilters, .initial = "8", .range = SettingRange{0, 15}},
+    {.table = 6, .field = "Password", .page = kOtherPage, .control = "ed_heslo",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Nastavení hesla (0 až 9999)"),
+     .kind = K::Secret, .initial = "0", .range = SettingRange{0, 9999}},
+    {.table = 6, .field = "KeypadLock", .page = kOtherPage, .control = "cb_lock",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Klávesnice"),
+     .kind = K::Choice, .choices = kKeypad, .initial = "odemčena"},
+    {.table = 6, .field = "AuxByte", .page = kOtherPage, .kind = K::Fixed},
+    {.table = 7, .field = "Address", .page = kOtherPage, .control = "ed_adresa",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Adresa regulátoru (0 až 126)"),
+     .kind = K::Address, .initial = "0", .range = SettingRange{0, 126}},
+    {.table = 7, .field = "AuxWord", .page = kOtherPage, .kind = K::Fixed, .fixed = 60},
 
-    {.table = 17, .field = "Gain", .page = "PID", .control = "ed_pb",
-     .label = "Zesílení (±500)", .range = SettingRange{-500, 500}},
-    {.table = 17, .field = "Integral", .page = "PID", .control = "ed_ti",
-     .label = "Integrační konstanta (0,01-9999)", .range = kPidTime},
-    {.table = 17, .field = "Derivative", .page = "PID", .control = "ed_di",
-     .label = "Derivační konstanta (0,01-9999)", .range = kPidTime},
+    {.table = 17, .field = "Gain", .page = kPidPage, .control = "ed_pb",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Zesílení (±500)"), .range = SettingRange{-500, 500}},
+    {.table = 17, .field = "Integral", .page = kPidPage, .control = "ed_ti",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Integrační konstanta (0,01-9999)"), .range = kPidTime},
+    {.table = 17, .field = "Derivative", .page = kPidPage, .control = "ed_di",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Derivační konstanta (0,01-9999)"), .range = kPidTime},
 
-    {.table = 4, .field = "RegulationType", .page = "REGO", .control = "cb_rego",
-     .label = "Volba typu regulace", .kind = K::Choice, .choices = kRegulationTypes,
-     .initial = "Dvoustavová regulace"},
-    {.table = 4, .field = "ServoRunTime", .page = "REGO", .control = "ed_dser",
-     .label = "Doba přeběhu servopohonu (5-1000s)", .unit = "s", .range = SettingRange{5, 1000}},
-    {.table = 4, .field = "DeadBand", .page = "REGO", .control = "ed_dead",
-     .label = "Necitlivost (0-10%)", .unit = "%", .range = SettingRange{0, 10}},
-    {.table = 4, .field = "YoutFilter", .page = "REGO", .control = "ed_f2",
-     .label = "Filtr YOUT (0-16)", .range = SettingRange{0, 16}},
-    {.table = 4, .field = "AuxWord", .page = "REGO", .kind = K::Fixed, .fixed = 5},
+    {.table = 4, .field = "RegulationType", .page = kRegoPage, .control = "cb_rego",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Volba typu regulace"),
+     .kind = K::Choice, .choices = kRegulationTypes, .initial = "Dvoustavová regulace"},
+    {.table = 4, .field = "ServoRunTime", .page = kRegoPage, .control = "ed_dser",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Doba přeběhu servopohonu (5-1000s)"),
+     .unit = "s", .range = SettingRange{5, 1000}},
+    {.table = 4, .field = "DeadBand", .page = kRegoPage, .control = "ed_dead",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Necitlivost (0-10%)"),
+     .unit = "%", .range = SettingRange{0, 10}},
+    {.table = 4, .field = "YoutFilter", .page = kRegoPage, .control = "ed_f2",
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Filtr YOUT (0-16)"), .range = SettingRange{0, 16}},
+    {.table = 4, .field = "AuxWord", .page = kRegoPage, .kind = K::Fixed, .fixed = 5},
 
-    {.table = 8, .field = "Shift[0]", .page = "Týdenní režim",
-     .label = "Úroveň 1: Posuv teploty vody (±50°C)", .unit = "°C", .range = kShift,
-     .bridgeKey = "shift_%1_1", .bridgeName = "Posuv %1 úroveň 1"},
-    {.table = 8, .field = "Shift[1]", .page = "Týdenní režim",
-     .label = "Úroveň 2: Posuv teploty vody (±50°C)", .unit = "°C", .range = kShift,
-     .bridgeKey = "shift_%1_2", .bridgeName = "Posuv %1 úroveň 2"},
-    {.table = 8, .field = "Shift[2]", .page = "Týdenní režim",
-     .label = "Úroveň 3: Posuv teploty vody (±50°C)", .unit = "°C", .range = kShift,
-     .bridgeKey = "shift_%1_3", .bridgeName = "Posuv %1 úroveň 3"},
-    {.table = 8, .field = "Shift[3]", .page = "Týdenní režim",
-     .label = "Úroveň 4: Posuv teploty vody (±50°C)", .unit = "°C", .range = kShift,
-     .bridgeKey = "shift_%1_4", .bridgeName = "Posuv %1 úroveň 4"},
-    {.table = 8, .field = "Hour[0]", .page = "Týdenní režim", .label = "Úroveň 1: Hodina posuvu"},
-    {.table = 8, .field = "Hour[1]", .page = "Týdenní režim", .label = "Úroveň 2: Hodina posuvu"},
-    {.table = 8, .field = "Hour[2]", .page = "Týdenní režim", .label = "Úroveň 3: Hodina posuvu"},
-    {.table = 8, .field = "Hour[3]", .page = "Týdenní režim", .label = "Úroveň 4: Hodina posuvu"},
-    {.table = 8, .field = "Minute[0]", .page = "Týdenní režim", .label = "Úroveň 1: Minuta posuvu"},
-    {.table = 8, .field = "Minute[1]", .page = "Týdenní režim", .label = "Úroveň 2: Minuta posuvu"},
-    {.table = 8, .field = "Minute[2]", .page = "Týdenní režim", .label = "Úroveň 3: Minuta posuvu"},
-    {.table = 8, .field = "Minute[3]", .page = "Týdenní režim", .label = "Úroveň 4: Minuta posuvu"},
+    {.table = 8, .field = "Shift[0]", .page = kWeekPage,
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 1: Posuv teploty vody (±50°C)"),
+     .unit = "°C", .range = kShift, .bridgeKey = "shift_%1_1", .bridgeName = "Posuv %1 úroveň 1"},
+    {.table = 8, .field = "Shift[1]", .page = kWeekPage,
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 2: Posuv teploty vody (±50°C)"),
+     .unit = "°C", .range = kShift, .bridgeKey = "shift_%1_2", .bridgeName = "Posuv %1 úroveň 2"},
+    {.table = 8, .field = "Shift[2]", .page = kWeekPage,
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 3: Posuv teploty vody (±50°C)"),
+     .unit = "°C", .range = kShift, .bridgeKey = "shift_%1_3", .bridgeName = "Posuv %1 úroveň 3"},
+    {.table = 8, .field = "Shift[3]", .page = kWeekPage,
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 4: Posuv teploty vody (±50°C)"),
+     .unit = "°C", .range = kShift, .bridgeKey = "shift_%1_4", .bridgeName = "Posuv %1 úroveň 4"},
+    {.table = 8, .field = "Hour[0]", .page = kWeekPage,
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 1: Hodina posuvu")},
+    {.table = 8, .field = "Hour[1]", .page = kWeekPage,
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 2: Hodina posuvu")},
+    {.table = 8, .field = "Hour[2]", .page = kWeekPage,
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 3: Hodina posuvu")},
+    {.table = 8, .field = "Hour[3]", .page = kWeekPage,
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 4: Hodina posuvu")},
+    {.table = 8, .field = "Minute[0]", .page = kWeekPage,
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 1: Minuta posuvu")},
+    {.table = 8, .field = "Minute[1]", .page = kWeekPage,
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 2: Minuta posuvu")},
+    {.table = 8, .field = "Minute[2]", .page = kWeekPage,
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 3: Minuta posuvu")},
+    {.table = 8, .field = "Minute[3]", .page = kWeekPage,
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 4: Minuta posuvu")},
 };
 // clang-format on
 
 }  // namespace
 
 std::span<const SettingRow> SettingRows() { return kRows; }
+
+QString SettingText(const char* text) { return QCoreApplication::translate("SettingsTable", text); }
 
 bool RowInTable(const SettingRow& row, int table) {
     if (row.table == kFirstDayTable) return table >= kFirstDayTable && table < kFirstDayTable + kDayCount;

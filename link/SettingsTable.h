@@ -8,7 +8,8 @@
 // the configuration window shows it (page, label, control, unit) and the range its label states.
 // The parameter pages are built, filled and collected by walking the rows; the listings of a
 // settings file, the comparison, the service report and the bridge's writable settings take their
-// names from them. A setting is added by adding its row.
+// names from them. A setting is added by adding its row. Pages, labels and the choices' items are
+// Czech source texts, marked for translation: the windows show them through SettingText.
 
 // How a setting is shown and entered. Whether an edit box takes a decimal or a whole number, and
 // how wide, follows the field's type.
@@ -61,3 +62,7 @@ const SettingRow* FindSettingRow(int table, const QString& field);
 
 // Whether the row stands for a field of the table.
 bool RowInTable(const SettingRow& row, int table);
+
+// A page's caption, a label or an item of the table (or a day's name) in the program's language,
+// for showing only: what is compared or written keeps the text as the row holds it.
+QString SettingText(const char* text);

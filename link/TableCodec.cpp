@@ -1,5 +1,6 @@
 #include "TableCodec.h"
 
+#include <QCoreApplication>
 #include <cstring>
 
 #include "Dialogs.h"
@@ -123,29 +124,37 @@ bool Encodable(unsigned table) { return table < kTableCount && table != 16 && ta
 
 const char* TableGroupName(unsigned table) { return table < kTableCount ? kGroupNames[table] : ""; }
 
+namespace {
+const char* const kPageNames[kTableCount] = {QT_TRANSLATE_NOOP("TableCodec", "Ekviterm"),
+                                             QT_TRANSLATE_NOOP("TableCodec", "Snímač 1"),
+                                             QT_TRANSLATE_NOOP("TableCodec", "Snímač 2"),
+                                             "",
+                                             QT_TRANSLATE_NOOP("TableCodec", "Regulace ONOF"),
+                                             QT_TRANSLATE_NOOP("TableCodec", "Error"),
+                                             QT_TRANSLATE_NOOP("TableCodec", "Ostatní"),
+                                             QT_TRANSLATE_NOOP("TableCodec", "Ostatní"),
+                                             QT_TRANSLATE_NOOP("TableCodec", "Pondělí"),
+                                             QT_TRANSLATE_NOOP("TableCodec", "Úterý"),
+                                             QT_TRANSLATE_NOOP("TableCodec", "Středa"),
+                                             QT_TRANSLATE_NOOP("TableCodec", "Čtvrtek"),
+                                             QT_TRANSLATE_NOOP("TableCodec", "Pátek"),
+                                             QT_TRANSLATE_NOOP("TableCodec", "Sobota"),
+                                             QT_TRANSLATE_NOOP("TableCodec", "Neděle"),
+                                             QT_TRANSLATE_NOOP("TableCodec", "Čas"),
+                                             QT_TRANSLATE_NOOP("TableCodec", "Aktuální naměřená teplota"),
+                                             QT_TRANSLATE_NOOP("TableCodec", "PID"),
+                                             "",
+                                             ""};
+}  // namespace
+
 QString TablePageName(int table) {
-    static const char* const kNames[kTableCount] = {"Ekviterm",
-                                                    "Snímač 1",
-                                                    "Snímač 2",
-                                                    "",
-                                                    "Regulace ONOF",
-                                                    "Error",
-                                                    "Ostatní",
-                                                    "Ostatní",
-                                                    "Pondělí",
-                                                    "Úterý",
-                                                    "Středa",
-                                                    "Čtvrtek",
-                                                    "Pátek",
-                                                    "Sobota",
-                                                    "Neděle",
-                                                    "Čas",
-                                                    "Aktuální naměřená teplota",
-                                                    "PID",
-                                                    "",
-                                                    ""};
     if (table < 0 || table >= kTableCount) return {};
-    return QString::fromUtf8(kNames[table]);
+    return QString::fromUtf8(kPageNames[table]);
+}
+
+QString ShownTablePageName(int table) {
+    if (table < 0 || table >= kTableCount || !*kPageNames[table]) return {};
+    return QCoreApplication::translate("TableCodec", kPageNames[table]);
 }
 
 std::span<const FieldDesc> TableFields(unsigned table) {
@@ -156,8 +165,8 @@ std::span<const FieldDesc> TableFields(unsigned table) {
 void DecodeTable(unsigned table, const std::uint8_t* payload, RegulatorImage& image, Dialogs& dialogs) {
     const auto fields = TableFields(table);
     if (fields.empty()) {
-        dialogs.MessageBox(QStringLiteral("Chyba, číslo tabulky mimo rozsah."),
-                           QStringLiteral("Sériový Port"), MsgIcon::Error);
+        dialogs.MessageBox(QCoreApplication::translate("TableCodec", "Chyba, číslo tabulky mimo rozsah."),
+                           QCoreApplication::translate("TableCodec", "Sériový Port"), MsgIcon::Error);
         return;
     }
     auto* base = reinterpret_cast<std::uint8_t*>(&image);
@@ -167,8 +176,9 @@ void DecodeTable(unsigned table, const std::uint8_t* payload, RegulatorImage& im
 
 int EncodeTable(unsigned table, const RegulatorImage& image, std::uint8_t* out, Dialogs& dialogs) {
     if (!Encodable(table)) {
-        dialogs.MessageBox(QStringLiteral("Nepředvídaná chyba, špatně zadaná tabulka"),
-                           QStringLiteral("DATA"), MsgIcon::Error);
+        dialogs.MessageBox(
+            QCoreApplication::translate("TableCodec", "Nepředvídaná chyba, špatně zadaná tabulka"),
+            QCoreApplication::translate("TableCodec", "DATA"), MsgIcon::Error);
         return 0;
     }
     const auto* base = reinterpret_cast<const std::uint8_t*>(&image);

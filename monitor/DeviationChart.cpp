@@ -16,11 +16,11 @@
 DeviationChart::DeviationChart(QWidget* parent) : QWidget(parent), markColor_(FromWindowsColor(255)) {
     setObjectName(QStringLiteral("graf_odchylka"));
     auto* chart = new QChart();
-    chart->setTitle(QStringLiteral("Graf ZORVAN (odchylka)"));
+    chart->setTitle(tr("Graf ZORVAN (odchylka)"));
     chart->legend()->hide();          // the value legend beside the chart lists the points
     chart->setLocalizeNumbers(true);  // axis labels with the regional decimal separator
     series_ = new QLineSeries(chart);
-    series_->setName(QStringLiteral("odchylka"));
+    series_->setName(tr("odchylka"));
     chart->addSeries(series_);
     axisX_ = new QValueAxis(chart);
     axisY_ = new QValueAxis(chart);

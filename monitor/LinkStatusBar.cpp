@@ -46,9 +46,7 @@ void LinkStatusBar::Show() {
     const int index = bus_.PortIndex();
     // A port chosen by its path is named by it; a COM port by its number.
     const QString path = QDir::toNativeSeparators(bus_.PortPath());
-    const QString port = !path.isEmpty() ? path
-                         : index > 0     ? DeviceNames::PortName(index)
-                                         : QStringLiteral("žádný port");
+    const QString port = !path.isEmpty() ? path : index > 0 ? DeviceNames::PortName(index) : tr("žádný port");
     const QString device = bus_.DevicePath();
     const QString shownDevice = QDir::toNativeSeparators(device);
     const QString whole = device.isEmpty() || index == 0 || shownDevice == port
@@ -58,18 +56,18 @@ void LinkStatusBar::Show() {
     lb_port->setText(path.isEmpty() ? whole : QFileInfo(path).fileName());
     lb_port->setToolTip(whole);
     lb_rychlost->setText(QStringLiteral("%1 Bd").arg(bus_.PortBaudRate()));
-    lb_adresa->setText(QStringLiteral("adresa %1").arg(bus_.DestAddress()));
+    lb_adresa->setText(tr("adresa %1").arg(bus_.DestAddress()));
     QString state;
     if (bus_.PortLost() || (!bus_.PortOpen() && !device.isEmpty()))
-        state = QStringLiteral("port nedostupný");
+        state = tr("port nedostupný");
     else if (lastReadFailed_)
-        state = QStringLiteral("bez odpovědi od %1, neúspěšných čtení: %2")
+        state = tr("bez odpovědi od %1, neúspěšných čtení: %2")
                     .arg(FormatLongTime(failingSince_))
                     .arg(failedReads_);
     else if (lastGoodRead_.isValid())
-        state = QStringLiteral("spojeno, naposledy přečteno %1").arg(FormatLongTime(lastGoodRead_));
+        state = tr("spojeno, naposledy přečteno %1").arg(FormatLongTime(lastGoodRead_));
     lb_stav->setText(state);
     const int reconnects = bus_.Reconnects();
-    lb_obnoveni->setText(reconnects > 0 ? QStringLiteral("znovu připojeno: %1×").arg(reconnects) : QString());
+    lb_obnoveni->setText(reconnects > 0 ? tr("znovu připojeno: %1×").arg(reconnects) : QString());
     port_ = port;
 }

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -56,7 +57,7 @@ QLabel* ValuePanel(const char* name, const QString& caption, const QString& tip 
     panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (!tip.isEmpty()) panel->setToolTip(tip);
     panel->setAccessibleName(caption);
-    panel->setAccessibleDescription(QStringLiteral("naměřená hodnota, °C"));
+    panel->setAccessibleDescription(QCoreApplication::translate("MainWindow", "naměřená hodnota, °C"));
     return panel;
 }
 }  // namespace
@@ -69,12 +70,11 @@ MainWindow::MainWindow(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     auto* central = new QWidget(this);
     setCentralWidget(central);
     auto* column = new QVBoxLayout(central);
-    column->addWidget(Caption("Label49", QStringLiteral("Aktuální naměřená teplota")));
+    column->addWidget(Caption("Label49", tr("Aktuální naměřená teplota")));
     column->addWidget(BuildStrip());
     chart_ = new DeviationChart(central);
-    chart_->setAccessibleName(QStringLiteral("Graf odchylky"));
-    chart_->setAccessibleDescription(
-        QStringLiteral("odchylka teploty vody od žádané, nejnovější měření vpravo"));
+    chart_->setAccessibleName(tr("Graf odchylky"));
+    chart_->setAccessibleDescription(tr("odchylka teploty vody od žádané, nejnovější měření vpravo"));
     column->addWidget(chart_, 1);
     BuildMenus();
     statusBar_ = new LinkStatusBar(bus_, this);
@@ -116,18 +116,13 @@ QFrame* MainWindow::BuildStrip() {
         row->addLayout(pair);
         return panel;
     };
-    pa_voda = column(
-        Caption("lb_teplota_vody", QStringLiteral("teplota vody")),
-        ValuePanel("pa_voda", QStringLiteral("teplota vody"), QStringLiteral("Ukazuje teplotu topné vody")));
-    pa_venkovni = column(Caption("Label48", QStringLiteral("venkovní teplota")),
-                         ValuePanel("pa_venkovni", QStringLiteral("venkovní teplota"),
-                                    QStringLiteral("Ukazuje venkovní teplotu")));
-    pa_sp = column(Caption("Label3", QStringLiteral("žádaná")),
-                   ValuePanel("pa_sp", QStringLiteral("žádaná teplota")));
-    pa_utlum =
-        column(Caption("Label2", QStringLiteral("útlum")), ValuePanel("pa_utlum", QStringLiteral("útlum")));
-    pa_odchylka = column(Caption("Label1", QStringLiteral("odchylka")),
-                         ValuePanel("pa_odchylka", QStringLiteral("odchylka")));
+    pa_voda = column(Caption("lb_teplota_vody", tr("teplota vody")),
+                     ValuePanel("pa_voda", tr("teplota vody"), tr("Ukazuje teplotu topné vody")));
+    pa_venkovni = column(Caption("Label48", tr("venkovní teplota")),
+                         ValuePanel("pa_venkovni", tr("venkovní teplota"), tr("Ukazuje venkovní teplotu")));
+    pa_sp = column(Caption("Label3", tr("žádaná")), ValuePanel("pa_sp", tr("žádaná teplota")));
+    pa_utlum = column(Caption("Label2", tr("útlum")), ValuePanel("pa_utlum", tr("útlum")));
+    pa_odchylka = column(Caption("Label1", tr("odchylka")), ValuePanel("pa_odchylka", tr("odchylka")));
     row->addStretch(1);
 
     // The pen's colour and its button above, automatic reading and its lamp below.
@@ -137,20 +132,20 @@ QFrame* MainWindow::BuildStrip() {
     pa_barva_pera->setObjectName(QStringLiteral("pa_barva_pera"));
     pa_barva_pera->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     pa_barva_pera->setAutoFillBackground(true);
-    pa_barva_pera->setAccessibleName(QStringLiteral("Barva pera"));
-    pa_barva_pera->setAccessibleDescription(QStringLiteral("barva čáry grafu"));
-    tl_barva_pera = new QPushButton(QStringLiteral("Barva pera"));
+    pa_barva_pera->setAccessibleName(tr("Barva pera"));
+    pa_barva_pera->setAccessibleDescription(tr("barva čáry grafu"));
+    tl_barva_pera = new QPushButton(tr("Barva pera"));
     tl_barva_pera->setObjectName(QStringLiteral("tl_barva_pera"));
     const int swatch = tl_barva_pera->sizeHint().height();
     pa_barva_pera->setFixedSize(swatch, swatch);
-    check_spust = new QCheckBox(QStringLiteral("aut. čtení"));
+    check_spust = new QCheckBox(tr("aut. čtení"));
     check_spust->setObjectName(QStringLiteral("check_spust"));
-    check_spust->setToolTip(QStringLiteral("Spustí automatické čtení naměřených hodnot regulátoru"));
+    check_spust->setToolTip(tr("Spustí automatické čtení naměřených hodnot regulátoru"));
     pa_prijem = new QLabel;
     pa_prijem->setObjectName(QStringLiteral("pa_prijem"));
     pa_prijem->setAutoFillBackground(true);
-    pa_prijem->setAccessibleName(QStringLiteral("Příjem"));
-    pa_prijem->setAccessibleDescription(QStringLiteral("svítí krátce po každém přečtení hodnot"));
+    pa_prijem->setAccessibleName(tr("Příjem"));
+    pa_prijem->setAccessibleDescription(tr("svítí krátce po každém přečtení hodnot"));
     QPalette lime = pa_prijem->palette();
     lime.setColor(QPalette::Window, QColor(0x00, 0xFF, 0x00));
     pa_prijem->setPalette(lime);
@@ -180,49 +175,48 @@ QAction* MainWindow::AddAction(QMenu* menu, const char* name, const QString& tex
 void MainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
-    QMenu* soubor = bar->addMenu(QStringLiteral("&Soubor"));
+    QMenu* soubor = bar->addMenu(tr("&Soubor"));
     soubor->setObjectName(QStringLiteral("mn_sobor"));
-    QAction* novy =
-        AddAction(soubor, "mn_novy", QStringLiteral("Nový..."), MenuIcon("document-new", ":/icons/novy.svg"));
+    QAction* novy = AddAction(soubor, "mn_novy", tr("Nový..."), MenuIcon("document-new", ":/icons/novy.svg"));
     connect(novy, &QAction::triggered, this, [this] { Guarded([this] { log_.New(); }); });
     soubor->addSeparator();
-    QAction* uloz = AddAction(soubor, "mn_uloz", QStringLiteral("Uložit"),
-                              MenuIcon("document-save", ":/icons/ulozit.svg"));
+    QAction* uloz =
+        AddAction(soubor, "mn_uloz", tr("Uložit"), MenuIcon("document-save", ":/icons/ulozit.svg"));
     connect(uloz, &QAction::triggered, this, [this] { Guarded([this] { log_.Save(); }); });
-    QAction* ulozJako = AddAction(soubor, "mn_uloz_jako", QStringLiteral("Uložit jako..."));
+    QAction* ulozJako = AddAction(soubor, "mn_uloz_jako", tr("Uložit jako..."));
     connect(ulozJako, &QAction::triggered, this, [this] { Guarded([this] { log_.SaveAs(); }); });
     soubor->addSeparator();
-    QAction* prubeh = AddAction(soubor, "mn_prubeh", QStringLiteral("Průběh hodnot"));
+    QAction* prubeh = AddAction(soubor, "mn_prubeh", tr("Průběh hodnot"));
     connect(prubeh, &QAction::triggered, this, [this] { Guarded([this] { mn_prubehClick(); }); });
-    QAction* print = AddAction(soubor, "mn_print", QStringLiteral("Tisk..."),
-                               MenuIcon("document-print", ":/icons/tisk.svg"));
+    QAction* print =
+        AddAction(soubor, "mn_print", tr("Tisk..."), MenuIcon("document-print", ":/icons/tisk.svg"));
     connect(print, &QAction::triggered, this, [this] { Guarded([this] { mn_printClick(); }); });
     soubor->addSeparator();
-    QAction* konec = AddAction(soubor, "mn_konec", QStringLiteral("&Konec"));
+    QAction* konec = AddAction(soubor, "mn_konec", tr("&Konec"));
     connect(konec, &QAction::triggered, this, [this] { Guarded([this] { mn_konecClick(); }); });
 
-    QMenu* konfigurace = bar->addMenu(QStringLiteral("&Konfigurace"));
+    QMenu* konfigurace = bar->addMenu(tr("&Konfigurace"));
     konfigurace->setObjectName(QStringLiteral("mn_konfigurace"));
-    QAction* port = AddAction(konfigurace, "mn_port", QStringLiteral("Komunikační port"),
+    QAction* port = AddAction(konfigurace, "mn_port", tr("Komunikační port"),
                               MenuIcon("network-wired", ":/icons/port.svg"));
     connect(port, &QAction::triggered, this, [this] { Guarded([this] { mn_portClick(); }); });
-    QAction* regul = AddAction(konfigurace, "mn_regul", QStringLiteral("Nastavení regulátoru"),
+    QAction* regul = AddAction(konfigurace, "mn_regul", tr("Nastavení regulátoru"),
                                MenuIcon("preferences-system", ":/icons/regulator.svg"));
     connect(regul, &QAction::triggered, this, [this] { Guarded([this] { mn_regulClick(); }); });
-    QAction* graf = AddAction(konfigurace, "mn_graf", QStringLiteral("Nastavení ukládání"),
+    QAction* graf = AddAction(konfigurace, "mn_graf", tr("Nastavení ukládání"),
                               MenuIcon("document-properties", ":/icons/ukladani.svg"));
     connect(graf, &QAction::triggered, this, [this] { Guarded([this] { mn_grafClick(); }); });
-    QAction* provoz = AddAction(konfigurace, "mn_provoz", QStringLiteral("Provoz na lince"));
+    QAction* provoz = AddAction(konfigurace, "mn_provoz", tr("Provoz na lince"));
     connect(provoz, &QAction::triggered, this, [this] { Guarded([this] { mn_provozClick(); }); });
     QAction* stanice = AddAction(konfigurace, "mn_stanice", tr("Přehled stanic"));
     connect(stanice, &QAction::triggered, this, [this] { Guarded([this] { mn_staniceClick(); }); });
 
-    QMenu* help = bar->addMenu(QStringLiteral("&Nápověda"));
+    QMenu* help = bar->addMenu(tr("&Nápověda"));
     help->setObjectName(QStringLiteral("mn_help"));
-    QAction* about = AddAction(help, "mn_about", QStringLiteral("O aplikaci"),
-                               MenuIcon("help-about", ":/icons/oaplikaci.svg"));
+    QAction* about =
+        AddAction(help, "mn_about", tr("O aplikaci"), MenuIcon("help-about", ":/icons/oaplikaci.svg"));
     connect(about, &QAction::triggered, this, [this] { Guarded([this] { mn_aboutClick(); }); });
-    QAction* ident = AddAction(help, "mn_ident", QStringLiteral("Identifikace"),
+    QAction* ident = AddAction(help, "mn_ident", tr("Identifikace"),
                                MenuIcon("dialog-information", ":/icons/identifikace.svg"));
     connect(ident, &QAction::triggered, this, [this] { Guarded([this] { mn_identClick(); }); });
 }
@@ -277,8 +271,8 @@ void MainWindow::SaveSettings() {
     settings_.WriteInteger(kGraf, QStringLiteral("DOGRAFU"), schedule_.GraphInterval());
     settings_.WriteInteger(kGraf, QStringLiteral("DOSOUBORU"), schedule_.FileInterval());
     if (!settings_.Sync())
-        dialogs_.ShowException(QStringLiteral("Nastavení nelze uložit do %1")
-                                   .arg(QDir::toNativeSeparators(settings_.FileName())));
+        dialogs_.ShowException(
+            tr("Nastavení nelze uložit do %1").arg(QDir::toNativeSeparators(settings_.FileName())));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -468,9 +462,9 @@ void MainWindow::mn_grafClick() {
     const auto take = [](const QString& text, int min, int max) {
         int value = 0;
         if (!ParseWholeNumber(text, value))
-            throw std::runtime_error(QStringLiteral("„%1“ není platné celé číslo").arg(text).toStdString());
+            throw std::runtime_error(tr("„%1“ není platné celé číslo").arg(text).toStdString());
         if (value < min || value > max)
-            throw std::runtime_error(QStringLiteral("„%1“ je mimo povolený rozsah").arg(text).toStdString());
+            throw std::runtime_error(tr("„%1“ je mimo povolený rozsah").arg(text).toStdString());
         return value;
     };
     chart_->SetCapacity(

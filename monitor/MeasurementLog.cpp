@@ -225,7 +225,7 @@ void MeasurementLog::ReportFailure(Trigger trigger) {
     if (trigger == Trigger::Line && failureReported_) return;
     // Set before showing: the display is modal, and the timer's next line arrives while it is open.
     failureReported_ = true;
-    const QString message = QStringLiteral("Soubor %1 nelze zapsat").arg(QDir::toNativeSeparators(fileName_));
+    const QString message = tr("Soubor %1 nelze zapsat").arg(QDir::toNativeSeparators(fileName_));
     if (trigger == Trigger::Command)
         dialogs_.ShowException(message);
     else

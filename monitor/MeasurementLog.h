@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QObject>
@@ -25,6 +26,8 @@ class Dialogs;
 // another program changed keeps what it holds and gets the new lines appended; where neither
 // can be, the new file starts with the header and a note that older lines are missing.
 class MeasurementLog {
+    Q_DECLARE_TR_FUNCTIONS(MeasurementLog)
+
 public:
     using DateSource = std::function<QDate()>;
 

@@ -34,7 +34,7 @@ QLabel* MakeUnitLabel(QWidget* parent, const char* name, const QString& text) {
 
 RecordingDialog::RecordingDialog(Dialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("form_nastaveni"));
-    setWindowTitle(QStringLiteral("Nastavení"));
+    setWindowTitle(tr("Nastavení"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     BuildControls();
@@ -42,16 +42,16 @@ RecordingDialog::RecordingDialog(Dialogs& dialogs, QWidget* parent) : QDialog(pa
 }
 
 void RecordingDialog::BuildControls() {
-    QLabel* label1 = MakeLabel(this, "Label1", QStringLiteral("počet zobrazených"));
-    QLabel* label6 = MakeLabel(this, "Label6", QStringLiteral("měření v grafu"));
-    QLabel* label2 = MakeLabel(this, "Label2", QStringLiteral("zápis do grafu"));
-    QLabel* label4 = MakeLabel(this, "Label4", QStringLiteral("zápis do souboru"));
-    QLabel* label3 = MakeUnitLabel(this, "lb_sek", QStringLiteral("sek."));
-    QLabel* label5 = MakeUnitLabel(this, "lb_min", QStringLiteral("min."));
+    QLabel* label1 = MakeLabel(this, "Label1", tr("počet zobrazených"));
+    QLabel* label6 = MakeLabel(this, "Label6", tr("měření v grafu"));
+    QLabel* label2 = MakeLabel(this, "Label2", tr("zápis do grafu"));
+    QLabel* label4 = MakeLabel(this, "Label4", tr("zápis do souboru"));
+    QLabel* label3 = MakeUnitLabel(this, "lb_sek", tr("sek."));
+    QLabel* label5 = MakeUnitLabel(this, "lb_min", tr("min."));
 
-    ed_pocet_mereni = MakeEdit(this, "ed_pocet_mereni", QStringLiteral("počet zobrazených měření v grafu"));
-    ed_zapis_graf = MakeEdit(this, "ed_zapis_graf", QStringLiteral("zápis do grafu, sek."));
-    ed_zapis_soubor = MakeEdit(this, "ed_zapis_soubor", QStringLiteral("zápis do souboru, min."));
+    ed_pocet_mereni = MakeEdit(this, "ed_pocet_mereni", tr("počet zobrazených měření v grafu"));
+    ed_zapis_graf = MakeEdit(this, "ed_zapis_graf", tr("zápis do grafu, sek."));
+    ed_zapis_soubor = MakeEdit(this, "ed_zapis_soubor", tr("zápis do souboru, min."));
     label6->setBuddy(ed_pocet_mereni);
     label2->setBuddy(ed_zapis_graf);
     label4->setBuddy(ed_zapis_soubor);
@@ -89,8 +89,7 @@ void RecordingDialog::BuildControls() {
 int RecordingDialog::ReadIntEdit(QLineEdit* edit, int min, int max) {
     int value = 0;
     if (ParseWholeNumber(edit->text(), value) && value >= min && value <= max) return 0;
-    dialogs_.MessageBox(QStringLiteral("Je nutné zadávat pouze čísla"), QStringLiteral("CHYBA"),
-                        MsgIcon::Warning, MsgButtons::Ok);
+    dialogs_.MessageBox(tr("Je nutné zadávat pouze čísla"), tr("CHYBA"), MsgIcon::Warning, MsgButtons::Ok);
     edit->setText(QStringLiteral("0"));
     edit->setFocus();
     return -1;

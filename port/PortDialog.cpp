@@ -50,7 +50,7 @@ const QList<int>& PortDialog::OfferedBaudRates() {
 PortDialog::PortDialog(BusThread& bus, SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), bus_(bus), settings_(settings), dialogs_(dialogs) {
     setObjectName(QStringLiteral("port"));
-    setWindowTitle(QStringLiteral("Komunikační port"));
+    setWindowTitle(tr("Komunikační port"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     BuildControls();
@@ -68,20 +68,20 @@ PortDialog::PortDialog(BusThread& bus, SettingsStore& settings, Dialogs& dialogs
 bool PortDialog::Searching() const { return search_->Running(); }
 
 void PortDialog::BuildControls() {
-    cb_com = Named(new PortList(this), "cb_com", QStringLiteral("Nastaví komunikační linku"));
+    cb_com = Named(new PortList(this), "cb_com", tr("Nastaví komunikační linku"));
     cb_baudrate = Named(new QComboBox(this), "cb_baudrate");
-    cb_da = Named(new QComboBox(this), "cb_da", QStringLiteral("Nastaví adresu přístroje"));
-    cb_sa = Named(new QComboBox(this), "cb_sa", QStringLiteral("Nastaví adresu počítače"));
+    cb_da = Named(new QComboBox(this), "cb_da", tr("Nastaví adresu přístroje"));
+    cb_sa = Named(new QComboBox(this), "cb_sa", tr("Nastaví adresu počítače"));
     for (int a = 0; a <= 126; ++a) {
         cb_da->addItem(QString::number(a));
         cb_sa->addItem(QString::number(a));
     }
     auto* choices = new QGridLayout;
     const std::pair<QLabel*, QComboBox*> columns[] = {
-        {AddLabel("Label1", QStringLiteral("Sériová linka:"), cb_com), cb_com},
-        {AddLabel("lb_rychlost", QStringLiteral("Přenosová rychlost"), cb_baudrate), cb_baudrate},
-        {AddLabel("Label2", QStringLiteral("Adresa přístroje:"), cb_da), cb_da},
-        {AddLabel("Label3", QStringLiteral("Adresa počítače: "), cb_sa), cb_sa},
+        {AddLabel("Label1", tr("Sériová linka:"), cb_com), cb_com},
+        {AddLabel("lb_rychlost", tr("Přenosová rychlost"), cb_baudrate), cb_baudrate},
+        {AddLabel("Label2", tr("Adresa přístroje:"), cb_da), cb_da},
+        {AddLabel("Label3", tr("Adresa počítače: "), cb_sa), cb_sa},
     };
     for (int c = 0; c < 4; ++c) {
         const auto& [label, box] = columns[c];
@@ -94,11 +94,10 @@ void PortDialog::BuildControls() {
 
     // 16 × 8 cells, one per bus address: a station found is picked by a double click or Enter.
     str_tab = Named(new QTableWidget(kGridRows, kGridColumns, this), "str_tab");
-    str_tab->setAccessibleName(QStringLiteral("Tabulka adres"));
+    str_tab->setAccessibleName(tr("Tabulka adres"));
     str_tab->setAccessibleDescription(
-        QStringLiteral("adresy stanic, které odpověděly; dvojklik nebo Enter vybere adresu přístroje"));
-    str_tab->setToolTip(
-        QStringLiteral("Dvojklik nebo Enter na nalezené adrese ji nastaví jako adresu přístroje"));
+        tr("adresy stanic, které odpověděly; dvojklik nebo Enter vybere adresu přístroje"));
+    str_tab->setToolTip(tr("Dvojklik nebo Enter na nalezené adrese ji nastaví jako adresu přístroje"));
     str_tab->horizontalHeader()->hide();
     str_tab->verticalHeader()->hide();
     const QFontMetrics metrics = str_tab->fontMetrics();
@@ -127,16 +126,14 @@ void PortDialog::BuildControls() {
     connect(str_tab, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int column) { Guarded([&] { PickFoundStation(row, column); }); });
 
-    tl_ok = Named(new QPushButton(QStringLiteral("OK"), this), "tl_ok",
-                  QStringLiteral("Návrat a potvrzení změn"));
-    tl_cancel = Named(new QPushButton(QStringLiteral("Storno"), this), "tl_cancel", QStringLiteral("Storno"));
-    tl_najit = Named(new QPushButton(QStringLiteral("Najít adresy"), this), "tl_najit",
-                     QStringLiteral("Spustí vyhledávání adres"));
-    tl_prerusit = Named(new QPushButton(QStringLiteral("Přerušit"), this), "tl_prerusit",
-                        QStringLiteral("Přeruší vyhledávání adres"));
+    tl_ok = Named(new QPushButton(QStringLiteral("OK"), this), "tl_ok", tr("Návrat a potvrzení změn"));
+    tl_cancel = Named(new QPushButton(tr("Storno"), this), "tl_cancel", tr("Storno"));
+    tl_najit = Named(new QPushButton(tr("Najít adresy"), this), "tl_najit", tr("Spustí vyhledávání adres"));
+    tl_prerusit =
+        Named(new QPushButton(tr("Přerušit"), this), "tl_prerusit", tr("Přeruší vyhledávání adres"));
     tl_prerusit->setEnabled(false);
-    check_rychle = Named(new QCheckBox(QStringLiteral("rychlé hledání"), this), "check_rychle",
-                         QStringLiteral("Na odpověď čeká jen tak dlouho, jak dlouho stanici trvá odpovědět"));
+    check_rychle = Named(new QCheckBox(tr("rychlé hledání"), this), "check_rychle",
+                         tr("Na odpověď čeká jen tak dlouho, jak dlouho stanici trvá odpovědět"));
 
     auto* search = new QHBoxLayout;
     search->addStretch(1);
@@ -149,7 +146,7 @@ void PortDialog::BuildControls() {
     buttons->addWidget(tl_prerusit);
     auto* column = new QVBoxLayout(this);
     column->addLayout(choices);
-    column->addWidget(AddLabel("Label4", QStringLiteral("Tabulka adres:"), str_tab));
+    column->addWidget(AddLabel("Label4", tr("Tabulka adres:"), str_tab));
     column->addWidget(str_tab, 1);
     column->addLayout(search);
     column->addLayout(buttons);
@@ -304,8 +301,7 @@ void PortDialog::TypePath() {
     // The list shows the port in use while the path is asked for, and after a cancelled entry.
     cb_com->setCurrentIndex(cb_com->PreviousItem());
     QString typed = bus_.PortPath();
-    if (!dialogs_.AskText(QStringLiteral("Cesta k zařízení (např. %1):").arg(example),
-                          QStringLiteral("Sériová linka"), typed) ||
+    if (!dialogs_.AskText(tr("Cesta k zařízení (např. %1):").arg(example), tr("Sériová linka"), typed) ||
         typed.trimmed().isEmpty())
         return;
     typed = typed.trimmed();
@@ -386,8 +382,8 @@ bool PortDialog::SettingsChanged() const { return Choice() != snapshot_; }
 void PortDialog::tl_cancelClick() {
     if (!SettingsChanged()) return;
     const MsgAnswer answer = dialogs_.MessageBox(
-        QStringLiteral("Byly provedeny změny v nastavení.\nOpravdu se chceš vrátit k původnímu nastavení?"),
-        QStringLiteral("Dotaz"), MsgIcon::Question, MsgButtons::YesNo);
+        tr("Byly provedeny změny v nastavení.\nOpravdu se chceš vrátit k původnímu nastavení?"), tr("Dotaz"),
+        MsgIcon::Question, MsgButtons::YesNo);
     if (answer != MsgAnswer::Yes) {
         TakeSnapshot();
         return;

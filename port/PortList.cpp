@@ -1,6 +1,7 @@
 #include "PortList.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QStylePainter>
 #include <algorithm>
 #include <utility>
@@ -15,16 +16,19 @@ QString PortLine(const SystemPort& port) {
     if (!port.manufacturer.isEmpty() && port.manufacturer != port.description) about << port.manufacturer;
     QString text = port.name;
     if (!about.isEmpty()) text += QStringLiteral(" – ") + about.join(QStringLiteral(", "));
-    if (!port.present) text += QStringLiteral(" (odpojeno)");
+    if (!port.present) text = QCoreApplication::translate("PortList", "%1 (odpojeno)").arg(text);
     return text;
 }
 
 QString PortTip(const SystemPort& port) {
     QStringList lines{port.path};
-    if (port.device != port.path) lines << QStringLiteral("zařízení %1").arg(port.device);
+    if (port.device != port.path)
+        lines << QCoreApplication::translate("PortList", "zařízení %1").arg(port.device);
     if (!port.description.isEmpty()) lines << port.description;
-    if (!port.manufacturer.isEmpty()) lines << QStringLiteral("výrobce %1").arg(port.manufacturer);
-    if (!port.serialNumber.isEmpty()) lines << QStringLiteral("sériové číslo %1").arg(port.serialNumber);
+    if (!port.manufacturer.isEmpty())
+        lines << QCoreApplication::translate("PortList", "výrobce %1").arg(port.manufacturer);
+    if (!port.serialNumber.isEmpty())
+        lines << QCoreApplication::translate("PortList", "sériové číslo %1").arg(port.serialNumber);
     if (port.vendorId >= 0 && port.productId >= 0)
         lines << QStringLiteral("USB %1:%2")
                      .arg(port.vendorId, 4, 16, QLatin1Char('0'))
@@ -34,11 +38,11 @@ QString PortTip(const SystemPort& port) {
 }  // namespace
 
 PortList::PortList(QWidget* parent) : QComboBox(parent) {
-    addItem(QStringLiteral("žádný port"));
+    addItem(tr("žádný port"));
     for (int i = 1; i <= 8; ++i) addItem(QStringLiteral("COM %1").arg(i));
-    addItem(QStringLiteral("zadat cestu…"));
+    addItem(tr("zadat cestu…"));
     setItemData(TypingItem(), true, kTypingRole);
-    setItemData(TypingItem(), QStringLiteral("Otevře zařízení zadané cestou"), Qt::ToolTipRole);
+    setItemData(TypingItem(), tr("Otevře zařízení zadané cestou"), Qt::ToolTipRole);
     connect(this, &QComboBox::currentIndexChanged, this,
             [this](int item) { previousItem_ = std::exchange(shownItem_, item); });
 }

@@ -1,6 +1,7 @@
 #include "ChangeHistory.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,8 +29,8 @@ struct RecordView {
 RecordView View(const JournalRecord& r) {
     const FieldDesc* field = FindField(static_cast<unsigned>(r.table), r.field);
     if (!field)
-        return {QStringLiteral("tabulka %1").arg(r.table), r.field, ChangeJournal::ValueText(r.oldValue),
-                ChangeJournal::ValueText(r.newValue)};
+        return {QCoreApplication::translate("ChangeHistory", "tabulka %1").arg(r.table), r.field,
+                ChangeJournal::ValueText(r.oldValue), ChangeJournal::ValueText(r.newValue)};
     const auto shown = [&](const QJsonValue& value) {
         if (!value.isDouble()) return QStringLiteral("?");
         RegulatorImage image{};
@@ -43,10 +44,10 @@ RecordView View(const JournalRecord& r) {
 
 ChangeHistory::ChangeHistory(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ChangeHistory"));
-    setWindowTitle(QStringLiteral("Historie změn"));
+    setWindowTitle(tr("Historie změn"));
     auto* layout = new QVBoxLayout(this);
     auto* filterRow = new QHBoxLayout;
-    auto* filterLabel = new QLabel(QStringLiteral("Zobrazit:"), this);
+    auto* filterLabel = new QLabel(tr("Zobrazit:"), this);
     cb_zobrazit = new QComboBox(this);
     cb_zobrazit->setObjectName(QStringLiteral("cb_zobrazit"));
     filterLabel->setBuddy(cb_zobrazit);
@@ -58,9 +59,8 @@ ChangeHistory::ChangeHistory(QWidget* parent) : QDialog(parent) {
     list_->setObjectName(QStringLiteral("list"));
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
-    list_->setHeaderLabels({QStringLiteral("Čas"), QStringLiteral("Karta"), QStringLiteral("Položka"),
-                            QStringLiteral("Původně"), QStringLiteral("Zapsáno"), QStringLiteral("Ověřeno"),
-                            QStringLiteral("Odkud"), QStringLiteral("Port a adresa")});
+    list_->setHeaderLabels({tr("Čas"), tr("Karta"), tr("Položka"), tr("Původně"), tr("Zapsáno"),
+                            tr("Ověřeno"), tr("Odkud"), tr("Port a adresa")});
     // The label takes what the other columns leave.
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     list_->header()->setSectionResizeMode(2, QHeaderView::Stretch);
@@ -72,12 +72,11 @@ ChangeHistory::ChangeHistory(QWidget* parent) : QDialog(parent) {
     layout->addWidget(lb_info);
 
     auto* buttons = new QDialogButtonBox(this);
-    tl_vratit = buttons->addButton(QStringLiteral("Vrátit původní hodnotu"), QDialogButtonBox::ActionRole);
+    tl_vratit = buttons->addButton(tr("Vrátit původní hodnotu"), QDialogButtonBox::ActionRole);
     tl_vratit->setObjectName(QStringLiteral("tl_vratit"));
-    tl_vratit->setToolTip(
-        QStringLiteral("Vloží původní hodnotu na kartu; do regulátoru ji odešle až „Zápis“"));
+    tl_vratit->setToolTip(tr("Vloží původní hodnotu na kartu; do regulátoru ji odešle až „Zápis“"));
     tl_vratit->setEnabled(false);
-    QPushButton* close = buttons->addButton(QStringLiteral("Zavřít"), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(tr("Zavřít"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("tl_close"));
     layout->addWidget(buttons);
     resize(900, 420);
@@ -110,13 +109,13 @@ void ChangeHistory::SetRecords(const QList<JournalRecord>& records, int skipped)
     {
         const QSignalBlocker blocker(cb_zobrazit);
         cb_zobrazit->clear();
-        cb_zobrazit->addItem(QStringLiteral("všechny změny"));
+        cb_zobrazit->addItem(tr("všechny změny"));
         cb_zobrazit->addItems(pages);
         cb_zobrazit->addItems(fields);
         cb_zobrazit->setCurrentIndex(std::max(0, cb_zobrazit->findText(chosen)));
     }
-    lb_info->setText(records_.isEmpty() ? QStringLiteral("Do regulátorů dosud nebylo nic zapsáno.")
-                     : skipped > 0 ? QStringLiteral("%1 poškozených řádků historie vynecháno.").arg(skipped)
+    lb_info->setText(records_.isEmpty() ? tr("Do regulátorů dosud nebylo nic zapsáno.")
+                     : skipped > 0 ? tr("%n poškozených řádků historie vynecháno.", nullptr, skipped)
                                    : QString());
     Fill();
 }
@@ -143,10 +142,10 @@ void ChangeHistory::Fill() {
         item->setText(2, view.label);
         item->setText(3, view.oldValue);
         item->setText(4, view.newValue);
-        item->setText(5, r.verified ? QStringLiteral("ano") : QStringLiteral("NE"));
+        item->setText(5, r.verified ? tr("ano") : tr("NE"));
         item->setText(
             6, r.who.isEmpty() ? r.source : r.source + QStringLiteral(" (") + r.who + QLatin1Char(')'));
-        item->setText(7, QStringLiteral("%1, adresa %2").arg(r.port).arg(r.address));
+        item->setText(7, tr("%1, adresa %2").arg(r.port).arg(r.address));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "NumberEntry.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidgetItem>
 #include <QLocale>
@@ -39,16 +40,22 @@ std::pair<int, int> Bounds(NumberEntry::Kind kind) {
 QString MessageOf(const QLineEdit* edit, NumberEntry::Kind kind) {
     int value = 0;
     if (kind == NumberEntry::Kind::Float || !ParseWholeNumber(edit->text(), value)) {
-        return QString::fromUtf8(kind == NumberEntry::Kind::Float
-                                     ? "Je nutné zadávat pouze čísla nebo desetinnou čárku"
-                                     : "Je nutné zadávat pouze čísla");
+        return kind == NumberEntry::Kind::Float
+                   ? QCoreApplication::translate("NumberEntry",
+                                                 "Je nutné zadávat pouze čísla nebo desetinnou čárku")
+                   : QCoreApplication::translate("NumberEntry", "Je nutné zadávat pouze čísla");
     }
     const auto [low, high] = Bounds(kind);
-    const QString field =
-        edit->accessibleName().isEmpty() ? QString() : QStringLiteral(" „%1“").arg(edit->accessibleName());
-    return QStringLiteral("Hodnota %1 se do pole%2 nevejde: zadejte číslo od %3 do %4.")
+    if (edit->accessibleName().isEmpty())
+        return QCoreApplication::translate("NumberEntry",
+                                           "Hodnota %1 se do pole nevejde: zadejte číslo od %2 do %3.")
+            .arg(value)
+            .arg(low)
+            .arg(high);
+    return QCoreApplication::translate("NumberEntry",
+                                       "Hodnota %1 se do pole „%2“ nevejde: zadejte číslo od %3 do %4.")
         .arg(value)
-        .arg(field)
+        .arg(edit->accessibleName())
         .arg(low)
         .arg(high);
 }
@@ -83,7 +90,7 @@ void NumberEntry::MarkChanged(QWidget* control, bool changed) {
     QFont font = control->font();
     font.setBold(changed);
     control->setFont(font);
-    control->setToolTip(changed ? QStringLiteral("Změněno, dosud nezapsáno do regulátoru") : QString());
+    control->setToolTip(changed ? tr("Změněno, dosud nezapsáno do regulátoru") : QString());
 }
 
 bool NumberEntry::IsChanged(const QWidget* control) { return control->property(kChangedProperty).toBool(); }
@@ -91,7 +98,7 @@ bool NumberEntry::IsChanged(const QWidget* control) { return control->property(k
 void NumberEntry::MarkTab(QTabBar* tabs, int index, bool changed) {
     if (IsTabMarked(tabs, index) == changed) return;
     tabs->setTabTextColor(index, changed ? kChangedColour : QColor());
-    tabs->setTabToolTip(index, changed ? QStringLiteral("Změny dosud nezapsané do regulátoru") : QString());
+    tabs->setTabToolTip(index, changed ? tr("Změny dosud nezapsané do regulátoru") : QString());
 }
 
 bool NumberEntry::IsTabMarked(const QTabBar* tabs, int index) {
@@ -101,7 +108,7 @@ bool NumberEntry::IsTabMarked(const QTabBar* tabs, int index) {
 void NumberEntry::MarkItem(QListWidgetItem* item, bool changed) {
     if (IsItemMarked(item) == changed) return;
     item->setForeground(changed ? QBrush(kChangedColour) : QBrush());
-    item->setToolTip(changed ? QStringLiteral("Změny dosud nezapsané do regulátoru") : QString());
+    item->setToolTip(changed ? tr("Změny dosud nezapsané do regulátoru") : QString());
 }
 
 bool NumberEntry::IsItemMarked(const QListWidgetItem* item) {
@@ -109,7 +116,7 @@ bool NumberEntry::IsItemMarked(const QListWidgetItem* item) {
 }
 
 int NumberEntry::Reject(QLineEdit* edit, Kind kind) {
-    dialogs_.MessageBox(MessageOf(edit, kind), QStringLiteral("CHYBA"), MsgIcon::Warning, MsgButtons::Ok);
+    dialogs_.MessageBox(MessageOf(edit, kind), tr("CHYBA"), MsgIcon::Warning, MsgButtons::Ok);
     MarkRejected(edit);
     // Only a box on the page now showing can take the focus.
     if (edit->isVisible() && edit->isEnabled()) {

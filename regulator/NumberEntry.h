@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QList>
 #include <cstdint>
 #include <utility>
@@ -15,6 +16,8 @@ class Dialogs;
 // typed, marked, with the focus in it when the box can have it. They return 0 on success and
 // -1 on failure.
 class NumberEntry {
+    Q_DECLARE_TR_FUNCTIONS(NumberEntry)
+
 public:
     enum class Kind { Float, Byte, Short, Address };
 

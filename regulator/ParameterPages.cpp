@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,7 +32,8 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Komunikace");
+// Translated where it is shown: the translators are installed after static initialisation.
+constexpr const char* kCaption = QT_TRANSLATE_NOOP("ParameterPages", "Komunikace");
 
 // Tables in the order they are read, and the page shown when the regulator refuses a write.
 constexpr int kReadOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 15, 17};
@@ -82,7 +84,7 @@ QComboBox* MakeCombo(QWidget* parent, const char* name, std::span<const char* co
     box->setObjectName(QLatin1String(name));
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
-    for (const char* item : items) box->addItem(QString::fromUtf8(item));
+    for (const char* item : items) box->addItem(SettingText(item));
     return box;
 }
 
@@ -192,8 +194,8 @@ QToolButton* MakeRevealButton(QWidget* parent, QLineEdit* edit) {
     eye->setObjectName(QStringLiteral("tl_zobrazit_heslo"));
     eye->setCheckable(true);
     eye->setIcon(MenuIcon(QStringLiteral("view-reveal-symbolic"), QStringLiteral(":/icons/heslo.svg")));
-    eye->setToolTip(QStringLiteral("Zobrazit heslo"));
-    eye->setAccessibleName(QStringLiteral("Zobrazit heslo"));
+    eye->setToolTip(QCoreApplication::translate("ParameterPages", "Zobrazit heslo"));
+    eye->setAccessibleName(eye->toolTip());
     QObject::connect(eye, &QToolButton::toggled, edit, [edit](bool shown) {
         edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     });
@@ -231,7 +233,7 @@ void ParameterPages::BuildPages() {
     // than the room left scrolls, the list and the buttons stay.
     lst_karty = new WholeList(this);
     lst_karty->setObjectName(QStringLiteral("lst_karty"));
-    lst_karty->setAccessibleName(QStringLiteral("Karty parametrů"));
+    lst_karty->setAccessibleName(tr("Karty parametrů"));
     pgc = new QStackedWidget;
     pgc->setObjectName(QStringLiteral("pgc"));
     auto* scroll = new QScrollArea(this);
@@ -262,17 +264,17 @@ void ParameterPages::BuildPages() {
                 tl_zobrazit_heslo = reveal;
             }
             // "ed_sp0" is labelled by "lb_sp0".
-            p.Add("lb_" + QByteArray(row.control).mid(3), QString::fromUtf8(row.label), control, reveal);
+            p.Add("lb_" + QByteArray(row.control).mid(3), SettingText(row.label), control, reveal);
             controls_.append({control, row.table, &row, FindField(row.table, QLatin1String(row.field))});
             clock |= row.table == kClockTable;
         }
         if (clock) {
-            check_time = new QCheckBox(QStringLiteral("povolení zápisu nového času"), p.page());
+            check_time = new QCheckBox(tr("povolení zápisu nového času"), p.page());
             check_time->setObjectName(QStringLiteral("check_time"));
             p.AddWhole(check_time);
         }
         pgc->addWidget(p.page());
-        lst_karty->addItem(QString::fromUtf8(desc.caption));
+        lst_karty->addItem(SettingText(desc.caption));
     }
     connect(lst_karty, &QListWidget::currentRowChanged, pgc, &QStackedWidget::setCurrentIndex);
     connect(pgc, &QStackedWidget::currentChanged, lst_karty, qOverload<int>(&QListWidget::setCurrentRow));
@@ -280,14 +282,14 @@ void ParameterPages::BuildPages() {
     lst_karty->setCurrentRow(6);
 
     auto* buttons = new QHBoxLayout;
-    tl_cist = new QPushButton(QStringLiteral("Čtení"), this);
+    tl_cist = new QPushButton(tr("Čtení"), this);
     tl_cist->setObjectName(QStringLiteral("tl_cist"));
-    tl_cist->setToolTip(QStringLiteral("Přečte parametry regulátoru a zobrazí je na kartách"));
-    tl_cist->setAccessibleName(QStringLiteral("Čtení parametrů"));
-    tl_zapis = new QPushButton(QStringLiteral("Zápis"), this);
+    tl_cist->setToolTip(tr("Přečte parametry regulátoru a zobrazí je na kartách"));
+    tl_cist->setAccessibleName(tr("Čtení parametrů"));
+    tl_zapis = new QPushButton(tr("Zápis"), this);
     tl_zapis->setObjectName(QStringLiteral("tl_zapis"));
-    tl_zapis->setToolTip(QStringLiteral("Zapíše nastavené parametry do RAM regulátoru"));
-    tl_zapis->setAccessibleName(QStringLiteral("Zápis parametrů"));
+    tl_zapis->setToolTip(tr("Zapíše nastavené parametry do RAM regulátoru"));
+    tl_zapis->setAccessibleName(tr("Zápis parametrů"));
     for (QPushButton* b : {tl_cist, tl_zapis}) b->setAutoDefault(false);
     buttons->addStretch(1);
     buttons->addWidget(tl_cist);
@@ -314,7 +316,7 @@ void ParameterPages::hideEvent(QHideEvent* event) {
 void ParameterPages::SetDefaultChoices() {
     for (const Control& c : controls_)
         if (auto* box = qobject_cast<QComboBox*>(c.widget))
-            box->setCurrentIndex(box->findText(QString::fromUtf8(c.row->initial)));
+            box->setCurrentIndex(box->findText(SettingText(c.row->initial)));
 }
 
 void ParameterPages::cb_type1Change() {
@@ -329,8 +331,7 @@ void ParameterPages::tl_cistClick(const std::function<void()>& then) {
             CopyTableGroup(static_cast<unsigned>(table), r.image, image_);
             held_.Take(table, r.image);
         }
-        if (!r.ok)
-            dialogs_.MessageBox(QStringLiteral("Chyba při čtení dat z regulátoru"), kCaption, MsgIcon::Error);
+        if (!r.ok) dialogs_.MessageBox(tr("Chyba při čtení dat z regulátoru"), tr(kCaption), MsgIcon::Error);
         EndProgress(bar_);
         // Whatever failed: the pages show the image, old values included.
         FillControls();
@@ -403,7 +404,7 @@ void ParameterPages::tl_zapisClick() {
         Written(r, before, sent, address);
         const QString failure = WriteFailureText(r, tables, sent);
         if (failure.isEmpty()) return;
-        dialogs_.MessageBox(failure, kCaption, MsgIcon::Error);
+        dialogs_.MessageBox(failure, tr(kCaption), MsgIcon::Error);
         // A refusal or a value held otherwise shows its page; no answer leaves it.
         const VerifiedWrite& last = r.writes.last();
         if (last.ackStatus == 2 || !last.mismatches.isEmpty()) pgc->setCurrentIndex(PageOfTable(last.table));

@@ -35,14 +35,16 @@ const QPoint kDesignedPlace(237, 111);
 constexpr qint64 kLargestFile = 1 << 20;  // a settings file is a few kilobytes
 constexpr int kReadStep = 100 / 15;       // the bar's advance per table of a file
 
-const QString kFileCaption = QStringLiteral("Soubor nastavení");
-const QString kCompareCaption = QStringLiteral("Porovnat s regulátorem");
+// Translated where they are shown: the translators are installed after static initialisation.
+constexpr const char* kFileCaption = QT_TRANSLATE_NOOP("RegulatorWindow", "Soubor nastavení");
+constexpr const char* kCompareCaption = QT_TRANSLATE_NOOP("RegulatorWindow", "Porovnat s regulátorem");
+constexpr const char* kLineCaption = QT_TRANSLATE_NOOP("RegulatorWindow", "Komunikace");
 
 // The whole file, or false with the reason.
 bool ReadWhole(const QString& path, QByteArray& bytes, QString& error) {
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        error = QStringLiteral("není to soubor");
+        error = QCoreApplication::translate("RegulatorWindow", "není to soubor");
         return false;
     }
     QFile file(path);
@@ -56,7 +58,7 @@ bool ReadWhole(const QString& path, QByteArray& bytes, QString& error) {
         return false;
     }
     if (bytes.size() > kLargestFile) {
-        error = QStringLiteral("soubor je příliš velký");
+        error = QCoreApplication::translate("RegulatorWindow", "soubor je příliš velký");
         return false;
     }
     return true;
@@ -66,16 +68,15 @@ bool ReadWhole(const QString& path, QByteArray& bytes, QString& error) {
 RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), settings_(settings), dialogs_(dialogs), entry_(dialogs) {
     setObjectName(QStringLiteral("menu_zorvan"));
-    setWindowTitle(QStringLiteral("ZORVAN VEDU"));
+    setWindowTitle(tr("ZORVAN VEDU"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     bar_load = new QProgressBar(this);
     bar_load->setObjectName(QStringLiteral("bar_load"));
     bar_load->setRange(0, 100);
     bar_load->setTextVisible(false);
-    bar_load->setAccessibleName(QStringLiteral("Postup"));
-    bar_load->setAccessibleDescription(
-        QStringLiteral("kolik z právě čtených nebo zapisovaných tabulek je hotovo"));
+    bar_load->setAccessibleName(tr("Postup"));
+    bar_load->setAccessibleDescription(tr("kolik z právě čtených nebo zapisovaných tabulek je hotovo"));
     bar_load->hide();
 
     job_ = new WindowJob(bus, *bar_load, this);
@@ -83,31 +84,30 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     week_ = new WeekProgramme(image_, held_, *job_, dialogs, entry_, *bar_load, recorder_, this);
     history_ = new ChangeHistory(this);
 
-    tl_eeprom = new QPushButton(QStringLiteral("Zápis do EEPROM"), this);
+    tl_eeprom = new QPushButton(tr("Zápis do EEPROM"), this);
     tl_eeprom->setObjectName(QStringLiteral("tl_eeprom"));
-    tl_eeprom->setToolTip(QStringLiteral("Zápis RAM do EEPROM po nastavení regulátoru"));
-    tl_cancel = new QPushButton(QStringLiteral("Zpět"), this);
+    tl_eeprom->setToolTip(tr("Zápis RAM do EEPROM po nastavení regulátoru"));
+    tl_cancel = new QPushButton(tr("Zpět"), this);
     tl_cancel->setObjectName(QStringLiteral("tl_cancel"));
-    tl_do_souboru = new QPushButton(QStringLiteral("Uložit do souboru…"), this);
+    tl_do_souboru = new QPushButton(tr("Uložit do souboru…"), this);
     tl_do_souboru->setObjectName(QStringLiteral("tl_do_souboru"));
-    tl_ze_souboru = new QPushButton(QStringLiteral("Načíst ze souboru…"), this);
+    tl_ze_souboru = new QPushButton(tr("Načíst ze souboru…"), this);
     tl_ze_souboru->setObjectName(QStringLiteral("tl_ze_souboru"));
-    tl_porovnat = new QPushButton(QStringLiteral("Porovnat s regulátorem"), this);
+    tl_porovnat = new QPushButton(tr(kCompareCaption), this);
     tl_porovnat->setObjectName(QStringLiteral("tl_porovnat"));
-    tl_protokol = new QPushButton(QStringLiteral("Protokol"), this);
+    tl_protokol = new QPushButton(tr("Protokol"), this);
     tl_protokol->setObjectName(QStringLiteral("tl_protokol"));
-    tl_protokol->setToolTip(QStringLiteral("Servisní protokol s nastavením regulátoru"));
-    tl_historie = new QPushButton(QStringLiteral("Historie změn"), this);
+    tl_protokol->setToolTip(tr("Servisní protokol s nastavením regulátoru"));
+    tl_historie = new QPushButton(tr("Historie změn"), this);
     tl_historie->setObjectName(QStringLiteral("tl_historie"));
-    tl_historie->setToolTip(
-        QStringLiteral("Co a kdy bylo do regulátorů zapsáno a jaké byly původní hodnoty"));
+    tl_historie->setToolTip(tr("Co a kdy bylo do regulátorů zapsáno a jaké byly původní hodnoty"));
     // Enter in a field must not start work on the line: no button is the default.
     for (QPushButton* b :
          {tl_eeprom, tl_cancel, tl_do_souboru, tl_ze_souboru, tl_porovnat, tl_protokol, tl_historie})
         b->setAutoDefault(false);
     for (QPushButton* b : {tl_eeprom, tl_do_souboru, tl_ze_souboru, tl_porovnat, tl_protokol})
         job_->AddButton(b);
-    bar_load->setAccessibleName(QStringLiteral("Průběh komunikace"));
+    bar_load->setAccessibleName(tr("Průběh komunikace"));
     // The bar comes and goes without moving the buttons beside it.
     QSizePolicy barPolicy = bar_load->sizePolicy();
     barPolicy.setRetainSizeWhenHidden(true);
@@ -119,7 +119,7 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     lb_stav->setWordWrap(true);
     lb_stav->setMinimumHeight(2 * fontMetrics().lineSpacing());
     lb_stav->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lb_stav->setAccessibleName(QStringLiteral("Stav"));
+    lb_stav->setAccessibleName(tr("Stav"));
 
     // The two editors side by side; the command rows and the status line under them always in
     // sight, whatever room the editors get.
@@ -210,7 +210,7 @@ void RegulatorWindow::ShowState() {
     QString text = state_;
     if (closeAfterWrite_) {
         if (!text.isEmpty()) text += QLatin1Char('\n');
-        text += QStringLiteral("Okno se zavře po dokončení zápisu.");
+        text += tr("Okno se zavře po dokončení zápisu.");
     }
     lb_stav->setText(text);
 }
@@ -223,8 +223,8 @@ void RegulatorWindow::CheckLine() {
     if (!job_->Stop()) return;
     job_->ProbeDevice([this](const ProbeAnswer& r) {
         if (!r.ok) {
-            dialogs_.MessageBox(QStringLiteral("Nebylo navázáno spojení s regulátorem"),
-                                QStringLiteral("Komunikace"), MsgIcon::Error);
+            dialogs_.MessageBox(tr("Nebylo navázáno spojení s regulátorem"), tr(kLineCaption),
+                                MsgIcon::Error);
             return;
         }
         pages_->tl_cistClick([this] { week_->tl_cistClick(); });
@@ -237,8 +237,7 @@ void RegulatorWindow::tl_eepromClick() {
     job_->StoreEeprom([this](const JobEnd& r) {
         EndProgress(*bar_load);
         if (!r.ok) {
-            dialogs_.MessageBox(QStringLiteral("Zápis do EEPROM se nezdařil."), QStringLiteral("Komunikace"),
-                                MsgIcon::Error);
+            dialogs_.MessageBox(tr("Zápis do EEPROM se nezdařil."), tr(kLineCaption), MsgIcon::Error);
         }
     });
 }
@@ -271,8 +270,8 @@ void RegulatorWindow::tl_do_souboruClick() {
         const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() &&
                              file.flush() && file.error() == QFileDevice::NoError && file.commit();
         if (!written) {
-            dialogs_.MessageBox(QStringLiteral("Soubor %1 nelze uložit: %2").arg(path, file.errorString()),
-                                kFileCaption, MsgIcon::Error);
+            dialogs_.MessageBox(tr("Soubor %1 nelze uložit: %2").arg(path, file.errorString()),
+                                tr(kFileCaption), MsgIcon::Error);
         }
     });
 }
@@ -283,13 +282,13 @@ bool RegulatorWindow::OpenFile(BackupFile& file) {
     QByteArray bytes;
     QString error;
     if (!ReadWhole(path, bytes, error)) {
-        dialogs_.MessageBox(QStringLiteral("Soubor %1 nelze číst: %2").arg(path, error), kFileCaption,
+        dialogs_.MessageBox(tr("Soubor %1 nelze číst: %2").arg(path, error), tr(kFileCaption),
                             MsgIcon::Error);
         return false;
     }
     if (!file.Parse(bytes, error)) {
-        dialogs_.MessageBox(QStringLiteral("Soubor %1 je poškozený, nic se nezměnilo:\n%2").arg(path, error),
-                            kFileCaption, MsgIcon::Error);
+        dialogs_.MessageBox(tr("Soubor %1 je poškozený, nic se nezměnilo:\n%2").arg(path, error),
+                            tr(kFileCaption), MsgIcon::Error);
         return false;
     }
     return true;
@@ -314,25 +313,23 @@ void RegulatorWindow::tl_porovnatClick() {
     job_->Read(file->tables(), kReadStep, [this, file](const TablesRead& r) {
         EndProgress(*bar_load);
         if (!r.ok) {
-            dialogs_.MessageBox(QStringLiteral("Chyba při čtení dat z regulátoru"),
-                                QStringLiteral("Komunikace"), MsgIcon::Error);
+            dialogs_.MessageBox(tr("Chyba při čtení dat z regulátoru"), tr(kLineCaption), MsgIcon::Error);
             return;
         }
         RegulatorImage inFile = r.image;
         file->Apply(inFile);
         const QList<FieldDifference> differences = Differences(file->tables(), inFile, r.image);
         if (differences.isEmpty()) {
-            dialogs_.MessageBox(QStringLiteral("Žádné rozdíly: regulátor má nastaveno totéž co soubor."),
-                                kCompareCaption, MsgIcon::Information);
+            dialogs_.MessageBox(tr("Žádné rozdíly: regulátor má nastaveno totéž co soubor."),
+                                tr(kCompareCaption), MsgIcon::Information);
             return;
         }
-        QStringList lines{
-            QStringLiteral("Rozdíly mezi souborem a regulátorem (%1):").arg(differences.size())};
+        QStringList lines{tr("Rozdíly mezi souborem a regulátorem (%1):").arg(differences.size())};
         for (const FieldDifference& d : differences) {
-            lines << QStringLiteral("%1 – %2: soubor %3, regulátor %4")
+            lines << tr("%1 – %2: soubor %3, regulátor %4")
                          .arg(d.first.page, d.first.label, d.first.value, d.second);
         }
-        dialogs_.MessageBox(lines.join(QLatin1Char('\n')), kCompareCaption, MsgIcon::Information);
+        dialogs_.MessageBox(lines.join(QLatin1Char('\n')), tr(kCompareCaption), MsgIcon::Information);
     });
 }
 
@@ -351,16 +348,15 @@ void RegulatorWindow::tl_protokolClick() {
     job_->ReadIdent(25, [this, printer, shown, notHeld](const IdentRead& r) {
         EndProgress(*bar_load);
         ReportHeader header;
-        header.typeText = r.typeRead ? BackupFile::IdentText(r.typeText) : QStringLiteral("neidentifikováno");
-        header.versionText =
-            r.versionRead ? BackupFile::IdentText(r.versionText) : QStringLiteral("neidentifikováno");
+        header.typeText = r.typeRead ? BackupFile::IdentText(r.typeText) : tr("neidentifikováno");
+        header.versionText = r.versionRead ? BackupFile::IdentText(r.versionText) : tr("neidentifikováno");
         header.address = job_->Bus().DestAddress();
         header.time = QDateTime::currentDateTime();
         header.notHeld = notHeld;
         if (r.typeRead) recorder_.SetTypeText(header.typeText);
         QString error;
         if (!PrintReport(*printer, ReportSections(header, shown), error))
-            dialogs_.MessageBox(QStringLiteral("Protokol nelze vytisknout: %1").arg(error), kFileCaption,
+            dialogs_.MessageBox(tr("Protokol nelze vytisknout: %1").arg(error), tr(kFileCaption),
                                 MsgIcon::Error);
     });
 }
@@ -377,10 +373,9 @@ void RegulatorWindow::done(int result) {
         return;
     }
     if (isVisible() && HasUnsentChanges() &&
-        dialogs_.MessageBox(
-            QStringLiteral("Změny na kartách nebo v týdenním režimu nebyly zapsány do regulátoru.\n"
-                           "Zahodit je a zavřít okno?"),
-            QStringLiteral("ZORVAN VEDU"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        dialogs_.MessageBox(tr("Změny na kartách nebo v týdenním režimu nebyly zapsány do regulátoru.\n"
+                               "Zahodit je a zavřít okno?"),
+                            tr("ZORVAN VEDU"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
     checkTimer_.stop();
     job_->Stop();
@@ -409,8 +404,8 @@ void RegulatorWindow::tl_historieClick() {
     int skipped = 0;
     const QList<JournalRecord> records = recorder_.Journal().Read(&error, &skipped);
     if (!error.isEmpty())
-        dialogs_.MessageBox(QStringLiteral("Historii změn nelze přečíst: %1").arg(error),
-                            QStringLiteral("Historie změn"), MsgIcon::Error);
+        dialogs_.MessageBox(tr("Historii změn nelze přečíst: %1").arg(error), tr("Historie změn"),
+                            MsgIcon::Error);
     history_->SetRecords(records, skipped);
     dialogs_.ShowModal(*history_);
 }

@@ -1,6 +1,7 @@
 #include "ServiceReport.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
@@ -17,7 +18,7 @@ namespace {
 constexpr int kPageTables[] = {0, 1, 2, 4, 5, 6, 7, 17};
 
 // After a value the regulator is not known to hold.
-const QString kNotHeldMark = QStringLiteral("[nezapsáno]");
+QString NotHeldMark() { return QCoreApplication::translate("ServiceReport", "[nezapsáno]"); }
 
 QString Escaped(const QString& text) { return text.toHtmlEscaped(); }
 
@@ -38,20 +39,27 @@ QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLa
 QStringList ReportSections(const ReportHeader& header, const RegulatorImage& image) {
     const QLocale locale;
     QStringList sections;
-    sections << QStringLiteral("<h2>Servisní protokol regulátoru ZORVAN VEDU</h2>") +
+    const QString notHeldMark = NotHeldMark();
+    sections << QStringLiteral("<h2>%1</h2>")
+                        .arg(Escaped(QCoreApplication::translate(
+                            "ServiceReport", "Servisní protokol regulátoru ZORVAN VEDU"))) +
                     QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\">%1%2%3%4</table>")
-                        .arg(Row(QStringLiteral("Typ zařízení"), header.typeText),
-                             Row(QStringLiteral("Verze zařízení"), header.versionText),
-                             Row(QStringLiteral("Adresa regulátoru"), QString::number(header.address)),
-                             Row(QStringLiteral("Datum a čas"),
+                        .arg(Row(QCoreApplication::translate("ServiceReport", "Typ zařízení"),
+                                 header.typeText),
+                             Row(QCoreApplication::translate("ServiceReport", "Verze zařízení"),
+                                 header.versionText),
+                             Row(QCoreApplication::translate("ServiceReport", "Adresa regulátoru"),
+                                 QString::number(header.address)),
+                             Row(QCoreApplication::translate("ServiceReport", "Datum a čas"),
                                  locale.toString(header.time, QLocale::LongFormat)));
     const auto notHeld = [&header](int table, const char* field) {
         return header.notHeld.contains(QStringLiteral("table %1 %2").arg(table).arg(QLatin1String(field)));
     };
     if (!header.notHeld.isEmpty()) {
         sections << QStringLiteral("<p><b>%1 %2</b></p>")
-                        .arg(kNotHeldMark,
-                             Escaped(QStringLiteral(
+                        .arg(Escaped(notHeldMark),
+                             Escaped(QCoreApplication::translate(
+                                 "ServiceReport",
                                  "Takto označené hodnoty regulátor nedrží: byly změněny v okně a "
                                  "dosud nezapsány, nebo nebyly z regulátoru přečteny.")));
     }
@@ -66,14 +74,13 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
     for (int table : kPageTables) {
         for (const FieldDesc& field : TableFields(static_cast<unsigned>(table))) {
             const ShownField shown = ShowField(table, field, image);
-            if (shown.page == QStringLiteral("(neviditelné)")) continue;
+            if (shown.page == HiddenPage()) continue;
             if (shown.page != page) {
                 close();
                 page = shown.page;
             }
-            rows +=
-                Row(shown.label,
-                    notHeld(table, field.name) ? shown.value + QLatin1Char(' ') + kNotHeldMark : shown.value);
+            rows += Row(shown.label, notHeld(table, field.name) ? shown.value + QLatin1Char(' ') + notHeldMark
+                                                                : shown.value);
         }
     }
     close();
@@ -81,29 +88,34 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
     const ClockData& clock = image.Clock;
     bool clockNotHeld = false;
     for (const FieldDesc& field : TableFields(15)) clockNotHeld |= notHeld(15, field.name);
-    sections << Section(QStringLiteral("Čas"),
-                        Row(QStringLiteral("Čas regulátoru"),
-                            QStringLiteral("%1:%2, %3. %4. 20%5")
+    sections << Section(QCoreApplication::translate("ServiceReport", "Čas"),
+                        Row(QCoreApplication::translate("ServiceReport", "Čas regulátoru"),
+                            //: hour, minute, day, month, the year's last two digits
+                            QCoreApplication::translate("ServiceReport", "%1:%2, %3. %4. 20%5")
                                     .arg(TwoDigits(clock.Hour), TwoDigits(clock.Minute))
                                     .arg(int(clock.Day))
                                     .arg(int(clock.Month))
                                     .arg(TwoDigits(clock.Year)) +
-                                (clockNotHeld ? QLatin1Char(' ') + kNotHeldMark : QString())));
+                                (clockNotHeld ? QLatin1Char(' ') + notHeldMark : QString())));
 
     QString week = QStringLiteral("<tr><th></th>");
     for (int level = 1; level <= 4; ++level)
-        week += QStringLiteral("<th colspan=\"2\">Úroveň %1</th>").arg(level);
+        week += QStringLiteral("<th colspan=\"2\">%1</th>")
+                    .arg(QCoreApplication::translate("ServiceReport", "Úroveň %1").arg(level));
     week += QStringLiteral("</tr><tr><th></th>");
-    for (int level = 1; level <= 4; ++level) week += QStringLiteral("<th>posuv</th><th>od</th>");
+    const QString shiftHead = QStringLiteral("<th>%1</th><th>%2</th>")
+                                  .arg(QCoreApplication::translate("ServiceReport", "posuv"),
+                                       QCoreApplication::translate("ServiceReport", "od"));
+    for (int level = 1; level <= 4; ++level) week += shiftHead;
     week += QStringLiteral("</tr>");
     for (int day = 0; day < 7; ++day) {
         const DayProgram& program = image.Week[day];
-        week += QStringLiteral("<tr><td>%1</td>").arg(DayCaption(day));
+        week += QStringLiteral("<tr><td>%1</td>").arg(Escaped(DayCaption(day)));
         for (int level = 0; level < 4; ++level) {
             const int table = 8 + day;
             const QString at = QStringLiteral("[%1]").arg(level);
             const auto mark = [&](const char* name) {
-                return notHeld(table, qPrintable(QLatin1String(name) + at)) ? QLatin1Char(' ') + kNotHeldMark
+                return notHeld(table, qPrintable(QLatin1String(name) + at)) ? QLatin1Char(' ') + notHeldMark
                                                                             : QString();
             };
             week += QStringLiteral("<td align=\"right\">%1 °C%2</td><td align=\"right\">%3:%4%5</td>")
@@ -113,10 +125,9 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
         }
         week += QStringLiteral("</tr>");
     }
-    sections
-        << QStringLiteral(
-               "<h3>Týdenní režim</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">%1</table>")
-               .arg(week);
+    sections << QStringLiteral(
+                    "<h3>%1</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">%2</table>")
+                    .arg(Escaped(QCoreApplication::translate("ServiceReport", "Týdenní režim")), week);
     return sections;
 }
 

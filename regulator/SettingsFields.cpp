@@ -1,5 +1,6 @@
 #include "SettingsFields.h"
 
+#include <QCoreApplication>
 #include <cstdint>
 #include <cstring>
 
@@ -16,6 +17,9 @@ T Get(const RegulatorImage& image, const FieldDesc& field) {
     std::memcpy(&value, reinterpret_cast<const char*>(&image) + field.offset, sizeof value);
     return value;
 }
+
+// The page of the fields the window fills in itself.
+const char* const kHiddenPage = QT_TRANSLATE_NOOP("SettingsFields", "(neviditelné)");
 
 QString WithUnit(const QString& value, const char* unit) {
     return *unit ? value + QLatin1Char(' ') + QString::fromUtf8(unit) : value;
@@ -41,7 +45,8 @@ int Index(const FieldDesc& field, const RegulatorImage& image) {
 }  // namespace
 
 QString DayCaption(int day) {
-    return day >= 0 && day < kDayCount ? TablePageName(kFirstDayTable + day) : QString();
+    return day >= 0 && day < kDayCount ? SettingText(TablePageName(kFirstDayTable + day).toUtf8().constData())
+                                       : QString();
 }
 
 ShownField ShowField(int table, const FieldDesc& field, const RegulatorImage& image) {
@@ -52,7 +57,7 @@ ShownField ShowField(int table, const FieldDesc& field, const RegulatorImage& im
         QString value;
         if (row->kind == SettingKind::Choice) {
             const int index = Index(field, image);
-            value = index >= 0 && index < std::ssize(row->choices) ? QString::fromUtf8(row->choices[index])
+            value = index >= 0 && index < std::ssize(row->choices) ? SettingText(row->choices[index])
                                                                    : QString::number(index);
         } else if (row->kind == SettingKind::Secret) {
             // As the page shows it: a list or a report on paper must not give the keypad away.
@@ -60,15 +65,17 @@ ShownField ShowField(int table, const FieldDesc& field, const RegulatorImage& im
         } else {
             value = WithUnit(Raw(field, image), row->unit);
         }
-        QString page = QString::fromUtf8(row->page);
+        QString page = SettingText(row->page);
         if (table >= kFirstDayTable && table < kFirstDayTable + kDayCount)
             page = QStringLiteral("%1 – %2").arg(page, DayCaption(table - kFirstDayTable));
-        return {page, QString::fromUtf8(row->label), value};
+        return {page, SettingText(row->label), value};
     }
     // Filled in by the window itself, never shown: named as the file names them.
-    return {QStringLiteral("(neviditelné)"),
-            QStringLiteral("%1 %2").arg(QLatin1String(TableGroupName(table)), name), Raw(field, image)};
+    return {HiddenPage(), QStringLiteral("%1 %2").arg(QLatin1String(TableGroupName(table)), name),
+            Raw(field, image)};
 }
+
+QString HiddenPage() { return QCoreApplication::translate("SettingsFields", kHiddenPage); }
 
 QList<FieldDifference> Differences(const QList<int>& tables, const RegulatorImage& first,
                                    const RegulatorImage& second) {

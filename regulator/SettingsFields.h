@@ -17,6 +17,8 @@ struct ShownField {
 };
 
 ShownField ShowField(int table, const FieldDesc& field, const RegulatorImage& image);
+// The page ShowField names for the fields the window fills in itself and never shows.
+QString HiddenPage();
 
 // The weekly programme's day as its tab names it; 0 is Monday.
 QString DayCaption(int day);

@@ -105,7 +105,7 @@ void WeekProgramme::BuildControls() {
 
     TabControl1 = new QTabBar(this);
     TabControl1->setObjectName(QStringLiteral("TabControl1"));
-    TabControl1->setAccessibleName(QStringLiteral("Dny týdne"));
+    TabControl1->setAccessibleName(tr("Dny týdne"));
     auto* tabStyle = new CompactTabStyle;
     tabStyle->setParent(TabControl1);
     TabControl1->setStyle(tabStyle);
@@ -122,8 +122,8 @@ void WeekProgramme::BuildControls() {
     outer->addWidget(page_, 1);
 
     auto* grid = new QGridLayout(page_);
-    QLabel* shiftHeader = MakeLabel(page_, "lb_posuv", QStringLiteral("Posuv teploty vody (±50°C)"));
-    QLabel* timeHeader = MakeLabel(page_, "lb_cas", QStringLiteral("Hodina a minuta posuvu"));
+    QLabel* shiftHeader = MakeLabel(page_, "lb_posuv", tr("Posuv teploty vody (±50°C)"));
+    QLabel* timeHeader = MakeLabel(page_, "lb_cas", tr("Hodina a minuta posuvu"));
     for (QLabel* header : {shiftHeader, timeHeader}) {
         header->setWordWrap(true);
         header->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
@@ -139,7 +139,7 @@ void WeekProgramme::BuildControls() {
         const auto name = [n](const char* prefix) {
             return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n);
         };
-        QLabel* level = MakeLabel(page_, qPrintable(name("lb_uroven")), QStringLiteral("Úroveň %1").arg(n));
+        QLabel* level = MakeLabel(page_, qPrintable(name("lb_uroven")), tr("Úroveň %1").arg(n));
         ed_utlum[i] = MakeField(page_, name("ed_utlum"), QStringLiteral("000"), QStringLiteral("-00,00"));
         level->setBuddy(ed_utlum[i]);
         QLabel* unit = MakeLabel(page_, qPrintable(name("lb_stupne")), QStringLiteral("°C"));
@@ -147,9 +147,9 @@ void WeekProgramme::BuildControls() {
                               QStringLiteral("-00"));
         ed_min[i] = MakeField(page_, name("ed_min"), QStringLiteral("00"), QStringLiteral("-00"));
         // What a screen reader says, and what a refused entry's message names.
-        ed_utlum[i]->setAccessibleName(QStringLiteral("Úroveň %1: Posuv teploty vody").arg(n));
-        ed_hod[i]->setAccessibleName(QStringLiteral("Úroveň %1: Hodina posuvu").arg(n));
-        ed_min[i]->setAccessibleName(QStringLiteral("Úroveň %1: Minuta posuvu").arg(n));
+        ed_utlum[i]->setAccessibleName(tr("Úroveň %1: Posuv teploty vody").arg(n));
+        ed_hod[i]->setAccessibleName(tr("Úroveň %1: Hodina posuvu").arg(n));
+        ed_min[i]->setAccessibleName(tr("Úroveň %1: Minuta posuvu").arg(n));
         grid->addWidget(level, n, 0);
         grid->addWidget(ed_utlum[i], n, 1);
         grid->addWidget(unit, n, 2);
@@ -159,14 +159,14 @@ void WeekProgramme::BuildControls() {
     grid->setColumnStretch(5, 1);
     grid->setRowStretch(5, 1);
 
-    tl_cist = new QPushButton(QStringLiteral("Čtení"), this);
+    tl_cist = new QPushButton(tr("Čtení"), this);
     tl_cist->setObjectName(QStringLiteral("tl_cist_tyden"));
-    tl_cist->setToolTip(QStringLiteral("Přečte týdenní režim regulátoru"));
-    tl_cist->setAccessibleName(QStringLiteral("Čtení týdenního režimu"));
-    tl_zapis = new QPushButton(QStringLiteral("Zápis"), this);
+    tl_cist->setToolTip(tr("Přečte týdenní režim regulátoru"));
+    tl_cist->setAccessibleName(tr("Čtení týdenního režimu"));
+    tl_zapis = new QPushButton(tr("Zápis"), this);
     tl_zapis->setObjectName(QStringLiteral("tl_zapis_tyden"));
-    tl_zapis->setToolTip(QStringLiteral("Zapíše týdenní režim regulátoru"));
-    tl_zapis->setAccessibleName(QStringLiteral("Zápis týdenního režimu"));
+    tl_zapis->setToolTip(tr("Zapíše týdenní režim regulátoru"));
+    tl_zapis->setAccessibleName(tr("Zápis týdenního režimu"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* button : {tl_cist, tl_zapis}) {
@@ -284,8 +284,7 @@ void WeekProgramme::tl_cistClick() {
         }
         EndProgress(bar_);
         if (!r.ok) {
-            dialogs_.MessageBox(QStringLiteral("Chyba při čtení dat z regulátoru"),
-                                QStringLiteral("Komunikace"), MsgIcon::Error);
+            dialogs_.MessageBox(tr("Chyba při čtení dat z regulátoru"), tr("Komunikace"), MsgIcon::Error);
         }
         // Unsaved edits of the shown day give way to what was read.
         ShowDayProgram(TabControl1->currentIndex());
@@ -306,6 +305,6 @@ void WeekProgramme::tl_zapisClick() {
         held_.TakeReadBack(r);
         UpdateMarks();
         const QString failure = WriteFailureText(r, DayTables(), sent);
-        if (!failure.isEmpty()) dialogs_.MessageBox(failure, QStringLiteral("Komunikace"), MsgIcon::Error);
+        if (!failure.isEmpty()) dialogs_.MessageBox(failure, tr("Komunikace"), MsgIcon::Error);
     });
 }

@@ -1,5 +1,6 @@
 #include "WindowJob.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <utility>
 
@@ -8,11 +9,14 @@
 #include "WriteSummary.h"
 
 namespace {
-const QString kReading = QStringLiteral("Čtu…");
-const QString kRead = QStringLiteral("Přečteno");
-const QString kReadFailed = QStringLiteral("Čtení se nezdařilo");
+// Translated where they are said: the translators are installed after static initialisation.
+constexpr const char* kReading = QT_TRANSLATE_NOOP("WindowJob", "Čtu…");
+constexpr const char* kRead = QT_TRANSLATE_NOOP("WindowJob", "Přečteno");
+constexpr const char* kReadFailed = QT_TRANSLATE_NOOP("WindowJob", "Čtení se nezdařilo");
 
-QString WritingText(int table) { return QStringLiteral("Zapisuji %1…").arg(WrittenPartName(table)); }
+QString WritingText(int table) {
+    return QCoreApplication::translate("WindowJob", "Zapisuji %1…").arg(WrittenPartName(table));
+}
 }  // namespace
 
 WindowJob::WindowJob(BusThread& bus, QProgressBar& bar, QObject* parent)
@@ -21,35 +25,34 @@ WindowJob::WindowJob(BusThread& bus, QProgressBar& bar, QObject* parent)
 void WindowJob::AddButton(QWidget* button) { buttons_.append(button); }
 
 void WindowJob::Read(const QList<int>& tables, int step, Reply<TablesRead> done) {
-    Begin(step, false, kReading);
-    job_ = bus_.ReadTables(tables, this, Finish(std::move(done), kRead, kReadFailed), Advance());
+    Begin(step, false, tr(kReading));
+    job_ = bus_.ReadTables(tables, this, Finish(std::move(done), tr(kRead), tr(kReadFailed)), Advance());
 }
 
 void WindowJob::Write(const QList<int>& tables, const RegulatorImage& image, int step,
                       Reply<TablesWritten> done) {
     Begin(step, true, tables.isEmpty() ? QString() : WritingText(tables.first()));
     writing_ = tables;
-    job_ = bus_.WriteTables(
-        tables, image, this,
-        Finish(std::move(done), QStringLiteral("Zapsáno"), QStringLiteral("Zápis se nezdařil")), Advance());
+    job_ = bus_.WriteTables(tables, image, this,
+                            Finish(std::move(done), tr("Zapsáno"), tr("Zápis se nezdařil")), Advance());
 }
 
 // The regulator's texts only name it in a file or a report: without them the work goes on.
 void WindowJob::ReadIdent(int step, Reply<IdentRead> done) {
-    Begin(step, false, kReading);
+    Begin(step, false, tr(kReading));
     job_ = bus_.ReadIdent(this, Finish(std::move(done), QString(), QString()), Advance());
 }
 
 void WindowJob::ProbeDevice(Reply<ProbeAnswer> done) {
-    Begin(0, false, QStringLiteral("Kontroluji spojení…"));
-    job_ = bus_.ProbeDevice(this, Finish(std::move(done), QStringLiteral("Regulátor odpovídá"),
-                                         QStringLiteral("Regulátor neodpovídá")));
+    Begin(0, false, tr("Kontroluji spojení…"));
+    job_ =
+        bus_.ProbeDevice(this, Finish(std::move(done), tr("Regulátor odpovídá"), tr("Regulátor neodpovídá")));
 }
 
 void WindowJob::StoreEeprom(Reply<JobEnd> done) {
-    Begin(0, false, QStringLiteral("Ukládám do EEPROM…"));
-    job_ = bus_.StoreEeprom(this, Finish(std::move(done), QStringLiteral("Uloženo do EEPROM"),
-                                         QStringLiteral("Zápis do EEPROM se nezdařil")));
+    Begin(0, false, tr("Ukládám do EEPROM…"));
+    job_ = bus_.StoreEeprom(
+        this, Finish(std::move(done), tr("Uloženo do EEPROM"), tr("Zápis do EEPROM se nezdařil")));
 }
 
 bool WindowJob::Stop() {

@@ -24,7 +24,7 @@ void WriteRecorder::Record(const TablesWritten& result, const HeldValues& before
     QString error;
     if (!journal_->Append(records, &error)) {
         dialogs_.MessageBox(
-            QStringLiteral("Změny zapsané do regulátoru nelze zaznamenat do historie změn:\n%1").arg(error),
-            QStringLiteral("Historie změn"), MsgIcon::Warning);
+            tr("Změny zapsané do regulátoru nelze zaznamenat do historie změn:\n%1").arg(error),
+            tr("Historie změn"), MsgIcon::Warning);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 
@@ -13,6 +14,8 @@ struct TablesWritten;
 // journal, one record a field; a journal that cannot be written is reported and the write's own
 // result stays as it was.
 class WriteRecorder {
+    Q_DECLARE_TR_FUNCTIONS(WriteRecorder)
+
 public:
     WriteRecorder(ChangeJournal& journal, Dialogs& dialogs);
 

@@ -1,5 +1,6 @@
 #include "WriteSummary.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "JobResults.h"
@@ -21,11 +22,11 @@ QString Names(const QList<int>& tables) {
 QString WrittenPartName(int table) {
     switch (table) {
         case 4:
-            return QStringLiteral("Regulace ONOF, REGO");
+            return QCoreApplication::translate("WriteSummary", "Regulace ONOF, REGO");
         case kAddressTable:
-            return QStringLiteral("Adresa regulátoru");
+            return QCoreApplication::translate("WriteSummary", "Adresa regulátoru");
         default:
-            return TablePageName(table);
+            return SettingText(TablePageName(table).toUtf8().constData());
     }
 }
 
@@ -42,20 +43,23 @@ QString WriteFailureText(const TablesWritten& r, const QList<int>& tables, const
     }
     const VerifiedWrite* last = r.writes.isEmpty() ? nullptr : &r.writes.last();
     if (!last || !last->acknowledged) {
-        lines << (last && last->ackStatus == kRefused ? QStringLiteral("Chyba, špatně zadaný rozsah dat")
-                                                      : QStringLiteral("Chyba při zápisu"));
+        lines << (last && last->ackStatus == kRefused
+                      ? QCoreApplication::translate("WriteSummary", "Chyba, špatně zadaný rozsah dat")
+                      : QCoreApplication::translate("WriteSummary", "Chyba při zápisu"));
     } else if (!last->readBack) {
-        lines << QStringLiteral("Zápis nelze ověřit: regulátor po zápisu neodpověděl na čtení (%1).")
+        lines << QCoreApplication::translate(
+                     "WriteSummary", "Zápis nelze ověřit: regulátor po zápisu neodpověděl na čtení (%1).")
                      .arg(WrittenPartName(last->table));
     } else {
-        lines << QStringLiteral("Regulátor nedrží, co bylo zapsáno:");
+        lines << QCoreApplication::translate("WriteSummary", "Regulátor nedrží, co bylo zapsáno:");
         for (const FieldMismatch& m : last->mismatches) {
             const ShownField held = ShowField(m.table, *m.field, r.image);
-            lines << QStringLiteral("%1 – %2: regulátor drží %3 místo %4")
+            lines << QCoreApplication::translate("WriteSummary", "%1 – %2: regulátor drží %3 místo %4")
                          .arg(held.page, held.label, held.value, ShowField(m.table, *m.field, sent).value);
             const SettingRow* row = FindSettingRow(m.table, QLatin1String(m.field->name));
             if (row && row->kind == SettingKind::Address)
-                lines << QStringLiteral("Regulátor zůstal na adrese %1.").arg(m.held.toInt());
+                lines << QCoreApplication::translate("WriteSummary", "Regulátor zůstal na adrese %1.")
+                             .arg(m.held.toInt());
         }
     }
     if (tables.size() > 1) {
@@ -63,12 +67,15 @@ QString WriteFailureText(const TablesWritten& r, const QList<int>& tables, const
         for (int table : tables)
             if (!written.contains(table) && !unconfirmed.contains(table)) notWritten << table;
         lines << QString();
-        lines
-            << QStringLiteral("Zapsáno: %1").arg(written.isEmpty() ? QStringLiteral("nic") : Names(written));
+        lines << QCoreApplication::translate("WriteSummary", "Zapsáno: %1")
+                     .arg(written.isEmpty() ? QCoreApplication::translate("WriteSummary", "nic")
+                                            : Names(written));
         if (!unconfirmed.isEmpty())
-            lines << QStringLiteral("Nepotvrzeno (regulátor neodpověděl, mohl je převzít): %1")
+            lines << QCoreApplication::translate("WriteSummary",
+                                                 "Nepotvrzeno (regulátor neodpověděl, mohl je převzít): %1")
                          .arg(Names(unconfirmed));
-        if (!notWritten.isEmpty()) lines << QStringLiteral("Nezapsáno: %1").arg(Names(notWritten));
+        if (!notWritten.isEmpty())
+            lines << QCoreApplication::translate("WriteSummary", "Nezapsáno: %1").arg(Names(notWritten));
     }
     return lines.join(QLatin1Char('\n'));
 }

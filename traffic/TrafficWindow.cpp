@@ -1,6 +1,7 @@
 #include "TrafficWindow.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,7 +23,8 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("Provoz na lince");
+// A function, not a constant: the translator is installed in main(), after static initialisation.
+QString Caption() { return QCoreApplication::translate("TrafficWindow", "Provoz na lince"); }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
     auto* button = new QPushButton(text, parent);
@@ -36,7 +38,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& text, 
 TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("TrafficWindow"));
-    setWindowTitle(kCaption);
+    setWindowTitle(Caption());
     setModal(false);
 
     lines_ = new TrafficLines(kMaxLines, this);
@@ -61,10 +63,10 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     ed_provoz->horizontalHeader()->setDefaultSectionSize(
         QFontMetrics(fixed).horizontalAdvance(QLatin1Char('0')) * 240);
 
-    tab_statistika = new QTableWidget(0, LinkStatistics::ColumnNames().size(), this);
+    tab_statistika = new QTableWidget(0, LinkStatistics::ShownColumnNames().size(), this);
     tab_statistika->setObjectName(QStringLiteral("tab_statistika"));
     // Headings on two lines, so that every column is in view on a narrow or scaled screen.
-    QStringList headings = LinkStatistics::ColumnNames();
+    QStringList headings = LinkStatistics::ShownColumnNames();
     for (QString& heading : headings) {
         const qsizetype space = heading.indexOf(QLatin1Char(' '));
         if (space > 0) heading[space] = QLatin1Char('\n');
@@ -80,31 +82,30 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     const QFontMetrics metrics(tab_statistika->font());
     int kinds = header->sectionSizeHint(0);
     for (int k = 0; k < kTransactionKinds; ++k)
-        kinds = std::max(kinds, metrics.horizontalAdvance(LinkStatistics::KindName(TransactionKind(k))) +
+        kinds = std::max(kinds, metrics.horizontalAdvance(LinkStatistics::ShownKindName(TransactionKind(k))) +
                                     2 * metrics.horizontalAdvance(QLatin1Char('M')));
     int counts = 0;
     for (int c = 1; c < headings.size(); ++c) counts += header->sectionSizeHint(c);
     tab_statistika->setMinimumWidth(kinds + counts + 2 * tab_statistika->frameWidth());
     tab_statistika->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    tl_pauza = MakeButton(this, "tl_pauza", QStringLiteral("Pozastavit"),
-                          QStringLiteral("Zadrží nové řádky, dokud nebude pokračováno"));
-    tl_smazat =
-        MakeButton(this, "tl_smazat", QStringLiteral("Smazat"), QStringLiteral("Smaže zobrazené řádky"));
-    tl_ulozit = MakeButton(this, "tl_ulozit", QStringLiteral("Uložit..."),
-                           QStringLiteral("Uloží zobrazené řádky do textového souboru"));
-    tl_nulovat = MakeButton(this, "tl_nulovat", QStringLiteral("Vynulovat statistiku"),
-                            QStringLiteral("Začne počítat znovu od nuly"));
-    tl_zavrit = MakeButton(this, "tl_zavrit", QStringLiteral("Zavřít"), QString());
+    tl_pauza =
+        MakeButton(this, "tl_pauza", tr("Pozastavit"), tr("Zadrží nové řádky, dokud nebude pokračováno"));
+    tl_smazat = MakeButton(this, "tl_smazat", tr("Smazat"), tr("Smaže zobrazené řádky"));
+    tl_ulozit =
+        MakeButton(this, "tl_ulozit", tr("Uložit..."), tr("Uloží zobrazené řádky do textového souboru"));
+    tl_nulovat =
+        MakeButton(this, "tl_nulovat", tr("Vynulovat statistiku"), tr("Začne počítat znovu od nuly"));
+    tl_zavrit = MakeButton(this, "tl_zavrit", tr("Zavřít"), QString());
     cb_filtr = new QComboBox(this);
     cb_filtr->setObjectName(QStringLiteral("cb_filtr"));
-    cb_filtr->addItems({QStringLiteral("všechny řádky"), QStringLiteral("jen chyby")});
-    auto* lb_filtr = new QLabel(QStringLiteral("Zobrazit:"), this);
+    cb_filtr->addItems({tr("všechny řádky"), tr("jen chyby")});
+    auto* lb_filtr = new QLabel(tr("Zobrazit:"), this);
     lb_filtr->setObjectName(QStringLiteral("lb_filtr"));
     lb_filtr->setBuddy(cb_filtr);
-    cb_filtr->setAccessibleName(QStringLiteral("Zobrazit"));
-    ed_provoz->setAccessibleName(QStringLiteral("Provoz na lince"));
-    tab_statistika->setAccessibleName(QStringLiteral("Statistika přenosů"));
+    cb_filtr->setAccessibleName(tr("Zobrazit"));
+    ed_provoz->setAccessibleName(tr("Provoz na lince"));
+    tab_statistika->setAccessibleName(tr("Statistika přenosů"));
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(tl_pauza);
@@ -116,7 +117,7 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     tools->addWidget(tl_ulozit);
 
     auto* statsTools = new QHBoxLayout;
-    auto* lb_statistika = new QLabel(QStringLiteral("Statistika přenosů"), this);
+    auto* lb_statistika = new QLabel(tr("Statistika přenosů"), this);
     lb_statistika->setObjectName(QStringLiteral("lb_statistika"));
     statsTools->addWidget(lb_statistika);
     statsTools->addStretch(1);
@@ -210,7 +211,7 @@ void TrafficWindow::showEvent(QShowEvent* event) {
 void TrafficWindow::tl_pauzaClick() {
     Flush();  // what came before the pause is shown
     paused_ = !paused_;
-    tl_pauza->setText(paused_ ? QStringLiteral("Pokračovat") : QStringLiteral("Pozastavit"));
+    tl_pauza->setText(paused_ ? tr("Pokračovat") : tr("Pozastavit"));
     if (!paused_) {
         const QList<Kept> held = std::move(held_);
         held_.clear();
@@ -240,8 +241,8 @@ void TrafficWindow::tl_ulozitClick() {
     // commit() alone does not report a failing final flush.
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() ||
         file.error() != QFileDevice::NoError || !file.commit()) {
-        dialogs_.MessageBox(QStringLiteral("Soubor %1 nelze uložit: %2").arg(name, file.errorString()),
-                            kCaption, MsgIcon::Error);
+        dialogs_.MessageBox(tr("Soubor %1 nelze uložit: %2").arg(name, file.errorString()), Caption(),
+                            MsgIcon::Error);
         return;
     }
     fileName_ = name;
@@ -262,7 +263,7 @@ int TrafficWindow::KeptLines() const {
 }
 
 void TrafficWindow::ShowStatistics() {
-    const QList<QStringList> rows = statistics_.Rows();
+    const QList<QStringList> rows = statistics_.ShownRows();
     tab_statistika->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c) {

@@ -18,9 +18,7 @@ const QColor kPointColor(0xD6, 0x27, 0x28);
 }  // namespace
 
 HeatingCurvePlot::HeatingCurvePlot(const TrendHistory& history, QWidget* parent)
-    : QWidget(parent),
-      history_(history),
-      unknown_(QStringLiteral("Topná křivka zatím nebyla přečtena z regulátoru.")) {
+    : QWidget(parent), history_(history), unknown_(tr("Topná křivka zatím nebyla přečtena z regulátoru.")) {
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -32,7 +30,7 @@ void HeatingCurvePlot::SetCurve(float waterAt0, float waterAt20) {
     known_ = std::isfinite(waterAt0) && std::isfinite(waterAt20);
     at0_ = waterAt0;
     at20_ = waterAt20;
-    if (!known_) unknown_ = QStringLiteral("Regulátor vrátil topnou křivku, která není číslem.");
+    if (!known_) unknown_ = tr("Regulátor vrátil topnou křivku, která není číslem.");
     update();
 }
 
@@ -153,12 +151,12 @@ void HeatingCurvePlot::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(Qt::black, 1));
     painter.drawRect(area.adjusted(0, 0, -1, -1));
     painter.drawText(QRect(area.left(), height() - kMargin - fm.height(), area.width(), fm.height()),
-                     Qt::AlignHCenter, QStringLiteral("venkovní teplota [°C]"));
+                     Qt::AlignHCenter, tr("venkovní teplota [°C]"));
     painter.save();
     painter.translate(kMargin, area.top() + area.height() / 2.0);
     painter.rotate(-90);
     painter.drawText(QRect(-area.height() / 2, 0, area.height(), fm.height()), Qt::AlignHCenter,
-                     QStringLiteral("žádaná teplota vody [°C]"));
+                     tr("žádaná teplota vody [°C]"));
     painter.restore();
 
     // The legend, above the plot.
@@ -180,15 +178,14 @@ void HeatingCurvePlot::paintEvent(QPaintEvent*) {
     QPen movedPen(kMovedColor, 2.5);
     if (known_) {
         legendLine(0, curvePen,
-                   QStringLiteral("topná křivka regulátoru: %1 °C při 0 °C, %2 °C při 20 °C venku")
+                   tr("topná křivka regulátoru: %1 °C při 0 °C, %2 °C při 20 °C venku")
                        .arg(FormatFixed(at0_, 1, locale), FormatFixed(at20_, 1, locale)),
                    false);
         if (shift)
-            legendLine(1, movedPen,
-                       QStringLiteral("křivka posunutá o útlum %1 °C").arg(FormatFixed(*shift, 1, locale)),
+            legendLine(1, movedPen, tr("křivka posunutá o útlum %1 °C").arg(FormatFixed(*shift, 1, locale)),
                        false);
     }
-    legendLine(2, QPen(kPointColor, 1), QStringLiteral("provozní bod, za ním hodnoty poslední hodiny"), true);
+    legendLine(2, QPen(kPointColor, 1), tr("provozní bod, za ním hodnoty poslední hodiny"), true);
 
     painter.setClipRect(area);
     painter.setRenderHint(QPainter::Antialiasing, true);

@@ -4,21 +4,19 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+const char* const kSeriesNames[TrendHistory::SeriesCount] = {
+    QT_TRANSLATE_NOOP("TrendHistory", "teplota vody"), QT_TRANSLATE_NOOP("TrendHistory", "venkovní teplota"),
+    QT_TRANSLATE_NOOP("TrendHistory", "žádaná"), QT_TRANSLATE_NOOP("TrendHistory", "útlum"),
+    QT_TRANSLATE_NOOP("TrendHistory", "odchylka")};
+}  // namespace
+
 QString TrendHistory::SeriesName(int series) {
-    switch (series) {
-        case Water:
-            return QStringLiteral("teplota vody");
-        case Outdoor:
-            return QStringLiteral("venkovní teplota");
-        case Demanded:
-            return QStringLiteral("žádaná");
-        case Attenuation:
-            return QStringLiteral("útlum");
-        case Deviation:
-            return QStringLiteral("odchylka");
-        default:
-            return {};
-    }
+    return series >= 0 && series < SeriesCount ? QString::fromUtf8(kSeriesNames[series]) : QString();
+}
+
+QString TrendHistory::ShownName(int series) {
+    return series >= 0 && series < SeriesCount ? tr(kSeriesNames[series]) : QString();
 }
 
 TrendHistory::TrendHistory(int capacity, qint64 maxAgeMs)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 #include <array>
@@ -9,6 +10,8 @@
 // reserved once. A value that is not a number is no point; a row of five of them marks a gap
 // (a failed read, polling stopped), so a line is never drawn across a time with no readings.
 class TrendHistory {
+    Q_DECLARE_TR_FUNCTIONS(TrendHistory)
+
 public:
     enum Series { Water, Outdoor, Demanded, Attenuation, Deviation, SeriesCount };
     using Values = std::array<float, SeriesCount>;
@@ -16,10 +19,14 @@ public:
     static constexpr int kMaxReadings = 86400;
     static constexpr qint64 kMaxAgeMs = 24LL * 60 * 60 * 1000;
 
-    // The main window's caption of a series; all five are in °C.
+    // The main window's caption of a series, in Czech as the CSV file's column headers keep it;
+    // all five are in °C.
     static QString SeriesName(int series);
-    // The caption with the unit, for legends and column headers.
+    // The caption with the unit, for the CSV file's column headers.
     static QString SeriesTitle(int series) { return SeriesName(series) + QStringLiteral(" [°C]"); }
+    // The same in the program's language, for legends and check boxes.
+    static QString ShownName(int series);
+    static QString ShownTitle(int series) { return ShownName(series) + QStringLiteral(" [°C]"); }
 
     explicit TrendHistory(int capacity = kMaxReadings, qint64 maxAgeMs = kMaxAgeMs);
 

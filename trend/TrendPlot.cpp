@@ -113,7 +113,7 @@ int TrendPlot::LegendHeight(int width) const {
     int rows = 1;
     for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
         if (!shown_[s]) continue;
-        const int item = kLegendLine + 6 + fm.horizontalAdvance(TrendHistory::SeriesTitle(s)) + 16;
+        const int item = kLegendLine + 6 + fm.horizontalAdvance(TrendHistory::ShownTitle(s)) + 16;
         if (x > kMargin && x + item > width - kMargin) {
             ++rows;
             x = kMargin;
@@ -189,10 +189,9 @@ void TrendPlot::paintEvent(QPaintEvent*) {
 
     if (history_.Empty() || !any) {
         painter.setPen(Qt::darkGray);
-        const QString text =
-            history_.Empty()
-                ? QStringLiteral("Zatím žádné hodnoty: průběh se plní při zapnutém „aut. čtení“.")
-                : QStringLiteral("V zobrazeném úseku nejsou žádné hodnoty.");
+        const QString text = history_.Empty()
+                                 ? tr("Zatím žádné hodnoty: průběh se plní při zapnutém „aut. čtení“.")
+                                 : tr("V zobrazeném úseku nejsou žádné hodnoty.");
         painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, text);
         return;
     }
@@ -270,7 +269,7 @@ void TrendPlot::PaintLegend(QPainter& painter, int width) const {
     int row = 0;
     for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
         if (!shown_[s]) continue;
-        const QString title = TrendHistory::SeriesTitle(s);
+        const QString title = TrendHistory::ShownTitle(s);
         const int item = kLegendLine + 6 + fm.horizontalAdvance(title) + 16;
         if (x > kMargin && x + item > width - kMargin) {
             ++row;

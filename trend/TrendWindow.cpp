@@ -1,6 +1,7 @@
 #include "TrendWindow.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -24,9 +25,10 @@
 #include "WidgetPrinter.h"
 
 namespace {
-const QString kCaption = QStringLiteral("Průběh hodnot");
-const QString kPngFilter = QStringLiteral("Obrázek PNG [*.png] (*.png)");
-const QString kCsvFilter = QStringLiteral("Tabulka CSV [*.csv] (*.csv)");
+// Functions, not constants: the translator is installed in main(), after static initialisation.
+QString Caption() { return QCoreApplication::translate("TrendWindow", "Průběh hodnot"); }
+QString PngFilter() { return QCoreApplication::translate("TrendWindow", "Obrázek PNG [*.png] (*.png)"); }
+QString CsvFilter() { return QCoreApplication::translate("TrendWindow", "Tabulka CSV [*.csv] (*.csv)"); }
 
 QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
@@ -47,18 +49,18 @@ QIcon Swatch(const QColor& color) {
 TrendWindow::TrendWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent), bus_(bus), dialogs_(dialogs) {
     setObjectName(QStringLiteral("prubeh"));
-    setWindowTitle(kCaption);
+    setWindowTitle(Caption());
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setSizeGripEnabled(true);
     auto* layout = new QVBoxLayout(this);
     tab_karty = new QTabWidget(this);
     tab_karty->setObjectName(QStringLiteral("tab_karty"));
-    tab_karty->addTab(BuildTrendPage(), QStringLiteral("Průběh"));
-    tab_karty->addTab(BuildCurvePage(), QStringLiteral("Topná křivka"));
+    tab_karty->addTab(BuildTrendPage(), tr("Průběh"));
+    tab_karty->addTab(BuildCurvePage(), tr("Topná křivka"));
     layout->addWidget(tab_karty, 1);
     auto* bottom = new QHBoxLayout();
     bottom->addStretch(1);
-    QPushButton* zavrit = Button("tl_zavrit", QStringLiteral("Zavřít"), this);
+    QPushButton* zavrit = Button("tl_zavrit", tr("Zavřít"), this);
     bottom->addWidget(zavrit);
     layout->addLayout(bottom);
     connect(zavrit, &QPushButton::clicked, this, &QDialog::accept);
@@ -72,14 +74,14 @@ QWidget* TrendWindow::BuildTrendPage() {
     auto* series = new QHBoxLayout();
     plot_ = new TrendPlot(history_, page);
     plot_->setObjectName(QStringLiteral("graf_prubeh"));
-    plot_->setAccessibleName(QStringLiteral("Průběh hodnot"));
+    plot_->setAccessibleName(tr("Průběh hodnot"));
     plot_->setAccessibleDescription(
-        QStringLiteral("naměřené hodnoty posledních 24 hodin v čase; kolečko a klávesy + − ← → mění úsek"));
+        tr("naměřené hodnoty posledních 24 hodin v čase; kolečko a klávesy + − ← → mění úsek"));
     plot_->SetLegendShown(false);  // the check boxes above carry the series' colours
     static const char* const names[] = {"check_voda", "check_venkovni", "check_zadana", "check_utlum",
                                         "check_odchylka"};
     for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
-        auto* check = new QCheckBox(TrendHistory::SeriesTitle(s), page);
+        auto* check = new QCheckBox(TrendHistory::ShownTitle(s), page);
         check->setObjectName(QLatin1String(names[s]));
         check->setIcon(Swatch(TrendPlot::SeriesColor(s)));
         check->setChecked(true);
@@ -90,18 +92,17 @@ QWidget* TrendWindow::BuildTrendPage() {
     series->addStretch(1);
     layout->addLayout(series);
     layout->addWidget(plot_, 1);
-    lb_napoveda =
-        new QLabel(QStringLiteral("Kolečko myši: zvětšení kolem kurzoru · levé tažení: výběr úseku · "
-                                  "pravé nebo prostřední tažení: posun · klávesy + − ← →"),
-                   page);
+    lb_napoveda = new QLabel(tr("Kolečko myši: zvětšení kolem kurzoru · levé tažení: výběr úseku · "
+                                "pravé nebo prostřední tažení: posun · klávesy + − ← →"),
+                             page);
     lb_napoveda->setObjectName(QStringLiteral("lb_napoveda"));
     lb_napoveda->setWordWrap(true);
     layout->addWidget(lb_napoveda);
     auto* buttons = new QHBoxLayout();
-    tl_sledovat = Button("tl_sledovat", QStringLiteral("Sledovat nejnovější"), page);
-    tl_obrazek = Button("tl_obrazek", QStringLiteral("Uložit obrázek..."), page);
-    tl_csv = Button("tl_csv", QStringLiteral("Uložit CSV..."), page);
-    tl_tisk = Button("tl_tisk", QStringLiteral("Tisk..."), page);
+    tl_sledovat = Button("tl_sledovat", tr("Sledovat nejnovější"), page);
+    tl_obrazek = Button("tl_obrazek", tr("Uložit obrázek..."), page);
+    tl_csv = Button("tl_csv", tr("Uložit CSV..."), page);
+    tl_tisk = Button("tl_tisk", tr("Tisk..."), page);
     buttons->addWidget(tl_sledovat);
     buttons->addStretch(1);
     buttons->addWidget(tl_obrazek);
@@ -123,18 +124,18 @@ QWidget* TrendWindow::BuildCurvePage() {
     auto* layout = new QVBoxLayout(page);
     curve_ = new HeatingCurvePlot(history_, page);
     curve_->setObjectName(QStringLiteral("graf_krivka"));
-    curve_->setAccessibleName(QStringLiteral("Topná křivka"));
+    curve_->setAccessibleName(tr("Topná křivka"));
     curve_->setAccessibleDescription(
-        QStringLiteral("žádaná teplota vody podle venkovní teploty, s pracovním bodem a poslední hodinou"));
+        tr("žádaná teplota vody podle venkovní teploty, s pracovním bodem a poslední hodinou"));
     layout->addWidget(curve_, 1);
-    lb_krivka = new QLabel(QStringLiteral("Topná křivka zatím nebyla přečtena."), page);
+    lb_krivka = new QLabel(tr("Topná křivka zatím nebyla přečtena."), page);
     lb_krivka->setObjectName(QStringLiteral("lb_krivka"));
     lb_krivka->setWordWrap(true);
     layout->addWidget(lb_krivka);
     auto* buttons = new QHBoxLayout();
-    tl_nacist = Button("tl_nacist", QStringLiteral("Načíst křivku"), page);
-    tl_obrazek_krivka = Button("tl_obrazek_krivka", QStringLiteral("Uložit obrázek..."), page);
-    tl_tisk_krivka = Button("tl_tisk_krivka", QStringLiteral("Tisk..."), page);
+    tl_nacist = Button("tl_nacist", tr("Načíst křivku"), page);
+    tl_obrazek_krivka = Button("tl_obrazek_krivka", tr("Uložit obrázek..."), page);
+    tl_tisk_krivka = Button("tl_tisk_krivka", tr("Tisk..."), page);
     buttons->addWidget(tl_nacist);
     buttons->addStretch(1);
     buttons->addWidget(tl_obrazek_krivka);
@@ -172,7 +173,7 @@ void TrendWindow::tl_nacistClick() {
     if (curveJob_) return;
     curveJob_ = bus_.ReadTables({0}, this, [this](const TablesRead& r) { CurveReadEnded(r); });
     tl_nacist->setEnabled(false);
-    lb_krivka->setText(QStringLiteral("Topná křivka se čte z regulátoru..."));
+    lb_krivka->setText(tr("Topná křivka se čte z regulátoru..."));
 }
 
 // Whoever read it: the configuration window's read shows here too.
@@ -180,20 +181,19 @@ void TrendWindow::TakeCurve(const QList<int>& tables, const RegulatorImage& imag
     if (!tables.contains(0)) return;
     curve_->SetCurve(image.Equitherm.WaterAt0, image.Equitherm.WaterAt20);
     curveReadAt_ = QDateTime::currentDateTime();
-    lb_krivka->setText(QStringLiteral("Topná křivka, jak ji regulátor držel při čtení v %1.")
-                           .arg(FormatLongTime(curveReadAt_.time())));
+    lb_krivka->setText(
+        tr("Topná křivka, jak ji regulátor držel při čtení v %1.").arg(FormatLongTime(curveReadAt_.time())));
 }
 
 // The curve itself came with tablesRead(), just before this.
 void TrendWindow::CurveReadEnded(const TablesRead& result) {
     if (!result.tables.contains(0) && !result.cancelled) {
         if (curve_->Known())
-            lb_krivka->setText(
-                QStringLiteral("Topnou křivku se nepodařilo přečíst; zobrazená je z čtení v %1.")
-                    .arg(FormatLongTime(curveReadAt_.time())));
+            lb_krivka->setText(tr("Topnou křivku se nepodařilo přečíst; zobrazená je z čtení v %1.")
+                                   .arg(FormatLongTime(curveReadAt_.time())));
         else {
-            lb_krivka->setText(QStringLiteral("Topnou křivku se nepodařilo přečíst z regulátoru."));
-            curve_->SetUnknown(QStringLiteral("Topná křivka není známa: čtení z regulátoru se nepodařilo."));
+            lb_krivka->setText(tr("Topnou křivku se nepodařilo přečíst z regulátoru."));
+            curve_->SetUnknown(tr("Topná křivka není známa: čtení z regulátoru se nepodařilo."));
         }
     }
     curveJob_ = 0;
@@ -203,13 +203,12 @@ void TrendWindow::CurveReadEnded(const TablesRead& result) {
 void TrendWindow::tl_sledovatClick() { plot_->Follow(); }
 
 void TrendWindow::ReportFileError(const QString& path, const QString& reason) {
-    dialogs_.MessageBox(QStringLiteral("Soubor %1 nelze uložit: %2").arg(path, reason), kCaption,
-                        MsgIcon::Error);
+    dialogs_.MessageBox(tr("Soubor %1 nelze uložit: %2").arg(path, reason), Caption(), MsgIcon::Error);
 }
 
 void TrendWindow::SavePicture(QWidget& plot, const QString& suggested) {
     QString path = suggested;
-    if (!dialogs_.SaveExportFile(path, kPngFilter)) return;
+    if (!dialogs_.SaveExportFile(path, PngFilter())) return;
     pictureName_ = path;
     QImage image;
     WithLegend(plot, [&] { image = plot.grab().toImage(); });
@@ -225,7 +224,7 @@ void TrendWindow::tl_obrazek_krivkaClick() { SavePicture(*curve_, QStringLiteral
 
 void TrendWindow::tl_csvClick() {
     QString path = csvName_;
-    if (!dialogs_.SaveExportFile(path, kCsvFilter)) return;
+    if (!dialogs_.SaveExportFile(path, CsvFilter())) return;
     csvName_ = path;
     QString error;
     if (!TrendCsv::Write(path, history_, plot_->From(), plot_->To(), plot_->Shown(), error))
@@ -240,8 +239,7 @@ void TrendWindow::Print(QWidget& plot) {
         printed = WidgetPrinter::Print(dialogs_, plot, QPageLayout::Landscape,
                                        QWidget::DrawWindowBackground | QWidget::DrawChildren, error);
     });
-    if (!printed)
-        dialogs_.MessageBox(QStringLiteral("Tisk se nezdařil: %1").arg(error), kCaption, MsgIcon::Error);
+    if (!printed) dialogs_.MessageBox(tr("Tisk se nezdařil: %1").arg(error), Caption(), MsgIcon::Error);
 }
 
 void TrendWindow::WithLegend(QWidget& plot, const std::function<void()>& paint) {

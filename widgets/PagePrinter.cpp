@@ -31,13 +31,13 @@ void PagePrinter::NewPage() { Device().newPage(); }
 
 bool PagePrinter::Begin(QPainter& painter, QString& error) {
     if (painter.begin(&Device())) return true;
-    error = QStringLiteral("tisk nelze zahájit");
+    error = tr("tisk nelze zahájit");
     return false;
 }
 
 bool PagePrinter::End(QPainter& painter, QString& error) {
     if (!painter.end()) {
-        error = QStringLiteral("tisk nelze dokončit");
+        error = tr("tisk nelze dokončit");
         return false;
     }
     if (path_.isEmpty()) return true;
@@ -47,6 +47,6 @@ bool PagePrinter::End(QPainter& painter, QString& error) {
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&
         file.error() == QFileDevice::NoError && file.commit())
         return true;
-    error = QStringLiteral("soubor %1 nelze uložit: %2").arg(path_, file.errorString());
+    error = tr("soubor %1 nelze uložit: %2").arg(path_, file.errorString());
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QRect>
 #include <QString>
 #include <memory>
@@ -14,6 +15,8 @@ class QPrinter;
 // file paints into memory, and the file is written whole through QSaveFile at the end: a full
 // disk leaves an earlier file as it was and says why, never a file cut short.
 class PagePrinter {
+    Q_DECLARE_TR_FUNCTIONS(PagePrinter)
+
 public:
     explicit PagePrinter(QPrinter& printer);
     ~PagePrinter();

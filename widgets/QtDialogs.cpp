@@ -49,12 +49,12 @@ MsgAnswer QtDialogs::MessageBox(const QString& text, const QString& caption, Msg
             break;
         case MsgButtons::OkCancel:
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            box.button(QMessageBox::Cancel)->setText(QStringLiteral("Storno"));
+            box.button(QMessageBox::Cancel)->setText(tr("Storno"));
             break;
         case MsgButtons::YesNo:
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-            box.button(QMessageBox::Yes)->setText(QStringLiteral("&Ano"));
-            box.button(QMessageBox::No)->setText(QStringLiteral("&Ne"));
+            box.button(QMessageBox::Yes)->setText(tr("&Ano"));
+            box.button(QMessageBox::No)->setText(tr("&Ne"));
             break;
     }
     switch (box.exec()) {
@@ -83,7 +83,7 @@ bool QtDialogs::SaveFileName(QString& fileName) {
     QFileDialog dialog;
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("Textový soubor [*.txt] (*.txt)"));
+    dialog.setNameFilter(tr("Textový soubor [*.txt] (*.txt)"));
     dialog.setDefaultSuffix(QStringLiteral("TXT"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (!fileName.isEmpty()) dialog.selectFile(fileName);
@@ -109,13 +109,12 @@ bool QtDialogs::SaveExportFile(QString& fileName, const QString& filter) {
 }
 
 namespace {
-const QString kSettingsFilter = QStringLiteral("Nastavení regulátoru [*.txt] (*.txt);;Všechny soubory (*)");
-
 bool SettingsFileDialog(QString& fileName, QFileDialog::AcceptMode mode) {
     QFileDialog dialog;
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(kSettingsFilter);
+    dialog.setNameFilter(QCoreApplication::translate(
+        "QtDialogs", "Nastavení regulátoru [*.txt] (*.txt);;Všechny soubory (*)"));
     if (mode == QFileDialog::AcceptSave) dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (!fileName.isEmpty()) dialog.selectFile(fileName);
@@ -152,7 +151,7 @@ bool QtDialogs::AskText(const QString& label, const QString& caption, QString& t
     dialog.setLabelText(label);
     dialog.setTextValue(text);
     dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("Storno"));
+    dialog.setCancelButtonText(tr("Storno"));
     // Room for a long device path without scrolling.
     dialog.resize(std::max(dialog.sizeHint().width(), 480), dialog.sizeHint().height());
     if (dialog.exec() != QDialog::Accepted) return false;

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QColor>
+#include <QCoreApplication>
 
 #include "Dialogs.h"
 #include "OneAtATime.h"
 
 // The dialog seam on Qt's own message boxes and dialogs.
 class QtDialogs : public Dialogs {
+    Q_DECLARE_TR_FUNCTIONS(QtDialogs)
+
 public:
     MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon,
                          MsgButtons buttons) override;

@@ -89,6 +89,21 @@
     </message>
 </context>
 <context>
+    <name>ChangeJournal</name>
+    <message>
+        <source>%1: the folder cannot be made</source>
+        <translation>%1: složku nelze vytvořit</translation>
+    </message>
+    <message>
+        <source>%1: held by another program</source>
+        <translation>%1: drží ji jiný program</translation>
+    </message>
+    <message>
+        <source>%1.lock: cannot be made</source>
+        <translation>%1.lock: nelze vytvořit</translation>
+    </message>
+</context>
+<context>
     <name>FieldValues</name>
     <message>
         <source>0 to %1</source>

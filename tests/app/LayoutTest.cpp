@@ -13,6 +13,7 @@
 #include "AppWindows.h"
 #include "FakeDialogs.h"
 #include "LineBus.h"
+#include "ProgramLanguage.h"
 #include "SettingsStore.h"
 #include "WindowChecks.h"
 
@@ -21,6 +22,8 @@ namespace {
 class LayoutTest : public ::testing::Test {
 protected:
     LayoutTest() {
+        if (qgetenv("KALVETRA_TEST_LANG") == "en")
+            language = std::make_unique<ProgramLanguage>(ProgramLanguage::Language::English, QLocale::system());
         bus.Start();
         settings = std::make_unique<SettingsStore>(dir.filePath("Velkast.ini"));
         windows = std::make_unique<AppWindows>(*settings, bus, dialogs);
@@ -46,9 +49,14 @@ protected:
         QApplication::processEvents();
         EXPECT_EQ(Listed(LayoutFaults(&window, Available())), "") << "at its least size";
         EXPECT_EQ(Listed(UnnamedControls(&window)), "");
+        // In English no Czech is left, but for what the regulator itself says.
+        if (language) {
+            EXPECT_EQ(Listed(CzechTexts(&window, {"lb_zarizeni", "lb_verze"})), "");
+        }
         window.hide();
     }
 
+    std::unique_ptr<ProgramLanguage> language;  // the windows' language, when not Czech
     QTemporaryDir dir;
     FakeDialogs dialogs;
     BusThread bus;

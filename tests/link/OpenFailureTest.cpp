@@ -2,8 +2,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include "DeviceFacts.h"
 #include "PortError.h"
@@ -91,6 +93,35 @@ TEST(OpenFailureReason, withNoPathTheDeviceIsLeftUnnamed) {
               QSerialPort::UnsupportedOperationError, {true, false, true, {}}, "není to sériové zařízení"}}) {
         EXPECT_EQ(OpenFailureReason(c.error, {}, {}, c.facts), c.reason);
     }
+}
+
+// A translator that marks each text with its context, to show which texts go through it.
+class MarkingTranslator : public QTranslator {
+public:
+    MarkingTranslator() { QCoreApplication::installTranslator(this); }
+    ~MarkingTranslator() override { QCoreApplication::removeTranslator(this); }
+    [[nodiscard]] bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                      int /*n*/) const override {
+        return QStringLiteral("[%1] %2").arg(QLatin1String(context), QString::fromUtf8(source));
+    }
+};
+
+// The window shows the open failure in the program's language: the sentence and its reason are
+// each translated whole.
+TEST(OpenFailureReason, theTextAndItsReasonGoThroughTheTranslator) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ttyUSB7");
+    const MarkingTranslator marking;
+    SerialChannel channel;
+    EXPECT_EQ(
+        OpenFailure(channel, path),
+        QString::fromUtf8("[SerialChannel] Sériový port %1 nelze otevřít: [DeviceFacts] zařízení neexistuje")
+            .arg(path));
+    EXPECT_EQ(
+        OpenFailureReason(QSerialPort::PermissionError, {}, path, DeviceFacts{true, false, false, "dialout"}),
+        QString::fromUtf8("[DeviceFacts] přístup k zařízení %1 odepřen, uživatel není ve skupině %2")
+            .arg(path, "dialout"));
 }
 
 // Real devices and files that do not open, by path: the text names the path and the reason,

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 #include "FakeDialogs.h"
 #include "Link.h"
 #include "LinkStatistics.h"
@@ -314,6 +317,41 @@ TEST(LinkStatistics, countsPerKindWithMedianAndMaximumAndResets) {
     stats.Reset();
     EXPECT_EQ(stats.Of(TransactionKind::ReadTable).count, 0);
     EXPECT_TRUE(stats.Rows().isEmpty());
+}
+
+// A translator that marks each text with its context, to tell the shown texts from the sources.
+class MarkingTranslator : public QTranslator {
+public:
+    MarkingTranslator() { QCoreApplication::installTranslator(this); }
+    ~MarkingTranslator() override { QCoreApplication::removeTranslator(this); }
+    [[nodiscard]] bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                      int /*n*/) const override {
+        return QStringLiteral("[%1] %2").arg(QLatin1String(context), QString::fromUtf8(source));
+    }
+};
+
+// The window shows the names in the program's language; the command line's report keeps the
+// Czech source though a translator is installed.
+TEST(LinkStatistics, theWindowsNamesAreTranslatedAndTheReportKeepsTheSource) {
+    const MarkingTranslator marking;
+    LinkStatistics stats;
+    TrafficEntry entry;
+    entry.kind = TransactionKind::Eeprom;
+    entry.starts = true;
+    entry.outcome = Outcome::Success;
+    stats.Add(entry);
+    EXPECT_EQ(stats.Rows().value(0).value(0), QString::fromUtf8("uložení do EEPROM"));
+    EXPECT_EQ(stats.ShownRows().value(0).value(0), QString::fromUtf8("[LinkStatistics] uložení do EEPROM"));
+    EXPECT_EQ(stats.ShownRows().value(0).mid(1), stats.Rows().value(0).mid(1)) << "the counts as they are";
+    EXPECT_EQ(LinkStatistics::ShownKindName(TransactionKind::Other),
+              QString::fromUtf8("[LinkStatistics] jiné"));
+    const QStringList source = LinkStatistics::ColumnNames();
+    const QStringList shown = LinkStatistics::ShownColumnNames();
+    ASSERT_EQ(shown.size(), source.size());
+    for (int c = 0; c < source.size(); ++c) EXPECT_EQ(shown[c], "[LinkStatistics] " + source[c]);
+    EXPECT_TRUE(stats.Report().startsWith(QString::fromUtf8("druh")));
+    EXPECT_FALSE(stats.Report().contains(QLatin1Char('[') + QStringLiteral("LinkStatistics")));
 }
 
 }  // namespace

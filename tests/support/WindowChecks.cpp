@@ -8,9 +8,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -21,6 +23,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 #include <QWidget>
+#include <algorithm>
 
 namespace {
 
@@ -142,4 +145,37 @@ QStringList UnnamedControls(QWidget* window) {
             faults << QStringLiteral("%1 has no accessible name").arg(Name(child));
     }
     return faults;
+}
+
+QStringList CzechTexts(QWidget* window, const QStringList& shownAsRead) {
+    static const QString letters = QStringLiteral("áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ");
+    const auto czech = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return letters.contains(c); });
+    };
+    QStringList found;
+    const auto check = [&](const QString& where, const QString& text) {
+        if (czech(text)) found << QStringLiteral("%1: \"%2\"").arg(where, text);
+    };
+    check(QStringLiteral("title"), window->windowTitle());
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (child->window() != window || !child->isVisibleTo(window)) continue;
+        if (shownAsRead.contains(child->objectName())) continue;
+        const QString where = Name(child);
+        if (const auto* label = qobject_cast<const QLabel*>(child)) check(where, label->text());
+        if (const auto* button = qobject_cast<const QAbstractButton*>(child)) check(where, button->text());
+        if (const auto* group = qobject_cast<const QGroupBox*>(child)) check(where, group->title());
+        if (const auto* edit = qobject_cast<const QLineEdit*>(child)) check(where, edit->placeholderText());
+        if (const auto* tabs = qobject_cast<const QTabBar*>(child))
+            for (int i = 0; i < tabs->count(); ++i) check(where, tabs->tabText(i));
+        if (const auto* combo = qobject_cast<const QComboBox*>(child))
+            for (int i = 0; i < combo->count(); ++i) check(where, combo->itemText(i));
+        if (const auto* list = qobject_cast<const QListWidget*>(child))
+            for (int i = 0; i < list->count(); ++i) check(where, list->item(i)->text());
+        if (const auto* header = qobject_cast<const QHeaderView*>(child); header && header->model())
+            for (int i = 0; i < header->count(); ++i)
+                check(where, header->model()->headerData(i, header->orientation()).toString());
+        if (const auto* bar = qobject_cast<const QMenuBar*>(child))
+            for (const QAction* menu : bar->actions()) check(where, menu->text());
+    }
+    return found;
 }

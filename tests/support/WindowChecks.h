@@ -17,5 +17,10 @@ QStringList LayoutFaults(QWidget* window, QRect available);
 // for a combo box only its current text.
 QStringList UnnamedControls(QWidget* window);
 
+// The visible texts of a window that hold a Czech letter, one line each naming the widget: its
+// title, the menu bar's menus, labels, buttons, group boxes, tabs, combo box items, list items and
+// table headings. Widgets named in shownAsRead (the regulator's own texts) are left out.
+QStringList CzechTexts(QWidget* window, const QStringList& shownAsRead = {});
+
 // The faults one to a line, for a test's message.
 inline std::string Listed(const QStringList& faults) { return faults.join(QLatin1Char('\n')).toStdString(); }

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include "FakeDialogs.h"
 #include "FileSizeLimit.h"
@@ -200,6 +201,41 @@ TEST_F(TrafficWindowTest, keepsTheLastHundredThousandLinesAndFollowsTheEndUnless
     shown = window.ShownLines();
     EXPECT_EQ(shown.size(), TrafficWindow::kMaxLines / 2);
     EXPECT_EQ(shown.first(), "line 7");
+}
+
+// A translator that marks each text with its context, to tell the shown texts from the sources.
+class MarkingTranslator : public QTranslator {
+public:
+    MarkingTranslator() { QCoreApplication::installTranslator(this); }
+    ~MarkingTranslator() override { QCoreApplication::removeTranslator(this); }
+    [[nodiscard]] bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                      int /*n*/) const override {
+        return QStringLiteral("[%1] %2").arg(QLatin1String(context), QString::fromUtf8(source));
+    }
+};
+
+// The window's own texts and the statistics' names speak the program's language; the decoded
+// telegram lines stay Czech, in the window and in the saved file alike.
+TEST(TrafficWindowLanguage, theChromeIsTranslatedAndTheLinesStayCzech) {
+    const MarkingTranslator marking;
+    ScriptedLine line;
+    line.respond = Answer;
+    LineBus lb{line};
+    FakeDialogs dialogs;
+    TrafficWindow window{lb.bus, dialogs};
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("[TrafficWindow] Provoz na lince"));
+    EXPECT_EQ(window.tl_pauza->text(), QString::fromUtf8("[TrafficWindow] Pozastavit"));
+    EXPECT_EQ(window.cb_filtr->itemText(1), QString::fromUtf8("[TrafficWindow] jen chyby"));
+    EXPECT_EQ(window.tab_statistika->horizontalHeaderItem(1)->text(),
+              QString::fromUtf8("[LinkStatistics]\npočet"));
+    lb.bus.ReadTables({0}, nullptr, {});
+    ASSERT_TRUE(Settle(lb.bus));
+    const QStringList shown = window.ShownLines();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown[0].contains(QString::fromUtf8("odeslání a žádost o data: čtení, tabulka 0 Ekviterm")))
+        << shown[0].toStdString();
+    EXPECT_EQ(window.tab_statistika->item(0, 0)->text(), QString::fromUtf8("[LinkStatistics] čtení tabulky"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <QWheelEvent>
 #include <cmath>
 #include <ctime>
@@ -299,6 +300,46 @@ TEST_F(TrendWindowTest, csvHoldsTheVisibleReadingsAndReadsBack) {
 }
 
 // The picture is the plot as shown, with the legend the check boxes give on screen.
+// A translator that marks each text with its context, to tell the shown texts from the sources.
+class MarkingTranslator : public QTranslator {
+public:
+    MarkingTranslator() { QCoreApplication::installTranslator(this); }
+    ~MarkingTranslator() override { QCoreApplication::removeTranslator(this); }
+    [[nodiscard]] bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                      int /*n*/) const override {
+        return QStringLiteral("[%1] %2").arg(QLatin1String(context), QString::fromUtf8(source));
+    }
+};
+
+// The window speaks the program's language; the CSV file's header stays as it is.
+TEST(TrendWindowLanguage, theWindowIsTranslatedAndTheCsvKeepsItsCzechHeader) {
+    const MarkingTranslator marking;
+    const CzechLocale czech;
+    QTemporaryDir dir;
+    ScriptedLine line;
+    LineBus lineBus{line};
+    FakeDialogs dialogs;
+    {
+        TrendWindow window{lineBus.bus, dialogs};
+        EXPECT_EQ(window.windowTitle(), QString::fromUtf8("[TrendWindow] Průběh hodnot"));
+        EXPECT_EQ(window.check_serie[TrendHistory::Water]->text(),
+                  QString::fromUtf8("[TrendHistory] teplota vody [°C]"));
+        window.AddReading(QDateTime::currentDateTime(), 40, -3, 45, -5, -5);
+        const QString path = dir.filePath("prubeh.csv");
+        dialogs.exportNames = {path};
+        window.tl_csvClick();
+        EXPECT_EQ(dialogs.exportFilters,
+                  QList<QString>{QString::fromUtf8("[TrendWindow] Tabulka CSV [*.csv] (*.csv)")});
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(file.readLine()),
+                  QString::fromUtf8(
+                      "čas,teplota vody [°C],venkovní teplota [°C],žádaná [°C],útlum [°C],odchylka [°C]\n"));
+    }
+    Settle(lineBus.bus);
+}
+
 TEST_F(TrendWindowTest, pngIsThePlotAsShownWithItsLegend) {
     Fill(600);
     const QString path = dir.filePath("prubeh.png");
