@@ -5,1306 +5,1930 @@
     <name>AboutBox</name>
     <message>
         <source>O aplikaci</source>
-        <translation type="unfinished"></translation>
+        <translation>About</translation>
     </message>
     <message>
         <source>Název produktu</source>
-        <translation type="unfinished"></translation>
+        <translation>Product name</translation>
     </message>
     <message>
         <source>Název firmy</source>
-        <translation type="unfinished"></translation>
+        <translation>Company name</translation>
     </message>
     <message>
         <source>Verze</source>
-        <translation type="unfinished"></translation>
+        <translation>Version</translation>
     </message>
     <message>
         <source>Minimální systémové požadavky</source>
-        <translation type="unfinished"></translation>
+        <translation>Minimum system requirements</translation>
     </message>
     <message>
         <source>-3 MB volného místa na pevném disku</source>
-        <translation type="unfinished"></translation>
+        <translation>-3 MB of free hard disk space</translation>
     </message>
     <message>
         <source>-Systémová paměť 1 GB (2 GB doporučeno)</source>
-        <translation type="unfinished"></translation>
+        <translation>-System memory 1 GB (2 GB recommended)</translation>
     </message>
     <message>
         <source>-Rozlišení 1024 × 768 nebo vyšší</source>
-        <translation type="unfinished"></translation>
+        <translation>-Resolution 1024 × 768 or higher</translation>
     </message>
     <message>
         <source>Verze %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Version %1</translation>
     </message>
 </context>
 <context>
-    <name>BackupFile</name>
+    <name>ChangeHistory</name>
     <message>
-        <source>not a whole UTF-16 text</source>
-        <translation type="unfinished"></translation>
+        <source>tabulka %1</source>
+        <translation>table %1</translation>
     </message>
     <message>
-        <source>not a text file (UTF-16 without a byte order mark?); save it as UTF-8</source>
-        <translation type="unfinished"></translation>
+        <source>Historie změn</source>
+        <translation>Change history</translation>
     </message>
     <message>
-        <source>line %1: %2</source>
-        <translation type="unfinished"></translation>
+        <source>Zobrazit:</source>
+        <translation>Show:</translation>
     </message>
     <message>
-        <source>text after the closing %1: %2</source>
-        <translation type="unfinished"></translation>
+        <source>Čas</source>
+        <translation>Time</translation>
     </message>
     <message>
-        <source>the header needs the line %1N N …: %2</source>
-        <translation type="unfinished"></translation>
+        <source>Karta</source>
+        <translation>Page</translation>
     </message>
     <message>
-        <source>not a table a backup holds: %1</source>
-        <translation type="unfinished"></translation>
+        <source>Položka</source>
+        <translation>Setting</translation>
     </message>
     <message>
-        <source>table %1 named twice</source>
-        <translation type="unfinished"></translation>
+        <source>Původně</source>
+        <translation>Before</translation>
     </message>
     <message>
-        <source>the header names no table</source>
-        <translation type="unfinished"></translation>
+        <source>Zapsáno</source>
+        <translation>Written</translation>
     </message>
     <message>
-        <source>%1 without the %2 header</source>
-        <translation type="unfinished"></translation>
+        <source>Ověřeno</source>
+        <translation>Verified</translation>
     </message>
     <message>
-        <source>%1 belongs at the start of the file</source>
-        <translation type="unfinished"></translation>
+        <source>Odkud</source>
+        <translation>Source</translation>
     </message>
     <message>
-        <source>table %1 is not named in the header</source>
-        <translation type="unfinished"></translation>
+        <source>Port a adresa</source>
+        <translation>Port and address</translation>
     </message>
     <message>
-        <source>table %1 given twice</source>
-        <translation type="unfinished"></translation>
+        <source>Vrátit původní hodnotu</source>
+        <translation>Restore old value</translation>
     </message>
     <message>
-        <source>a line before any [table N]: %1</source>
-        <translation type="unfinished"></translation>
+        <source>Vloží původní hodnotu na kartu; do regulátoru ji odešle až „Zápis“</source>
+        <translation>Puts the old value back on its page; only “Write” sends it to the regulator</translation>
     </message>
     <message>
-        <source>no such field in table %1: %2</source>
-        <translation type="unfinished"></translation>
+        <source>Zavřít</source>
+        <translation>Close</translation>
     </message>
     <message>
-        <source>%1 given twice in table %2</source>
-        <translation type="unfinished"></translation>
+        <source>všechny změny</source>
+        <translation>all changes</translation>
     </message>
     <message>
-        <source>not a value for %1: %2 (it takes %3)</source>
-        <translation type="unfinished"></translation>
+        <source>Do regulátorů dosud nebylo nic zapsáno.</source>
+        <translation>Nothing has been written to the regulators yet.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n poškozených řádků historie vynecháno.</source>
+        <translation>
+            <numerusform>%n damaged line of the history skipped.</numerusform>
+            <numerusform>%n damaged lines of the history skipped.</numerusform>
+        </translation>
     </message>
     <message>
-        <source>no tables</source>
-        <translation type="unfinished"></translation>
+        <source>ano</source>
+        <translation>yes</translation>
     </message>
     <message>
-        <source>the header names no tables</source>
-        <translation type="unfinished"></translation>
+        <source>NE</source>
+        <translation>NO</translation>
     </message>
     <message>
-        <source>the closing %1 line is missing: the file is cut short</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>table %1 is missing</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>table %1 lacks %2</source>
-        <translation type="unfinished"></translation>
+        <source>%1, adresa %2</source>
+        <translation>%1, address %2</translation>
     </message>
 </context>
 <context>
     <name>DeviationChart</name>
     <message>
         <source>Graf ZORVAN (odchylka)</source>
-        <translation type="unfinished"></translation>
+        <translation>ZORVAN chart (deviation)</translation>
     </message>
     <message>
         <source>odchylka</source>
-        <translation type="unfinished"></translation>
+        <translation>deviation</translation>
     </message>
 </context>
 <context>
     <name>DeviceFacts</name>
     <message>
         <source>zařízení %1 neexistuje</source>
-        <translation type="unfinished"></translation>
+        <translation>device %1 does not exist</translation>
     </message>
     <message>
         <source>zařízení neexistuje</source>
-        <translation type="unfinished"></translation>
+        <translation>the device does not exist</translation>
     </message>
     <message>
         <source>%1 je složka, ne zařízení</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 is a folder, not a device</translation>
     </message>
     <message>
         <source>je to složka, ne zařízení</source>
-        <translation type="unfinished"></translation>
+        <translation>it is a folder, not a device</translation>
     </message>
     <message>
         <source>přístup k zařízení %1 odepřen</source>
-        <translation type="unfinished"></translation>
+        <translation>access to device %1 denied</translation>
     </message>
     <message>
         <source>přístup k zařízení odepřen</source>
-        <translation type="unfinished"></translation>
+        <translation>access to the device denied</translation>
     </message>
     <message>
         <source>přístup k zařízení %1 odepřen, uživatel není ve skupině %2</source>
-        <translation type="unfinished"></translation>
+        <translation>access to device %1 denied, the user is not in group %2</translation>
     </message>
     <message>
         <source>přístup k zařízení odepřen, uživatel není ve skupině %1</source>
-        <translation type="unfinished"></translation>
+        <translation>access to the device denied, the user is not in group %1</translation>
     </message>
     <message>
         <source>zařízení %1 používá jiný program</source>
-        <translation type="unfinished"></translation>
+        <translation>device %1 is in use by another program</translation>
     </message>
     <message>
         <source>zařízení používá jiný program</source>
-        <translation type="unfinished"></translation>
+        <translation>the device is in use by another program</translation>
     </message>
     <message>
         <source>%1 není sériové zařízení</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 is not a serial device</translation>
     </message>
     <message>
         <source>není to sériové zařízení</source>
-        <translation type="unfinished"></translation>
+        <translation>it is not a serial device</translation>
     </message>
     <message>
         <source>systém hlásí: %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>FieldValues</name>
-    <message>
-        <source>0 to %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>-128 to 255</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>-32768 to 32767</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>a finite number</source>
-        <translation type="unfinished"></translation>
+        <translation>the system reports: %1</translation>
     </message>
 </context>
 <context>
     <name>HeatingCurvePlot</name>
     <message>
         <source>Topná křivka zatím nebyla přečtena z regulátoru.</source>
-        <translation type="unfinished"></translation>
+        <translation>The heating curve has not been read from the regulator yet.</translation>
     </message>
     <message>
         <source>Regulátor vrátil topnou křivku, která není číslem.</source>
-        <translation type="unfinished"></translation>
+        <translation>The regulator returned a heating curve that is not a number.</translation>
     </message>
     <message>
         <source>venkovní teplota [°C]</source>
-        <translation type="unfinished"></translation>
+        <translation>outdoor temperature [°C]</translation>
     </message>
     <message>
         <source>žádaná teplota vody [°C]</source>
-        <translation type="unfinished"></translation>
+        <translation>demanded water temperature [°C]</translation>
     </message>
     <message>
         <source>topná křivka regulátoru: %1 °C při 0 °C, %2 °C při 20 °C venku</source>
-        <translation type="unfinished"></translation>
+        <translation>regulator&apos;s heating curve: %1 °C at 0 °C, %2 °C at 20 °C outdoors</translation>
     </message>
     <message>
         <source>křivka posunutá o útlum %1 °C</source>
-        <translation type="unfinished"></translation>
+        <translation>curve shifted by the setback of %1 °C</translation>
     </message>
     <message>
         <source>provozní bod, za ním hodnoty poslední hodiny</source>
-        <translation type="unfinished"></translation>
+        <translation>operating point, trailed by the last hour&apos;s values</translation>
     </message>
 </context>
 <context>
     <name>IdentDialog</name>
     <message>
         <source>Identifikace</source>
-        <translation type="unfinished"></translation>
+        <translation>Identification</translation>
     </message>
     <message>
         <source>Výrobce:</source>
-        <translation type="unfinished"></translation>
+        <translation>Manufacturer:</translation>
     </message>
     <message>
         <source>Načtené parametry z regulátoru:</source>
-        <translation type="unfinished"></translation>
+        <translation>Parameters read from the regulator:</translation>
     </message>
     <message>
         <source>Typ zařízení - neidentifikováno</source>
-        <translation type="unfinished"></translation>
+        <translation>Device type - not identified</translation>
     </message>
     <message>
         <source>Verze zařízení - neidentifikováno</source>
-        <translation type="unfinished"></translation>
+        <translation>Device version - not identified</translation>
     </message>
 </context>
 <context>
     <name>LinkStatistics</name>
     <message>
         <source>čtení tabulky</source>
-        <translation type="unfinished"></translation>
+        <translation>table read</translation>
     </message>
     <message>
         <source>zápis tabulky</source>
-        <translation type="unfinished"></translation>
+        <translation>table write</translation>
     </message>
     <message>
         <source>uložení do EEPROM</source>
-        <translation type="unfinished"></translation>
+        <translation>save to EEPROM</translation>
     </message>
     <message>
         <source>text typu/verze</source>
-        <translation type="unfinished"></translation>
+        <translation>type/version text</translation>
     </message>
     <message>
         <source>dotaz na stanici</source>
-        <translation type="unfinished"></translation>
+        <translation>station query</translation>
     </message>
     <message>
         <source>jiné</source>
-        <translation type="unfinished"></translation>
+        <translation>other</translation>
     </message>
     <message>
         <source>druh</source>
-        <translation type="unfinished"></translation>
+        <translation>kind</translation>
     </message>
     <message>
         <source>počet</source>
-        <translation type="unfinished"></translation>
+        <translation>count</translation>
     </message>
     <message>
         <source>úspěšné</source>
-        <translation type="unfinished"></translation>
+        <translation>successful</translation>
     </message>
     <message>
         <source>bez odpovědi</source>
-        <translation type="unfinished"></translation>
+        <translation>no answer</translation>
     </message>
     <message>
         <source>port nedostupný</source>
-        <translation type="unfinished"></translation>
+        <translation>port unavailable</translation>
     </message>
     <message>
         <source>chybné odpovědi</source>
-        <translation type="unfinished"></translation>
+        <translation>bad answers</translation>
     </message>
     <message>
         <source>opakování</source>
-        <translation type="unfinished"></translation>
+        <translation>resends</translation>
     </message>
     <message>
         <source>odmítnuté zápisy</source>
-        <translation type="unfinished"></translation>
+        <translation>refused writes</translation>
     </message>
     <message>
         <source>odpovědi jiné stanice</source>
-        <translation type="unfinished"></translation>
+        <translation>other stations</translation>
     </message>
     <message>
         <source>medián [ms]</source>
-        <translation type="unfinished"></translation>
+        <translation>median [ms]</translation>
     </message>
     <message>
         <source>max. [ms]</source>
-        <translation type="unfinished"></translation>
+        <translation>max. [ms]</translation>
     </message>
 </context>
 <context>
     <name>LinkStatusBar</name>
     <message>
         <source>žádný port</source>
-        <translation type="unfinished"></translation>
+        <translation>no port</translation>
     </message>
     <message>
         <source>adresa %1</source>
-        <translation type="unfinished"></translation>
+        <translation>address %1</translation>
     </message>
     <message>
         <source>port nedostupný</source>
-        <translation type="unfinished"></translation>
+        <translation>port unavailable</translation>
     </message>
     <message>
         <source>bez odpovědi od %1, neúspěšných čtení: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>no answer since %1, failed reads: %2</translation>
     </message>
     <message>
         <source>spojeno, naposledy přečteno %1</source>
-        <translation type="unfinished"></translation>
+        <translation>connected, last read %1</translation>
     </message>
     <message>
         <source>znovu připojeno: %1×</source>
-        <translation type="unfinished"></translation>
+        <translation>reconnected: %1×</translation>
     </message>
 </context>
 <context>
     <name>MainWindow</name>
     <message>
         <source>naměřená hodnota, °C</source>
-        <translation type="unfinished"></translation>
+        <translation>measured value, °C</translation>
     </message>
     <message>
         <source>Aktuální naměřená teplota</source>
-        <translation type="unfinished"></translation>
+        <translation>Current measured temperature</translation>
     </message>
     <message>
         <source>Graf odchylky</source>
-        <translation type="unfinished"></translation>
+        <translation>Deviation chart</translation>
     </message>
     <message>
         <source>odchylka teploty vody od žádané, nejnovější měření vpravo</source>
-        <translation type="unfinished"></translation>
+        <translation>deviation of the water temperature from the demanded one, newest measurement on the right</translation>
     </message>
     <message>
         <source>teplota vody</source>
-        <translation type="unfinished"></translation>
+        <translation>water temperature</translation>
     </message>
     <message>
         <source>Ukazuje teplotu topné vody</source>
-        <translation type="unfinished"></translation>
+        <translation>Shows the heating water temperature</translation>
     </message>
     <message>
         <source>venkovní teplota</source>
-        <translation type="unfinished"></translation>
+        <translation>outdoor temperature</translation>
     </message>
     <message>
         <source>Ukazuje venkovní teplotu</source>
-        <translation type="unfinished"></translation>
+        <translation>Shows the outdoor temperature</translation>
     </message>
     <message>
         <source>žádaná</source>
-        <translation type="unfinished"></translation>
+        <translation>demanded</translation>
     </message>
     <message>
         <source>žádaná teplota</source>
-        <translation type="unfinished"></translation>
+        <translation>demanded temperature</translation>
     </message>
     <message>
         <source>útlum</source>
-        <translation type="unfinished"></translation>
+        <translation>setback</translation>
     </message>
     <message>
         <source>odchylka</source>
-        <translation type="unfinished"></translation>
+        <translation>deviation</translation>
     </message>
     <message>
         <source>Barva pera</source>
-        <translation type="unfinished"></translation>
+        <translation>Pen color</translation>
     </message>
     <message>
         <source>barva čáry grafu</source>
-        <translation type="unfinished"></translation>
+        <translation>color of the chart line</translation>
     </message>
     <message>
         <source>aut. čtení</source>
-        <translation type="unfinished"></translation>
+        <translation>auto read</translation>
     </message>
     <message>
         <source>Spustí automatické čtení naměřených hodnot regulátoru</source>
-        <translation type="unfinished"></translation>
+        <translation>Starts reading the regulator&apos;s measured values automatically</translation>
     </message>
     <message>
         <source>Příjem</source>
-        <translation type="unfinished"></translation>
+        <translation>Reception</translation>
     </message>
     <message>
         <source>svítí krátce po každém přečtení hodnot</source>
-        <translation type="unfinished"></translation>
+        <translation>lights up briefly after each reading of the values</translation>
     </message>
     <message>
         <source>&amp;Soubor</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;File</translation>
     </message>
     <message>
         <source>Nový...</source>
-        <translation type="unfinished"></translation>
+        <translation>New...</translation>
     </message>
     <message>
         <source>Uložit</source>
-        <translation type="unfinished"></translation>
+        <translation>Save</translation>
     </message>
     <message>
         <source>Uložit jako...</source>
-        <translation type="unfinished"></translation>
+        <translation>Save as...</translation>
     </message>
     <message>
         <source>Průběh hodnot</source>
-        <translation type="unfinished"></translation>
+        <translation>Value trend</translation>
     </message>
     <message>
         <source>Tisk...</source>
-        <translation type="unfinished"></translation>
+        <translation>Print...</translation>
     </message>
     <message>
         <source>&amp;Konec</source>
-        <translation type="unfinished"></translation>
+        <translation>E&amp;xit</translation>
     </message>
     <message>
         <source>&amp;Konfigurace</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Configuration</translation>
     </message>
     <message>
         <source>Komunikační port</source>
-        <translation type="unfinished"></translation>
+        <translation>Communication port</translation>
     </message>
     <message>
         <source>Nastavení regulátoru</source>
-        <translation type="unfinished"></translation>
+        <translation>Regulator settings</translation>
     </message>
     <message>
         <source>Nastavení ukládání</source>
-        <translation type="unfinished"></translation>
+        <translation>Recording settings</translation>
     </message>
     <message>
         <source>Provoz na lince</source>
-        <translation type="unfinished"></translation>
+        <translation>Line traffic</translation>
     </message>
     <message>
         <source>&amp;Nápověda</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Help</translation>
     </message>
     <message>
         <source>O aplikaci</source>
-        <translation type="unfinished"></translation>
+        <translation>About</translation>
     </message>
     <message>
         <source>Identifikace</source>
-        <translation type="unfinished"></translation>
+        <translation>Identification</translation>
     </message>
     <message>
         <source>Nastavení nelze uložit do %1</source>
-        <translation type="unfinished"></translation>
+        <translation>The settings cannot be saved to %1</translation>
     </message>
     <message>
         <source>„%1“ není platné celé číslo</source>
-        <translation type="unfinished"></translation>
+        <translation>“%1” is not a valid whole number</translation>
     </message>
     <message>
         <source>„%1“ je mimo povolený rozsah</source>
-        <translation type="unfinished"></translation>
+        <translation>“%1” is outside the permitted range</translation>
+    </message>
+    <message>
+        <source>Přehled stanic</source>
+        <translation>Stations overview</translation>
     </message>
 </context>
 <context>
     <name>MeasurementLog</name>
     <message>
         <source>Soubor %1 nelze zapsat</source>
-        <translation type="unfinished"></translation>
+        <translation>File %1 cannot be written</translation>
+    </message>
+</context>
+<context>
+    <name>NumberEntry</name>
+    <message>
+        <source>Je nutné zadávat pouze čísla nebo desetinnou čárku</source>
+        <translation>Enter only digits and the decimal point</translation>
+    </message>
+    <message>
+        <source>Je nutné zadávat pouze čísla</source>
+        <translation>Enter only digits</translation>
+    </message>
+    <message>
+        <source>Hodnota %1 se do pole nevejde: zadejte číslo od %2 do %3.</source>
+        <translation>The value %1 does not fit the field: enter a number from %2 to %3.</translation>
+    </message>
+    <message>
+        <source>Hodnota %1 se do pole „%2“ nevejde: zadejte číslo od %3 do %4.</source>
+        <translation>The value %1 does not fit the field “%2”: enter a number from %3 to %4.</translation>
+    </message>
+    <message>
+        <source>Změněno, dosud nezapsáno do regulátoru</source>
+        <translation>Changed, not yet written to the regulator</translation>
+    </message>
+    <message>
+        <source>Změny dosud nezapsané do regulátoru</source>
+        <translation>Changes not yet written to the regulator</translation>
+    </message>
+    <message>
+        <source>CHYBA</source>
+        <translation>ERROR</translation>
     </message>
 </context>
 <context>
     <name>PagePrinter</name>
     <message>
         <source>tisk nelze zahájit</source>
-        <translation type="unfinished"></translation>
+        <translation>printing cannot be started</translation>
     </message>
     <message>
         <source>tisk nelze dokončit</source>
-        <translation type="unfinished"></translation>
+        <translation>printing cannot be finished</translation>
     </message>
     <message>
         <source>soubor %1 nelze uložit: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>file %1 cannot be saved: %2</translation>
     </message>
 </context>
 <context>
     <name>ParameterPages</name>
     <message>
         <source>Komunikace</source>
-        <translation type="unfinished"></translation>
+        <translation>Communication</translation>
     </message>
     <message>
         <source>Zobrazit heslo</source>
-        <translation type="unfinished"></translation>
+        <translation>Show password</translation>
     </message>
     <message>
         <source>Karty parametrů</source>
-        <translation type="unfinished"></translation>
+        <translation>Parameter pages</translation>
     </message>
     <message>
         <source>povolení zápisu nového času</source>
-        <translation type="unfinished"></translation>
+        <translation>allow writing the new time</translation>
     </message>
     <message>
         <source>Čtení</source>
-        <translation type="unfinished"></translation>
+        <translation>Read</translation>
     </message>
     <message>
         <source>Přečte parametry regulátoru a zobrazí je na kartách</source>
-        <translation type="unfinished"></translation>
+        <translation>Reads the regulator&apos;s parameters and shows them on the pages</translation>
     </message>
     <message>
         <source>Čtení parametrů</source>
-        <translation type="unfinished"></translation>
+        <translation>Read parameters</translation>
     </message>
     <message>
         <source>Zápis</source>
-        <translation type="unfinished"></translation>
+        <translation>Write</translation>
     </message>
     <message>
         <source>Zapíše nastavené parametry do RAM regulátoru</source>
-        <translation type="unfinished"></translation>
+        <translation>Writes the parameters set here to the regulator&apos;s RAM</translation>
     </message>
     <message>
         <source>Zápis parametrů</source>
-        <translation type="unfinished"></translation>
+        <translation>Write parameters</translation>
     </message>
     <message>
         <source>Chyba při čtení dat z regulátoru</source>
-        <translation type="unfinished"></translation>
+        <translation>Error reading data from the regulator</translation>
     </message>
 </context>
 <context>
     <name>PortDialog</name>
     <message>
         <source>Komunikační port</source>
-        <translation type="unfinished"></translation>
+        <translation>Communication port</translation>
     </message>
     <message>
         <source>Nastaví komunikační linku</source>
-        <translation type="unfinished"></translation>
+        <translation>Sets the communication line</translation>
     </message>
     <message>
         <source>Nastaví adresu přístroje</source>
-        <translation type="unfinished"></translation>
+        <translation>Sets the device address</translation>
     </message>
     <message>
         <source>Nastaví adresu počítače</source>
-        <translation type="unfinished"></translation>
+        <translation>Sets the computer address</translation>
     </message>
     <message>
         <source>Sériová linka:</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial line:</translation>
     </message>
     <message>
         <source>Přenosová rychlost</source>
-        <translation type="unfinished"></translation>
+        <translation>Baud rate</translation>
     </message>
     <message>
         <source>Adresa přístroje:</source>
-        <translation type="unfinished"></translation>
+        <translation>Device address:</translation>
     </message>
     <message>
         <source>Adresa počítače: </source>
-        <translation type="unfinished"></translation>
+        <translation>Computer address: </translation>
     </message>
     <message>
         <source>Tabulka adres</source>
-        <translation type="unfinished"></translation>
+        <translation>Address table</translation>
     </message>
     <message>
         <source>adresy stanic, které odpověděly; dvojklik nebo Enter vybere adresu přístroje</source>
-        <translation type="unfinished"></translation>
+        <translation>addresses of the stations that answered; a double click or Enter picks the device address</translation>
     </message>
     <message>
         <source>Dvojklik nebo Enter na nalezené adrese ji nastaví jako adresu přístroje</source>
-        <translation type="unfinished"></translation>
+        <translation>A double click or Enter on a found address sets it as the device address</translation>
     </message>
     <message>
         <source>Návrat a potvrzení změn</source>
-        <translation type="unfinished"></translation>
+        <translation>Close and confirm the changes</translation>
     </message>
     <message>
         <source>Storno</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>Najít adresy</source>
-        <translation type="unfinished"></translation>
+        <translation>Find addresses</translation>
     </message>
     <message>
         <source>Spustí vyhledávání adres</source>
-        <translation type="unfinished"></translation>
+        <translation>Starts the address search</translation>
     </message>
     <message>
         <source>Přerušit</source>
-        <translation type="unfinished"></translation>
+        <translation>Stop</translation>
     </message>
     <message>
         <source>Přeruší vyhledávání adres</source>
-        <translation type="unfinished"></translation>
+        <translation>Stops the address search</translation>
     </message>
     <message>
         <source>rychlé hledání</source>
-        <translation type="unfinished"></translation>
+        <translation>quick search</translation>
     </message>
     <message>
         <source>Na odpověď čeká jen tak dlouho, jak dlouho stanici trvá odpovědět</source>
-        <translation type="unfinished"></translation>
+        <translation>Waits for an answer only as long as a station takes to answer</translation>
     </message>
     <message>
         <source>Tabulka adres:</source>
-        <translation type="unfinished"></translation>
+        <translation>Address table:</translation>
     </message>
     <message>
         <source>Cesta k zařízení (např. %1):</source>
-        <translation type="unfinished"></translation>
+        <translation>Device path (e.g. %1):</translation>
     </message>
     <message>
         <source>Sériová linka</source>
-        <translation type="unfinished"></translation>
+        <translation>Serial line</translation>
     </message>
     <message>
         <source>Byly provedeny změny v nastavení.
 Opravdu se chceš vrátit k původnímu nastavení?</source>
-        <translation type="unfinished"></translation>
+        <translation>The settings have been changed.
+Do you really want to go back to the original settings?</translation>
     </message>
     <message>
         <source>Dotaz</source>
-        <translation type="unfinished"></translation>
+        <translation>Question</translation>
     </message>
 </context>
 <context>
     <name>PortList</name>
     <message>
         <source>%1 (odpojeno)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (disconnected)</translation>
     </message>
     <message>
         <source>zařízení %1</source>
-        <translation type="unfinished"></translation>
+        <translation>device %1</translation>
     </message>
     <message>
         <source>výrobce %1</source>
-        <translation type="unfinished"></translation>
+        <translation>manufacturer %1</translation>
     </message>
     <message>
         <source>sériové číslo %1</source>
-        <translation type="unfinished"></translation>
+        <translation>serial number %1</translation>
     </message>
     <message>
         <source>žádný port</source>
-        <translation type="unfinished"></translation>
+        <translation>no port</translation>
     </message>
     <message>
         <source>zadat cestu…</source>
-        <translation type="unfinished"></translation>
+        <translation>enter a path…</translation>
     </message>
     <message>
         <source>Otevře zařízení zadané cestou</source>
-        <translation type="unfinished"></translation>
+        <translation>Opens the device given by its path</translation>
     </message>
 </context>
 <context>
     <name>QtDialogs</name>
     <message>
         <source>Storno</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>&amp;Ano</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Yes</translation>
     </message>
     <message>
         <source>&amp;Ne</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;No</translation>
     </message>
     <message>
         <source>Textový soubor [*.txt] (*.txt)</source>
-        <translation type="unfinished"></translation>
+        <translation>Text file [*.txt] (*.txt)</translation>
     </message>
     <message>
         <source>Nastavení regulátoru [*.txt] (*.txt);;Všechny soubory (*)</source>
-        <translation type="unfinished"></translation>
+        <translation>Regulator settings [*.txt] (*.txt);;All files (*)</translation>
     </message>
 </context>
 <context>
     <name>RecordingDialog</name>
     <message>
         <source>Nastavení</source>
-        <translation type="unfinished"></translation>
+        <translation>Settings</translation>
     </message>
     <message>
         <source>počet zobrazených</source>
-        <translation type="unfinished"></translation>
+        <translation>number of measurements</translation>
     </message>
     <message>
         <source>měření v grafu</source>
-        <translation type="unfinished"></translation>
+        <translation>shown in the chart</translation>
     </message>
     <message>
         <source>zápis do grafu</source>
-        <translation type="unfinished"></translation>
+        <translation>write to chart</translation>
     </message>
     <message>
         <source>zápis do souboru</source>
-        <translation type="unfinished"></translation>
+        <translation>write to file</translation>
     </message>
     <message>
         <source>sek.</source>
-        <translation type="unfinished"></translation>
+        <translation>sec.</translation>
     </message>
     <message>
         <source>min.</source>
-        <translation type="unfinished"></translation>
+        <translation>min.</translation>
     </message>
     <message>
         <source>počet zobrazených měření v grafu</source>
-        <translation type="unfinished"></translation>
+        <translation>number of measurements shown in the chart</translation>
     </message>
     <message>
         <source>zápis do grafu, sek.</source>
-        <translation type="unfinished"></translation>
+        <translation>write to chart, sec.</translation>
     </message>
     <message>
         <source>zápis do souboru, min.</source>
-        <translation type="unfinished"></translation>
+        <translation>write to file, min.</translation>
     </message>
     <message>
         <source>Je nutné zadávat pouze čísla</source>
-        <translation type="unfinished"></translation>
+        <translation>Only numbers may be entered</translation>
     </message>
     <message>
         <source>CHYBA</source>
-        <translation type="unfinished"></translation>
+        <translation>ERROR</translation>
+    </message>
+</context>
+<context>
+    <name>RegulatorWindow</name>
+    <message>
+        <source>Soubor nastavení</source>
+        <translation>Settings file</translation>
+    </message>
+    <message>
+        <source>Porovnat s regulátorem</source>
+        <translation>Compare with regulator</translation>
+    </message>
+    <message>
+        <source>Komunikace</source>
+        <translation>Communication</translation>
+    </message>
+    <message>
+        <source>není to soubor</source>
+        <translation>it is not a file</translation>
+    </message>
+    <message>
+        <source>soubor je příliš velký</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>ZORVAN VEDU</source>
+        <translation>ZORVAN VEDU</translation>
+    </message>
+    <message>
+        <source>Postup</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>kolik z právě čtených nebo zapisovaných tabulek je hotovo</source>
+        <translation>how many of the tables being read or written are done</translation>
+    </message>
+    <message>
+        <source>Zápis do EEPROM</source>
+        <translation>Write to EEPROM</translation>
+    </message>
+    <message>
+        <source>Zápis RAM do EEPROM po nastavení regulátoru</source>
+        <translation>Writes RAM to EEPROM once the regulator is set up</translation>
+    </message>
+    <message>
+        <source>Zpět</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Uložit do souboru…</source>
+        <translation>Save to file…</translation>
+    </message>
+    <message>
+        <source>Načíst ze souboru…</source>
+        <translation>Load from file…</translation>
+    </message>
+    <message>
+        <source>Protokol</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Servisní protokol s nastavením regulátoru</source>
+        <translation>Service report of the regulator&apos;s settings</translation>
+    </message>
+    <message>
+        <source>Historie změn</source>
+        <translation>Change history</translation>
+    </message>
+    <message>
+        <source>Co a kdy bylo do regulátorů zapsáno a jaké byly původní hodnoty</source>
+        <translation>What was written to the regulators and when, and the values before</translation>
+    </message>
+    <message>
+        <source>Průběh komunikace</source>
+        <translation>Communication progress</translation>
+    </message>
+    <message>
+        <source>Stav</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Okno se zavře po dokončení zápisu.</source>
+        <translation>The window will close when the write has finished.</translation>
+    </message>
+    <message>
+        <source>Nebylo navázáno spojení s regulátorem</source>
+        <translation>No connection to the regulator could be made</translation>
+    </message>
+    <message>
+        <source>Zápis do EEPROM se nezdařil.</source>
+        <translation>Writing to EEPROM failed.</translation>
+    </message>
+    <message>
+        <source>Soubor %1 nelze uložit: %2</source>
+        <translation>File %1 cannot be saved: %2</translation>
+    </message>
+    <message>
+        <source>Soubor %1 nelze číst: %2</source>
+        <translation>File %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Soubor %1 je poškozený, nic se nezměnilo:
+%2</source>
+        <translation>File %1 is damaged, nothing was changed:
+%2</translation>
+    </message>
+    <message>
+        <source>Chyba při čtení dat z regulátoru</source>
+        <translation>Error reading data from the regulator</translation>
+    </message>
+    <message>
+        <source>Žádné rozdíly: regulátor má nastaveno totéž co soubor.</source>
+        <translation>No differences: the regulator is set the same as the file.</translation>
+    </message>
+    <message>
+        <source>Rozdíly mezi souborem a regulátorem (%1):</source>
+        <translation>Differences between the file and the regulator (%1):</translation>
+    </message>
+    <message>
+        <source>%1 – %2: soubor %3, regulátor %4</source>
+        <translation>%1 – %2: file %3, regulator %4</translation>
+    </message>
+    <message>
+        <source>neidentifikováno</source>
+        <translation>not identified</translation>
+    </message>
+    <message>
+        <source>Protokol nelze vytisknout: %1</source>
+        <translation>The report cannot be printed: %1</translation>
+    </message>
+    <message>
+        <source>Změny na kartách nebo v týdenním režimu nebyly zapsány do regulátoru.
+Zahodit je a zavřít okno?</source>
+        <translation>Changes on the pages or in the weekly programme have not been written to the regulator.
+Discard them and close the window?</translation>
+    </message>
+    <message>
+        <source>Historii změn nelze přečíst: %1</source>
+        <translation>The change history cannot be read: %1</translation>
+    </message>
+</context>
+<context>
+    <name>SerialChannel</name>
+    <message>
+        <source>Sériový port %1 nelze otevřít: %2</source>
+        <translation>Serial port %1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>port není otevřen</source>
+        <translation>the port is not open</translation>
+    </message>
+    <message>
+        <source>Nepodařila se reinicializace portu %1: %2</source>
+        <translation>Port %1 could not be reinitialized: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceReport</name>
+    <message>
+        <source>[nezapsáno]</source>
+        <translation>[not written]</translation>
+    </message>
+    <message>
+        <source>Servisní protokol regulátoru ZORVAN VEDU</source>
+        <translation>ZORVAN VEDU regulator service report</translation>
+    </message>
+    <message>
+        <source>Typ zařízení</source>
+        <translation>Device type</translation>
+    </message>
+    <message>
+        <source>Verze zařízení</source>
+        <translation>Device version</translation>
+    </message>
+    <message>
+        <source>Adresa regulátoru</source>
+        <translation>Regulator address</translation>
+    </message>
+    <message>
+        <source>Datum a čas</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>Takto označené hodnoty regulátor nedrží: byly změněny v okně a dosud nezapsány, nebo nebyly z regulátoru přečteny.</source>
+        <translation>The regulator does not hold the values so marked: they were changed in the window and not yet written, or were not read from the regulator.</translation>
+    </message>
+    <message>
+        <source>Čas</source>
+        <translation>Clock</translation>
+    </message>
+    <message>
+        <source>Čas regulátoru</source>
+        <translation>Regulator&apos;s clock</translation>
+    </message>
+    <message>
+        <source>%1:%2, %3. %4. 20%5</source>
+        <extracomment>hour, minute, day, month, the year&apos;s last two digits</extracomment>
+        <translation>%1:%2, %4/%3/20%5</translation>
+    </message>
+    <message>
+        <source>Úroveň %1</source>
+        <translation>Level %1</translation>
+    </message>
+    <message>
+        <source>posuv</source>
+        <translation>shift</translation>
+    </message>
+    <message>
+        <source>od</source>
+        <translation>from</translation>
+    </message>
+    <message>
+        <source>Týdenní režim</source>
+        <translation>Weekly programme</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsFields</name>
+    <message>
+        <source>(neviditelné)</source>
+        <translation>(not shown)</translation>
     </message>
 </context>
 <context>
     <name>SettingsTable</name>
     <message>
         <source>Bez funkce (no)</source>
-        <translation type="unfinished"></translation>
+        <translation>No function (no)</translation>
     </message>
     <message>
         <source>Při poruše zapne (ON)</source>
-        <translation type="unfinished"></translation>
+        <translation>On at fault (ON)</translation>
     </message>
     <message>
         <source>Při poruše vypne (OFF)</source>
-        <translation type="unfinished"></translation>
+        <translation>Off at fault (OFF)</translation>
     </message>
     <message>
         <source>odemčena</source>
-        <translation type="unfinished"></translation>
+        <translation>unlocked</translation>
     </message>
     <message>
         <source>zamčena</source>
-        <translation type="unfinished"></translation>
+        <translation>locked</translation>
     </message>
     <message>
         <source>Dvoustavová regulace</source>
-        <translation type="unfinished"></translation>
+        <translation>Two-point control</translation>
     </message>
     <message>
         <source>Třístavová regulace</source>
-        <translation type="unfinished"></translation>
+        <translation>Three-point control</translation>
     </message>
     <message>
         <source>Leden</source>
-        <translation type="unfinished"></translation>
+        <translation>January</translation>
     </message>
     <message>
         <source>Únor</source>
-        <translation type="unfinished"></translation>
+        <translation>February</translation>
     </message>
     <message>
         <source>Březen</source>
-        <translation type="unfinished"></translation>
+        <translation>March</translation>
     </message>
     <message>
         <source>Duben</source>
-        <translation type="unfinished"></translation>
+        <translation>April</translation>
     </message>
     <message>
         <source>Květen</source>
-        <translation type="unfinished"></translation>
+        <translation>May</translation>
     </message>
     <message>
         <source>Červen</source>
-        <translation type="unfinished"></translation>
+        <translation>June</translation>
     </message>
     <message>
         <source>Červenec</source>
-        <translation type="unfinished"></translation>
+        <translation>July</translation>
     </message>
     <message>
         <source>Srpen</source>
-        <translation type="unfinished"></translation>
+        <translation>August</translation>
     </message>
     <message>
         <source>Září</source>
-        <translation type="unfinished"></translation>
+        <translation>September</translation>
     </message>
     <message>
         <source>Říjen</source>
-        <translation type="unfinished"></translation>
+        <translation>October</translation>
     </message>
     <message>
         <source>Listopad</source>
-        <translation type="unfinished"></translation>
+        <translation>November</translation>
     </message>
     <message>
         <source>Prosinec</source>
-        <translation type="unfinished"></translation>
+        <translation>December</translation>
     </message>
     <message>
         <source>Pondělí</source>
-        <translation type="unfinished"></translation>
+        <translation>Monday</translation>
     </message>
     <message>
         <source>Úterý</source>
-        <translation type="unfinished"></translation>
+        <translation>Tuesday</translation>
     </message>
     <message>
         <source>Středa</source>
-        <translation type="unfinished"></translation>
+        <translation>Wednesday</translation>
     </message>
     <message>
         <source>Čtvrtek</source>
-        <translation type="unfinished"></translation>
+        <translation>Thursday</translation>
     </message>
     <message>
         <source>Pátek</source>
-        <translation type="unfinished"></translation>
+        <translation>Friday</translation>
     </message>
     <message>
         <source>Sobota</source>
-        <translation type="unfinished"></translation>
+        <translation>Saturday</translation>
     </message>
     <message>
         <source>Neděle</source>
-        <translation type="unfinished"></translation>
+        <translation>Sunday</translation>
     </message>
     <message>
         <source>Ekviterm</source>
-        <translation type="unfinished"></translation>
+        <translation>Heating curve</translation>
     </message>
     <message>
         <source>Regulace ONOF</source>
-        <translation type="unfinished"></translation>
+        <translation>ON/OFF control</translation>
     </message>
     <message>
         <source>Snímač 1</source>
-        <translation type="unfinished"></translation>
+        <translation>Sensor 1</translation>
     </message>
     <message>
         <source>Snímač 2</source>
-        <translation type="unfinished"></translation>
+        <translation>Sensor 2</translation>
     </message>
     <message>
         <source>Čas</source>
-        <translation type="unfinished"></translation>
+        <translation>Clock</translation>
     </message>
     <message>
         <source>Error</source>
-        <translation type="unfinished"></translation>
+        <translation>Error</translation>
     </message>
     <message>
         <source>Ostatní</source>
-        <translation type="unfinished"></translation>
+        <translation>Other</translation>
     </message>
     <message>
         <source>PID</source>
-        <translation type="unfinished"></translation>
+        <translation>PID</translation>
     </message>
     <message>
         <source>REGO</source>
-        <translation type="unfinished"></translation>
+        <translation>REGO</translation>
     </message>
     <message>
         <source>Týdenní režim</source>
-        <translation type="unfinished"></translation>
+        <translation>Weekly programme</translation>
     </message>
     <message>
         <source>Teplota vody při 0°C venkovní teploty</source>
-        <translation type="unfinished"></translation>
+        <translation>Water temperature at 0°C outdoor temperature</translation>
     </message>
     <message>
         <source>Teplota vody při 20°C venkovní teploty</source>
-        <translation type="unfinished"></translation>
+        <translation>Water temperature at 20°C outdoor temperature</translation>
     </message>
     <message>
         <source>Základní ohřívač pokles o (-20 až 0°C)</source>
-        <translation type="unfinished"></translation>
+        <translation>Base heater: drop by (-20 to 0°C)</translation>
     </message>
     <message>
         <source>Základní ohřívač překročení o (0 až 20°C)</source>
-        <translation type="unfinished"></translation>
+        <translation>Base heater: overshoot by (0 to 20°C)</translation>
     </message>
     <message>
         <source>Špičkový ohřívač pokles o (-20 až 0°C)</source>
-        <translation type="unfinished"></translation>
+        <translation>Peak heater: drop by (-20 to 0°C)</translation>
     </message>
     <message>
         <source>Špičkový ohřívač překročení o (0 až 20°C)</source>
-        <translation type="unfinished"></translation>
+        <translation>Peak heater: overshoot by (0 to 20°C)</translation>
     </message>
     <message>
         <source>Typ snímače</source>
-        <translation type="unfinished"></translation>
+        <translation>Sensor type</translation>
     </message>
     <message>
         <source>Desetinná tečka</source>
-        <translation type="unfinished"></translation>
+        <translation>Decimal point</translation>
     </message>
     <message>
         <source>Začátek rozsahu (-999 až 9999°C)</source>
-        <translation type="unfinished"></translation>
+        <translation>Range start (-999 to 9999°C)</translation>
     </message>
     <message>
         <source>Konec rozsahu (-999 až 9999°C)</source>
-        <translation type="unfinished"></translation>
+        <translation>Range end (-999 to 9999°C)</translation>
     </message>
     <message>
         <source>Hodiny</source>
-        <translation type="unfinished"></translation>
+        <translation>Hours</translation>
     </message>
     <message>
         <source>Minuty</source>
-        <translation type="unfinished"></translation>
+        <translation>Minutes</translation>
     </message>
     <message>
         <source>Den</source>
-        <translation type="unfinished"></translation>
+        <translation>Day</translation>
     </message>
     <message>
         <source>Měsíc</source>
-        <translation type="unfinished"></translation>
+        <translation>Month</translation>
     </message>
     <message>
         <source>Rok (poslední dvojčíslí)</source>
-        <translation type="unfinished"></translation>
+        <translation>Year (last two digits)</translation>
     </message>
     <message>
         <source>Den v týdnu</source>
-        <translation type="unfinished"></translation>
+        <translation>Day of the week</translation>
     </message>
     <message>
         <source>Nastavení chování relé 1 při error</source>
-        <translation type="unfinished"></translation>
+        <translation>Relay 1 behaviour on error</translation>
     </message>
     <message>
         <source>Nastavení chování relé 2 při error</source>
-        <translation type="unfinished"></translation>
+        <translation>Relay 2 behaviour on error</translation>
     </message>
     <message>
         <source>Nastavení filtru (0 až 15)</source>
-        <translation type="unfinished"></translation>
+        <translation>Filter setting (0 to 15)</translation>
     </message>
     <message>
         <source>Nastavení hesla (0 až 9999)</source>
-        <translation type="unfinished"></translation>
+        <translation>Password (0 to 9999)</translation>
     </message>
     <message>
         <source>Klávesnice</source>
-        <translation type="unfinished"></translation>
+        <translation>Keypad</translation>
     </message>
     <message>
         <source>Adresa regulátoru (0 až 126)</source>
-        <translation type="unfinished"></translation>
+        <translation>Regulator address (0 to 126)</translation>
     </message>
     <message>
         <source>Zesílení (±500)</source>
-        <translation type="unfinished"></translation>
+        <translation>Gain (±500)</translation>
     </message>
     <message>
         <source>Integrační konstanta (0,01-9999)</source>
-        <translation type="unfinished"></translation>
+        <translation>Integral time (0.01-9999)</translation>
     </message>
     <message>
         <source>Derivační konstanta (0,01-9999)</source>
-        <translation type="unfinished"></translation>
+        <translation>Derivative time (0.01-9999)</translation>
     </message>
     <message>
         <source>Volba typu regulace</source>
-        <translation type="unfinished"></translation>
+        <translation>Control type</translation>
     </message>
     <message>
         <source>Doba přeběhu servopohonu (5-1000s)</source>
-        <translation type="unfinished"></translation>
+        <translation>Actuator travel time (5-1000s)</translation>
     </message>
     <message>
         <source>Necitlivost (0-10%)</source>
-        <translation type="unfinished"></translation>
+        <translation>Dead band (0-10%)</translation>
     </message>
     <message>
         <source>Filtr YOUT (0-16)</source>
-        <translation type="unfinished"></translation>
+        <translation>YOUT filter (0-16)</translation>
     </message>
     <message>
         <source>Úroveň 1: Posuv teploty vody (±50°C)</source>
-        <translation type="unfinished"></translation>
+        <translation>Level 1: Water temperature shift (±50°C)</translation>
     </message>
     <message>
         <source>Úroveň 2: Posuv teploty vody (±50°C)</source>
-        <translation type="unfinished"></translation>
+        <translation>Level 2: Water temperature shift (±50°C)</translation>
     </message>
     <message>
         <source>Úroveň 3: Posuv teploty vody (±50°C)</source>
-        <translation type="unfinished"></translation>
+        <translation>Level 3: Water temperature shift (±50°C)</translation>
     </message>
     <message>
         <source>Úroveň 4: Posuv teploty vody (±50°C)</source>
-        <translation type="unfinished"></translation>
+        <translation>Level 4: Water temperature shift (±50°C)</translation>
     </message>
     <message>
         <source>Úroveň 1: Hodina posuvu</source>
-        <translation type="unfinished"></translation>
+        <translation>Level 1: Shift hour</translation>
     </message>
     <message>
         <source>Úroveň 2: Hodina posuvu</source>
-        <translation type="unfinished"></translation>
+        <translation>Level 2: Shift hour</translation>
     </message>
     <message>
         <source>Úroveň 3: Hodina posuvu</source>
-        <translation type="unfinished"></translation>
+        <translation>Level 3: Shift hour</translation>
     </message>
     <message>
         <source>Úroveň 4: Hodina posuvu</source>
-        <translation type="unfinished"></translation>
+        <translation>Level 4: Shift hour</translation>
     </message>
     <message>
         <source>Úroveň 1: Minuta posuvu</source>
-        <translation type="unfinished"></translation>
+        <translation>Level 1: Shift minute</translation>
     </message>
     <message>
         <source>Úroveň 2: Minuta posuvu</source>
-        <translation type="unfinished"></translation>
+        <translation>Level 2: Shift minute</translation>
     </message>
     <message>
         <source>Úroveň 3: Minuta posuvu</source>
-        <translation type="unfinished"></translation>
+        <translation>Level 3: Shift minute</translation>
     </message>
     <message>
         <source>Úroveň 4: Minuta posuvu</source>
-        <translation type="unfinished"></translation>
+        <translation>Level 4: Shift minute</translation>
+    </message>
+</context>
+<context>
+    <name>StationsWindow</name>
+    <message>
+        <source>Přehled stanic</source>
+        <translation>Stations overview</translation>
+    </message>
+    <message>
+        <source>&amp;Adresy stanic:</source>
+        <translation>Station &amp;addresses:</translation>
+    </message>
+    <message>
+        <source>Adresy stanic</source>
+        <translation>Station addresses</translation>
+    </message>
+    <message>
+        <source>Adresy 0 až 126 oddělené čárkou; bez zadání stanice posledního hledání</source>
+        <translation>Addresses 0 to 126 separated by commas; left empty, the stations of the last search</translation>
+    </message>
+    <message>
+        <source>Použít</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Použít zadané adresy</source>
+        <translation>Apply the addresses entered</translation>
+    </message>
+    <message>
+        <source>Vypíše stanice zadaných adres</source>
+        <translation>Lists the stations at the addresses entered</translation>
+    </message>
+    <message>
+        <source>Stanice na lince</source>
+        <translation>Stations on the line</translation>
+    </message>
+    <message>
+        <source>Adresa</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Teplota vody</source>
+        <translation>Water temperature</translation>
+    </message>
+    <message>
+        <source>Venkovní teplota</source>
+        <translation>Outdoor temperature</translation>
+    </message>
+    <message>
+        <source>Žádaná</source>
+        <translation>Demanded</translation>
+    </message>
+    <message>
+        <source>Útlum</source>
+        <translation>Attenuation</translation>
+    </message>
+    <message>
+        <source>Odchylka</source>
+        <translation>Deviation</translation>
+    </message>
+    <message>
+        <source>Spojení</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>Poslední čtení</source>
+        <translation>Last reading</translation>
+    </message>
+    <message>
+        <source>Sloupce přehledu</source>
+        <translation>Overview columns</translation>
+    </message>
+    <message>
+        <source>Dvojklik nebo Enter: stanice se stane adresou přístroje</source>
+        <translation>Double click or Enter: the station becomes the device address</translation>
+    </message>
+    <message>
+        <source>Stav</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Zavřít</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Zavřít přehled stanic</source>
+        <translation>Close the stations overview</translation>
+    </message>
+    <message>
+        <source>čeká na čtení</source>
+        <translation>waiting for a reading</translation>
+    </message>
+    <message>
+        <source>Žádné stanice: zadejte adresy, nebo hledejte v okně Komunikační port.</source>
+        <translation>No stations: enter addresses, or search in the Communication port window.</translation>
+    </message>
+    <message>
+        <source>Stanic: %1</source>
+        <translation>Stations: %1</translation>
+    </message>
+    <message>
+        <source>„%1“ není adresa stanice: zadejte adresy 0 až 126 oddělené čárkou.</source>
+        <translation>“%1” is no station address: enter addresses 0 to 126 separated by commas.</translation>
+    </message>
+    <message>
+        <source>odpovídá</source>
+        <translation>answering</translation>
+    </message>
+    <message>
+        <source>port nedostupný</source>
+        <translation>port unavailable</translation>
+    </message>
+    <message>
+        <source>neodpovídá</source>
+        <translation>not answering</translation>
+    </message>
+    <message>
+        <source>Adresa přístroje: %1</source>
+        <translation>Device address: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TableCodec</name>
+    <message>
+        <source>Ekviterm</source>
+        <translation>Heating curve</translation>
+    </message>
+    <message>
+        <source>Snímač 1</source>
+        <translation>Sensor 1</translation>
+    </message>
+    <message>
+        <source>Snímač 2</source>
+        <translation>Sensor 2</translation>
+    </message>
+    <message>
+        <source>Regulace ONOF</source>
+        <translation>ON/OFF control</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Ostatní</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Pondělí</source>
+        <translation>Monday</translation>
+    </message>
+    <message>
+        <source>Úterý</source>
+        <translation>Tuesday</translation>
+    </message>
+    <message>
+        <source>Středa</source>
+        <translation>Wednesday</translation>
+    </message>
+    <message>
+        <source>Čtvrtek</source>
+        <translation>Thursday</translation>
+    </message>
+    <message>
+        <source>Pátek</source>
+        <translation>Friday</translation>
+    </message>
+    <message>
+        <source>Sobota</source>
+        <translation>Saturday</translation>
+    </message>
+    <message>
+        <source>Neděle</source>
+        <translation>Sunday</translation>
+    </message>
+    <message>
+        <source>Čas</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Aktuální naměřená teplota</source>
+        <translation>Current measured temperature</translation>
+    </message>
+    <message>
+        <source>PID</source>
+        <translation>PID</translation>
+    </message>
+    <message>
+        <source>Chyba, číslo tabulky mimo rozsah.</source>
+        <translation>Error, table number out of range.</translation>
+    </message>
+    <message>
+        <source>Sériový Port</source>
+        <translation>Serial Port</translation>
+    </message>
+    <message>
+        <source>Nepředvídaná chyba, špatně zadaná tabulka</source>
+        <translation>Unexpected error, wrongly specified table</translation>
+    </message>
+    <message>
+        <source>DATA</source>
+        <translation>DATA</translation>
     </message>
 </context>
 <context>
     <name>TrafficWindow</name>
     <message>
         <source>Provoz na lince</source>
-        <translation type="unfinished"></translation>
+        <translation>Line traffic</translation>
     </message>
     <message>
         <source>Pozastavit</source>
-        <translation type="unfinished"></translation>
+        <translation>Pause</translation>
     </message>
     <message>
         <source>Zadrží nové řádky, dokud nebude pokračováno</source>
-        <translation type="unfinished"></translation>
+        <translation>Holds new lines back until resumed</translation>
     </message>
     <message>
         <source>Smazat</source>
-        <translation type="unfinished"></translation>
+        <translation>Clear</translation>
     </message>
     <message>
         <source>Smaže zobrazené řádky</source>
-        <translation type="unfinished"></translation>
+        <translation>Clears the lines shown</translation>
     </message>
     <message>
         <source>Uložit...</source>
-        <translation type="unfinished"></translation>
+        <translation>Save...</translation>
     </message>
     <message>
         <source>Uloží zobrazené řádky do textového souboru</source>
-        <translation type="unfinished"></translation>
+        <translation>Saves the lines shown to a text file</translation>
     </message>
     <message>
         <source>Vynulovat statistiku</source>
-        <translation type="unfinished"></translation>
+        <translation>Reset statistics</translation>
     </message>
     <message>
         <source>Začne počítat znovu od nuly</source>
-        <translation type="unfinished"></translation>
+        <translation>Starts counting again from zero</translation>
     </message>
     <message>
         <source>Zavřít</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>všechny řádky</source>
-        <translation type="unfinished"></translation>
+        <translation>all lines</translation>
     </message>
     <message>
         <source>jen chyby</source>
-        <translation type="unfinished"></translation>
+        <translation>errors only</translation>
     </message>
     <message>
         <source>Zobrazit:</source>
-        <translation type="unfinished"></translation>
+        <translation>Show:</translation>
     </message>
     <message>
         <source>Zobrazit</source>
-        <translation type="unfinished"></translation>
+        <translation>Show</translation>
     </message>
     <message>
         <source>Statistika přenosů</source>
-        <translation type="unfinished"></translation>
+        <translation>Transaction statistics</translation>
     </message>
     <message>
         <source>Pokračovat</source>
-        <translation type="unfinished"></translation>
+        <translation>Resume</translation>
     </message>
     <message>
         <source>Soubor %1 nelze uložit: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>File %1 cannot be saved: %2</translation>
     </message>
 </context>
 <context>
     <name>TrendHistory</name>
     <message>
         <source>teplota vody</source>
-        <translation type="unfinished"></translation>
+        <translation>water temperature</translation>
     </message>
     <message>
         <source>venkovní teplota</source>
-        <translation type="unfinished"></translation>
+        <translation>outdoor temperature</translation>
     </message>
     <message>
         <source>žádaná</source>
-        <translation type="unfinished"></translation>
+        <translation>demanded</translation>
     </message>
     <message>
         <source>útlum</source>
-        <translation type="unfinished"></translation>
+        <translation>setback</translation>
     </message>
     <message>
         <source>odchylka</source>
-        <translation type="unfinished"></translation>
+        <translation>deviation</translation>
     </message>
 </context>
 <context>
     <name>TrendPlot</name>
     <message>
         <source>Zatím žádné hodnoty: průběh se plní při zapnutém „aut. čtení“.</source>
-        <translation type="unfinished"></translation>
+        <translation>No values yet: the trend fills while “auto read” is on.</translation>
     </message>
     <message>
         <source>V zobrazeném úseku nejsou žádné hodnoty.</source>
-        <translation type="unfinished"></translation>
+        <translation>There are no values in the range shown.</translation>
     </message>
 </context>
 <context>
     <name>TrendWindow</name>
     <message>
         <source>Průběh hodnot</source>
-        <translation type="unfinished"></translation>
+        <translation>Value trend</translation>
     </message>
     <message>
         <source>Obrázek PNG [*.png] (*.png)</source>
-        <translation type="unfinished"></translation>
+        <translation>PNG image [*.png] (*.png)</translation>
     </message>
     <message>
         <source>Tabulka CSV [*.csv] (*.csv)</source>
-        <translation type="unfinished"></translation>
+        <translation>CSV table [*.csv] (*.csv)</translation>
     </message>
     <message>
         <source>Průběh</source>
-        <translation type="unfinished"></translation>
+        <translation>Trend</translation>
     </message>
     <message>
         <source>Topná křivka</source>
-        <translation type="unfinished"></translation>
+        <translation>Heating curve</translation>
     </message>
     <message>
         <source>Zavřít</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>naměřené hodnoty posledních 24 hodin v čase; kolečko a klávesy + − ← → mění úsek</source>
-        <translation type="unfinished"></translation>
+        <translation>measured values of the last 24 hours over time; the wheel and the keys + − ← → change the range</translation>
     </message>
     <message>
         <source>Kolečko myši: zvětšení kolem kurzoru · levé tažení: výběr úseku · pravé nebo prostřední tažení: posun · klávesy + − ← →</source>
-        <translation type="unfinished"></translation>
+        <translation>Mouse wheel: zoom around the cursor · left drag: select a range · right or middle drag: pan · keys + − ← →</translation>
     </message>
     <message>
         <source>Sledovat nejnovější</source>
-        <translation type="unfinished"></translation>
+        <translation>Follow newest</translation>
     </message>
     <message>
         <source>Uložit obrázek...</source>
-        <translation type="unfinished"></translation>
+        <translation>Save picture...</translation>
     </message>
     <message>
         <source>Uložit CSV...</source>
-        <translation type="unfinished"></translation>
+        <translation>Save CSV...</translation>
     </message>
     <message>
         <source>Tisk...</source>
-        <translation type="unfinished"></translation>
+        <translation>Print...</translation>
     </message>
     <message>
         <source>žádaná teplota vody podle venkovní teploty, s pracovním bodem a poslední hodinou</source>
-        <translation type="unfinished"></translation>
+        <translation>demanded water temperature by outdoor temperature, with the operating point and the last hour</translation>
     </message>
     <message>
         <source>Topná křivka zatím nebyla přečtena.</source>
-        <translation type="unfinished"></translation>
+        <translation>The heating curve has not been read yet.</translation>
     </message>
     <message>
         <source>Načíst křivku</source>
-        <translation type="unfinished"></translation>
+        <translation>Read curve</translation>
     </message>
     <message>
         <source>Topná křivka se čte z regulátoru...</source>
-        <translation type="unfinished"></translation>
+        <translation>Reading the heating curve from the regulator...</translation>
     </message>
     <message>
         <source>Topná křivka, jak ji regulátor držel při čtení v %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>The heating curve as the regulator held it when read at %1.</translation>
     </message>
     <message>
         <source>Topnou křivku se nepodařilo přečíst; zobrazená je z čtení v %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>The heating curve could not be read; the one shown is from the read at %1.</translation>
     </message>
     <message>
         <source>Topnou křivku se nepodařilo přečíst z regulátoru.</source>
-        <translation type="unfinished"></translation>
+        <translation>The heating curve could not be read from the regulator.</translation>
     </message>
     <message>
         <source>Topná křivka není známa: čtení z regulátoru se nepodařilo.</source>
-        <translation type="unfinished"></translation>
+        <translation>The heating curve is not known: reading it from the regulator failed.</translation>
     </message>
     <message>
         <source>Soubor %1 nelze uložit: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>File %1 cannot be saved: %2</translation>
     </message>
     <message>
         <source>Tisk se nezdařil: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Printing failed: %1</translation>
     </message>
 </context>
 <context>
     <name>VersionInfo</name>
     <message>
         <source>© 2026 OSTREL v.o.s. Všechna práva vyhrazena.</source>
-        <translation type="unfinished"></translation>
+        <translation>© 2026 OSTREL v.o.s. All rights reserved.</translation>
     </message>
     <message>
         <source>-%1, procesor %2</source>
-        <translation type="unfinished"></translation>
+        <translation>-%1, processor %2</translation>
     </message>
     <message>
         <source>-Qt %1 nebo novější Qt 6</source>
-        <translation type="unfinished"></translation>
+        <translation>-Qt %1 or a later Qt 6</translation>
+    </message>
+</context>
+<context>
+    <name>WeekProgramme</name>
+    <message>
+        <source>Dny týdne</source>
+        <translation>Days of the week</translation>
+    </message>
+    <message>
+        <source>Posuv teploty vody (±50°C)</source>
+        <translation>Water temperature shift (±50°C)</translation>
+    </message>
+    <message>
+        <source>Hodina a minuta posuvu</source>
+        <translation>Shift hour and minute</translation>
+    </message>
+    <message>
+        <source>Úroveň %1</source>
+        <translation>Level %1</translation>
+    </message>
+    <message>
+        <source>Úroveň %1: Posuv teploty vody</source>
+        <translation>Level %1: Water temperature shift</translation>
+    </message>
+    <message>
+        <source>Úroveň %1: Hodina posuvu</source>
+        <translation>Level %1: Shift hour</translation>
+    </message>
+    <message>
+        <source>Úroveň %1: Minuta posuvu</source>
+        <translation>Level %1: Shift minute</translation>
+    </message>
+    <message>
+        <source>Čtení</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Přečte týdenní režim regulátoru</source>
+        <translation>Reads the regulator&apos;s weekly programme</translation>
+    </message>
+    <message>
+        <source>Čtení týdenního režimu</source>
+        <translation>Read weekly programme</translation>
+    </message>
+    <message>
+        <source>Zápis</source>
+        <translation>Write</translation>
+    </message>
+    <message>
+        <source>Zapíše týdenní režim regulátoru</source>
+        <translation>Writes the weekly programme to the regulator</translation>
+    </message>
+    <message>
+        <source>Zápis týdenního režimu</source>
+        <translation>Write weekly programme</translation>
+    </message>
+    <message>
+        <source>Chyba při čtení dat z regulátoru</source>
+        <translation>Error reading data from the regulator</translation>
+    </message>
+    <message>
+        <source>Komunikace</source>
+        <translation>Communication</translation>
+    </message>
+</context>
+<context>
+    <name>WindowJob</name>
+    <message>
+        <source>Čtu…</source>
+        <translation>Reading…</translation>
+    </message>
+    <message>
+        <source>Přečteno</source>
+        <translation>Read complete</translation>
+    </message>
+    <message>
+        <source>Čtení se nezdařilo</source>
+        <translation>Reading failed</translation>
+    </message>
+    <message>
+        <source>Zapisuji %1…</source>
+        <translation>Writing %1…</translation>
+    </message>
+    <message>
+        <source>Zapsáno</source>
+        <translation>Written</translation>
+    </message>
+    <message>
+        <source>Zápis se nezdařil</source>
+        <translation>Writing failed</translation>
+    </message>
+    <message>
+        <source>Kontroluji spojení…</source>
+        <translation>Checking the connection…</translation>
+    </message>
+    <message>
+        <source>Regulátor odpovídá</source>
+        <translation>The regulator answers</translation>
+    </message>
+    <message>
+        <source>Regulátor neodpovídá</source>
+        <translation>The regulator does not answer</translation>
+    </message>
+    <message>
+        <source>Ukládám do EEPROM…</source>
+        <translation>Storing to EEPROM…</translation>
+    </message>
+    <message>
+        <source>Uloženo do EEPROM</source>
+        <translation>Stored to EEPROM</translation>
+    </message>
+    <message>
+        <source>Zápis do EEPROM se nezdařil</source>
+        <translation>Writing to EEPROM failed</translation>
+    </message>
+</context>
+<context>
+    <name>WriteRecorder</name>
+    <message>
+        <source>Změny zapsané do regulátoru nelze zaznamenat do historie změn:
+%1</source>
+        <translation>The changes written to the regulator cannot be recorded in the change history:
+%1</translation>
+    </message>
+    <message>
+        <source>Historie změn</source>
+        <translation>Change history</translation>
+    </message>
+</context>
+<context>
+    <name>WriteSummary</name>
+    <message>
+        <source>Regulace ONOF, REGO</source>
+        <translation>ON/OFF control, REGO</translation>
+    </message>
+    <message>
+        <source>Adresa regulátoru</source>
+        <translation>Regulator address</translation>
+    </message>
+    <message>
+        <source>Chyba, špatně zadaný rozsah dat</source>
+        <translation>Error, data out of range</translation>
+    </message>
+    <message>
+        <source>Chyba při zápisu</source>
+        <translation>Error while writing</translation>
+    </message>
+    <message>
+        <source>Zápis nelze ověřit: regulátor po zápisu neodpověděl na čtení (%1).</source>
+        <translation>The write cannot be verified: the regulator did not answer the read after the write (%1).</translation>
+    </message>
+    <message>
+        <source>Regulátor nedrží, co bylo zapsáno:</source>
+        <translation>The regulator does not hold what was written:</translation>
+    </message>
+    <message>
+        <source>%1 – %2: regulátor drží %3 místo %4</source>
+        <translation>%1 – %2: the regulator holds %3 instead of %4</translation>
+    </message>
+    <message>
+        <source>Regulátor zůstal na adrese %1.</source>
+        <translation>The regulator stayed at address %1.</translation>
+    </message>
+    <message>
+        <source>Zapsáno: %1</source>
+        <translation>Written: %1</translation>
+    </message>
+    <message>
+        <source>nic</source>
+        <translation>nothing</translation>
+    </message>
+    <message>
+        <source>Nepotvrzeno (regulátor neodpověděl, mohl je převzít): %1</source>
+        <translation>Not confirmed (the regulator did not answer and may have taken them): %1</translation>
+    </message>
+    <message>
+        <source>Nezapsáno: %1</source>
+        <translation>Not written: %1</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Simulovaný regulátor nelze spustit: %1</source>
+        <translation>The simulated regulator cannot be started: %1</translation>
     </message>
 </context>
 </TS>
