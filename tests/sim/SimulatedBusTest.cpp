@@ -516,3 +516,19 @@ TEST(SimBusStart, badAddressFailsWithAMessage) {
 }
 
 }  // namespace
+
+// A silent station answers nothing, though it still acts on what it is sent; the others on the
+// line answer as before, and it answers again once no longer silent.
+TEST_F(SimBus, aSilentStationAloneKeepsQuiet) {
+    sim::Options options;
+    options.addresses = {1, 5};
+    start(options);
+    sim::Faults faults;
+    faults.silentStations = {5};
+    bus->setFaults(faults);
+    EXPECT_TRUE(line->transact(readTable(5, kPc, 0)).empty());
+    const Bytes fromOne = line->transact(readTable(1, kPc, 0), 17);
+    EXPECT_EQ(fromOne, sd2(kPc, 1, 0x08, bus->tableBytes(1, 0)));
+    bus->setFaults({});
+    EXPECT_EQ(line->transact(readTable(5, kPc, 0), 17), sd2(kPc, 5, 0x08, bus->tableBytes(5, 0)));
+}
