@@ -128,7 +128,7 @@ int main(int argc, char* argv[]) {
     const QStringList commands = CommandHelp::Names();
     if (!positional.isEmpty() && !commands.contains(positional[0]))
         return UsageError(err, QStringLiteral("unknown command '%1'").arg(positional[0]));
-    if (parser.isSet("help")) {
+    if (parser.isSet("help") || parser.isSet("help-all")) {
         // The usage line names the tool, not the path it was started by.
         if (positional.isEmpty())
             out << parser.helpText().replace(QRegularExpression(QStringLiteral("^Usage: \\S+")),
