@@ -143,7 +143,12 @@ int main(int argc, char* argv[]) {
         return CliTool::Done;
     }
 
-    if (positional.isEmpty()) return UsageError(err, QStringLiteral("no command given"));
+    if (positional.isEmpty()) {
+        // The commands there are, for one who did not know any.
+        err << "kalvetra-cli: no command given\n\n"
+            << CommandHelp::Overview() << "\nTry 'kalvetra-cli --help'." << Qt::endl;
+        return CliTool::Usage;
+    }
     const QString& command = positional[0];
     const QStringList args = positional.mid(1);
     const QStringList takesArguments{"read", "write", "scan", "backup", "restore", "diff"};
