@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "FormFit.h"
+#include "VersionInfo.h"
 
 namespace {
 
@@ -40,12 +41,13 @@ AboutBox::AboutBox(const VersionStrings& versions, QWidget* parent)
     bevel1->setFrameStyle(QFrame::HLine | QFrame::Raised);
 
     QLabel* label4 = MakeLabel(pa_info, "Label4", QStringLiteral("Minimální systémové požadavky"));
-    QLabel* label2 = MakeLabel(pa_info, "Label2", QStringLiteral("-CPU Pentium 100 MHz nebo vyšší"));
-    QLabel* label3 = MakeLabel(pa_info, "Label3", QStringLiteral("-Microsoft Windows 95/98/ME"));
+    // What this build needs: the system it was built for and the Qt it runs on, the memory of a
+    // desktop that runs Qt 6, and the screen its windows are made to fit.
+    QLabel* label2 = MakeLabel(pa_info, "Label2", BuiltForSystemText());
+    QLabel* label3 = MakeLabel(pa_info, "Label3", BuiltWithQtText());
     QLabel* label7 = MakeLabel(pa_info, "Label7", QStringLiteral("-3 MB volného místa na pevném disku"));
-    QLabel* label8 =
-        MakeLabel(pa_info, "Label8", QStringLiteral("-Systémová paměť 32 MB (64 MB doporučeno)"));
-    QLabel* label9 = MakeLabel(pa_info, "Label9", QStringLiteral("-VGA nebo vyšší rozlišení"));
+    QLabel* label8 = MakeLabel(pa_info, "Label8", QStringLiteral("-Systémová paměť 1 GB (2 GB doporučeno)"));
+    QLabel* label9 = MakeLabel(pa_info, "Label9", QStringLiteral("-Rozlišení 1024 × 768 nebo vyšší"));
     QLabel* label10 = MakeLabel(pa_info, "Label10", ProgramAuthorNotice());
 
     // The values' column moves right only when a caption would run into it.

@@ -3,6 +3,9 @@
 #ifndef KALVETRA_VERSION
 #error "KALVETRA_VERSION must be defined by the build (the project version)"
 #endif
+#if !defined(KALVETRA_BUILT_FOR_SYSTEM) || !defined(KALVETRA_BUILT_FOR_CPU)
+#error "KALVETRA_BUILT_FOR_SYSTEM and KALVETRA_BUILT_FOR_CPU must be defined by the build"
+#endif
 
 QString ProgramAuthorNotice() { return QStringLiteral("© 2026 OSTREL v.o.s. Všechna práva vyhrazena."); }
 
@@ -29,4 +32,13 @@ QString LookupVersionString(const VersionStrings& strings, const QString& table,
     const auto found = strings.constFind(table);
     if (found == strings.constEnd()) return {};
     return found->value(key);
+}
+
+QString BuiltForSystemText() {
+    return QStringLiteral("-%1, procesor %2")
+        .arg(QStringLiteral(KALVETRA_BUILT_FOR_SYSTEM), QStringLiteral(KALVETRA_BUILT_FOR_CPU));
+}
+
+QString BuiltWithQtText() {
+    return QStringLiteral("-Qt %1 nebo novější Qt 6").arg(QStringLiteral(QT_VERSION_STR));
 }

@@ -15,3 +15,8 @@ QString LookupVersionString(const VersionStrings& strings, const QString& table,
 
 // The author notice shown in the About box; also the table's "LegalCopyright".
 QString ProgramAuthorNotice();
+
+// What this build needs, as the About box lists it: the system and processor it was built for,
+// and the Qt it was built with (or a later Qt 6).
+QString BuiltForSystemText();
+QString BuiltWithQtText();

@@ -33,6 +33,9 @@ void LinkStatistics::Add(const TrafficEntry& entry) {
         case Outcome::Refused:
             ++c.refused;
             break;
+        case Outcome::PortFailed:
+            ++c.portFailures;
+            break;
     }
     if (entry.outcome == Outcome::Success && entry.answerMs >= 0) {
         ++c.answered;
@@ -66,6 +69,7 @@ QStringList LinkStatistics::ColumnNames() {
             QStringLiteral("počet"),
             QStringLiteral("úspěšné"),
             QStringLiteral("bez odpovědi"),
+            QStringLiteral("port nedostupný"),
             QStringLiteral("chybné odpovědi"),
             QStringLiteral("opakování"),
             QStringLiteral("odmítnuté zápisy"),
@@ -81,7 +85,8 @@ QList<QStringList> LinkStatistics::Rows() const {
         const Counts& c = counts_[k];
         if (c.count == 0 && c.resends == 0) continue;
         rows.append({KindName(static_cast<TransactionKind>(k)), QString::number(c.count),
-                     QString::number(c.successes), QString::number(c.timeOuts), QString::number(c.badAnswers),
+                     QString::number(c.successes), QString::number(c.timeOuts),
+                     QString::number(c.portFailures), QString::number(c.badAnswers),
                      QString::number(c.resends), QString::number(c.refused), QString::number(c.otherStations),
                      ms(c.MedianMs()), ms(c.maxMs)});
     }

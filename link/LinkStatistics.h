@@ -14,6 +14,7 @@ public:
         int count = 0;
         int successes = 0;
         int timeOuts = 0;
+        int portFailures = 0;  // transactions the port refused: gone, or not open
         int badAnswers = 0;
         int resends = 0;
         int otherStations = 0;  // telegrams read from a station or to a master not asked

@@ -199,6 +199,8 @@ QString VerdictText(Verdict verdict, int first, int second) {
             return QStringLiteral("opakováno");
         case Verdict::OtherStation:
             return QStringLiteral("odpověď jiné stanice (SA %1 pro DA %2)").arg(first).arg(second);
+        case Verdict::PortFailed:
+            return QStringLiteral("port nedostupný");
     }
     return {};
 }

@@ -18,6 +18,7 @@ enum class Verdict {
     Refused,      // first = the acknowledgement's function code
     Resent,
     OtherStation,  // a whole, sound telegram from first (SA) to second (DA), not the ones asked
+    PortFailed,    // the system call failed: the port is gone or not open, nothing went over the line
 };
 
 // The kinds of transaction the statistics count apart.
@@ -25,7 +26,7 @@ enum class TransactionKind { ReadTable, WriteTable, Eeprom, Text, Probe, Other }
 inline constexpr int kTransactionKinds = 6;
 
 // How a transaction ended, told on the line that settles it.
-enum class Outcome { Open, Success, TimeOut, BadAnswer, Refused };
+enum class Outcome { Open, Success, TimeOut, BadAnswer, Refused, PortFailed };
 
 // One line of the traffic: a frame written or read, or a read that got nothing.
 struct TrafficEntry {

@@ -33,8 +33,9 @@ int TrafficTap::WritePort(const std::uint8_t* buffer, int count, std::uint32_t& 
     const bool resend = lastWasIncompleteRead_ && entry.bytes == request_ && classified_.attempts > 1;
     lastWasIncompleteRead_ = false;
     sentAt_ = steadyMs_();
+    if (!result) entry.verdict = Verdict::PortFailed;
     if (resend) {
-        entry.verdict = Verdict::Resent;
+        if (result) entry.verdict = Verdict::Resent;
     } else {
         request_ = entry.bytes;
         classified_ = TrafficDecoder::ClassifyRequest(request_);
@@ -42,13 +43,14 @@ int TrafficTap::WritePort(const std::uint8_t* buffer, int count, std::uint32_t& 
         reads_ = 0;
         sawBytes_ = false;
         sawRefusal_ = false;
+        sawPortFailure_ = false;
         entry.starts = true;
         // A read sent to every station is done once written; a probe that could not be written
         // is not read for.
         if (classified_.unanswered)
-            Settle(entry, result ? Outcome::Success : Outcome::TimeOut);
+            Settle(entry, result ? Outcome::Success : Outcome::PortFailed);
         else if (!result && classified_.kind == TransactionKind::Probe)
-            Settle(entry, Outcome::TimeOut);
+            Settle(entry, Outcome::PortFailed);
     }
     Emit(entry);
     return result;
@@ -64,19 +66,24 @@ int TrafficTap::ReadPort(std::uint8_t* buffer, int count, std::uint32_t& bytesRe
     entry.bytes = QByteArray(reinterpret_cast<const char*>(buffer), result ? got : 0);
     const auto judged = TrafficDecoder::JudgeAnswer(
         classified_, count, entry.bytes, static_cast<int>(end - start), static_cast<int>(end - sentAt_));
-    entry.verdict = judged.verdict;
-    entry.first = judged.first;
-    entry.second = judged.second;
+    // A read the system refused waited for nothing: it says so, not "no answer after 0 ms".
+    entry.verdict = result ? judged.verdict : Verdict::PortFailed;
+    entry.first = result ? judged.first : 0;
+    entry.second = result ? judged.second : 0;
     lastWasIncompleteRead_ = !judged.complete;
     if (open_) {
         ++reads_;
         sawBytes_ = sawBytes_ || !entry.bytes.isEmpty();
         sawRefusal_ = sawRefusal_ || judged.verdict == Verdict::Refused;
+        sawPortFailure_ = sawPortFailure_ || !result;
         if (judged.verdict == Verdict::Answered) {
             entry.answerMs = judged.first;
             Settle(entry, Outcome::Success);
         } else if (reads_ >= classified_.attempts) {
-            Settle(entry, sawRefusal_ ? Outcome::Refused : sawBytes_ ? Outcome::BadAnswer : Outcome::TimeOut);
+            Settle(entry, sawRefusal_       ? Outcome::Refused
+                          : sawBytes_       ? Outcome::BadAnswer
+                          : sawPortFailure_ ? Outcome::PortFailed
+                                            : Outcome::TimeOut);
         }
     }
     Emit(entry);

@@ -42,6 +42,7 @@ private:
     int reads_ = 0;
     bool sawBytes_ = false;
     bool sawRefusal_ = false;
+    bool sawPortFailure_ = false;         // a read or write the system refused
     bool lastWasIncompleteRead_ = false;  // the link sends the request again after such a read
     qint64 sentAt_ = 0;
 };

@@ -73,6 +73,9 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     bar_load->setObjectName(QStringLiteral("bar_load"));
     bar_load->setRange(0, 100);
     bar_load->setTextVisible(false);
+    bar_load->setAccessibleName(QStringLiteral("Postup"));
+    bar_load->setAccessibleDescription(
+        QStringLiteral("kolik z právě čtených nebo zapisovaných tabulek je hotovo"));
     bar_load->hide();
 
     job_ = new WindowJob(bus, *bar_load, this);

@@ -32,14 +32,10 @@ while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do dis
 export DISPLAY=:$display
 
 key() { xdotool key --delay 120 "$@"; sleep 0.6; }
-# The active window with the window manager's frame around it (a title bar above, thin borders),
-# cut from the whole screen, as NAME-SUFFIX.png.
+# The whole screen as a person sees it, the window under way on top, as NAME-SUFFIX.png.
 shoot() {
     sleep "${2:-1.5}"
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getactivewindow getwindowgeometry --shell)"
-    local left=$((X > 4 ? X - 4 : 0)) top=$((Y > 24 ? Y - 24 : 0))
-    import -window root -crop "$((WIDTH + 8))x$((HEIGHT + 28))+$left+$top" +repage "$out/$1-$suffix.png"
+    import -window root "$out/$1-$suffix.png"
 }
 # Opens the item at position n (from 1) of the menu with the mnemonic letter.
 menu() { key "alt+$1"; for ((i = 1; i < $2; i++)); do key Down; done; key Return; }
@@ -53,7 +49,7 @@ session() {
     openbox >/dev/null 2>&1 &
     pids+=($!)
     sleep 1
-    rm -rf "$work/config" "$work/data"
+    rm -rf "$work/config" "$work/data" "$work/mereni.txt"
     XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data QT_SCALE_FACTOR=$scale \
         "$root/build/app/kalvetra" --simulator >"$work/kalvetra.log" 2>&1 &
     local app=$!

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QSplitter>
 #include <QTableView>
 #include <QTableWidget>
@@ -17,6 +18,7 @@
 
 #include "BusThread.h"
 #include "Dialogs.h"
+#include "ScreenFit.h"
 
 namespace {
 
@@ -61,10 +63,29 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
 
     tab_statistika = new QTableWidget(0, LinkStatistics::ColumnNames().size(), this);
     tab_statistika->setObjectName(QStringLiteral("tab_statistika"));
-    tab_statistika->setHorizontalHeaderLabels(LinkStatistics::ColumnNames());
+    // Headings on two lines, so that every column is in view on a narrow or scaled screen.
+    QStringList headings = LinkStatistics::ColumnNames();
+    for (QString& heading : headings) {
+        const qsizetype space = heading.indexOf(QLatin1Char(' '));
+        if (space > 0) heading[space] = QLatin1Char('\n');
+    }
+    tab_statistika->setHorizontalHeaderLabels(headings);
     tab_statistika->verticalHeader()->hide();
     tab_statistika->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    tab_statistika->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The counts as wide as their headings, the kinds' column taking the rest of the pane's width
+    // and never less than its longest name.
+    QHeaderView* header = tab_statistika->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    const QFontMetrics metrics(tab_statistika->font());
+    int kinds = header->sectionSizeHint(0);
+    for (int k = 0; k < kTransactionKinds; ++k)
+        kinds = std::max(kinds, metrics.horizontalAdvance(LinkStatistics::KindName(TransactionKind(k))) +
+                                    2 * metrics.horizontalAdvance(QLatin1Char('M')));
+    int counts = 0;
+    for (int c = 1; c < headings.size(); ++c) counts += header->sectionSizeHint(c);
+    tab_statistika->setMinimumWidth(kinds + counts + 2 * tab_statistika->frameWidth());
+    tab_statistika->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     tl_pauza = MakeButton(this, "tl_pauza", QStringLiteral("Pozastavit"),
                           QStringLiteral("Zadrží nové řádky, dokud nebude pokračováno"));
@@ -81,6 +102,9 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     auto* lb_filtr = new QLabel(QStringLiteral("Zobrazit:"), this);
     lb_filtr->setObjectName(QStringLiteral("lb_filtr"));
     lb_filtr->setBuddy(cb_filtr);
+    cb_filtr->setAccessibleName(QStringLiteral("Zobrazit"));
+    ed_provoz->setAccessibleName(QStringLiteral("Provoz na lince"));
+    tab_statistika->setAccessibleName(QStringLiteral("Statistika přenosů"));
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(tl_pauza);
@@ -105,11 +129,18 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     statsLayout->addLayout(statsTools);
     statsLayout->addWidget(tab_statistika);
 
+    // The pane can be enlarged, never squeezed below a row for every kind of transaction.
+    tab_statistika->setMinimumHeight(tab_statistika->horizontalHeader()->sizeHint().height() +
+                                     kTransactionKinds *
+                                         tab_statistika->verticalHeader()->defaultSectionSize() +
+                                     2 * tab_statistika->frameWidth());
     auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setObjectName(QStringLiteral("splitter_statistika"));
     splitter->addWidget(ed_provoz);
     splitter->addWidget(statsBox);
+    splitter->setCollapsible(1, false);
     splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(1, 0);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(tools);
@@ -166,6 +197,14 @@ void TrafficWindow::Flush() {
         ed_provoz->scrollToBottom();
     else
         bar->setValue(std::max(0, keptValue - dropped));
+}
+
+void TrafficWindow::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        OpenOnScreen(this, !shownBefore_);
+        shownBefore_ = true;
+    }
+    QDialog::showEvent(event);
 }
 
 void TrafficWindow::tl_pauzaClick() {

@@ -53,6 +53,9 @@ public:
     QTableView* ed_provoz = nullptr;
     QTableWidget* tab_statistika = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     using Kept = TrafficLines::Line;
 
@@ -67,5 +70,6 @@ private:
     QList<Kept> pending_;            // arrived, for the next showing
     QTimer flush_;
     bool paused_ = false;
+    bool shownBefore_ = false;
     QString fileName_ = QStringLiteral("provoz.txt");
 };

@@ -100,7 +100,14 @@ void TrendPlot::SetSeriesShown(int series, bool shown) {
     update();
 }
 
+void TrendPlot::SetLegendShown(bool shown) {
+    legend_ = shown;
+    Layout();
+    update();
+}
+
 int TrendPlot::LegendHeight(int width) const {
+    if (!legend_) return 0;
     const QFontMetrics fm(font());
     int x = kMargin;
     int rows = 1;
@@ -257,6 +264,7 @@ void TrendPlot::paintEvent(QPaintEvent*) {
 }
 
 void TrendPlot::PaintLegend(QPainter& painter, int width) const {
+    if (!legend_) return;
     const QFontMetrics fm(font());
     int x = kMargin;
     int row = 0;

@@ -37,6 +37,10 @@ public:
     void Follow();
 
     void SetSeriesShown(int series, bool shown);
+    // The series' names and colours above the plot, for a picture or a page of it; on screen
+    // the window's check boxes carry them.
+    void SetLegendShown(bool shown);
+    [[nodiscard]] bool LegendShown() const { return legend_; }
     [[nodiscard]] bool SeriesShown(int series) const { return shown_[series]; }
     [[nodiscard]] const std::array<bool, TrendHistory::SeriesCount>& Shown() const { return shown_; }
 
@@ -81,6 +85,7 @@ private:
 
     const TrendHistory& history_;
     std::array<bool, TrendHistory::SeriesCount> shown_;
+    bool legend_ = true;
     qint64 from_ = 0;
     qint64 to_ = kDefaultSpanMs;
     bool following_ = true;

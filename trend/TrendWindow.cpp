@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include "Dialogs.h"
 #include "HeatingCurvePlot.h"
 #include "NumberFormat.h"
+#include "ScreenFit.h"
 #include "TrendCsv.h"
 #include "TrendPlot.h"
 #include "WidgetPrinter.h"
@@ -70,6 +72,10 @@ QWidget* TrendWindow::BuildTrendPage() {
     auto* series = new QHBoxLayout();
     plot_ = new TrendPlot(history_, page);
     plot_->setObjectName(QStringLiteral("graf_prubeh"));
+    plot_->setAccessibleName(QStringLiteral("Průběh hodnot"));
+    plot_->setAccessibleDescription(
+        QStringLiteral("naměřené hodnoty posledních 24 hodin v čase; kolečko a klávesy + − ← → mění úsek"));
+    plot_->SetLegendShown(false);  // the check boxes above carry the series' colours
     static const char* const names[] = {"check_voda", "check_venkovni", "check_zadana", "check_utlum",
                                         "check_odchylka"};
     for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
@@ -117,6 +123,9 @@ QWidget* TrendWindow::BuildCurvePage() {
     auto* layout = new QVBoxLayout(page);
     curve_ = new HeatingCurvePlot(history_, page);
     curve_->setObjectName(QStringLiteral("graf_krivka"));
+    curve_->setAccessibleName(QStringLiteral("Topná křivka"));
+    curve_->setAccessibleDescription(
+        QStringLiteral("žádaná teplota vody podle venkovní teploty, s pracovním bodem a poslední hodinou"));
     layout->addWidget(curve_, 1);
     lb_krivka = new QLabel(QStringLiteral("Topná křivka zatím nebyla přečtena."), page);
     lb_krivka->setObjectName(QStringLiteral("lb_krivka"));
@@ -151,6 +160,10 @@ void TrendWindow::AddGap(const QDateTime& at) {
 }
 
 void TrendWindow::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) {
+        OpenOnScreen(this, !shownBefore_);
+        shownBefore_ = true;
+    }
     QDialog::showEvent(event);
     tl_nacistClick();
 }
@@ -198,7 +211,8 @@ void TrendWindow::SavePicture(QWidget& plot, const QString& suggested) {
     QString path = suggested;
     if (!dialogs_.SaveExportFile(path, kPngFilter)) return;
     pictureName_ = path;
-    const QImage image = plot.grab().toImage();
+    QImage image;
+    WithLegend(plot, [&] { image = plot.grab().toImage(); });
     QSaveFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.flush() &&
                          file.error() == QFileDevice::NoError && file.commit();
@@ -221,9 +235,23 @@ void TrendWindow::tl_csvClick() {
 // One page: the plot as shown, as the main window prints its chart.
 void TrendWindow::Print(QWidget& plot) {
     QString error;
-    if (!WidgetPrinter::Print(dialogs_, plot, QPageLayout::Landscape,
-                              QWidget::DrawWindowBackground | QWidget::DrawChildren, error))
+    bool printed = false;
+    WithLegend(plot, [&] {
+        printed = WidgetPrinter::Print(dialogs_, plot, QPageLayout::Landscape,
+                                       QWidget::DrawWindowBackground | QWidget::DrawChildren, error);
+    });
+    if (!printed)
         dialogs_.MessageBox(QStringLiteral("Tisk se nezdařil: %1").arg(error), kCaption, MsgIcon::Error);
+}
+
+void TrendWindow::WithLegend(QWidget& plot, const std::function<void()>& paint) {
+    if (&plot != plot_) {
+        paint();
+        return;
+    }
+    plot_->SetLegendShown(true);
+    paint();
+    plot_->SetLegendShown(false);
 }
 
 void TrendWindow::tl_tiskClick() { Print(*plot_); }

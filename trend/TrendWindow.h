@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDialog>
+#include <functional>
 
 #include "TrendHistory.h"
 
@@ -67,6 +68,8 @@ private:
     void CurveReadEnded(const TablesRead& result);
     void SavePicture(QWidget& plot, const QString& suggested);
     void Print(QWidget& plot);
+    // Runs paint with the trend plot's own legend drawn: a picture or a page has no check boxes.
+    void WithLegend(QWidget& plot, const std::function<void()>& paint);
     void ReportFileError(const QString& path, const QString& reason);
 
     BusThread& bus_;
@@ -74,6 +77,7 @@ private:
     TrendHistory history_;
     TrendPlot* plot_ = nullptr;
     HeatingCurvePlot* curve_ = nullptr;
+    bool shownBefore_ = false;
     int curveJob_ = 0;
     QDateTime curveReadAt_;  // the last successful read of the curve
     QString pictureName_ = QStringLiteral("prubeh.png");

@@ -49,3 +49,19 @@ void PlaceOnScreen(QWidget* window, QPoint place, QSize size) {
 }
 
 void KeepOnScreen(QWidget* window) { PlaceOnScreen(window, window->pos(), window->size()); }
+
+void OpenOnScreen(QWidget* window, bool first) {
+    if (!first) {
+        KeepOnScreen(window);
+        return;
+    }
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    const QMargins frame = FrameOf(window);
+    window->resize(
+        window->size().boundedTo(available.size().shrunkBy(frame)).expandedTo(window->minimumSize()));
+    QRect outer(QPoint(), window->size().grownBy(frame));
+    outer.moveCenter(available.center());
+    window->move(outer.topLeft());
+}

@@ -21,3 +21,7 @@ void PlaceOnScreen(QWidget* window, QPoint place, QSize size);
 
 // The same where it stands now, for a window about to be shown.
 void KeepOnScreen(QWidget* window);
+
+// A window shown the first time: no larger than its screen's free area with the frame around
+// it (never below its minimum size), centred there; later showings keep it on the screen.
+void OpenOnScreen(QWidget* window, bool first);

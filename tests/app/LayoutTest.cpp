@@ -4,7 +4,9 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHeaderView>
 #include <QScreen>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -85,10 +87,42 @@ TEST_F(LayoutTest, theMainWindowsDisplaysHaveANameAndADescription) {
         QStringLiteral("žádaná teplota"));
 }
 
+// The plots and the progress bar, which no label names, say what they are and what they show.
+TEST_F(LayoutTest, thePlotsAndTheProgressBarHaveANameAndADescription) {
+    const QList<QWidget*> displays{windows->trend().findChild<QWidget*>("graf_prubeh"),
+                                   windows->trend().findChild<QWidget*>("graf_krivka"),
+                                   windows->configuration().findChild<QWidget*>("bar_load")};
+    for (QWidget* widget : displays) {
+        ASSERT_NE(widget, nullptr);
+        SCOPED_TRACE(widget->objectName().toStdString());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(face, nullptr);
+        EXPECT_FALSE(face->text(QAccessible::Name).trimmed().isEmpty());
+        EXPECT_FALSE(face->text(QAccessible::Description).trimmed().isEmpty());
+    }
+}
+
 TEST_F(LayoutTest, portDialog) { Check(windows->port()); }
 
 TEST_F(LayoutTest, recordingDialog) { Check(windows->recording()); }
 
 TEST_F(LayoutTest, configurationWindow) { Check(windows->configuration()); }
+
+// Every column of the statistics in view, at the size the window opens.
+TEST_F(LayoutTest, trafficWindow) {
+    TrafficWindow& traffic = windows->traffic();
+    traffic.show();
+    QApplication::processEvents();
+    const QTableWidget* table = traffic.tab_statistika;
+    EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
+    traffic.hide();
+    Check(traffic);
+}
+
+TEST_F(LayoutTest, trendWindow) { Check(windows->trend()); }
+
+TEST_F(LayoutTest, identDialog) { Check(windows->ident()); }
+
+TEST_F(LayoutTest, aboutBox) { Check(windows->about()); }
 
 }  // namespace

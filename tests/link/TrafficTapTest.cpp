@@ -213,6 +213,36 @@ TEST_F(TrafficTapTest, theSameRequestAfterASettledOneStartsANewTransaction) {
     EXPECT_EQ(stats.Of(TransactionKind::Probe).resends, 0);
 }
 
+// A port that is gone fails every system call at once: its lines say so, not "no answer after
+// 0 ms", and the statistics count the transactions apart from the silent station's.
+TEST_F(TrafficTapTest, aPortThatIsGoneSaysSoInItsLinesAndStatistics) {
+    line.failWrites = true;
+    line.failReads = true;
+    link.ReadTable(0);
+    link.SetDestAddress(5);
+    link.ProbeStation();
+    QStringList expected{"-> port nedostupný", "<- port nedostupný", "-> port nedostupný",
+                         "<- port nedostupný", "-> port nedostupný", "-> port nedostupný"};
+    EXPECT_EQ(Verdicts(), expected) << Verdicts().join(QStringLiteral(" / ")).toStdString();
+    EXPECT_EQ(Outcomes(), (QList<Outcome>{Outcome::PortFailed, Outcome::PortFailed}));
+    for (const TrafficEntry& e : entries) {
+        EXPECT_TRUE(e.IsError());
+        EXPECT_TRUE(e.text.contains(QStringLiteral("port nedostupný"))) << e.text.toStdString();
+        EXPECT_FALSE(e.text.contains(QStringLiteral("bez odpovědi"))) << e.text.toStdString();
+    }
+    LinkStatistics stats;
+    for (const TrafficEntry& e : entries) stats.Add(e);
+    for (TransactionKind kind : {TransactionKind::ReadTable, TransactionKind::Probe}) {
+        EXPECT_EQ(stats.Of(kind).count, 1);
+        EXPECT_EQ(stats.Of(kind).portFailures, 1);
+        EXPECT_EQ(stats.Of(kind).timeOuts, 0);
+    }
+    const int column =
+        static_cast<int>(LinkStatistics::ColumnNames().indexOf(QStringLiteral("port nedostupný")));
+    ASSERT_GT(column, 0);
+    for (const QStringList& row : stats.Rows()) EXPECT_EQ(row.value(column), QStringLiteral("1"));
+}
+
 // The link sends no read to the broadcast address; a frame to it that another writer sends is
 // settled as soon as it has gone out.
 TEST_F(TrafficTapTest, aReadAtTheBroadcastAddressIsSettledWhenWritten) {
@@ -278,8 +308,8 @@ TEST(LinkStatistics, countsPerKindWithMedianAndMaximumAndResets) {
     EXPECT_EQ(stats.Of(TransactionKind::WriteTable).MedianMs(), -1);
     const QList<QStringList> rows = stats.Rows();
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0], (QStringList{QString::fromUtf8("čtení tabulky"), "6", "4", "0", "2", "1", "0", "2",
-                                    "30", "50"}));
+    EXPECT_EQ(rows[0], (QStringList{QString::fromUtf8("čtení tabulky"), "6", "4", "0", "0", "2", "1", "0",
+                                    "2", "30", "50"}));
     EXPECT_TRUE(stats.Report().contains(QString::fromUtf8("odmítnuté zápisy")));
     stats.Reset();
     EXPECT_EQ(stats.Of(TransactionKind::ReadTable).count, 0);

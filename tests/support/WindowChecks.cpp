@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -128,9 +129,10 @@ QStringList UnnamedControls(QWidget* window) {
     QStringList faults;
     for (QWidget* child : window->findChildren<QWidget*>()) {
         if (child->window() != window || !child->isVisibleTo(window) || !IsInput(child)) continue;
-        // A line edit inside a combo or spin box is named by its owner.
+        // A line edit inside a combo or spin box, a table's header, are named by their owner.
         if (qobject_cast<QComboBox*>(child->parentWidget()) ||
-            qobject_cast<QAbstractSpinBox*>(child->parentWidget()))
+            qobject_cast<QAbstractSpinBox*>(child->parentWidget()) ||
+            (qobject_cast<QHeaderView*>(child) && qobject_cast<QAbstractItemView*>(child->parentWidget())))
             continue;
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(child);
         const QString name = face ? face->text(QAccessible::Name).trimmed() : QString();

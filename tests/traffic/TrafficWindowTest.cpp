@@ -97,7 +97,7 @@ TEST_F(TrafficWindowTest, errorsOnlyFilterKeepsTheBadVerdictsAndAllBringsEveryth
     EXPECT_EQ(window.ShownLines().size(), 9);
     ASSERT_EQ(window.tab_statistika->rowCount(), 1);
     EXPECT_EQ(window.tab_statistika->item(0, 3)->text(), "1") << "one read timed out";
-    EXPECT_EQ(window.tab_statistika->item(0, 5)->text(), "2") << "sent again twice";
+    EXPECT_EQ(window.tab_statistika->item(0, 6)->text(), "2") << "sent again twice";
     QTest::mouseClick(window.tl_nulovat, Qt::LeftButton);
     EXPECT_EQ(window.tab_statistika->rowCount(), 0);
     EXPECT_EQ(window.ShownLines().size(), 9) << "resetting the statistics leaves the lines";

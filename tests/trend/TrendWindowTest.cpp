@@ -298,7 +298,8 @@ TEST_F(TrendWindowTest, csvHoldsTheVisibleReadingsAndReadsBack) {
     }
 }
 
-TEST_F(TrendWindowTest, pngIsThePlotAsShown) {
+// The picture is the plot as shown, with the legend the check boxes give on screen.
+TEST_F(TrendWindowTest, pngIsThePlotAsShownWithItsLegend) {
     Fill(600);
     const QString path = dir.filePath("prubeh.png");
     dialogs.exportNames = {path};
@@ -307,7 +308,10 @@ TEST_F(TrendWindowTest, pngIsThePlotAsShown) {
     const QImage image(path);
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), Plot().size() * Plot().devicePixelRatio());
+    EXPECT_FALSE(Plot().LegendShown());
+    Plot().SetLegendShown(true);
     EXPECT_EQ(image, Plot().grab().toImage().convertToFormat(image.format()));
+    Plot().SetLegendShown(false);
     window.tl_obrazekClick();  // cancelled: nothing written, nothing said
     EXPECT_TRUE(dialogs.messages.isEmpty());
 }
@@ -357,6 +361,38 @@ TEST_F(TrendWindowTest, aCsvOnAFullDiskIsReportedAndTheOldFileKept) {
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("předchozí\n"));
+}
+
+// One legend on screen: the check boxes with the series' colours; the plot draws none. Without
+// readings the only series colours a picture can hold are its legend's.
+TEST_F(TrendWindowTest, theLegendIsTheCheckBoxesOnScreenAndOnThePictureOnlyThePlots) {
+    const auto coloured = [](const QImage& image, const QColor& color) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor p = image.pixelColor(x, y);
+                if (std::abs(p.red() - color.red()) + std::abs(p.green() - color.green()) +
+                        std::abs(p.blue() - color.blue()) <
+                    40)
+                    ++count;
+            }
+        return count;
+    };
+    for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
+        EXPECT_FALSE(window.check_serie[s]->icon().isNull()) << s;
+        EXPECT_EQ(window.check_serie[s]->text(), TrendHistory::SeriesTitle(s));
+    }
+    const QImage screen = Plot().grab().toImage();
+    const QString path = dir.filePath("prazdny.png");
+    dialogs.exportNames = {path};
+    window.tl_obrazekClick();
+    const QImage picture(path);
+    ASSERT_FALSE(picture.isNull());
+    for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(coloured(screen, TrendPlot::SeriesColor(s)), 0);
+        EXPECT_GT(coloured(picture, TrendPlot::SeriesColor(s)), 10);
+    }
 }
 
 TEST_F(TrendWindowTest, printsThePlotOnOnePdfPage) {
