@@ -6,7 +6,7 @@ packages=(cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev
           libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
           qt6-translations-l10n dpkg-dev file desktop-file-utils appstream
           libmosquitto-dev mosquitto mosquitto-clients openssl
-          help2man lintian systemd)
+          help2man lintian systemd zsh)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -53,7 +53,7 @@ for f in usr/bin/kalvetra usr/bin/kalvetra-cli usr/bin/kalvetra-sim \
          usr/share/man/man1/kalvetra.1.gz usr/share/man/man1/kalvetra-cli.1.gz \
          usr/share/man/man1/kalvetra-sim.1.gz \
          usr/share/doc/kalvetra/copyright usr/share/doc/kalvetra/changelog.gz \
-         usr/share/bash-completion/completions/kalvetra-cli; do
+         usr/share/bash-completion/completions/kalvetra-cli usr/share/zsh/vendor-completions/_kalvetra-cli; do
     [ -e "$root/$f" ] || fail "missing from the package: $f"
 done
 # The tool's page holds every command's own help.
