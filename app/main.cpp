@@ -1,9 +1,7 @@
 // Kalvetra: service tool for the ZORVAN VEDU heating regulator.
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QRegularExpression>
-#include <QTranslator>
 #include <cstdio>
 #include <memory>
 
@@ -12,7 +10,9 @@
 #include "ChannelSimulator.h"
 #include "ExceptionDisplay.h"
 #include "KalvetraApplication.h"
+#include "LanguageMenu.h"
 #include "Link.h"
+#include "ProgramLanguage.h"
 #include "QtDialogs.h"
 #include "SettingsStore.h"
 #include "StoredAddresses.h"
@@ -20,6 +20,7 @@
 namespace {
 
 const char* const kSimulator = "simulator";
+const char* const kLang = "lang";
 
 void AddOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(QStringLiteral("Servisní nástroj regulátoru ZORVAN VEDU."));
@@ -28,6 +29,10 @@ void AddOptions(QCommandLineParser& parser) {
     parser.addVersionOption();
     parser.addOption({QString::fromLatin1(kSimulator),
                       QStringLiteral("Every COM port leads to a simulated regulator started for this run.")});
+    parser.addOption({QString::fromLatin1(kLang),
+                      QStringLiteral("The windows' language: cs or en (by default the stored "
+                                     "choice, else the system's: Czech for Czech and Slovak)."),
+                      QStringLiteral("cs|en")});
 }
 
 // The options the windows' application object takes for itself (-platform, -style, ...), known
@@ -83,6 +88,12 @@ int AnswerWithoutWindows(int argc, char* argv[]) {
                      qUtf8Printable(parser.positionalArguments().constFirst()));
         return 2;
     }
+    const QString lang = parser.value(QString::fromLatin1(kLang));
+    if (parser.isSet(QString::fromLatin1(kLang)) && !ProgramLanguage::FromCode(lang)) {
+        std::fprintf(stderr, "kalvetra: --lang takes cs or en, not '%s'\nTry 'kalvetra --help'.\n",
+                     qUtf8Printable(lang));
+        return 2;
+    }
     if (parser.isSet(QStringLiteral("help"))) {
         // The usage line names the program, not the path it was started by.
         const QString help = parser.helpText().replace(QRegularExpression(QStringLiteral("^Usage: \\S+")),
@@ -108,22 +119,20 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("kalvetra"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kalvetra.svg")));
 
-    // Qt's own dialogs (file, colour, printer) in the user's language when Qt has it.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&qtTexts);
-
     // The application object has taken its own options away; the rest were checked above.
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     AddOptions(parser);
     parser.parse(QCoreApplication::arguments());
+    const QString lang = parser.value(QString::fromLatin1(kLang));
 
     QtDialogs dialogs;
     app.SetDialogs(&dialogs);
     try {
         SettingsStore settings;
+        // Before any window: each takes its texts when it is made.
+        const ProgramLanguage language(
+            ProgramLanguage::Choose(lang, StoredLanguage(settings), QLocale::system()), QLocale::system());
         // The simulator outlives the bus thread, and the bus thread every window's job.
         sim::ChannelSimulator simulator;
         BusThread bus;
@@ -142,6 +151,7 @@ int main(int argc, char* argv[]) {
         bus.Start();
 
         AppWindows windows(settings, bus, dialogs);
+        AddLanguageMenu(windows.mainWindow(), settings, dialogs, language.Current());
         windows.mainWindow().show();
         return app.exec();
     } catch (const std::exception& e) {

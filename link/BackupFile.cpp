@@ -115,7 +115,7 @@ bool AsUtf8(const QByteArray& bytes, QByteArray& text, QString& error) {
         QStringDecoder decode(littleEndian ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
         const QString decoded = decode(bytes.mid(2));
         if (decode.hasError()) {
-            error = QStringLiteral("not a whole UTF-16 text");
+            error = BackupFile::tr("not a whole UTF-16 text");
             return false;
         }
         text = decoded.toUtf8();
@@ -123,7 +123,7 @@ bool AsUtf8(const QByteArray& bytes, QByteArray& text, QString& error) {
     }
     text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
     if (text.contains('\0')) {
-        error = QStringLiteral("not a text file (UTF-16 without a byte order mark?); save it as UTF-8");
+        error = BackupFile::tr("not a text file (UTF-16 without a byte order mark?); save it as UTF-8");
         return false;
     }
     return true;
@@ -149,11 +149,11 @@ bool BackupFile::Parse(const QByteArray& file, QString& error) {
         const QByteArray raw = lines[i].trimmed();
         if (raw.isEmpty() || raw.startsWith('#')) continue;
         const auto fail = [&](const QString& why) {
-            error = QStringLiteral("line %1: %2").arg(i + 1).arg(why);
+            error = tr("line %1: %2").arg(i + 1).arg(why);
             return false;
         };
         const QString line = QString::fromUtf8(raw);
-        if (ended) return fail(QStringLiteral("text after the closing %1: %2").arg(kEnd, Printable(raw)));
+        if (ended) return fail(tr("text after the closing %1: %2").arg(kEnd, Printable(raw)));
         if (form == Form::Unknown) {
             form = line == kHeader ? Form::Headed : Form::Plain;
             if (form == Form::Headed) continue;
@@ -161,38 +161,33 @@ bool BackupFile::Parse(const QByteArray& file, QString& error) {
         }
         if (form == Form::Headed && !tablesNamed) {
             if (!line.startsWith(kTablesKey))
-                return fail(
-                    QStringLiteral("the header needs the line %1N N …: %2").arg(kTablesKey, Printable(raw)));
+                return fail(tr("the header needs the line %1N N …: %2").arg(kTablesKey, Printable(raw)));
             for (const QString& word :
                  line.mid(kTablesKey.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 bool ok = false;
                 const int number = word.toInt(&ok, 10);
                 if (!ok || !Tables().contains(number))
-                    return fail(
-                        QStringLiteral("not a table a backup holds: %1").arg(Printable(word.toUtf8())));
-                if (expected.contains(number))
-                    return fail(QStringLiteral("table %1 named twice").arg(number));
+                    return fail(tr("not a table a backup holds: %1").arg(Printable(word.toUtf8())));
+                if (expected.contains(number)) return fail(tr("table %1 named twice").arg(number));
                 expected << number;
             }
-            if (expected.isEmpty()) return fail(QStringLiteral("the header names no table"));
+            if (expected.isEmpty()) return fail(tr("the header names no table"));
             tablesNamed = true;
             continue;
         }
         if (line == kEnd) {
-            if (form != Form::Headed)
-                return fail(kEnd + QStringLiteral(" without the ") + kHeader + " header");
+            if (form != Form::Headed) return fail(tr("%1 without the %2 header").arg(kEnd, kHeader));
             ended = true;
             continue;
         }
-        if (line == kHeader) return fail(kHeader + QStringLiteral(" belongs at the start of the file"));
+        if (line == kHeader) return fail(tr("%1 belongs at the start of the file").arg(kHeader));
         if (const auto match = section.match(line); match.hasMatch()) {
             bool ok = false;
             table = match.captured(1).toInt(&ok, 10);
             if (!ok || !Tables().contains(table))
-                return fail(QStringLiteral("not a table a backup holds: %1").arg(Printable(raw)));
-            if (!expected.contains(table))
-                return fail(QStringLiteral("table %1 is not named in the header").arg(table));
-            if (fields_.contains(table)) return fail(QStringLiteral("table %1 given twice").arg(table));
+                return fail(tr("not a table a backup holds: %1").arg(Printable(raw)));
+            if (!expected.contains(table)) return fail(tr("table %1 is not named in the header").arg(table));
+            if (fields_.contains(table)) return fail(tr("table %1 given twice").arg(table));
             fields_[table];
             named.clear();
             continue;
@@ -202,15 +197,13 @@ bool BackupFile::Parse(const QByteArray& file, QString& error) {
         const FieldDesc* field =
             table >= 0 && eq > 0 ? FindField(static_cast<unsigned>(table), name) : nullptr;
         if (!field) {
-            return fail((table < 0 ? QStringLiteral("a line before any [table N]")
-                                   : QStringLiteral("no such field in table %1").arg(table)) +
-                        QStringLiteral(": ") + Printable(raw));
+            return fail(table < 0 ? tr("a line before any [table N]: %1").arg(Printable(raw))
+                                  : tr("no such field in table %1: %2").arg(table).arg(Printable(raw)));
         }
-        if (named.contains(name))
-            return fail(QStringLiteral("%1 given twice in table %2").arg(name).arg(table));
+        if (named.contains(name)) return fail(tr("%1 given twice in table %2").arg(name).arg(table));
         const QString value = line.mid(eq + 1);
         if (!SetField(probe, *field, value))
-            return fail(QStringLiteral("not a value for %1: %2 (it takes %3)")
+            return fail(tr("not a value for %1: %2 (it takes %3)")
                             .arg(name, Printable(raw.mid(raw.indexOf('=') + 1)), FieldRange(*field)));
         named.insert(name);
         fields_[table].append({field, value});
@@ -221,17 +214,16 @@ bool BackupFile::Parse(const QByteArray& file, QString& error) {
         fields_.clear();
         return false;
     };
-    if (form == Form::Unknown) return failWhole(QStringLiteral("no tables"));
-    if (form == Form::Headed && !tablesNamed) return failWhole(QStringLiteral("the header names no tables"));
+    if (form == Form::Unknown) return failWhole(tr("no tables"));
+    if (form == Form::Headed && !tablesNamed) return failWhole(tr("the header names no tables"));
     if (form == Form::Headed && !ended)
-        return failWhole(QStringLiteral("the closing %1 line is missing: the file is cut short").arg(kEnd));
+        return failWhole(tr("the closing %1 line is missing: the file is cut short").arg(kEnd));
     for (int t : expected) {
-        if (!fields_.contains(t)) return failWhole(QStringLiteral("table %1 is missing").arg(t));
+        if (!fields_.contains(t)) return failWhole(tr("table %1 is missing").arg(t));
         for (const FieldDesc& field : TableFields(static_cast<unsigned>(t))) {
             const bool given = std::any_of(fields_[t].begin(), fields_[t].end(),
                                            [&field](const auto& change) { return change.first == &field; });
-            if (!given)
-                return failWhole(QStringLiteral("table %1 lacks %2").arg(t).arg(QLatin1String(field.name)));
+            if (!given) return failWhole(tr("table %1 lacks %2").arg(t).arg(QLatin1String(field.name)));
         }
     }
     for (int t : Tables())

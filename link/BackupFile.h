@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QList>
 #include <QMap>
@@ -22,6 +23,10 @@ struct FieldDesc;
 // and lines starting with '#' are ignored. Files written before the header and the closing
 // line existed are read when they hold every table.
 class BackupFile {
+    // The parser's reasons are English, as the command-line tool prints them; the windows show
+    // them in their own language.
+    Q_DECLARE_TR_FUNCTIONS(BackupFile)
+
 public:
     using Fields = QList<QPair<const FieldDesc*, QString>>;
 

@@ -1,5 +1,6 @@
 #include "FieldValues.h"
 
+#include <QCoreApplication>
 #include <charconv>
 #include <cmath>
 
@@ -59,15 +60,17 @@ constexpr int kHighestStation = 126;  // 127 is the broadcast address, which no 
 bool IsBusAddress(const FieldDesc& field) { return &field == FindField(7, QStringLiteral("Address")); }
 }  // namespace
 
+// English, as the command-line tool prints it; a window shows it in its own language.
 QString FieldRange(const FieldDesc& field) {
-    if (IsBusAddress(field)) return QStringLiteral("0 to %1").arg(kHighestStation);
+    if (IsBusAddress(field))
+        return QCoreApplication::translate("FieldValues", "0 to %1").arg(kHighestStation);
     switch (field.type) {
         case FieldType::Byte:
-            return QStringLiteral("-128 to 255");
+            return QCoreApplication::translate("FieldValues", "-128 to 255");
         case FieldType::Int16:
-            return QStringLiteral("-32768 to 32767");
+            return QCoreApplication::translate("FieldValues", "-32768 to 32767");
         case FieldType::Float:
-            return QStringLiteral("a finite number");
+            return QCoreApplication::translate("FieldValues", "a finite number");
     }
     return {};
 }

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ clang clang-format clang-tidy libclang-rt-14-dev pkg-config
           qt6-base-dev qt6-serialport-dev qt6-charts-dev qt6-svg-dev libgl-dev
           libgtest-dev libgmock-dev libbenchmark-dev poppler-utils
-          qt6-translations-l10n dpkg-dev file desktop-file-utils appstream
+          qt6-translations-l10n qt6-tools-dev qt6-l10n-tools dpkg-dev file desktop-file-utils appstream
           libmosquitto-dev mosquitto mosquitto-clients openssl
           help2man lintian systemd zsh)
 missing=()

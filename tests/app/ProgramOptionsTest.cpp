@@ -32,6 +32,7 @@ TEST(ProgramOptions, helpAndVersionNeedNoDisplay) {
         EXPECT_EQ(help.exitCode, 0) << help.err.toStdString();
         EXPECT_TRUE(help.out.startsWith("Usage: kalvetra [options]\n")) << help.out.toStdString();
         EXPECT_TRUE(help.out.contains("--simulator"));
+        EXPECT_TRUE(help.out.contains("--lang <cs|en>"));
         EXPECT_TRUE(help.out.contains("--version"));
         EXPECT_FALSE(help.out.contains("-platform")) << "Qt's own options are not the program's";
     }
@@ -52,6 +53,7 @@ TEST(ProgramOptions, aWrongOptionOrArgumentIsAUsageError) {
         {{"--bogus"}, "unknown option 'bogus'"},
         {{"--simulator", "--bogus"}, "unknown option 'bogus'"},
         {{"file.txt"}, "unexpected argument 'file.txt'"},
+        {{"--lang", "de"}, "--lang takes cs or en, not 'de'"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = Program(c.args);
