@@ -5,13 +5,13 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 #include <QSaveFile>
 #include <QThread>
 #include <algorithm>
-#include <cmath>
 
 #include "ChangeJournal.h"
 #include "FieldValues.h"
@@ -28,6 +28,7 @@ constexpr std::uint8_t kRangeError = 2;     // FC of the regulator's refusal
 constexpr qint64 kLargestBackup = 1 << 20;  // a backup is a few kilobytes
 constexpr int kProgressWidth = 50;
 constexpr int kAddressTable = 7;
+constexpr int kLiveTable = 16;
 
 QString Text(const std::array<std::uint8_t, Link::kTextSize>& bytes) { return BackupFile::IdentText(bytes); }
 
@@ -41,6 +42,22 @@ QString TableList(const QList<int>& tables) {
 // ISO 8601 with the local zone's offset, for scripts that read the time back.
 QString IsoTime(const QDateTime& local) {
     return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+// A field's name in JSON: table 16's live values go by the names every JSON output gives them.
+QString JsonName(unsigned table, const FieldDesc& field) {
+    if (table == kLiveTable) {
+        const QLatin1String name(field.name);
+        if (name == QLatin1String("WaterTemp")) return ShownReading::kKeys[ShownReading::Water];
+        if (name == QLatin1String("OutdoorTemp")) return ShownReading::kKeys[ShownReading::Outdoor];
+        if (name == QLatin1String("SetpointTemp")) return ShownReading::kKeys[ShownReading::Demanded];
+        if (name == QLatin1String("Attenuation")) return ShownReading::kKeys[ShownReading::Attenuation];
+    }
+    return QLatin1String(field.name);
+}
+
+void PrintJson(QTextStream& out, const QJsonDocument& document) {
+    out << document.toJson(QJsonDocument::Indented) << Qt::flush;
 }
 }  // namespace
 
@@ -169,17 +186,19 @@ int CliTool::PrepareRestore(const QString& path) {
     return Done;
 }
 
-int CliTool::Probe() {
+int CliTool::Probe(bool json) {
     const int da = link_.GetDestAddress();
-    if (link_.ProbeStation()) {
+    const bool answers = link_.ProbeStation() != 0;
+    if (json)
+        PrintJson(out_, QJsonDocument(QJsonObject{{"address", da}, {"answers", answers}}));
+    else if (answers)
         out_ << "station " << da << " answers" << Qt::endl;
-        return Done;
-    }
+    if (answers) return Done;
     err_ << "no answer from station " << da << Qt::endl;
     return NoAnswer;
 }
 
-int CliTool::Scan(int first, int last, bool progress, bool quick) {
+int CliTool::Scan(int first, int last, bool progress, bool quick, bool json) {
     const auto clearProgress = [&] {
         if (progress) err_ << '\r' << QString(kProgressWidth, QLatin1Char(' ')) << '\r' << Qt::flush;
     };
@@ -194,7 +213,7 @@ int CliTool::Scan(int first, int last, bool progress, bool quick) {
                           : QStringLiteral("no station at %1 to measure").arg(chosen))
              << ")" << Qt::endl;
     }
-    int found = 0;
+    QJsonArray found;
     for (int address = first; address <= last; ++address) {
         if (progress) {
             err_ << '\r'
@@ -202,7 +221,7 @@ int CliTool::Scan(int first, int last, bool progress, bool quick) {
                         .arg(address)
                         .arg(first)
                         .arg(last)
-                        .arg(found)
+                        .arg(found.size())
                         .leftJustified(kProgressWidth)
                  << Qt::flush;
         }
@@ -211,22 +230,31 @@ int CliTool::Scan(int first, int last, bool progress, bool quick) {
             waitMs > 0 ? ProbeWithin(link_, *channel_, address, waitMs) : link_.ProbeStation() != 0;
         if (answered) {
             clearProgress();
-            out_ << address << Qt::endl;
-            ++found;
+            if (!json) out_ << address << Qt::endl;
+            found.append(address);
         }
     }
     clearProgress();
     link_.SetDestAddress(chosen);
-    if (found == 0) err_ << "no station answered" << Qt::endl;
-    return found ? Done : NoAnswer;
+    if (json) PrintJson(out_, QJsonDocument(found));
+    if (found.isEmpty()) err_ << "no station answered" << Qt::endl;
+    return found.isEmpty() ? NoAnswer : Done;
 }
 
-int CliTool::Ident() {
+int CliTool::Ident(bool json) {
     const int type = link_.ReadIdentText(0);
     const int version = link_.ReadIdentText(4);
-    // The regulator's bytes never reach the terminal raw.
-    if (type) out_ << "type: " << VisibleText(Text(link_.TypeText())) << Qt::endl;
-    if (version) out_ << "version: " << VisibleText(Text(link_.VersionText())) << Qt::endl;
+    if (json) {
+        // JSON escapes every control character itself.
+        PrintJson(out_, QJsonDocument(QJsonObject{
+                            {"address", link_.GetDestAddress()},
+                            {"type", type ? QJsonValue(Text(link_.TypeText())) : QJsonValue()},
+                            {"version", version ? QJsonValue(Text(link_.VersionText())) : QJsonValue()}}));
+    } else {
+        // The regulator's bytes never reach the terminal raw.
+        if (type) out_ << "type: " << VisibleText(Text(link_.TypeText())) << Qt::endl;
+        if (version) out_ << "version: " << VisibleText(Text(link_.VersionText())) << Qt::endl;
+    }
     if (!(type & version)) {
         err_ << "no valid answer to the " << (type ? "version" : "type") << " text request" << Qt::endl;
         return NoAnswer;
@@ -246,7 +274,7 @@ int CliTool::Read(bool json) {
         if (json) {
             QJsonObject group;
             for (const FieldDesc& field : TableFields(static_cast<unsigned>(table)))
-                group.insert(QLatin1String(field.name), FieldJson(link_.Image(), field));
+                group.insert(JsonName(static_cast<unsigned>(table), field), FieldJson(link_.Image(), field));
             all.insert(QString::number(table), group);
             continue;
         }
@@ -254,7 +282,7 @@ int CliTool::Read(bool json) {
         out_ << TableText(link_.Image(), static_cast<unsigned>(table));
         out_.flush();
     }
-    if (json) out_ << QJsonDocument(all).toJson(QJsonDocument::Indented);
+    if (json) PrintJson(out_, QJsonDocument(all));
     return status;
 }
 
@@ -356,13 +384,8 @@ int CliTool::Eeprom() {
 }
 
 int CliTool::Monitor(double intervalSeconds, int count, bool json) {
-    // JSON numbers always take a point; the text lines follow the user's locale.
-    const QLocale locale = json ? QLocale::c() : QLocale();
-    const auto number = [&locale](const QString& text) {
-        bool ok = false;
-        const double value = locale.toDouble(text, &ok);
-        return ok && std::isfinite(value) ? QJsonValue(value) : QJsonValue();
-    };
+    // Lines that scripts read: the same numbers and time of day in every locale.
+    const QLocale c = QLocale::c();
     int failed = 0;
     for (int i = 0; count <= 0 || i < count; ++i) {
         if (i > 0) QThread::msleep(static_cast<unsigned long>(intervalSeconds * 1000));
@@ -371,8 +394,7 @@ int CliTool::Monitor(double intervalSeconds, int count, bool json) {
         const bool gone = PortGone();
         const bool read = !gone && link_.ReadTable(16);
         const QDateTime now = QDateTime::currentDateTime();
-        const QString time =
-            json ? IsoTime(now) : now.time().toString(locale.timeFormat(QLocale::LongFormat));
+        const QString time = json ? IsoTime(now) : now.time().toString(Qt::ISODate);
         if (!read) {
             ++failed;
             const char* error = gone || PortGone() ? "port unavailable" : "no valid answer";
@@ -383,18 +405,14 @@ int CliTool::Monitor(double intervalSeconds, int count, bool json) {
             }
             continue;
         }
-        const QStringList shown = ShownReading(link_.Image().Measurements).Texts(locale);
+        const ShownReading shown(link_.Image().Measurements);
         if (json) {
-            const QJsonObject line{{"time", time},
-                                   {"WaterTemp", number(shown[ShownReading::Water])},
-                                   {"OutdoorTemp", number(shown[ShownReading::Outdoor])},
-                                   {"SetpointTemp", number(shown[ShownReading::Demanded])},
-                                   {"Attenuation", number(shown[ShownReading::Attenuation])},
-                                   {"Deviation", number(shown[ShownReading::Deviation])}};
+            QJsonObject line = shown.Json();
+            line.insert("time", time);
             out_ << QJsonDocument(line).toJson(QJsonDocument::Compact) << Qt::endl;
             continue;
         }
-        out_ << (shown + QStringList{time}).join(QStringLiteral(";  ")) << Qt::endl;
+        out_ << (shown.Texts(c) + QStringList{time}).join(QStringLiteral(";  ")) << Qt::endl;
     }
     return failed ? NoAnswer : Done;
 }
@@ -466,7 +484,7 @@ int CliTool::Restore() {
     return Done;
 }
 
-int CliTool::Diff() {
+int CliTool::Diff(bool json) {
     for (int table : restoreFile_.tables()) {
         if (!link_.ReadTable(table)) {
             err_ << "table " << table << ": no valid answer" << Qt::endl;
@@ -476,15 +494,20 @@ int CliTool::Diff() {
     const RegulatorImage& regulator = link_.Image();
     RegulatorImage inFile = regulator;
     restoreFile_.Apply(inFile);
-    int differences = 0;
+    QJsonArray differences;
     for (int table : restoreFile_.tables()) {
         for (const FieldDesc& field : TableFields(static_cast<unsigned>(table))) {
             if (SameValue(field, inFile, regulator)) continue;
-            out_ << "table " << table << ' ' << field.name << ": file " << FieldText(inFile, field)
-                 << ", regulator " << FieldText(regulator, field) << '\n';
-            ++differences;
+            differences.append(QJsonObject{{"table", table},
+                                           {"field", QLatin1String(field.name)},
+                                           {"file", FieldJson(inFile, field)},
+                                           {"regulator", FieldJson(regulator, field)}});
+            if (!json)
+                out_ << "table " << table << ' ' << field.name << ": file " << FieldText(inFile, field)
+                     << ", regulator " << FieldText(regulator, field) << '\n';
         }
     }
+    if (json) PrintJson(out_, QJsonDocument(differences));
     out_.flush();
-    return differences ? Different : Done;
+    return differences.isEmpty() ? Done : Different;
 }

@@ -33,8 +33,11 @@ QJsonObject Origin() {
 }  // namespace
 
 const BridgePayloads::Value BridgePayloads::kValues[5] = {
-    {"water", "Teplota vody"}, {"outdoor", "Venkovní teplota"}, {"demanded", "Žádaná"},
-    {"attenuation", "Útlum"},  {"deviation", "Odchylka"},
+    {ShownReading::kKeys[ShownReading::Water], "Teplota vody"},
+    {ShownReading::kKeys[ShownReading::Outdoor], "Venkovní teplota"},
+    {ShownReading::kKeys[ShownReading::Demanded], "Žádaná"},
+    {ShownReading::kKeys[ShownReading::Attenuation], "Útlum"},
+    {ShownReading::kKeys[ShownReading::Deviation], "Odchylka"},
 };
 
 BridgeReading BridgePayloads::ReadingOf(const MeasurementsData& m, const QDateTime& time) {

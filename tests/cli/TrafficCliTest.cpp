@@ -13,8 +13,8 @@ QStringList StatsRow(const QString& err, const char* kind) {
     return {};
 }
 
-// count, successes, time-outs, bad answers, resends, refused.
-QStringList Counts(const QStringList& row) { return row.mid(1, 6); }
+// count, successes, time-outs, port failures, bad answers, resends, refused.
+QStringList Counts(const QStringList& row) { return row.mid(1, 7); }
 
 bool Matches(const QString& text, const char* pattern) {
     return QRegularExpression(QString::fromUtf8(pattern), QRegularExpression::MultilineOption)
@@ -38,9 +38,9 @@ TEST_F(CliTest, traceDecodesEachTelegramAndStatsCountTheRead) {
                 "s daty, 8 B dat \\| 68 0B 0B 68 00 00 08 .*$"))
         << err;
     const QStringList row = StatsRow(run.err, "čtení tabulky");
-    ASSERT_EQ(row.size(), 10) << err;
-    EXPECT_EQ(Counts(row), (QStringList{"1", "1", "0", "0", "0", "0"})) << err;
-    EXPECT_GE(row[9].toInt(), row[8].toInt()) << "maximum below the median";
+    ASSERT_EQ(row.size(), 11) << err;
+    EXPECT_EQ(Counts(row), (QStringList{"1", "1", "0", "0", "0", "0", "0"})) << err;
+    EXPECT_GE(row[10].toInt(), row[9].toInt()) << "maximum below the median";
     EXPECT_TRUE(run.out.startsWith("WaterAt0=")) << "the values still go to stdout";
 }
 
@@ -53,9 +53,9 @@ TEST_F(CliTest, statsCountARefusedWriteAndTraceNamesTheRefusal) {
     EXPECT_TRUE(
         run.err.contains(QString::fromUtf8("odmítnuto (kód funkce 2) | SD1 DA 0 SA 0 FC 02 odmítnutí")))
         << run.err.toStdString();
-    EXPECT_EQ(Counts(StatsRow(run.err, "čtení tabulky")), (QStringList{"1", "1", "0", "0", "0", "0"}));
+    EXPECT_EQ(Counts(StatsRow(run.err, "čtení tabulky")), (QStringList{"1", "1", "0", "0", "0", "0", "0"}));
     // The refusal, a second read that gets nothing and the link's closing resend.
-    EXPECT_EQ(Counts(StatsRow(run.err, "zápis tabulky")), (QStringList{"1", "0", "0", "0", "1", "1"}))
+    EXPECT_EQ(Counts(StatsRow(run.err, "zápis tabulky")), (QStringList{"1", "0", "0", "0", "0", "1", "1"}))
         << run.err.toStdString();
 }
 
@@ -66,9 +66,9 @@ TEST_F(CliTest, statsWithoutTraceCountTimeOutsOfASilentStation) {
     const CliRun run = Cli({"--stats", "probe"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(run.err.contains("->")) << "no trace asked for";
-    EXPECT_EQ(Counts(StatsRow(run.err, "dotaz na stanici")), (QStringList{"1", "0", "1", "0", "0", "0"}))
+    EXPECT_EQ(Counts(StatsRow(run.err, "dotaz na stanici")), (QStringList{"1", "0", "1", "0", "0", "0", "0"}))
         << run.err.toStdString();
-    EXPECT_EQ(StatsRow(run.err, "dotaz na stanici").value(8), QString::fromUtf8("–"))
+    EXPECT_EQ(StatsRow(run.err, "dotaz na stanici").value(9), QString::fromUtf8("–"))
         << "no answer, no median";
 }
 
@@ -81,7 +81,7 @@ TEST_F(CliTest, traceShowsBadChecksumAndWrongLengthVerdicts) {
     // A whole answer with a bad sum is read for again without a resend; the second read gets nothing.
     EXPECT_EQ(bad.err.count(QString::fromUtf8("<- chybný kontrolní součet")), 1) << bad.err.toStdString();
     EXPECT_EQ(bad.err.count(QString::fromUtf8("<- bez odpovědi po")), 1) << bad.err.toStdString();
-    EXPECT_EQ(Counts(StatsRow(bad.err, "čtení tabulky")), (QStringList{"1", "0", "0", "1", "1", "0"}));
+    EXPECT_EQ(Counts(StatsRow(bad.err, "čtení tabulky")), (QStringList{"1", "0", "0", "0", "1", "1", "0"}));
 
     faults = {};
     faults.wrongLength = true;
@@ -90,7 +90,8 @@ TEST_F(CliTest, traceShowsBadChecksumAndWrongLengthVerdicts) {
     EXPECT_EQ(shortened.exitCode, 1);
     EXPECT_EQ(shortened.err.count(QString::fromUtf8("<- chybná délka (11 B místo 12 B)")), 2)
         << shortened.err.toStdString();
-    EXPECT_EQ(Counts(StatsRow(shortened.err, "čtení tabulky")), (QStringList{"1", "0", "0", "1", "2", "0"}));
+    EXPECT_EQ(Counts(StatsRow(shortened.err, "čtení tabulky")),
+              (QStringList{"1", "0", "0", "0", "1", "2", "0"}));
 }
 
 }  // namespace
