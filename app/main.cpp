@@ -1,5 +1,7 @@
 // Kalvetra: service tool for the ZORVAN VEDU heating regulator.
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QRegularExpression>
 #include <cstdio>
 #include <memory>
 
@@ -15,31 +17,114 @@
 #include "SettingsStore.h"
 #include "StoredAddresses.h"
 
+namespace {
+
+const char* const kSimulator = "simulator";
+const char* const kLang = "lang";
+
+void AddOptions(QCommandLineParser& parser) {
+    parser.setApplicationDescription(QStringLiteral("Servisní nástroj regulátoru ZORVAN VEDU."));
+    // No --help-all: Qt's own options are not the program's to explain.
+    parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Displays this help.")});
+    parser.addVersionOption();
+    parser.addOption({QString::fromLatin1(kSimulator),
+                      QStringLiteral("Every COM port leads to a simulated regulator started for this run.")});
+    parser.addOption({QString::fromLatin1(kLang),
+                      QStringLiteral("The windows' language: cs or en (by default the stored "
+                                     "choice, else the system's: Czech for Czech and Slovak)."),
+                      QStringLiteral("cs|en")});
+}
+
+// The options the windows' application object takes for itself (-platform, -style, ...), known
+// here so that they are not taken for unknown ones before it has taken them away.
+void AddWindowSystemOptions(QCommandLineParser& parser) {
+    const char* const withValue[] = {"platform",
+                                     "platformpluginpath",
+                                     "platformtheme",
+                                     "plugin",
+                                     "qwindowgeometry",
+                                     "qwindowicon",
+                                     "qwindowtitle",
+                                     "session",
+                                     "display",
+                                     "geometry",
+                                     "name",
+                                     "title",
+                                     "visual",
+                                     "style",
+                                     "stylesheet",
+                                     "qmljsdebugger"};
+    const char* const flags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    for (const char* name : withValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : flags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+// --help, --version and a wrong option answered without the windows' application object, which
+// needs a display. The exit status, or -1 for the program to start.
+int AnswerWithoutWindows(int argc, char* argv[]) {
+    QCoreApplication early(argc, argv);
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    AddOptions(parser);
+    AddWindowSystemOptions(parser);
+    if (!parser.parse(QCoreApplication::arguments())) {
+        const QString problem =
+            parser.unknownOptionNames().isEmpty()
+                ? parser.errorText()
+                : QStringLiteral("unknown option '%1'").arg(parser.unknownOptionNames().constFirst());
+        std::fprintf(stderr, "kalvetra: %s\nTry 'kalvetra --help'.\n", qUtf8Printable(problem));
+        return 2;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "kalvetra: unexpected argument '%s'\nTry 'kalvetra --help'.\n",
+                     qUtf8Printable(parser.positionalArguments().constFirst()));
+        return 2;
+    }
+    const QString lang = parser.value(QString::fromLatin1(kLang));
+    if (parser.isSet(QString::fromLatin1(kLang)) && !ProgramLanguage::FromCode(lang)) {
+        std::fprintf(stderr, "kalvetra: --lang takes cs or en, not '%s'\nTry 'kalvetra --help'.\n",
+                     qUtf8Printable(lang));
+        return 2;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        // The usage line names the program, not the path it was started by.
+        const QString help = parser.helpText().replace(QRegularExpression(QStringLiteral("^Usage: \\S+")),
+                                                       QStringLiteral("Usage: kalvetra"));
+        std::fputs(qUtf8Printable(help), stdout);
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        std::printf("kalvetra %s\n", KALVETRA_VERSION);
+        return 0;
+    }
+    return -1;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    if (const int answered = AnswerWithoutWindows(argc, argv); answered >= 0) return answered;
+
     KalvetraApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kalvetra"));
     QApplication::setApplicationVersion(QStringLiteral(KALVETRA_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("kalvetra"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/kalvetra.svg")));
 
+    // The application object has taken its own options away; the rest were checked above.
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Servisní nástroj regulátoru ZORVAN VEDU."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addOption({QStringLiteral("simulator"),
-                      QStringLiteral("Every COM port leads to a simulated regulator started for this run.")});
-    const QCommandLineOption langOption(
-        QStringLiteral("lang"),
-        QStringLiteral("The windows' language: cs or en (by default the stored "
-                       "choice, else the system's: Czech for Czech and Slovak)."),
-        QStringLiteral("cs|en"));
-    parser.addOption(langOption);
-    parser.process(app);
-    const QString lang = parser.value(langOption);
-    if (parser.isSet(langOption) && !ProgramLanguage::FromCode(lang)) {
-        fprintf(stderr, "kalvetra: --lang takes cs or en, not '%s'\n", qPrintable(lang));
-        return 2;
-    }
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    AddOptions(parser);
+    parser.parse(QCoreApplication::arguments());
+    const QString lang = parser.value(QString::fromLatin1(kLang));
 
     QtDialogs dialogs;
     app.SetDialogs(&dialogs);
@@ -54,7 +139,7 @@ int main(int argc, char* argv[]) {
         SerialChannel& channel = bus.Channel();
         channel.Devices().SetOverrides(settings.ReadSection(QStringLiteral("ZARIZENI")));
 
-        if (parser.isSet(QStringLiteral("simulator"))) {
+        if (parser.isSet(QString::fromLatin1(kSimulator))) {
             // The simulated station answers at the stored regulator address.
             const int da = StoredDeviceAddress(settings);
             std::string problem;

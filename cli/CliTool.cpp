@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
@@ -12,7 +13,6 @@
 #include <QThread>
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <thread>
 
 #include "ChangeJournal.h"
@@ -31,6 +31,7 @@ constexpr std::uint8_t kRangeError = 2;     // FC of the regulator's refusal
 constexpr qint64 kLargestBackup = 1 << 20;  // a backup is a few kilobytes
 constexpr int kProgressWidth = 50;
 constexpr int kAddressTable = 7;
+constexpr int kLiveTable = 16;
 
 QString Text(const std::array<std::uint8_t, Link::kTextSize>& bytes) { return BackupFile::IdentText(bytes); }
 
@@ -44,6 +45,22 @@ QString TableList(const QList<int>& tables) {
 // ISO 8601 with the local zone's offset, for scripts that read the time back.
 QString IsoTime(const QDateTime& local) {
     return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
+}
+
+// A field's name in JSON: table 16's live values go by the names every JSON output gives them.
+QString JsonName(unsigned table, const FieldDesc& field) {
+    if (table == kLiveTable) {
+        const QLatin1String name(field.name);
+        if (name == QLatin1String("WaterTemp")) return ShownReading::kKeys[ShownReading::Water];
+        if (name == QLatin1String("OutdoorTemp")) return ShownReading::kKeys[ShownReading::Outdoor];
+        if (name == QLatin1String("SetpointTemp")) return ShownReading::kKeys[ShownReading::Demanded];
+        if (name == QLatin1String("Attenuation")) return ShownReading::kKeys[ShownReading::Attenuation];
+    }
+    return QLatin1String(field.name);
+}
+
+void PrintJson(QTextStream& out, const QJsonDocument& document) {
+    out << document.toJson(QJsonDocument::Indented) << Qt::flush;
 }
 }  // namespace
 
@@ -172,17 +189,19 @@ int CliTool::PrepareRestore(const QString& path) {
     return Done;
 }
 
-int CliTool::Probe() {
+int CliTool::Probe(bool json) {
     const int da = link_.GetDestAddress();
-    if (link_.ProbeStation()) {
+    const bool answers = link_.ProbeStation() != 0;
+    if (json)
+        PrintJson(out_, QJsonDocument(QJsonObject{{"address", da}, {"answers", answers}}));
+    else if (answers)
         out_ << "station " << da << " answers" << Qt::endl;
-        return Done;
-    }
+    if (answers) return Done;
     err_ << "no answer from station " << da << Qt::endl;
     return NoAnswer;
 }
 
-int CliTool::Scan(int first, int last, bool progress, bool quick) {
+int CliTool::Scan(int first, int last, bool progress, bool quick, bool json) {
     const auto clearProgress = [&] {
         if (progress) err_ << '\r' << QString(kProgressWidth, QLatin1Char(' ')) << '\r' << Qt::flush;
     };
@@ -197,7 +216,7 @@ int CliTool::Scan(int first, int last, bool progress, bool quick) {
                           : QStringLiteral("no station at %1 to measure").arg(chosen))
              << ")" << Qt::endl;
     }
-    int found = 0;
+    QJsonArray found;
     for (int address = first; address <= last; ++address) {
         if (progress) {
             err_ << '\r'
@@ -205,7 +224,7 @@ int CliTool::Scan(int first, int last, bool progress, bool quick) {
                         .arg(address)
                         .arg(first)
                         .arg(last)
-                        .arg(found)
+                        .arg(found.size())
                         .leftJustified(kProgressWidth)
                  << Qt::flush;
         }
@@ -214,22 +233,31 @@ int CliTool::Scan(int first, int last, bool progress, bool quick) {
             waitMs > 0 ? ProbeWithin(link_, *channel_, address, waitMs) : link_.ProbeStation() != 0;
         if (answered) {
             clearProgress();
-            out_ << address << Qt::endl;
-            ++found;
+            if (!json) out_ << address << Qt::endl;
+            found.append(address);
         }
     }
     clearProgress();
     link_.SetDestAddress(chosen);
-    if (found == 0) err_ << "no station answered" << Qt::endl;
-    return found ? Done : NoAnswer;
+    if (json) PrintJson(out_, QJsonDocument(found));
+    if (found.isEmpty()) err_ << "no station answered" << Qt::endl;
+    return found.isEmpty() ? NoAnswer : Done;
 }
 
-int CliTool::Ident() {
+int CliTool::Ident(bool json) {
     const int type = link_.ReadIdentText(0);
     const int version = link_.ReadIdentText(4);
-    // The regulator's bytes never reach the terminal raw.
-    if (type) out_ << "type: " << VisibleText(Text(link_.TypeText())) << Qt::endl;
-    if (version) out_ << "version: " << VisibleText(Text(link_.VersionText())) << Qt::endl;
+    if (json) {
+        // JSON escapes every control character itself.
+        PrintJson(out_, QJsonDocument(QJsonObject{
+                            {"address", link_.GetDestAddress()},
+                            {"type", type ? QJsonValue(Text(link_.TypeText())) : QJsonValue()},
+                            {"version", version ? QJsonValue(Text(link_.VersionText())) : QJsonValue()}}));
+    } else {
+        // The regulator's bytes never reach the terminal raw.
+        if (type) out_ << "type: " << VisibleText(Text(link_.TypeText())) << Qt::endl;
+        if (version) out_ << "version: " << VisibleText(Text(link_.VersionText())) << Qt::endl;
+    }
     if (!(type & version)) {
         err_ << "no valid answer to the " << (type ? "version" : "type") << " text request" << Qt::endl;
         return NoAnswer;
@@ -249,7 +277,7 @@ int CliTool::Read(bool json) {
         if (json) {
             QJsonObject group;
             for (const FieldDesc& field : TableFields(static_cast<unsigned>(table)))
-                group.insert(QLatin1String(field.name), FieldJson(link_.Image(), field));
+                group.insert(JsonName(static_cast<unsigned>(table), field), FieldJson(link_.Image(), field));
             all.insert(QString::number(table), group);
             continue;
         }
@@ -257,7 +285,7 @@ int CliTool::Read(bool json) {
         out_ << TableText(link_.Image(), static_cast<unsigned>(table));
         out_.flush();
     }
-    if (json) out_ << QJsonDocument(all).toJson(QJsonDocument::Indented);
+    if (json) PrintJson(out_, QJsonDocument(all));
     return status;
 }
 
@@ -359,13 +387,8 @@ int CliTool::Eeprom() {
 }
 
 int CliTool::Monitor(double intervalSeconds, int count, bool json, const std::vector<int>& stations) {
-    // JSON numbers always take a point; the text lines follow the user's locale.
-    const QLocale locale = json ? QLocale::c() : QLocale();
-    const auto number = [&locale](const QString& text) {
-        bool ok = false;
-        const double value = locale.toDouble(text, &ok);
-        return ok && std::isfinite(value) ? QJsonValue(value) : QJsonValue();
-    };
+    // Lines that scripts read: the same numbers and time of day in every locale.
+    const QLocale c = QLocale::c();
     const bool several = stations.size() > 1;
     StationSchedule schedule(std::chrono::milliseconds(static_cast<qint64>(intervalSeconds * 1000)));
     for (int address : stations) schedule.Add(address, StationSchedule::Clock::now());
@@ -391,8 +414,7 @@ int CliTool::Monitor(double intervalSeconds, int count, bool json, const std::ve
         // Without the device no station can answer: none is asked less often for it.
         schedule.Read(address, read || lost, started, StationSchedule::Clock::now());
         const QDateTime now = QDateTime::currentDateTime();
-        const QString time =
-            json ? IsoTime(now) : now.time().toString(locale.timeFormat(QLocale::LongFormat));
+        const QString time = json ? IsoTime(now) : now.time().toString(Qt::ISODate);
         const QString at = several ? QStringLiteral("%1;  ").arg(address) : QString();
         if (!read) {
             ++failed;
@@ -405,19 +427,15 @@ int CliTool::Monitor(double intervalSeconds, int count, bool json, const std::ve
             }
             continue;
         }
-        const QStringList shown = ShownReading(link_.Image().Measurements).Texts(locale);
+        const ShownReading shown(link_.Image().Measurements);
         if (json) {
-            QJsonObject line{{"time", time},
-                             {"WaterTemp", number(shown[ShownReading::Water])},
-                             {"OutdoorTemp", number(shown[ShownReading::Outdoor])},
-                             {"SetpointTemp", number(shown[ShownReading::Demanded])},
-                             {"Attenuation", number(shown[ShownReading::Attenuation])},
-                             {"Deviation", number(shown[ShownReading::Deviation])}};
+            QJsonObject line = shown.Json();
+            line.insert("time", time);
             if (several) line.insert("address", address);
             out_ << QJsonDocument(line).toJson(QJsonDocument::Compact) << Qt::endl;
             continue;
         }
-        out_ << at << (shown + QStringList{time}).join(QStringLiteral(";  ")) << Qt::endl;
+        out_ << at << (shown.Texts(c) + QStringList{time}).join(QStringLiteral(";  ")) << Qt::endl;
     }
     return failed ? NoAnswer : Done;
 }
@@ -489,7 +507,7 @@ int CliTool::Restore() {
     return Done;
 }
 
-int CliTool::Diff() {
+int CliTool::Diff(bool json) {
     for (int table : restoreFile_.tables()) {
         if (!link_.ReadTable(table)) {
             err_ << "table " << table << ": no valid answer" << Qt::endl;
@@ -499,15 +517,20 @@ int CliTool::Diff() {
     const RegulatorImage& regulator = link_.Image();
     RegulatorImage inFile = regulator;
     restoreFile_.Apply(inFile);
-    int differences = 0;
+    QJsonArray differences;
     for (int table : restoreFile_.tables()) {
         for (const FieldDesc& field : TableFields(static_cast<unsigned>(table))) {
             if (SameValue(field, inFile, regulator)) continue;
-            out_ << "table " << table << ' ' << field.name << ": file " << FieldText(inFile, field)
-                 << ", regulator " << FieldText(regulator, field) << '\n';
-            ++differences;
+            differences.append(QJsonObject{{"table", table},
+                                           {"field", QLatin1String(field.name)},
+                                           {"file", FieldJson(inFile, field)},
+                                           {"regulator", FieldJson(regulator, field)}});
+            if (!json)
+                out_ << "table " << table << ' ' << field.name << ": file " << FieldText(inFile, field)
+                     << ", regulator " << FieldText(regulator, field) << '\n';
         }
     }
+    if (json) PrintJson(out_, QJsonDocument(differences));
     out_.flush();
-    return differences ? Different : Done;
+    return differences.isEmpty() ? Done : Different;
 }

@@ -55,26 +55,32 @@ public:
     int PrepareBackup(const QString& path);
     int PrepareRestore(const QString& path);
 
-    int Probe();
+    // With json, {"address": n, "answers": true or false} on out as well.
+    int Probe(bool json = false);
     // With progress, a line on err tells which address is being probed. Quick: each probe waits
     // only as long as a station takes, measured at the chosen address first (needs the channel).
-    int Scan(int first, int last, bool progress, bool quick = false);
-    int Ident();
+    // With json, the addresses that answered as one array at the end.
+    int Scan(int first, int last, bool progress, bool quick = false, bool json = false);
+    // With json, {"address", "type", "version"}, null for a text not read.
+    int Ident(bool json = false);
+    // With json, one object of the tables; table 16's live values by their keys (ShownReading).
     int Read(bool json);
     // Prints each field it changed as NAME: old → new once the read-back confirmed it.
     int Write();
     int Eeprom();
-    // With json, one JSON object a line; every failed read also gets a line on err. A device
-    // that goes away is said once on err and opened again every 2 s; reading goes on when it
-    // opens. Several stations are read in turn, each at the interval, each line with its address
-    // (one that does not answer is asked less often, StationSchedule); count is then the reads
-    // of count rounds, count times the stations.
+    // A line a reading, its numbers and time the same in every locale; with json, one JSON object
+    // a line, the values by their keys (ShownReading). Every failed read also gets a line on err.
+    // A device that goes away is said once on err and opened again every 2 s; reading goes on
+    // when it opens. Several stations are read in turn, each at the interval, each line with its
+    // address (one that does not answer is asked less often, StationSchedule); count is then the
+    // reads of count rounds, count times the stations.
     int Monitor(double intervalSeconds, int count, bool json, const std::vector<int>& stations);
     int Backup();
     int Restore();
     // The file prepared as for a restore against the regulator's tables: a line for each field
-    // that differs. Different when there are any.
-    int Diff();
+    // that differs, or with json an array of {"table", "field", "file", "regulator"}. Different
+    // when there are any.
+    int Diff(bool json = false);
 
 private:
     using Changes = BackupFile::Fields;

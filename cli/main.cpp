@@ -12,6 +12,7 @@
 #include "ChangeJournal.h"
 #include "ChannelSimulator.h"
 #include "CliTool.h"
+#include "CommandHelp.h"
 #include "ConsoleDialogs.h"
 #include "JournalListing.h"
 #include "Link.h"
@@ -30,47 +31,23 @@
 
 namespace {
 
-const char* const kCommands =
-    "Commands:\n"
-    "  probe                     ask the station at DA for its FDL status\n"
-    "  scan [FIRST LAST]         probe addresses FIRST to LAST (default 0 to 126), print\n"
-    "                            those that answer; --quick waits for each answer only\n"
-    "                            as long as a station takes (measured at DA first)\n"
-    "  ident                     read the type and version texts\n"
-    "  read TABLE...             read tables 0 to 19, print their fields (--json for JSON)\n"
-    "  write TABLE NAME=VALUE... read the table, change the named fields, write it back,\n"
-    "                            read it back and compare; prints NAME: old → new for\n"
-    "                            each field changed\n"
-    "  eeprom                    have the regulator store its RAM in EEPROM\n"
-    "  backup FILE               save the parameter and weekly programme tables\n"
-    "                            (not the clock) to FILE, in the form read prints,\n"
-    "                            after comment lines naming the program, the time and\n"
-    "                            the regulator, under a header naming the tables and\n"
-    "                            with a closing [end]\n"
-    "  restore FILE              write the tables of FILE back (the bus address last),\n"
-    "                            each read back and compared; a file cut short or with\n"
-    "                            a field twice is refused\n"
-    "  diff FILE                 read the tables of FILE from the regulator and print\n"
-    "                            each field that differs: table, name, both values\n"
-    "  monitor                   read the live values (table 16) as log lines, or\n"
-    "                            with --json one JSON object a line (--interval S,\n"
-    "                            default 1; --count N, default endless); with --da\n"
-    "                            1,5 each station in turn, each line with its address\n"
-    "  journal                   the change journal: every field a write changed, oldest\n"
-    "                            first (--json: one JSON object a line; --since TIME: from\n"
-    "                            an ISO 8601 date or date-time on; --field NAME)\n"
-    "  ports                     list the serial ports the system has, each by the\n"
-    "                            path to give --port (--json for a JSON array)\n"
-    "  mqtt                      a bridge to an MQTT broker (--broker HOST[:PORT]):\n"
-    "                            the live values every --interval S (default 10),\n"
-    "                            Home Assistant discovery, with --allow-write the\n"
-    "                            heating curve and the week's shifts as commands;\n"
-    "                            --da 1,5,17 or --da all: each station a device;\n"
-    "                            runs until SIGINT, SIGTERM or SIGHUP\n"
-    "\n"
-    "Exit status: 0 done, 1 no valid answer, 2 usage, 3 refused by the regulator,\n"
-    "4 diff found differences, 5 the regulator holds another value than was written,\n"
-    "6 restore stopped by SIGINT, SIGTERM or SIGHUP (after the table under way).\n";
+// A usage error: what was wrong, and where to read how it goes.
+int UsageError(QTextStream& err, const QString& problem, const QString& command = {}) {
+    err << "kalvetra-cli: " << problem << '\n'
+        << "Try 'kalvetra-cli " << (command.isEmpty() ? QString() : command + QLatin1Char(' ')) << "--help'."
+        << Qt::endl;
+    return CliTool::Usage;
+}
+
+// The parser's own complaint in the tool's words: "unknown option 'bogus'".
+QString ParserProblem(const QCommandLineParser& parser) {
+    if (!parser.unknownOptionNames().isEmpty())
+        return QStringLiteral("unknown option '%1'").arg(parser.unknownOptionNames().constFirst());
+    QString text = parser.errorText();
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    if (!text.isEmpty()) text[0] = text[0].toLower();
+    return text;
+}
 
 bool ParseInt(const QString& text, int low, int high, int& value) {
     bool ok = false;
@@ -82,17 +59,14 @@ int ListJournal(const QString& path, const QCommandLineParser& parser, QTextStre
     std::optional<QDateTime> since;
     if (parser.isSet("since")) {
         since = JournalListing::ParseSince(parser.value("since"));
-        if (!since) {
-            err << "--since takes an ISO 8601 date or date-time, e.g. 2026-12-16 or 2026-12-16T14:00+01:00"
-                << Qt::endl;
-            return CliTool::Usage;
-        }
+        if (!since)
+            return UsageError(
+                err, "--since takes an ISO 8601 date or date-time, e.g. 2026-12-16 or 2026-12-16T14:00+01:00",
+                "journal");
     }
     const QString field = parser.value("field");
-    if (parser.isSet("field") && !JournalListing::KnownField(field)) {
-        err << "--field: no table has a field " << field << Qt::endl;
-        return CliTool::Usage;
-    }
+    if (parser.isSet("field") && !JournalListing::KnownField(field))
+        return UsageError(err, "--field: no table has a field " + field, "journal");
     QString problem;
     int skipped = 0;
     const QList<JournalRecord> records = ChangeJournal(path).Read(&problem, &skipped);
@@ -122,10 +96,10 @@ int main(int argc, char* argv[]) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Talks to a ZORVAN VEDU regulator over the serial line.\n\n") +
-        QString::fromLatin1(kCommands));
+        CommandHelp::Overview());
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addOptions({
+    QList<QCommandLineOption> options{
         {"port", "Port name (COM1 ...) or device path. Default: the program's stored port.", "COMn|PATH"},
         {"baud", "Baud rate. Default: the program's stored rate, else 9600.", "N"},
         {"da",
@@ -140,7 +114,7 @@ int main(int argc, char* argv[]) {
         {"stats",
          "At the end, print the transactions' statistics per kind on stderr (in Czech, as the "
          "program's traffic window)."},
-        {"json", "read, monitor, ports, journal: print JSON."},
+        {"json", "ports, probe, scan, ident, read, monitor, diff, journal: print JSON."},
         {"journal", "The change journal every write adds to. Default: " + ChangeJournal::DefaultPath() + ".",
          "FILE"},
         {"since", "journal: only the records from this time on (ISO 8601 date or date-time).", "TIME"},
@@ -148,18 +122,23 @@ int main(int argc, char* argv[]) {
         {"interval", "monitor, mqtt: seconds between reads (monitor 1, mqtt 10).", "S"},
         {"count", "monitor: number of reads (0 = endless, the default).", "N"},
         {"quick", "scan: wait for each answer only as long as a station takes."},
-    });
-    parser.addOptions(MqttOptions::CommandLineOptions());
-    parser.addPositionalArgument(
-        "command",
-        "probe, scan, ident, read, write, eeprom, monitor, backup, restore, diff, journal, ports or mqtt",
-        "command [args...]");
-    if (!parser.parse(QCoreApplication::arguments())) {
-        err << parser.errorText() << Qt::endl;
-        return CliTool::Usage;
-    }
-    if (parser.isSet("help")) {
-        out << parser.helpText();
+    };
+    options += MqttOptions::CommandLineOptions();
+    parser.addOptions(options);
+    parser.addPositionalArgument("command", CommandHelp::Names().join(QStringLiteral(", ")),
+                                 "command [args...]");
+    if (!parser.parse(QCoreApplication::arguments())) return UsageError(err, ParserProblem(parser));
+    const QStringList positional = parser.positionalArguments();
+    const QStringList commands = CommandHelp::Names();
+    if (!positional.isEmpty() && !commands.contains(positional[0]))
+        return UsageError(err, QStringLiteral("unknown command '%1'").arg(positional[0]));
+    if (parser.isSet("help") || parser.isSet("help-all")) {
+        // The usage line names the tool, not the path it was started by.
+        if (positional.isEmpty())
+            out << parser.helpText().replace(QRegularExpression(QStringLiteral("^Usage: \\S+")),
+                                             QStringLiteral("Usage: kalvetra-cli"));
+        else
+            out << CommandHelp::Text(positional[0], options);
         return CliTool::Done;
     }
     if (parser.isSet("version")) {
@@ -168,28 +147,19 @@ int main(int argc, char* argv[]) {
         return CliTool::Done;
     }
 
-    const QStringList positional = parser.positionalArguments();
-    const QStringList commands{"probe",  "scan",    "ident", "read",    "write", "eeprom", "monitor",
-                               "backup", "restore", "diff",  "journal", "ports", "mqtt"};
-    if (positional.isEmpty() || !commands.contains(positional[0])) {
-        err << (positional.isEmpty() ? QStringLiteral("no command given")
-                                     : "unknown command: " + positional[0])
-            << "\n\n"
-            << kCommands;
+    if (positional.isEmpty()) {
+        // The commands there are, for one who did not know any.
+        err << "kalvetra-cli: no command given\n\n"
+            << CommandHelp::Overview() << "\nTry 'kalvetra-cli --help'." << Qt::endl;
         return CliTool::Usage;
     }
     const QString& command = positional[0];
     const QStringList args = positional.mid(1);
     const QStringList takesArguments{"read", "write", "scan", "backup", "restore", "diff"};
-    if (!args.isEmpty() && !takesArguments.contains(command)) {
-        err << command << " takes no arguments" << Qt::endl;
-        return CliTool::Usage;
-    }
+    if (!args.isEmpty() && !takesArguments.contains(command))
+        return UsageError(err, command + " takes no arguments", command);
     const QString journal = parser.isSet("journal") ? parser.value("journal") : ChangeJournal::DefaultPath();
-    if (journal.isEmpty()) {
-        err << "--journal takes a file name" << Qt::endl;
-        return CliTool::Usage;
-    }
+    if (journal.isEmpty()) return UsageError(err, QStringLiteral("--journal takes a file name"), command);
     // The journal is read from the file alone; no port is opened.
     if (command == "journal") return ListJournal(journal, parser, out, err);
     if (command == "ports") {
@@ -201,18 +171,15 @@ int main(int argc, char* argv[]) {
             out << PortLines(ports);
         return CliTool::Done;
     }
-    if ((command == "backup" || command == "restore" || command == "diff") && args.size() != 1) {
-        err << command << " takes one file name" << Qt::endl;
-        return CliTool::Usage;
-    }
+    if ((command == "backup" || command == "restore" || command == "diff") && args.size() != 1)
+        return UsageError(err, command + " takes one file name", command);
     int scanFirst = 0;
     int scanLast = 126;
     if (command == "scan" && !args.isEmpty() &&
         (args.size() != 2 || !ParseInt(args[0], 0, 126, scanFirst) ||
-         !ParseInt(args[1], scanFirst, 126, scanLast))) {
-        err << "scan takes no range or FIRST LAST with 0 <= FIRST <= LAST <= 126" << Qt::endl;
-        return CliTool::Usage;
-    }
+         !ParseInt(args[1], scanFirst, 126, scanLast)))
+        return UsageError(
+            err, QStringLiteral("scan takes no range or FIRST LAST with 0 <= FIRST <= LAST <= 126"), command);
 
     // The program's stored settings are the defaults.
     const SettingsStore settings;
@@ -240,41 +207,34 @@ int main(int argc, char* argv[]) {
     const QString daText = parser.value("da");
     if ((command == "mqtt" || command == "monitor") && (daText.contains(',') || daText == "all")) {
         stations = StationList::Parse(daText);
-        if (!stations || (stations->all && command == "monitor")) {
-            err << (command == "mqtt"
-                        ? "--da takes an address, addresses such as 1,5,17 (0 to 126, each once) or all"
-                        : "--da takes an address or addresses such as 1,5,17 (0 to 126, each once)")
-                << Qt::endl;
-            return CliTool::Usage;
-        }
+        if (!stations || (stations->all && command == "monitor"))
+            return UsageError(
+                err,
+                command == "mqtt"
+                    ? QStringLiteral("--da takes an address, addresses such as 1,5,17 (0 to 126, "
+                                     "each once) or all")
+                    : QStringLiteral("--da takes an address or addresses such as 1,5,17 (0 to "
+                                     "126, each once)"),
+                command);
         if (!stations->all) da = stations->addresses.front();
     }
     if ((parser.isSet("baud") && !ParseInt(parser.value("baud"), 1, 4000000, baud)) ||
         (parser.isSet("da") && !stations && !ParseInt(parser.value("da"), 0, 127, da)) ||
-        (parser.isSet("sa") && !ParseInt(parser.value("sa"), 0, 126, sa))) {
-        err << "--baud takes a positive rate, --da 0 to 127, --sa 0 to 126" << Qt::endl;
-        return CliTool::Usage;
-    }
+        (parser.isSet("sa") && !ParseInt(parser.value("sa"), 0, 126, sa)))
+        return UsageError(err, QStringLiteral("--baud takes a positive rate, --da 0 to 127, --sa 0 to 126"));
     double interval = 1;
     int count = 0;
     bool ok = true;
     if (parser.isSet("interval")) interval = parser.value("interval").toDouble(&ok);
-    if (!ok || !std::isfinite(interval) || interval < 0 || interval > 86400) {
-        err << "--interval takes seconds from 0 to 86400" << Qt::endl;
-        return CliTool::Usage;
-    }
-    if (parser.isSet("count") && !ParseInt(parser.value("count"), 0, 1000000000, count)) {
-        err << "--count takes a whole number, 0 for endless" << Qt::endl;
-        return CliTool::Usage;
-    }
+    if (!ok || !std::isfinite(interval) || interval < 0 || interval > 86400)
+        return UsageError(err, QStringLiteral("--interval takes seconds from 0 to 86400"), command);
+    if (parser.isSet("count") && !ParseInt(parser.value("count"), 0, 1000000000, count))
+        return UsageError(err, QStringLiteral("--count takes a whole number, 0 for endless"), command);
 
     MqttOptions mqtt;
     if (command == "mqtt") {
         QString problem;
-        if (!MqttOptions::Parse(parser, mqtt, problem)) {
-            err << problem << Qt::endl;
-            return CliTool::Usage;
-        }
+        if (!MqttOptions::Parse(parser, mqtt, problem)) return UsageError(err, problem, command);
         mqtt.journalPath = journal;
         mqtt.stations = stations.value_or(StationList{{da}, false});
     }
@@ -306,6 +266,7 @@ int main(int argc, char* argv[]) {
         prepared = tool.PrepareBackup(args[0]);
     else if (command == "restore" || command == "diff")
         prepared = tool.PrepareRestore(args[0]);
+    if (prepared == CliTool::Usage) err << "Try 'kalvetra-cli " << command << " --help'." << Qt::endl;
     if (prepared != CliTool::Done) return prepared;
 
     if (command == "mqtt" && mqtt.removeDiscovery) {
@@ -342,28 +303,28 @@ int main(int argc, char* argv[]) {
     link.SetSourceAddress(sa);
     link.SetDestAddress(da);
 
+    const bool json = parser.isSet("json");
     int status = CliTool::Usage;
     if (command == "probe")
-        status = tool.Probe();
+        status = tool.Probe(json);
     else if (command == "scan")
-        status = tool.Scan(scanFirst, scanLast, StderrIsTerminal(), parser.isSet("quick"));
+        status = tool.Scan(scanFirst, scanLast, StderrIsTerminal(), parser.isSet("quick"), json);
     else if (command == "ident")
-        status = tool.Ident();
+        status = tool.Ident(json);
     else if (command == "read")
-        status = tool.Read(parser.isSet("json"));
+        status = tool.Read(json);
     else if (command == "write")
         status = tool.Write();
     else if (command == "eeprom")
         status = tool.Eeprom();
     else if (command == "monitor")
-        status = tool.Monitor(interval, count, parser.isSet("json"),
-                              stations ? stations->addresses : std::vector<int>{da});
+        status = tool.Monitor(interval, count, json, stations ? stations->addresses : std::vector<int>{da});
     else if (command == "backup")
         status = tool.Backup();
     else if (command == "restore")
         status = tool.Restore();
     else if (command == "diff")
-        status = tool.Diff();
+        status = tool.Diff(json);
     else if (command == "mqtt")
         status = MqttBridge(link, &channel, mqtt, err).Run();
     channel.ClosePort();

@@ -40,3 +40,13 @@ QStringList ShownReading::Texts(const QLocale& locale) const {
         texts.append(Text(static_cast<Value>(value), locale));
     return texts;
 }
+
+QJsonObject ShownReading::Json() const {
+    QJsonObject values;
+    for (int value = Water; value <= Deviation; ++value) {
+        const auto v = static_cast<Value>(value);
+        values.insert(QLatin1String(kKeys[value]),
+                      Known(v) ? QJsonValue(QLocale::c().toDouble(Text(v, QLocale::c()))) : QJsonValue());
+    }
+    return values;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,10 @@ class ShownReading {
 public:
     enum Value { Water, Outdoor, Demanded, Attenuation, Deviation };
     static constexpr int kValues = 5;
+    // The values' names in every JSON the tools give: the bridge's state and topics, `monitor
+    // --json` and table 16 in `read --json`.
+    static constexpr const char* kKeys[kValues] = {"water", "outdoor", "demanded", "attenuation",
+                                                   "deviation"};
 
     explicit ShownReading(const MeasurementsData& measurements);
 
@@ -25,6 +30,8 @@ public:
     [[nodiscard]] QString Text(Value value, const QLocale& locale = QLocale()) const;
     // The five texts in the order above, as the log's lines list them.
     [[nodiscard]] QStringList Texts(const QLocale& locale = QLocale()) const;
+    // The five by their keys, each the number shown (one decimal), null for one that is none.
+    [[nodiscard]] QJsonObject Json() const;
 
 private:
     float read_[4];

@@ -59,8 +59,11 @@ void AddEntity(QJsonObject& config, const BridgeTopics& topics, const RegulatorF
 }  // namespace
 
 const BridgePayloads::Value BridgePayloads::kValues[5] = {
-    {"water", "Teplota vody", false}, {"outdoor", "Venkovní teplota", false}, {"demanded", "Žádaná", false},
-    {"attenuation", "Útlum", true},   {"deviation", "Odchylka", true},
+    {ShownReading::kKeys[ShownReading::Water], "Teplota vody", false},
+    {ShownReading::kKeys[ShownReading::Outdoor], "Venkovní teplota", false},
+    {ShownReading::kKeys[ShownReading::Demanded], "Žádaná", false},
+    {ShownReading::kKeys[ShownReading::Attenuation], "Útlum", true},
+    {ShownReading::kKeys[ShownReading::Deviation], "Odchylka", true},
 };
 
 BridgeReading BridgePayloads::ReadingOf(const MeasurementsData& m, const QDateTime& time) {

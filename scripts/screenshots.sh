@@ -2,10 +2,21 @@
 # Pictures for newcomers: builds Kalvetra, shows each of its windows against the simulated
 # regulator on a virtual screen with a window manager, and writes PNGs into docs/screenshots/:
 # NAME-100.png on a 1024×768 screen at 100 %, NAME-200.png on a 1920×1080 screen at 200 %.
-# scripts/screenshots.sh [DIR]  writes into DIR instead.
+# scripts/screenshots.sh [--lang en] [DIR]  the windows in English (NAME-en-100.png …), into DIR.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+lang=cs
+if [ "${1:-}" = --lang ]; then
+    lang=$2
+    shift 2
+fi
 out=${1:-$root/docs/screenshots}
+# The menus' mnemonics (file, configuration, help) and the pictures' names in each language.
+case $lang in
+    cs) file=s configuration=k help=n tag="" ;;
+    en) file=f configuration=c help=h tag="en-" ;;
+    *) echo "screenshots.sh: --lang takes cs or en" >&2; exit 2 ;;
+esac
 need=()
 for tool in Xvfb:xvfb openbox:openbox import:imagemagick xdotool:xdotool; do
     command -v "${tool%%:*}" >/dev/null || need+=("${tool#*:}")
@@ -42,7 +53,7 @@ menu() { key "alt+$1"; for ((i = 1; i < $2; i++)); do key Down; done; key Return
 
 session() {
     local screen=$1 scale=$2
-    suffix=$3
+    suffix=$tag$3
     Xvfb "$DISPLAY" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
     pids+=($!)
     sleep 1
@@ -51,11 +62,11 @@ session() {
     sleep 1
     rm -rf "$work/config" "$work/data" "$work/mereni.txt"
     XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data QT_SCALE_FACTOR=$scale \
-        "$root/build/app/kalvetra" --simulator >"$work/kalvetra.log" 2>&1 &
+        "$root/build/app/kalvetra" --simulator --lang "$lang" >"$work/kalvetra.log" 2>&1 &
     local app=$!
     pids+=($app)
     sleep 4
-    # Automatic reading ("aut. čtení", next in the focus chain) starts a log, whose file is asked.
+    # Automatic reading ("aut. čtení", "auto read", next in the focus chain) starts a log, whose file is asked.
     key Tab
     key space
     sleep 2
@@ -63,13 +74,13 @@ session() {
     key Return
     sleep 8
     shoot main 0
-    menu k 1 && shoot port && key Escape
-    menu k 2 && shoot configuration 6 && key Escape
-    menu k 3 && shoot recording && key Escape
-    menu k 4 && shoot traffic 3 && key Escape
-    menu s 4 && shoot trend 2 && key Escape
-    menu n 1 && shoot about && key Escape
-    menu n 2 && shoot ident 3 && key Escape
+    menu $configuration 1 && shoot port && key Escape
+    menu $configuration 2 && shoot configuration 6 && key Escape
+    menu $configuration 3 && shoot recording && key Escape
+    menu $configuration 4 && shoot traffic 3 && key Escape
+    menu $file 4 && shoot trend 2 && key Escape
+    menu $help 1 && shoot about && key Escape
+    menu $help 2 && shoot ident 3 && key Escape
     kill "${pids[@]}" 2>/dev/null || true
     wait 2>/dev/null || true
     pids=()

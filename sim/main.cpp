@@ -30,6 +30,7 @@ Options:
                      acknowledge every write of table TABLE (0 to 19) and keep its old values
   --link PATH        also make PATH a symbolic link to the device (removed on exit)
   --help             show this text
+  --version          show the version
 
 Point the tool at the printed device, e.g. for /dev/pts/7:
   kalvetra-cli --port /dev/pts/7 probe
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
         int n = 0;
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
+            return 0;
+        } else if (arg == "--version" || arg == "-v") {
+            std::cout << "kalvetra-sim " << KALVETRA_VERSION << '\n';
             return 0;
         } else if (arg == "--address") {
             if (!value(v) || !parseInt(v, 0, 126, n)) return usageError("--address needs a number 0 to 126");

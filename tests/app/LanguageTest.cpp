@@ -72,7 +72,8 @@ TEST(ProgramLanguage, englishTranslatesTheWindowsAndQtsDialogsAndFormatsInEnglis
         EXPECT_NE(QCoreApplication::translate("MainWindow", "&Soubor"), czechMenu);
         EXPECT_EQ(QLocale().name(), "en_US") << "a time in a sentence reads as in English";
         EXPECT_EQ(QLocale().toString(1.5, 'f', 1), "1.5");
-        EXPECT_TRUE(ParserReason().startsWith("line 2: no such field in table 0")) << ParserReason().toStdString();
+        EXPECT_TRUE(ParserReason().startsWith("line 2: no such field in table 0"))
+            << ParserReason().toStdString();
     }
     EXPECT_EQ(QCoreApplication::translate("MainWindow", "&Soubor"), czechMenu) << "taken out again";
 }

@@ -23,7 +23,8 @@ class LayoutTest : public ::testing::Test {
 protected:
     LayoutTest() {
         if (qgetenv("KALVETRA_TEST_LANG") == "en")
-            language = std::make_unique<ProgramLanguage>(ProgramLanguage::Language::English, QLocale::system());
+            language =
+                std::make_unique<ProgramLanguage>(ProgramLanguage::Language::English, QLocale::system());
         bus.Start();
         settings = std::make_unique<SettingsStore>(dir.filePath("Velkast.ini"));
         windows = std::make_unique<AppWindows>(*settings, bus, dialogs);

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
@@ -384,6 +387,14 @@ TEST_F(BackupTest, diffSaysWhatDiffersAndExitsByTheResult) {
         run.out,
         QStringLiteral("table 0 WaterAt0: file %1, regulator 41.5\ntable 10 Hour[3]: file %2, regulator 23\n")
             .arg(before0, before10));
+    run = Cli({"diff", file, "--json"});
+    EXPECT_EQ(run.exitCode, 4) << run.err.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(run.out.toUtf8()).array(),
+              (QJsonArray{
+                  QJsonObject{
+                      {"table", 0}, {"field", "WaterAt0"}, {"file", before0.toDouble()}, {"regulator", 41.5}},
+                  QJsonObject{
+                      {"table", 10}, {"field", "Hour[3]"}, {"file", before10.toInt()}, {"regulator", 23}}}));
 
     Put(file, Edited(backup, "WaterAt0=[^\n]*\n", "WaterAt0=x\n"));
     const std::uint64_t requests = bus->requestsSeen();

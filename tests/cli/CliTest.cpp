@@ -2,12 +2,16 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
+#include "BridgePayloads.h"
 #include "CliFixture.h"
 #include "PtyPeer.h"
 #include "ScriptedRegulator.h"
@@ -285,7 +289,7 @@ TEST_F(CliTest, monitorOpensADeviceThatCameBackAgain) {
     for (const QString& line :
          QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
         const QJsonObject object = QJsonDocument::fromJson(line.toUtf8()).object();
-        readings << object.contains("WaterTemp");
+        readings << object.contains("water");
         if (object.contains("error")) errors << object["error"].toString();
     }
     ASSERT_EQ(readings.size(), 14);
@@ -318,19 +322,19 @@ TEST_F(CliTest, monitorReportsEveryFailedReadAndExitsWithOne) {
         if (!json) {
             ASSERT_EQ(out.size(), 1);
             EXPECT_EQ(out[0].split(";  ").size(), 6);
-            EXPECT_TRUE(err[0].contains(QRegularExpression("^\\d{1,2}:\\d\\d:\\d\\d")))
+            EXPECT_TRUE(err[0].contains(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d  no valid answer$")))
                 << err[0].toStdString();
             continue;
         }
         ASSERT_EQ(out.size(), 2) << "one JSON object a line, the failed read included";
         const QRegularExpression iso("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d(Z|[+-]\\d\\d:\\d\\d)$");
         const QJsonObject reading = QJsonDocument::fromJson(out[0].toUtf8()).object();
-        EXPECT_EQ(reading.keys(), (QStringList{"Attenuation", "Deviation", "OutdoorTemp", "SetpointTemp",
-                                               "WaterTemp", "time"}));
-        for (const char* key : {"WaterTemp", "OutdoorTemp", "SetpointTemp", "Attenuation", "Deviation"})
+        EXPECT_EQ(reading.keys(),
+                  (QStringList{"attenuation", "demanded", "deviation", "outdoor", "time", "water"}));
+        for (const char* key : {"water", "outdoor", "demanded", "attenuation", "deviation"})
             EXPECT_TRUE(reading[key].isDouble()) << key;
-        EXPECT_NEAR(reading["Deviation"].toDouble(),
-                    reading["WaterTemp"].toDouble() - reading["SetpointTemp"].toDouble(), 0.051);
+        EXPECT_NEAR(reading["deviation"].toDouble(),
+                    reading["water"].toDouble() - reading["demanded"].toDouble(), 0.051);
         EXPECT_TRUE(iso.match(reading["time"].toString()).hasMatch())
             << reading["time"].toString().toStdString();
         EXPECT_TRUE(QDateTime::fromString(reading["time"].toString(), Qt::ISODate).isValid());
@@ -370,10 +374,10 @@ TEST_F(CliTest, monitorShowsNoDeviationOfAValueThatIsNoNumber) {
         const QString out = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
         if (json) {
             const QJsonObject reading = QJsonDocument::fromJson(out.toUtf8()).object();
-            EXPECT_TRUE(reading["WaterTemp"].isNull());
-            EXPECT_EQ(reading["SetpointTemp"].toDouble(), 40.0);
-            EXPECT_TRUE(reading["Deviation"].isNull());
-            EXPECT_TRUE(reading.contains("Deviation"));
+            EXPECT_TRUE(reading["water"].isNull());
+            EXPECT_EQ(reading["demanded"].toDouble(), 40.0);
+            EXPECT_TRUE(reading["deviation"].isNull());
+            EXPECT_TRUE(reading.contains("deviation"));
         } else {
             const QStringList fields = out.split(";  ");
             ASSERT_EQ(fields.size(), 6) << out.toStdString();
@@ -402,6 +406,149 @@ TEST_F(CliTest, identMonitorAndTrace) {
     const CliRun traced = Cli({"--trace", "read", "0"});
     EXPECT_TRUE(traced.err.contains("| 68 07 07 68 00 00 6C 01 00 08 00 75 16")) << traced.err.toStdString();
     EXPECT_TRUE(traced.err.contains("| 68 0B 0B 68 00 00 08")) << traced.err.toStdString();
+}
+
+// An unknown option or command names the tool and where its help is, as Linux tools do.
+TEST_F(CliTest, anUnknownOptionOrCommandNamesTheToolAndItsHelp) {
+    const struct {
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {{"--bogus"}, "unknown option 'bogus'"},
+        {{"monitor", "--bogus", "--count", "1"}, "unknown option 'bogus'"},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
+        {{"frobnicate", "--help"}, "unknown command 'frobnicate'"},
+        {{"--port"}, "missing value after '--port'"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Cli(c.args, false);
+        EXPECT_EQ(run.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_EQ(run.err, QStringLiteral("kalvetra-cli: %1\nTry 'kalvetra-cli --help'.\n").arg(c.says));
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    // A usage error of a command points at that command's help.
+    const CliRun count = Cli({"--port", "/nonexistent/ttyKALVETRA", "monitor", "--count", "x"}, false);
+    EXPECT_EQ(count.exitCode, 2);
+    EXPECT_TRUE(count.err.endsWith("\nTry 'kalvetra-cli monitor --help'.\n")) << count.err.toStdString();
+}
+
+// Each command's help: its usage, its own options and an example, and nothing of the others'.
+TEST_F(CliTest, eachCommandHasAHelpOfItsOwn) {
+    const struct {
+        const char* command;
+        QStringList options;
+        QStringList notOptions;
+    } cases[] = {
+        {"ports", {"--json"}, {"--interval", "--broker"}},
+        {"probe", {"--json"}, {"--quick"}},
+        {"scan", {"--quick", "--json"}, {"--count"}},
+        {"ident", {"--json"}, {"--since"}},
+        {"read", {"--json"}, {"--count"}},
+        {"write", {"--journal"}, {"--json"}},
+        {"eeprom", {}, {"--json"}},
+        {"monitor", {"--interval", "--count", "--json"}, {"--broker", "--since"}},
+        {"backup", {}, {"--json"}},
+        {"restore", {"--journal"}, {"--json"}},
+        {"diff", {"--json"}, {"--interval"}},
+        {"journal", {"--json", "--since", "--field", "--journal"}, {"--interval"}},
+        {"mqtt", {"--broker", "--prefix", "--allow-write", "--remove-discovery", "--interval"}, {"--count"}},
+    };
+    QSet<QString> texts;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const CliRun run = Cli({c.command, "--help"}, false);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(run.out.startsWith("Usage: kalvetra-cli ")) << run.out.toStdString();
+        EXPECT_TRUE(run.out.section('\n', 0, 0).contains(QStringLiteral(" %1").arg(c.command)));
+        EXPECT_TRUE(run.out.contains(QStringLiteral("\nExample:\n  kalvetra-cli ")));
+        EXPECT_TRUE(run.out.section("\nExample:\n", 1).section('\n', 0, 0).contains(c.command));
+        for (const QString& option : c.options)
+            EXPECT_TRUE(run.out.contains("  " + option + " ")) << option.toStdString();
+        for (const QString& option : c.notOptions)
+            EXPECT_FALSE(run.out.contains(option)) << option.toStdString();
+        EXPECT_EQ(Cli({"--help", c.command}, false).out, run.out)
+            << "the same, the option before the command";
+        texts.insert(run.out);
+    }
+    const CliRun overview = Cli({"--help"}, false);
+    EXPECT_TRUE(overview.out.startsWith("Usage: kalvetra-cli [options] command"))
+        << overview.out.toStdString();
+    EXPECT_FALSE(texts.contains(overview.out));
+    EXPECT_EQ(texts.size(), static_cast<qsizetype>(std::size(cases)));
+}
+
+// monitor's lines are for scripts: the C locale's numbers and a 24-hour time whatever the
+// user's locale.
+TEST_F(CliTest, monitorPrintsTheSameNumbersAndTimeInEveryLocale) {
+    StartSimulator();
+    const QRegularExpression line("^-?\\d+\\.\\d(;  -?\\d+\\.\\d){4};  \\d\\d:\\d\\d:\\d\\d$");
+    for (const char* locale : {"cs_CZ.UTF-8", "en_US.UTF-8", "de_DE.UTF-8", "C"}) {
+        SCOPED_TRACE(locale);
+        const CliRun run = Cli({"monitor", "--interval", "0", "--count", "2"}, true, [locale](QProcess& p) {
+            QProcessEnvironment env = p.processEnvironment();
+            env.insert("LC_ALL", locale);
+            env.insert("LANG", locale);
+            p.setProcessEnvironment(env);
+        });
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 2);
+        for (const QString& text : lines) EXPECT_TRUE(line.match(text).hasMatch()) << text.toStdString();
+    }
+}
+
+// One naming of the live values in every JSON the tools give: monitor's, read's of table 16
+// and the bridge's state.
+TEST_F(CliTest, theLiveValuesGoByOneNameInEveryJson) {
+    StartSimulator();
+    const CliRun monitor = Cli({"monitor", "--count", "1", "--json"});
+    ASSERT_EQ(monitor.exitCode, 0) << monitor.err.toStdString();
+    QStringList monitorKeys = QJsonDocument::fromJson(monitor.out.toUtf8()).object().keys();
+
+    MeasurementsData m{};
+    const QJsonObject state = QJsonDocument::fromJson(BridgePayloads::State(BridgePayloads::ReadingOf(
+                                                          m, QDateTime::currentDateTime())))
+                                  .object();
+    EXPECT_EQ(monitorKeys, state.keys());
+
+    const CliRun read = Cli({"read", "16", "--json"});
+    ASSERT_EQ(read.exitCode, 0) << read.err.toStdString();
+    const QJsonObject live = QJsonDocument::fromJson(read.out.toUtf8()).object()["16"].toObject();
+    EXPECT_EQ(live.keys(),
+              (QStringList{"AuxByte1", "AuxByte2", "attenuation", "demanded", "outdoor", "water"}));
+    for (const QString& key : live.keys()) {
+        EXPECT_TRUE(live[key].isDouble()) << key.toStdString();
+        if (!key.startsWith("Aux")) {
+            EXPECT_TRUE(state.contains(key)) << key.toStdString();
+        }
+    }
+}
+
+// probe, scan and ident in JSON, what answered and what did not.
+TEST_F(CliTest, probeScanAndIdentGiveJson) {
+    StartSimulator({0, 5});
+    const auto json = [this](const QStringList& args, int exitCode) {
+        const CliRun run = Cli(args + QStringList{"--json"});
+        EXPECT_EQ(run.exitCode, exitCode) << args.join(' ').toStdString() << run.err.toStdString();
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(run.out.toUtf8(), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << run.out.toStdString();
+        return document;
+    };
+    EXPECT_EQ(json({"--da", "5", "probe"}, 0).object(), (QJsonObject{{"address", 5}, {"answers", true}}));
+    EXPECT_EQ(json({"--da", "6", "probe"}, 1).object(), (QJsonObject{{"address", 6}, {"answers", false}}));
+    EXPECT_EQ(json({"scan", "0", "9"}, 0).array(), (QJsonArray{0, 5}));
+    EXPECT_EQ(json({"scan", "6", "9"}, 1).array(), QJsonArray());
+    const QJsonObject ident = json({"ident"}, 0).object();
+    EXPECT_EQ(ident.keys(), (QStringList{"address", "type", "version"}));
+    EXPECT_EQ(ident["address"].toInt(), 0);
+    EXPECT_TRUE(ident["type"].toString().contains("ZORVAN")) << ident["type"].toString().toStdString();
+    EXPECT_FALSE(ident["version"].toString().isEmpty());
+
+    bus->setFaults(sim::Faults{.silent = true});
+    const QJsonObject none = json({"ident"}, 1).object();
+    EXPECT_TRUE(none["type"].isNull());
+    EXPECT_TRUE(none["version"].isNull());
 }
 
 TEST_F(CliTest, simulatorOptionBringsItsOwnRegulator) {
@@ -437,7 +584,7 @@ TEST_F(CliTest, monitorReadsSeveralStationsInTurn) {
     const QJsonObject five = QJsonDocument::fromJson(lines[0].toUtf8()).object();
     const QJsonObject nine = QJsonDocument::fromJson(lines[1].toUtf8()).object();
     EXPECT_EQ(five.value("address").toInt(-1), 5);
-    EXPECT_TRUE(five.value("WaterTemp").isDouble());
+    EXPECT_TRUE(five.value("water").isDouble());
     EXPECT_EQ(nine.value("address").toInt(-1), 9);
     EXPECT_EQ(nine.value("error").toString(), "no valid answer");
     EXPECT_TRUE(json.err.startsWith("9;  ")) << json.err.toStdString();

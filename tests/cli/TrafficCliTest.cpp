@@ -13,12 +13,8 @@ QStringList StatsRow(const QString& err, const char* kind) {
     return {};
 }
 
-// count, successes, time-outs, bad answers, resends, refused; the port's failures (the column
-// after the time-outs) are 0 in every run here, the simulator's device staying put.
-QStringList Counts(const QStringList& row) {
-    EXPECT_EQ(row.value(4), "0") << "port failures";
-    return row.mid(1, 3) + row.mid(5, 3);
-}
+// count, successes, time-outs, port failures, bad answers, resends, refused.
+QStringList Counts(const QStringList& row) { return row.mid(1, 7); }
 
 bool Matches(const QString& text, const char* pattern) {
     return QRegularExpression(QString::fromUtf8(pattern), QRegularExpression::MultilineOption)
@@ -43,7 +39,7 @@ TEST_F(CliTest, traceDecodesEachTelegramAndStatsCountTheRead) {
         << err;
     const QStringList row = StatsRow(run.err, "čtení tabulky");
     ASSERT_EQ(row.size(), 11) << err;
-    EXPECT_EQ(Counts(row), (QStringList{"1", "1", "0", "0", "0", "0"})) << err;
+    EXPECT_EQ(Counts(row), (QStringList{"1", "1", "0", "0", "0", "0", "0"})) << err;
     EXPECT_GE(row[10].toInt(), row[9].toInt()) << "maximum below the median";
     EXPECT_TRUE(run.out.startsWith("WaterAt0=")) << "the values still go to stdout";
 }
@@ -57,9 +53,9 @@ TEST_F(CliTest, statsCountARefusedWriteAndTraceNamesTheRefusal) {
     EXPECT_TRUE(
         run.err.contains(QString::fromUtf8("odmítnuto (kód funkce 2) | SD1 DA 0 SA 0 FC 02 odmítnutí")))
         << run.err.toStdString();
-    EXPECT_EQ(Counts(StatsRow(run.err, "čtení tabulky")), (QStringList{"1", "1", "0", "0", "0", "0"}));
+    EXPECT_EQ(Counts(StatsRow(run.err, "čtení tabulky")), (QStringList{"1", "1", "0", "0", "0", "0", "0"}));
     // The refusal, a second read that gets nothing and the link's closing resend.
-    EXPECT_EQ(Counts(StatsRow(run.err, "zápis tabulky")), (QStringList{"1", "0", "0", "0", "1", "1"}))
+    EXPECT_EQ(Counts(StatsRow(run.err, "zápis tabulky")), (QStringList{"1", "0", "0", "0", "0", "1", "1"}))
         << run.err.toStdString();
 }
 
@@ -70,7 +66,7 @@ TEST_F(CliTest, statsWithoutTraceCountTimeOutsOfASilentStation) {
     const CliRun run = Cli({"--stats", "probe"});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_FALSE(run.err.contains("->")) << "no trace asked for";
-    EXPECT_EQ(Counts(StatsRow(run.err, "dotaz na stanici")), (QStringList{"1", "0", "1", "0", "0", "0"}))
+    EXPECT_EQ(Counts(StatsRow(run.err, "dotaz na stanici")), (QStringList{"1", "0", "1", "0", "0", "0", "0"}))
         << run.err.toStdString();
     EXPECT_EQ(StatsRow(run.err, "dotaz na stanici").value(9), QString::fromUtf8("–"))
         << "no answer, no median";
@@ -85,7 +81,7 @@ TEST_F(CliTest, traceShowsBadChecksumAndWrongLengthVerdicts) {
     // A whole answer with a bad sum is read for again without a resend; the second read gets nothing.
     EXPECT_EQ(bad.err.count(QString::fromUtf8("<- chybný kontrolní součet")), 1) << bad.err.toStdString();
     EXPECT_EQ(bad.err.count(QString::fromUtf8("<- bez odpovědi po")), 1) << bad.err.toStdString();
-    EXPECT_EQ(Counts(StatsRow(bad.err, "čtení tabulky")), (QStringList{"1", "0", "0", "1", "1", "0"}));
+    EXPECT_EQ(Counts(StatsRow(bad.err, "čtení tabulky")), (QStringList{"1", "0", "0", "0", "1", "1", "0"}));
 
     faults = {};
     faults.wrongLength = true;
@@ -94,7 +90,8 @@ TEST_F(CliTest, traceShowsBadChecksumAndWrongLengthVerdicts) {
     EXPECT_EQ(shortened.exitCode, 1);
     EXPECT_EQ(shortened.err.count(QString::fromUtf8("<- chybná délka (11 B místo 12 B)")), 2)
         << shortened.err.toStdString();
-    EXPECT_EQ(Counts(StatsRow(shortened.err, "čtení tabulky")), (QStringList{"1", "0", "0", "1", "2", "0"}));
+    EXPECT_EQ(Counts(StatsRow(shortened.err, "čtení tabulky")),
+              (QStringList{"1", "0", "0", "0", "1", "2", "0"}));
 }
 
 }  // namespace

@@ -118,4 +118,13 @@ TEST(SimProgram, helpNamesEveryOptionAndHowToConnect) {
     close(c.err);
 }
 
+TEST(SimProgram, versionIsTheProjects) {
+    Child c = spawnSim({"--version"});
+    ASSERT_GT(c.pid, 0);
+    EXPECT_EQ(readAll(c.out), std::string("kalvetra-sim ") + KALVETRA_VERSION + "\n");
+    EXPECT_EQ(waitExit(c.pid), 0);
+    close(c.out);
+    close(c.err);
+}
+
 }  // namespace
