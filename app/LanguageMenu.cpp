@@ -38,7 +38,7 @@ QMenu* AddLanguageMenu(QMainWindow& window, SettingsStore& settings, Dialogs& di
         group->addAction(action);
         const ProgramLanguage::Language language = choice.language;
         QObject::connect(action, &QAction::triggered, menu, [&settings, &dialogs, language, current] {
-            settings.WriteText(kSection, kKey, ProgramLanguage::Code(language));
+            settings.WriteText(kSection, kKey, LanguageChoice::Code(language));
             if (!settings.Sync()) {
                 dialogs.MessageBox(QStringLiteral("Volbu jazyka nelze uložit do %1.\n"
                                                   "The choice of language cannot be saved in %1.")

@@ -3,28 +3,6 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 
-std::optional<ProgramLanguage::Language> ProgramLanguage::FromCode(const QString& code) {
-    if (code == QLatin1String("cs")) return Language::Czech;
-    if (code == QLatin1String("en")) return Language::English;
-    return std::nullopt;
-}
-
-QString ProgramLanguage::Code(Language language) {
-    return language == Language::Czech ? QStringLiteral("cs") : QStringLiteral("en");
-}
-
-ProgramLanguage::Language ProgramLanguage::ForSystem(const QLocale& system) {
-    const QLocale::Language spoken = system.language();
-    return spoken == QLocale::Czech || spoken == QLocale::Slovak ? Language::Czech : Language::English;
-}
-
-ProgramLanguage::Language ProgramLanguage::Choose(const QString& option, const QString& stored,
-                                                  const QLocale& system) {
-    if (const auto chosen = FromCode(option)) return *chosen;
-    if (const auto kept = FromCode(stored)) return *kept;
-    return ForSystem(system);
-}
-
 QLocale ProgramLanguage::LocaleFor(Language language, const QLocale& system) {
     const QLocale::Language spoken = language == Language::Czech ? QLocale::Czech : QLocale::English;
     if (system.language() == spoken) return system;
@@ -33,7 +11,7 @@ QLocale ProgramLanguage::LocaleFor(Language language, const QLocale& system) {
 }
 
 ProgramLanguage::ProgramLanguage(Language language, const QLocale& system) : language_(language) {
-    const QString code = Code(language);
+    const QString code = LanguageChoice::Code(language);
     // The Czech file translates only the texts whose source is English (the settings-file
     // parser's reasons, which the command-line tool prints as they are).
     if (program_.load(QStringLiteral(":/i18n/kalvetra_%1.qm").arg(code)))

@@ -3,22 +3,16 @@
 #include <QLocale>
 #include <QString>
 #include <QTranslator>
-#include <optional>
+
+#include "LanguageChoice.h"
 
 // The language the windows speak: Czech, their source texts, or English. Installing one loads
 // the program's translation and Qt's own (file, print, colour dialogs, message box buttons) and
 // makes the language's locale the default, so that numbers and times follow it.
 class ProgramLanguage {
 public:
-    enum class Language { Czech, English };
+    using Language = ::Language;
 
-    // "cs" or "en"; nothing for any other text.
-    static std::optional<Language> FromCode(const QString& code);
-    static QString Code(Language language);
-    // Czech and Slovak systems get Czech, every other English.
-    static Language ForSystem(const QLocale& system);
-    // The option given on the command line, else the stored choice, else the system's.
-    static Language Choose(const QString& option, const QString& stored, const QLocale& system);
     // The locale the windows format with: the system's when it speaks the language, else the
     // language's own.
     static QLocale LocaleFor(Language language, const QLocale& system);

@@ -89,7 +89,7 @@ int AnswerWithoutWindows(int argc, char* argv[]) {
         return 2;
     }
     const QString lang = parser.value(QString::fromLatin1(kLang));
-    if (parser.isSet(QString::fromLatin1(kLang)) && !ProgramLanguage::FromCode(lang)) {
+    if (parser.isSet(QString::fromLatin1(kLang)) && !LanguageChoice::FromCode(lang)) {
         std::fprintf(stderr, "kalvetra: --lang takes cs or en, not '%s'\nTry 'kalvetra --help'.\n",
                      qUtf8Printable(lang));
         return 2;
@@ -132,7 +132,7 @@ int main(int argc, char* argv[]) {
         SettingsStore settings;
         // Before any window: each takes its texts when it is made.
         const ProgramLanguage language(
-            ProgramLanguage::Choose(lang, StoredLanguage(settings), QLocale::system()), QLocale::system());
+            LanguageChoice::Choose(lang, StoredLanguage(settings), QLocale::system()), QLocale::system());
         // The simulator outlives the bus thread, and the bus thread every window's job.
         sim::ChannelSimulator simulator;
         BusThread bus;

@@ -1,4 +1,4 @@
-// The windows' language: how it is chosen, what installing it changes, the menu that stores it.
+// The windows' language: what installing it changes, the menu that stores it.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -18,35 +18,6 @@
 namespace {
 
 using Language = ProgramLanguage::Language;
-
-struct ChoiceCase {
-    const char* name;
-    const char* option;
-    const char* stored;
-    const char* system;
-    Language chosen;
-};
-
-class LanguageChoice : public ::testing::TestWithParam<ChoiceCase> {};
-
-TEST_P(LanguageChoice, theOptionThenTheStoredChoiceThenTheSystem) {
-    const ChoiceCase& c = GetParam();
-    EXPECT_EQ(ProgramLanguage::Choose(QString::fromLatin1(c.option), QString::fromLatin1(c.stored),
-                                      QLocale(QString::fromLatin1(c.system))),
-              c.chosen);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Language, LanguageChoice,
-    ::testing::Values(ChoiceCase{"czechSystem", "", "", "cs_CZ", Language::Czech},
-                      ChoiceCase{"slovakSystem", "", "", "sk_SK", Language::Czech},
-                      ChoiceCase{"germanSystem", "", "", "de_DE", Language::English},
-                      ChoiceCase{"cLocale", "", "", "C", Language::English},
-                      ChoiceCase{"storedOverSystem", "", "en", "cs_CZ", Language::English},
-                      ChoiceCase{"optionOverStored", "cs", "en", "de_DE", Language::Czech},
-                      ChoiceCase{"nonsenseStoredIsIgnored", "", "klingon", "sk_SK", Language::Czech},
-                      ChoiceCase{"nonsenseOptionIsIgnored", "xx", "en", "cs_CZ", Language::English}),
-    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(ProgramLanguage, formatsWithTheSystemsLocaleOnlyWhenItSpeaksTheLanguage) {
     EXPECT_EQ(ProgramLanguage::LocaleFor(Language::English, QLocale("en_GB")).name(), "en_GB");
