@@ -52,6 +52,7 @@ struct SettingRow {
     // "%1" stands for the day's key and name.
     const char* bridgeKey = nullptr;
     const char* bridgeName = nullptr;
+    const char* bridgeNameEnglish = nullptr;  // the same for Home Assistant in English
 };
 
 // Every row, the parameter pages' in the order their pages and fields stand, then the week's.

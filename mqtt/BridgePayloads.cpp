@@ -56,14 +56,18 @@ void AddEntity(QJsonObject& config, const BridgeTopics& topics, const RegulatorF
     config.insert("origin", Origin());
 }
 
+QString Named(Language language, const char* czech, const char* english) {
+    return QString::fromUtf8(language == Language::English ? english : czech);
+}
+
 }  // namespace
 
 const BridgePayloads::Value BridgePayloads::kValues[5] = {
-    {ShownReading::kKeys[ShownReading::Water], "Teplota vody", false},
-    {ShownReading::kKeys[ShownReading::Outdoor], "Venkovní teplota", false},
-    {ShownReading::kKeys[ShownReading::Demanded], "Žádaná", false},
-    {ShownReading::kKeys[ShownReading::Attenuation], "Útlum", true},
-    {ShownReading::kKeys[ShownReading::Deviation], "Odchylka", true},
+    {ShownReading::kKeys[ShownReading::Water], "Teplota vody", "Water temperature", false},
+    {ShownReading::kKeys[ShownReading::Outdoor], "Venkovní teplota", "Outdoor temperature", false},
+    {ShownReading::kKeys[ShownReading::Demanded], "Žádaná", "Demanded", false},
+    {ShownReading::kKeys[ShownReading::Attenuation], "Útlum", "Setback", true},
+    {ShownReading::kKeys[ShownReading::Deviation], "Odchylka", "Deviation", true},
 };
 
 BridgeReading BridgePayloads::ReadingOf(const MeasurementsData& m, const QDateTime& time) {
@@ -127,10 +131,10 @@ QJsonObject BridgePayloads::Device(const BridgeTopics& topics, const RegulatorFa
 }
 
 QByteArray BridgePayloads::SensorConfig(const BridgeTopics& topics, const RegulatorFacts& facts,
-                                        const Value& value) {
+                                        const Value& value, Language language) {
     const QString key = QLatin1String(value.key);
     QJsonObject config{
-        {"name", QString::fromUtf8(value.name)},
+        {"name", Named(language, value.name, value.englishName)},
         {"state_topic", topics.Value(key)},
         {"json_attributes_topic", topics.Attributes()},
         {"unit_of_measurement", "°C"},
@@ -144,10 +148,15 @@ QByteArray BridgePayloads::SensorConfig(const BridgeTopics& topics, const Regula
     return Compact(config);
 }
 
-QByteArray BridgePayloads::LinkConfig(const BridgeTopics& topics, const RegulatorFacts& facts) {
+QByteArray BridgePayloads::LinkConfig(const BridgeTopics& topics, const RegulatorFacts& facts,
+                                      Language language) {
     QJsonObject config{
-        {"name", "Spojení"},        {"state_topic", topics.Availability()}, {"payload_on", "online"},
-        {"payload_off", "offline"}, {"device_class", "connectivity"},       {"entity_category", "diagnostic"},
+        {"name", Named(language, "Spojení", "Link")},
+        {"state_topic", topics.Availability()},
+        {"payload_on", "online"},
+        {"payload_off", "offline"},
+        {"device_class", "connectivity"},
+        {"entity_category", "diagnostic"},
     };
     AddEntity(config, topics, facts, QStringLiteral("binary_sensor"), QStringLiteral("link"));
     // The link's state is its availability; one of several stations shows it while the bridge runs,
@@ -160,9 +169,10 @@ QByteArray BridgePayloads::LinkConfig(const BridgeTopics& topics, const Regulato
     return Compact(config);
 }
 
-QByteArray BridgePayloads::RefreshConfig(const BridgeTopics& topics, const RegulatorFacts& facts) {
+QByteArray BridgePayloads::RefreshConfig(const BridgeTopics& topics, const RegulatorFacts& facts,
+                                         Language language) {
     QJsonObject config{
-        {"name", "Načíst hodnoty"},
+        {"name", Named(language, "Načíst hodnoty", "Read values")},
         {"command_topic", topics.Refresh()},
         {"payload_press", "refresh"},
     };
@@ -172,9 +182,9 @@ QByteArray BridgePayloads::RefreshConfig(const BridgeTopics& topics, const Regul
 }
 
 QByteArray BridgePayloads::NumberConfig(const BridgeTopics& topics, const RegulatorFacts& facts,
-                                        const WritableSetting& setting) {
+                                        const WritableSetting& setting, Language language) {
     QJsonObject config{
-        {"name", setting.name},
+        {"name", language == Language::English ? setting.englishName : setting.name},
         {"command_topic", topics.Command(setting.key)},
         {"state_topic", topics.Setting(setting.key)},
         {"min", setting.min},

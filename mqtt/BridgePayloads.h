@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include "LanguageChoice.h"
 #include "RegulatorImage.h"
 
 class BridgeTopics;
@@ -35,7 +36,8 @@ public:
     // difference of two temperatures, which Home Assistant must not convert as a temperature.
     struct Value {
         const char* key;
-        const char* name;
+        const char* name;         // Czech, as the main window's captions
+        const char* englishName;  // for Home Assistant in English
         bool difference;
     };
     static const Value kValues[5];
@@ -56,14 +58,17 @@ public:
     // bridge's prefix (and the address, of one of several stations).
     static QJsonObject Device(const BridgeTopics& topics, const RegulatorFacts& facts);
     // The type, version and address are the sensors' attributes (once the regulator answered).
+    // Each entity is named in the language asked (MqttOptions::language).
     static QByteArray SensorConfig(const BridgeTopics& topics, const RegulatorFacts& facts,
-                                   const Value& value);
+                                   const Value& value, Language language = Language::Czech);
     // The diagnostic binary sensor of the station's link: on while the regulator answers.
-    static QByteArray LinkConfig(const BridgeTopics& topics, const RegulatorFacts& facts);
+    static QByteArray LinkConfig(const BridgeTopics& topics, const RegulatorFacts& facts,
+                                 Language language = Language::Czech);
     // A button that has the live values read at once.
-    static QByteArray RefreshConfig(const BridgeTopics& topics, const RegulatorFacts& facts);
+    static QByteArray RefreshConfig(const BridgeTopics& topics, const RegulatorFacts& facts,
+                                    Language language = Language::Czech);
     static QByteArray NumberConfig(const BridgeTopics& topics, const RegulatorFacts& facts,
-                                   const WritableSetting& setting);
+                                   const WritableSetting& setting, Language language = Language::Czech);
     // A value as read, in the C locale with the digits a float needs.
     static QByteArray SettingText(float value);
     // Whether the regulator's value lies in the range the setting's number entity declares.

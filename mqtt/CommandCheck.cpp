@@ -15,10 +15,14 @@ constexpr int kLongestNumber = 32;
 
 // In topics: the week's keys name the day ("shift_mon_1").
 constexpr const char* kDayKeys[kDayCount] = {"mon", "tue", "wed", "thu", "fri", "sat", "sun"};
+constexpr const char* kEnglishDays[kDayCount] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
+                                                 "Friday", "Saturday", "Sunday"};
 
-WritableSetting Writable(const SettingRow& row, int table, const QString& key, const QString& name) {
+WritableSetting Writable(const SettingRow& row, int table, const QString& key, const QString& name,
+                         const QString& englishName) {
     return {key,
             name,
+            englishName,
             table,
             FindField(static_cast<unsigned>(table), QLatin1String(row.field)),
             row.range.value().low,
@@ -34,15 +38,17 @@ QList<WritableSetting> MakeSettings() {
     for (const SettingRow& row : SettingRows()) {
         if (row.bridgeKey && row.table != kFirstDayTable)
             settings.append(Writable(row, row.table, QString::fromUtf8(row.bridgeKey),
-                                     QString::fromUtf8(row.bridgeName)));
+                                     QString::fromUtf8(row.bridgeName),
+                                     QString::fromUtf8(row.bridgeNameEnglish)));
     }
     for (int day = 0; day < kDayCount; ++day) {
         const int table = kFirstDayTable + day;
         for (const SettingRow& row : SettingRows()) {
             if (!row.bridgeKey || row.table != kFirstDayTable) continue;
-            settings.append(Writable(row, table,
-                                     QString::fromUtf8(row.bridgeKey).arg(QLatin1String(kDayKeys[day])),
-                                     QString::fromUtf8(row.bridgeName).arg(TablePageName(table))));
+            settings.append(
+                Writable(row, table, QString::fromUtf8(row.bridgeKey).arg(QLatin1String(kDayKeys[day])),
+                         QString::fromUtf8(row.bridgeName).arg(TablePageName(table)),
+                         QString::fromUtf8(row.bridgeNameEnglish).arg(QLatin1String(kEnglishDays[day]))));
         }
     }
     return settings;

@@ -9,8 +9,9 @@ struct FieldDesc;
 // One regulator setting the bridge offers for writing, with the range it accepts: the rows of the
 // table of settings that name a key for the bridge.
 struct WritableSetting {
-    QString key;   // in topics and ids: water_at_0, water_at_20, shift_mon_1 ... shift_sun_4
-    QString name;  // the entity's name on a dashboard, in the program's Czech
+    QString key;          // in topics and ids: water_at_0, water_at_20, shift_mon_1 ... shift_sun_4
+    QString name;         // the entity's name on a dashboard, in the program's Czech
+    QString englishName;  // the same in English
     int table;
     const FieldDesc* field;
     double min;

@@ -270,17 +270,18 @@ void MqttBridge::AnnounceStation(Station& station) {
         client_->Publish(topics.Attributes(), BridgePayloads::Attributes(station.facts), true);
     for (const BridgePayloads::Value& value : BridgePayloads::kValues)
         client_->Publish(topics.Config(QStringLiteral("sensor"), QLatin1String(value.key)),
-                         BridgePayloads::SensorConfig(topics, station.facts, value), true);
+                         BridgePayloads::SensorConfig(topics, station.facts, value, options_.language), true);
     client_->Publish(topics.Config(QStringLiteral("binary_sensor"), QStringLiteral("link")),
-                     BridgePayloads::LinkConfig(topics, station.facts), true);
+                     BridgePayloads::LinkConfig(topics, station.facts, options_.language), true);
     client_->Publish(topics.Config(QStringLiteral("button"), QStringLiteral("refresh")),
-                     BridgePayloads::RefreshConfig(topics, station.facts), true);
+                     BridgePayloads::RefreshConfig(topics, station.facts, options_.language), true);
     // Without writing, numbers a run with it announced are taken back.
     for (const WritableSetting& setting : CommandCheck::Settings())
-        client_->Publish(
-            topics.Config(QStringLiteral("number"), setting.key),
-            options_.allowWrite ? BridgePayloads::NumberConfig(topics, station.facts, setting) : QByteArray(),
-            true);
+        client_->Publish(topics.Config(QStringLiteral("number"), setting.key),
+                         options_.allowWrite
+                             ? BridgePayloads::NumberConfig(topics, station.facts, setting, options_.language)
+                             : QByteArray(),
+                         true);
     if (station.online.has_value())
         client_->Publish(topics.Availability(),
                          *station.online ? QByteArrayLiteral("online") : QByteArrayLiteral("offline"), true);

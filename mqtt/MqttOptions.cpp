@@ -32,6 +32,10 @@ QList<QCommandLineOption> MqttOptions::CommandLineOptions() {
         {"tls-cert", "mqtt: the client certificate shown to the broker over TLS (with --tls-key).", "FILE"},
         {"tls-key", "mqtt: the client certificate's private key (with --tls-cert).", "FILE"},
         {"allow-write", "mqtt: take commands that write the heating curve and the week's shifts."},
+        {"lang",
+         "mqtt: the language of the names Home Assistant shows, cs or en. Default: the system's "
+         "(Czech for Czech and Slovak, else English).",
+         "cs|en"},
         {"remove-discovery", "mqtt: clear the bridge's discovery configs and retained topics, then exit."},
     };
 }
@@ -129,6 +133,12 @@ bool MqttOptions::ReadPasswordFile(const QString& path, QString& password, QStri
 }
 
 bool MqttOptions::Parse(const QCommandLineParser& parser, MqttOptions& o, QString& error) {
+    const QString lang = parser.value("lang");
+    if (parser.isSet("lang") && !LanguageChoice::FromCode(lang)) {
+        error = QStringLiteral("--lang takes cs or en, not '%1'").arg(lang);
+        return false;
+    }
+    o.language = LanguageChoice::Choose(lang, QString(), QLocale::system());
     o.removeDiscovery = parser.isSet("remove-discovery");
     o.allowWrite = parser.isSet("allow-write");
     if (o.removeDiscovery && o.allowWrite) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include "LanguageChoice.h"
 #include "StationList.h"
 
 class QCommandLineParser;
@@ -29,6 +30,8 @@ struct MqttOptions {
     bool allowWrite = false;
     bool removeDiscovery = false;
     QString journalPath;  // the change journal; empty: its default place
+    // The entities' names Home Assistant shows: --lang, else the system's language.
+    Language language = Language::Czech;
     // The stations polled in turn, as --da names them (the tool's option, set by the tool).
     StationList stations{{0}, false};
 

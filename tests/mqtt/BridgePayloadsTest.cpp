@@ -100,6 +100,45 @@ TEST(BridgePayloadsTest, numberConfigCarriesTheSettingsRangeAndItsTopics) {
     EXPECT_EQ(c.value("device").toObject().value("identifiers").toArray(), QJsonArray{"kalvetra"});
 }
 
+// Home Assistant shows the names in the language asked; Czech, as the windows, unless English.
+TEST(BridgePayloadsTest, entitiesAreNamedInTheLanguageAsked) {
+    const BridgeTopics topics(QStringLiteral("kalvetra"), QStringLiteral("homeassistant"));
+    const RegulatorFacts facts{QStringLiteral("ZORVAN VEDU"), QStringLiteral("Verze 2.14"), 0};
+    const auto name = [](const QByteArray& config) { return Parse(config).value("name").toString(); };
+    const WritableSetting* shift = CommandCheck::Find(QStringLiteral("shift_wed_2"));
+    const WritableSetting* curve = CommandCheck::Find(QStringLiteral("water_at_20"));
+    ASSERT_NE(shift, nullptr);
+    ASSERT_NE(curve, nullptr);
+    const BridgePayloads::Value& outdoor = BridgePayloads::kValues[1];
+    const BridgePayloads::Value& deviation = BridgePayloads::kValues[4];
+
+    EXPECT_EQ(name(BridgePayloads::SensorConfig(topics, facts, outdoor)),
+              QString::fromUtf8("Venkovní teplota"));
+    EXPECT_EQ(name(BridgePayloads::LinkConfig(topics, facts)), QString::fromUtf8("Spojení"));
+    EXPECT_EQ(name(BridgePayloads::NumberConfig(topics, facts, *shift)),
+              QString::fromUtf8("Posuv Středa úroveň 2"));
+
+    const Language en = Language::English;
+    EXPECT_EQ(name(BridgePayloads::SensorConfig(topics, facts, outdoor, en)), "Outdoor temperature");
+    EXPECT_EQ(name(BridgePayloads::SensorConfig(topics, facts, deviation, en)), "Deviation");
+    EXPECT_EQ(name(BridgePayloads::LinkConfig(topics, facts, en)), "Link");
+    EXPECT_EQ(name(BridgePayloads::RefreshConfig(topics, facts, en)), "Read values");
+    EXPECT_EQ(name(BridgePayloads::NumberConfig(topics, facts, *shift, en)), "Shift Wednesday level 2");
+    EXPECT_EQ(name(BridgePayloads::NumberConfig(topics, facts, *curve, en)),
+              QString::fromUtf8("Water temperature at 20 °C outdoors"));
+    // Ids and topics do not change with the language: the entities stay the same ones.
+    EXPECT_EQ(Parse(BridgePayloads::NumberConfig(topics, facts, *shift, en)).value("unique_id"),
+              Parse(BridgePayloads::NumberConfig(topics, facts, *shift)).value("unique_id"));
+
+    static const QString czechLetters = QString::fromUtf8("áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ");
+    for (const WritableSetting& setting : CommandCheck::Settings()) {
+        SCOPED_TRACE(setting.key.toStdString());
+        ASSERT_FALSE(setting.englishName.isEmpty());
+        for (QChar c : setting.englishName)
+            EXPECT_FALSE(czechLetters.contains(c)) << setting.englishName.toStdString();
+    }
+}
+
 TEST(BridgePayloadsTest, aSettingsStateGivesTheFloatBackWithoutNoise) {
     EXPECT_EQ(BridgePayloads::SettingText(55.5f), "55.5");
     EXPECT_EQ(BridgePayloads::SettingText(0.1f), "0.1");

@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "MqttOptions.h"
 
@@ -93,12 +94,23 @@ TEST(MqttOptionsTest, defaultsAndUsageErrors) {
         {{"--broker", "h", "--tls-ca", "/nonexistent/ca.pem"}, "--tls-ca"},
         {{"--broker", "h", "--remove-discovery", "--allow-write"}, "--remove-discovery"},
         {{"--broker", "h", "--client-id", ""}, "--client-id"},
+        {{"--broker", "h", "--lang", "de"}, "--lang"},
     };
     for (const auto& e : errors) {
         MqttOptions options;
         QString why;
         EXPECT_FALSE(Parse(e.args, options, why)) << e.args.join(' ').toStdString();
         EXPECT_TRUE(why.contains(QLatin1String(e.says))) << why.toStdString();
+    }
+}
+
+TEST(MqttOptionsTest, langNamesTheEntitiesLanguage) {
+    for (const auto& [code, language] :
+         {std::pair{"cs", Language::Czech}, std::pair{"en", Language::English}}) {
+        MqttOptions o;
+        QString error;
+        ASSERT_TRUE(Parse({"--broker", "h", "--lang", code}, o, error)) << error.toStdString();
+        EXPECT_EQ(o.language, language) << code;
     }
 }
 
