@@ -145,7 +145,7 @@ const Command kCommands[] = {
      "With --da 1,5,17 (or --da all: the stations a quick search finds, searched again every\n"
      "hour) the stations are read in turn, each a device of its own under <prefix>/<address>.",
      {"broker", "prefix", "discovery-prefix", "client-id", "username", "password-file", "tls-ca", "tls-cert",
-      "tls-key", "allow-write", "remove-discovery", "interval", "journal"},
+      "tls-key", "allow-write", "remove-discovery", "interval", "lang", "journal"},
      true,
      "kalvetra-cli --port /dev/ttyUSB0 --da 1,2 mqtt --broker mqtts://broker.home.lan --prefix kotelna"},
 };
