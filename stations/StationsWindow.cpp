@@ -1,6 +1,7 @@
 #include "StationsWindow.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -78,6 +80,14 @@ StationsWindow::StationsWindow(BusThread& bus, QWidget* parent) : QDialog(parent
     connect(tl_zavrit, &QPushButton::clicked, this, &QDialog::close);
     // A double click and Enter both activate the row.
     connect(str_stanice, &QTableWidget::cellActivated, this, [this](int row, int) { Choose(row); });
+    // Every column in view as it opens (the link's longest state under its heading), within the
+    // screen it opens on.
+    const QFontMetrics metrics(str_stanice->font());
+    int columns =
+        metrics.horizontalAdvance(tr("port nedostupný")) + 2 * metrics.horizontalAdvance(QLatin1Char('M'));
+    for (int c = 0; c < Columns; ++c) columns += str_stanice->horizontalHeader()->sectionSizeHint(c);
+    const QMargins margins = layout->contentsMargins();
+    resize(columns + 2 * str_stanice->frameWidth() + margins.left() + margins.right(), 360);
     tick_.setInterval(kTickMs);
     connect(&tick_, &QTimer::timeout, this, &StationsWindow::PollDue);
     SetStations({});
@@ -144,7 +154,10 @@ int StationsWindow::RowOf(int address) const {
 }
 
 void StationsWindow::showEvent(QShowEvent* event) {
-    KeepOnScreen(this);
+    if (!event->spontaneous()) {
+        OpenOnScreen(this, !shownBefore_);
+        shownBefore_ = true;
+    }
     QDialog::showEvent(event);
     tick_.start();
     PollDue();

@@ -72,6 +72,7 @@ private:
     QTimer tick_;
     QList<int> stations_;
     std::unique_ptr<StationSchedule> schedule_;
+    bool shownBefore_ = false;
     int job_ = 0;                                 // the read under way
     StationSchedule::Clock::time_point asked_{};  // when it was asked
 };

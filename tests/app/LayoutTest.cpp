@@ -118,8 +118,16 @@ TEST_F(LayoutTest, recordingDialog) { Check(windows->recording()); }
 TEST_F(LayoutTest, configurationWindow) { Check(windows->configuration()); }
 
 TEST_F(LayoutTest, stationsWindow) {
-    windows->stations().SetStations({1, 5, 17, 126});
-    Check(windows->stations());
+    StationsWindow& stations = windows->stations();
+    stations.SetStations({1, 5, 17, 126});
+    // Every column in view as it opens.
+    stations.show();
+    QApplication::processEvents();
+    const QTableWidget* table = stations.findChild<QTableWidget*>(QStringLiteral("str_stanice"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
+    stations.hide();
+    Check(stations);
 }
 
 // Every column of the statistics in view, at the size the window opens.
