@@ -78,6 +78,7 @@ session() {
     menu $configuration 2 && shoot configuration 6 && key Escape
     menu $configuration 3 && shoot recording && key Escape
     menu $configuration 4 && shoot traffic 3 && key Escape
+    menu $configuration 5 && shoot stations 4 && key Escape
     menu $file 4 && shoot trend 2 && key Escape
     menu $help 1 && shoot about && key Escape
     menu $help 2 && shoot ident 3 && key Escape
