@@ -2,12 +2,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTranslator>
 
 #include "DeviceFacts.h"
+#include "MarkingTranslator.h"
 #include "PortError.h"
 #include "PtyPeer.h"
 #include "QtPrinters.h"
@@ -94,18 +93,6 @@ TEST(OpenFailureReason, withNoPathTheDeviceIsLeftUnnamed) {
         EXPECT_EQ(OpenFailureReason(c.error, {}, {}, c.facts), c.reason);
     }
 }
-
-// A translator that marks each text with its context, to show which texts go through it.
-class MarkingTranslator : public QTranslator {
-public:
-    MarkingTranslator() { QCoreApplication::installTranslator(this); }
-    ~MarkingTranslator() override { QCoreApplication::removeTranslator(this); }
-    [[nodiscard]] bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char* /*disambiguation*/,
-                      int /*n*/) const override {
-        return QStringLiteral("[%1] %2").arg(QLatin1String(context), QString::fromUtf8(source));
-    }
-};
 
 // The window shows the open failure in the program's language: the sentence and its reason are
 // each translated whole.

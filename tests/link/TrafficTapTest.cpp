@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QTranslator>
 
 #include "FakeDialogs.h"
 #include "Link.h"
 #include "LinkStatistics.h"
+#include "MarkingTranslator.h"
 #include "ScriptedLine.h"
 #include "TestFrames.h"
 #include "TrafficTap.h"
@@ -318,18 +317,6 @@ TEST(LinkStatistics, countsPerKindWithMedianAndMaximumAndResets) {
     EXPECT_EQ(stats.Of(TransactionKind::ReadTable).count, 0);
     EXPECT_TRUE(stats.Rows().isEmpty());
 }
-
-// A translator that marks each text with its context, to tell the shown texts from the sources.
-class MarkingTranslator : public QTranslator {
-public:
-    MarkingTranslator() { QCoreApplication::installTranslator(this); }
-    ~MarkingTranslator() override { QCoreApplication::removeTranslator(this); }
-    [[nodiscard]] bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char* /*disambiguation*/,
-                      int /*n*/) const override {
-        return QStringLiteral("[%1] %2").arg(QLatin1String(context), QString::fromUtf8(source));
-    }
-};
 
 // The window shows the names in the program's language; the command line's report keeps the
 // Czech source though a translator is installed.

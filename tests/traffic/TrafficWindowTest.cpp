@@ -8,11 +8,11 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTranslator>
 
 #include "FakeDialogs.h"
 #include "FileSizeLimit.h"
 #include "LineBus.h"
+#include "MarkingTranslator.h"
 #include "ScriptedLine.h"
 #include "TestFrames.h"
 #include "TrafficWindow.h"
@@ -202,18 +202,6 @@ TEST_F(TrafficWindowTest, keepsTheLastHundredThousandLinesAndFollowsTheEndUnless
     EXPECT_EQ(shown.size(), TrafficWindow::kMaxLines / 2);
     EXPECT_EQ(shown.first(), "line 7");
 }
-
-// A translator that marks each text with its context, to tell the shown texts from the sources.
-class MarkingTranslator : public QTranslator {
-public:
-    MarkingTranslator() { QCoreApplication::installTranslator(this); }
-    ~MarkingTranslator() override { QCoreApplication::removeTranslator(this); }
-    [[nodiscard]] bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char* /*disambiguation*/,
-                      int /*n*/) const override {
-        return QStringLiteral("[%1] %2").arg(QLatin1String(context), QString::fromUtf8(source));
-    }
-};
 
 // The window's own texts and the statistics' names speak the program's language; the decoded
 // telegram lines stay Czech, in the window and in the saved file alike.

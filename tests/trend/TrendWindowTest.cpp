@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTranslator>
 #include <QWheelEvent>
 #include <cmath>
 #include <ctime>
@@ -18,6 +17,7 @@
 #include "FakeDialogs.h"
 #include "FileSizeLimit.h"
 #include "LineBus.h"
+#include "MarkingTranslator.h"
 #include "PdfFiles.h"
 #include "QtPrinters.h"
 #include "ScriptedLine.h"
@@ -299,19 +299,6 @@ TEST_F(TrendWindowTest, csvHoldsTheVisibleReadingsAndReadsBack) {
     }
 }
 
-// The picture is the plot as shown, with the legend the check boxes give on screen.
-// A translator that marks each text with its context, to tell the shown texts from the sources.
-class MarkingTranslator : public QTranslator {
-public:
-    MarkingTranslator() { QCoreApplication::installTranslator(this); }
-    ~MarkingTranslator() override { QCoreApplication::removeTranslator(this); }
-    [[nodiscard]] bool isEmpty() const override { return false; }
-    QString translate(const char* context, const char* source, const char* /*disambiguation*/,
-                      int /*n*/) const override {
-        return QStringLiteral("[%1] %2").arg(QLatin1String(context), QString::fromUtf8(source));
-    }
-};
-
 // The window speaks the program's language; the CSV file's header stays as it is.
 TEST(TrendWindowLanguage, theWindowIsTranslatedAndTheCsvKeepsItsCzechHeader) {
     const MarkingTranslator marking;
@@ -340,6 +327,7 @@ TEST(TrendWindowLanguage, theWindowIsTranslatedAndTheCsvKeepsItsCzechHeader) {
     Settle(lineBus.bus);
 }
 
+// The picture is the plot as shown, with the legend the check boxes give on screen.
 TEST_F(TrendWindowTest, pngIsThePlotAsShownWithItsLegend) {
     Fill(600);
     const QString path = dir.filePath("prubeh.png");
