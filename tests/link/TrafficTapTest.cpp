@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "FakeDialogs.h"
 #include "Link.h"
 #include "LinkStatistics.h"
