@@ -43,8 +43,8 @@ AboutBox::AboutBox(const VersionStrings& versions, QWidget* parent)
     QLabel* label4 = MakeLabel(pa_info, "Label4", tr("Minimální systémové požadavky"));
     // What this build needs: the system it was built for and the Qt it runs on, the memory of a
     // desktop that runs Qt 6, and the screen its windows are made to fit.
-    QLabel* label2 = MakeLabel(pa_info, "Label2", BuiltForSystemText());
-    QLabel* label3 = MakeLabel(pa_info, "Label3", BuiltWithQtText());
+    QLabel* label2 = MakeLabel(pa_info, "Label2", BuiltForCpuText());
+    QLabel* label3 = MakeLabel(pa_info, "Label3", BuiltForSystemText());
     QLabel* label7 = MakeLabel(pa_info, "Label7", tr("-3 MB volného místa na pevném disku"));
     QLabel* label8 = MakeLabel(pa_info, "Label8", tr("-Systémová paměť 1 GB (2 GB doporučeno)"));
     QLabel* label9 = MakeLabel(pa_info, "Label9", tr("-Rozlišení 1024 × 768 nebo vyšší"));

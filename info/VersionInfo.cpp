@@ -44,12 +44,11 @@ QString LookupVersionString(const VersionStrings& strings, const QString& table,
     return found->value(key);
 }
 
-QString BuiltForSystemText() {
-    return QCoreApplication::translate("VersionInfo", "-%1, procesor %2")
-        .arg(QStringLiteral(KALVETRA_BUILT_FOR_SYSTEM), QStringLiteral(KALVETRA_BUILT_FOR_CPU));
+QString BuiltForCpuText() {
+    return QCoreApplication::translate("VersionInfo", "-CPU %1").arg(QStringLiteral(KALVETRA_BUILT_FOR_CPU));
 }
 
-QString BuiltWithQtText() {
-    return QCoreApplication::translate("VersionInfo", "-Qt %1 nebo novější Qt 6")
-        .arg(QStringLiteral(QT_VERSION_STR));
+QString BuiltForSystemText() {
+    return QCoreApplication::translate("VersionInfo", "-%1, Qt %2 nebo novější Qt 6")
+        .arg(QStringLiteral(KALVETRA_BUILT_FOR_SYSTEM), QStringLiteral(QT_VERSION_STR));
 }

@@ -18,7 +18,7 @@ QString LookupVersionString(const VersionStrings& strings, const QString& table,
 QString ProgramAuthorNotice();
 QString ShownAuthorNotice();
 
-// What this build needs, as the About box lists it: the system and processor it was built for,
-// and the Qt it was built with (or a later Qt 6).
+// What this build needs, as the About box lists it: the processor it was built for ("-CPU
+// x86_64"), the system and the Qt it was built with, or a later Qt 6.
+QString BuiltForCpuText();
 QString BuiltForSystemText();
-QString BuiltWithQtText();

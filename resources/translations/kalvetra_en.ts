@@ -1738,12 +1738,12 @@ Discard them and close the window?</translation>
         <translation>© 2026 OSTREL v.o.s. All rights reserved.</translation>
     </message>
     <message>
-        <source>-%1, procesor %2</source>
-        <translation>-%1, processor %2</translation>
+        <source>-CPU %1</source>
+        <translation>-CPU %1</translation>
     </message>
     <message>
-        <source>-Qt %1 nebo novější Qt 6</source>
-        <translation>-Qt %1 or a later Qt 6</translation>
+        <source>-%1, Qt %2 nebo novější Qt 6</source>
+        <translation>-%1, Qt %2 or a later Qt 6</translation>
     </message>
 </context>
 <context>

@@ -407,11 +407,11 @@ TEST(AboutBox, showsTheProgramsFileVersionFromTheCompiledInTable) {
 // The requirements are this build's: the system and processor it was made for, the Qt under it.
 TEST(AboutBox, listsWhatThisBuildNeeds) {
     AboutBox box;
-    const QString system = box.findChild<QLabel*>(QStringLiteral("Label2"))->text();
+    const QString cpu = box.findChild<QLabel*>(QStringLiteral("Label2"))->text();
+    EXPECT_EQ(cpu, QStringLiteral("-CPU ") + QSysInfo::buildCpuArchitecture());
+    const QString system = box.findChild<QLabel*>(QStringLiteral("Label3"))->text();
     EXPECT_TRUE(system.contains(QSysInfo::kernelType(), Qt::CaseInsensitive)) << system.toStdString();
-    EXPECT_TRUE(system.contains(QSysInfo::buildCpuArchitecture())) << system.toStdString();
-    const QString qt = box.findChild<QLabel*>(QStringLiteral("Label3"))->text();
-    EXPECT_TRUE(qt.startsWith(QStringLiteral("-Qt %1.").arg(QT_VERSION_MAJOR))) << qt.toStdString();
+    EXPECT_TRUE(system.contains(QStringLiteral(", Qt %1.").arg(QT_VERSION_MAJOR))) << system.toStdString();
     for (const QLabel* label : box.findChildren<QLabel*>()) {
         EXPECT_FALSE(label->text().contains(QStringLiteral("Windows 9"))) << label->text().toStdString();
         EXPECT_FALSE(label->text().contains(QStringLiteral("Pentium"))) << label->text().toStdString();
