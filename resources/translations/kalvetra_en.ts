@@ -1385,7 +1385,7 @@ Discard them and close the window?</translation>
     </message>
     <message>
         <source>Útlum</source>
-        <translation>Attenuation</translation>
+        <translation>Setback</translation>
     </message>
     <message>
         <source>Odchylka</source>
