@@ -45,8 +45,7 @@ int Index(const FieldDesc& field, const RegulatorImage& image) {
 }  // namespace
 
 QString DayCaption(int day) {
-    return day >= 0 && day < kDayCount ? SettingText(TablePageName(kFirstDayTable + day).toUtf8().constData())
-                                       : QString();
+    return day >= 0 && day < kDayCount ? ShownTablePageName(kFirstDayTable + day) : QString();
 }
 
 ShownField ShowField(int table, const FieldDesc& field, const RegulatorImage& image) {

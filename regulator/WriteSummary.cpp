@@ -26,7 +26,7 @@ QString WrittenPartName(int table) {
         case kAddressTable:
             return QCoreApplication::translate("WriteSummary", "Adresa regulátoru");
         default:
-            return SettingText(TablePageName(table).toUtf8().constData());
+            return ShownTablePageName(table);
     }
 }
 

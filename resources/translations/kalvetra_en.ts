@@ -1508,7 +1508,7 @@ Discard them and close the window?</translation>
     </message>
     <message>
         <source>Čas</source>
-        <translation>Time</translation>
+        <translation>Clock</translation>
     </message>
     <message>
         <source>Aktuální naměřená teplota</source>
