@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "AppWindows.h"
 #include "BusWait.h"
@@ -294,20 +296,31 @@ TEST_F(StartupTest, portAndConfigurationWindowsPausePollingAboutDoesNot) {
     EXPECT_EQ(dialogs.modalShown, 4);
 }
 
+// The program's windows over one bus thread to simulated stations on a pseudo-terminal.
+class StartupOverSimulator : public ::testing::Test {
+protected:
+    void Start(std::vector<int> addresses) {
+        sim::Options options;
+        options.addresses = std::move(addresses);
+        std::string problem;
+        ASSERT_TRUE(simulated.StartFor(bus, options, &problem)) << problem;
+        windowsOwned = std::make_unique<AppWindows>(settings, bus, dialogs);
+    }
+
+    SimulatedLine simulated;
+    BusThread bus;
+    QTemporaryDir dir;
+    SettingsStore settings{dir.filePath("Velkast.ini")};
+    FakeDialogs dialogs;
+    std::unique_ptr<AppWindows> windowsOwned;
+};
+
 // The windows share one bus thread, whose jobs run in the order asked: the address chosen in the
 // port window is the link's for the identification asked next, and only the station there (the
 // simulated regulator on a pseudo-terminal) can answer it.
-TEST(StartupOverSimulator, theIdentificationAfterThePortWindowReadsTheStationChosenThere) {
-    sim::Options options;
-    options.addresses = {5};
-    SimulatedLine simulated;
-    BusThread bus;
-    std::string problem;
-    ASSERT_TRUE(simulated.StartFor(bus, options, &problem)) << problem;
-    QTemporaryDir dir;
-    SettingsStore settings(dir.filePath("Velkast.ini"));
-    FakeDialogs dialogs;
-    AppWindows windows(settings, bus, dialogs);
+TEST_F(StartupOverSimulator, theIdentificationAfterThePortWindowReadsTheStationChosenThere) {
+    ASSERT_NO_FATAL_FAILURE(Start({5}));
+    AppWindows& windows = *windowsOwned;
 
     dialogs.onModal = [](QDialog& dialog) {
         auto* da = dialog.findChild<QComboBox*>("cb_da");
@@ -332,17 +345,9 @@ TEST(StartupOverSimulator, theIdentificationAfterThePortWindowReadsTheStationCho
 
 // The overview lists what the port window's search found; a station chosen in it is the device
 // address for the main window's next reading and for the identification, and is stored.
-TEST(StartupOverSimulator, theStationsOverviewListsTheSearchAndItsChoiceIsTheDeviceAddress) {
-    sim::Options options;
-    options.addresses = {3, 9};
-    SimulatedLine simulated;
-    BusThread bus;
-    std::string problem;
-    ASSERT_TRUE(simulated.StartFor(bus, options, &problem)) << problem;
-    QTemporaryDir dir;
-    SettingsStore settings(dir.filePath("Velkast.ini"));
-    FakeDialogs dialogs;
-    AppWindows windows(settings, bus, dialogs);
+TEST_F(StartupOverSimulator, theStationsOverviewListsTheSearchAndItsChoiceIsTheDeviceAddress) {
+    ASSERT_NO_FATAL_FAILURE(Start({3, 9}));
+    AppWindows& windows = *windowsOwned;
 
     dialogs.onModal = [&](QDialog& dialog) {
         dialog.findChild<QCheckBox*>("check_rychle")->setChecked(true);
