@@ -49,6 +49,9 @@ constexpr SettingRange kHeaterDrop{-20, 0};
 constexpr SettingRange kHeaterRise{0, 20};
 constexpr SettingRange kSensorRange{-999, 9999};
 constexpr SettingRange kPidTime{0.01, 9999};
+// The clock's and the week's times, as a day has them; the year its last two digits.
+constexpr SettingRange kHours{0, 23};
+constexpr SettingRange kMinutes{0, 59};
 
 // clang-format off
 // A row a setting, each kept on its lines.
@@ -104,16 +107,17 @@ constexpr SettingRow kRows[] = {
      .unit = "°C", .initial = "50", .range = kSensorRange},
 
     {.table = 15, .field = "Hour", .page = kClockPage, .control = "ed_realhod",
-     .label = QT_TRANSLATE_NOOP("SettingsTable", "Hodiny"), .initial = "0"},
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Hodiny"), .initial = "0", .range = kHours},
     {.table = 15, .field = "Minute", .page = kClockPage, .control = "ed_realmin",
-     .label = QT_TRANSLATE_NOOP("SettingsTable", "Minuty"), .initial = "0"},
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Minuty"), .initial = "0", .range = kMinutes},
     {.table = 15, .field = "Day", .page = kClockPage, .control = "ed_den",
-     .label = QT_TRANSLATE_NOOP("SettingsTable", "Den"), .initial = "1"},
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Den"), .initial = "1", .range = SettingRange{1, 31}},
     {.table = 15, .field = "Month", .page = kClockPage, .control = "cb_mesic",
      .label = QT_TRANSLATE_NOOP("SettingsTable", "Měsíc"),
      .kind = K::ChoiceFromOne, .choices = kMonths, .initial = "Leden"},
     {.table = 15, .field = "Year", .page = kClockPage, .control = "ed_rok",
-     .label = QT_TRANSLATE_NOOP("SettingsTable", "Rok (poslední dvojčíslí)"), .initial = "02"},
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Rok (poslední dvojčíslí)"), .initial = "02",
+     .range = SettingRange{0, 99}},
     {.table = 15, .field = "Weekday", .page = kClockPage, .control = "cb_denty",
      .label = QT_TRANSLATE_NOOP("SettingsTable", "Den v týdnu"),
      .kind = K::ChoiceFromOne, .choices = kWeekdays, .initial = "Pondělí"},
@@ -181,21 +185,21 @@ constexpr SettingRow kRows[] = {
      .unit = "°C", .range = kShift, .bridgeKey = "shift_%1_4", .bridgeName = "Posuv %1 úroveň 4",
      .bridgeNameEnglish = "Shift %1 level 4"},
     {.table = 8, .field = "Hour[0]", .page = kWeekPage,
-     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 1: Hodina posuvu")},
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 1: Hodina posuvu"), .range = kHours},
     {.table = 8, .field = "Hour[1]", .page = kWeekPage,
-     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 2: Hodina posuvu")},
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 2: Hodina posuvu"), .range = kHours},
     {.table = 8, .field = "Hour[2]", .page = kWeekPage,
-     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 3: Hodina posuvu")},
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 3: Hodina posuvu"), .range = kHours},
     {.table = 8, .field = "Hour[3]", .page = kWeekPage,
-     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 4: Hodina posuvu")},
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 4: Hodina posuvu"), .range = kHours},
     {.table = 8, .field = "Minute[0]", .page = kWeekPage,
-     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 1: Minuta posuvu")},
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 1: Minuta posuvu"), .range = kMinutes},
     {.table = 8, .field = "Minute[1]", .page = kWeekPage,
-     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 2: Minuta posuvu")},
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 2: Minuta posuvu"), .range = kMinutes},
     {.table = 8, .field = "Minute[2]", .page = kWeekPage,
-     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 3: Minuta posuvu")},
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 3: Minuta posuvu"), .range = kMinutes},
     {.table = 8, .field = "Minute[3]", .page = kWeekPage,
-     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 4: Minuta posuvu")},
+     .label = QT_TRANSLATE_NOOP("SettingsTable", "Úroveň 4: Minuta posuvu"), .range = kMinutes},
 };
 // clang-format on
 
@@ -208,6 +212,20 @@ QString SettingText(const char* text) { return QCoreApplication::translate("Sett
 bool RowInTable(const SettingRow& row, int table) {
     if (row.table == kFirstDayTable) return table >= kFirstDayTable && table < kFirstDayTable + kDayCount;
     return row.table == table;
+}
+
+std::optional<SettingRange> RowRange(const SettingRow& row) {
+    if (row.range) return row.range;
+    const double items = static_cast<double>(row.choices.size());
+    if (row.kind == SettingKind::Choice && items > 0) return SettingRange{0, items - 1};
+    if (row.kind == SettingKind::ChoiceFromOne && items > 0) return SettingRange{1, items};
+    return std::nullopt;
+}
+
+bool OutOfRange(const SettingRow& row, double value) {
+    const std::optional<SettingRange> range = RowRange(row);
+    // A NaN lies in no range.
+    return range && !(value >= range->low && value <= range->high);
 }
 
 const SettingRow* FindSettingRow(int table, const QString& field) {

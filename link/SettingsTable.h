@@ -61,6 +61,13 @@ std::span<const SettingRow> SettingRows();
 // The row of the table's field, nullptr when there is none.
 const SettingRow* FindSettingRow(int table, const QString& field);
 
+// The range a value of the row is expected in: the one its label states (or, where it states
+// none, a plausible one), for a choice its items' values; none for a fixed field.
+std::optional<SettingRange> RowRange(const SettingRow& row);
+// Whether value lies outside the row's range. The regulator stays the judge of what it takes:
+// such a value is asked about, or needs forcing, before it goes out.
+bool OutOfRange(const SettingRow& row, double value);
+
 // Whether the row stands for a field of the table.
 bool RowInTable(const SettingRow& row, int table);
 

@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
+#include <cmath>
 #include <cstring>
 
 #include "FieldValues.h"
@@ -86,7 +87,7 @@ TEST(SettingsTableTest, eachRowsControlFitsItsField) {
 }
 
 // "(-20 až 0°C)", "(5-1000s)", "(±500)", "(0,01-9999)": the row's range is the one its label
-// states; a label stating none has a range only where the bridge offers the setting.
+// states; a label stating none has one where the bridge offers the setting, and times of day.
 TEST(SettingsTableTest, theRangeIsTheOneTheLabelStates) {
     static const QRegularExpression between(
         QStringLiteral("\\((-?\\d+(?:,\\d+)?)(?: až |-)(-?\\d+(?:,\\d+)?)[^()]*\\)$"));
@@ -106,8 +107,8 @@ TEST(SettingsTableTest, theRangeIsTheOneTheLabelStates) {
             ASSERT_TRUE(row.range.has_value()) << name;
             EXPECT_DOUBLE_EQ(row.range->low, range->low) << name;
             EXPECT_DOUBLE_EQ(row.range->high, range->high) << name;
-        } else {
-            EXPECT_EQ(row.range.has_value(), row.bridgeKey != nullptr) << name;
+        } else if (row.bridgeKey) {
+            EXPECT_TRUE(row.range.has_value()) << name;
         }
         if (row.bridgeKey) {
             ASSERT_TRUE(row.range.has_value()) << name;
@@ -116,6 +117,37 @@ TEST(SettingsTableTest, theRangeIsTheOneTheLabelStates) {
         }
     }
     EXPECT_GT(stated, 0) << "the patterns read the labels";
+}
+
+// What the question before a write and the tool's --force go by.
+TEST(SettingsTableTest, aValueOutsideItsRowsRangeIsOutOfRange) {
+    struct Case {
+        int table;
+        const char* field;
+        double value;
+        bool out;
+    };
+    const Case cases[] = {
+        {0, "WaterAt0", 61.5, false}, {0, "WaterAt0", 1000, true},
+        {0, "WaterAt0", -0.1, true},  {0, "WaterAt0", std::nan(""), true},
+        {17, "Gain", -500, false},    {17, "Integral", 0, true},
+        {10, "Hour[1]", 23, false},   {10, "Hour[1]", 25, true},
+        {14, "Minute[3]", 60, true},  {10, "Shift[0]", -50, false},
+        {10, "Shift[0]", 80, true},   {15, "Month", 12, false},
+        {15, "Month", 0, true},       {5, "Relay1Mode", 2, false},
+        {5, "Relay1Mode", 3, true},   {1, "Type", -1, true},
+        {7, "Address", 127, true},
+    };
+    for (const Case& c : cases) {
+        const SettingRow* row = FindSettingRow(c.table, QLatin1String(c.field));
+        ASSERT_NE(row, nullptr) << c.field;
+        EXPECT_EQ(OutOfRange(*row, c.value), c.out) << c.table << ' ' << c.field << ' ' << c.value;
+    }
+    // A fixed field has no range to be outside of.
+    const SettingRow* fixed = FindSettingRow(7, QStringLiteral("AuxWord"));
+    ASSERT_NE(fixed, nullptr);
+    EXPECT_FALSE(RowRange(*fixed).has_value());
+    EXPECT_FALSE(OutOfRange(*fixed, 1e9));
 }
 
 }  // namespace
