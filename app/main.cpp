@@ -2,6 +2,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QRegularExpression>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "ProgramLanguage.h"
 #include "QtDialogs.h"
 #include "SettingsStore.h"
+#include "StopSignals.h"
 #include "StoredAddresses.h"
 
 namespace {
@@ -154,7 +156,21 @@ int main(int argc, char* argv[]) {
         AppWindows windows(settings, bus, dialogs);
         AddLanguageMenu(windows.mainWindow(), settings, dialogs, language.Current());
         windows.mainWindow().show();
-        return app.exec();
+        // SIGINT, SIGTERM and SIGHUP end the program as its own end does, not in the middle of
+        // a write.
+        const StopSignals stopSignals;
+        QTimer signalWatch;
+        QObject::connect(&signalWatch, &QTimer::timeout, &app, [&windows] {
+            if (!StopSignals::Requested()) return;
+            windows.mainWindow().SaveSettings();
+            QCoreApplication::exit(0);
+        });
+        signalWatch.start(200);
+        const int status = app.exec();
+        // A write under way ends its table and is recorded; what it says goes to stderr.
+        dialogs.Close();
+        bus.Finish();
+        return status;
     } catch (const std::exception& e) {
         dialogs.ShowException(QString::fromLocal8Bit(e.what()));
         return 0;

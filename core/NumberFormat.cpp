@@ -52,6 +52,12 @@ QString FormatFixed(double value, int decimals, const QLocale& locale) {
     return text;
 }
 
+QString FormatShortest(double value, const QLocale& locale) {
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    return plain.toString(value, 'g', 7);
+}
+
 QString FormatLongTime(const QTime& time, const QLocale& locale) {
     return locale.toString(time, TimeFormatWithoutZone(locale.timeFormat(QLocale::LongFormat)));
 }

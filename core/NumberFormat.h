@@ -15,6 +15,10 @@ inline QString FormatPanelValue(double value, const QLocale& locale = QLocale())
     return FormatFixed(value, 1, locale);
 }
 
+// A number as short as a float's precision allows (7 significant digits), without grouping:
+// 1000, 61,5, 0,01; for naming a value and a range in a message.
+QString FormatShortest(double value, const QLocale& locale = QLocale());
+
 // The time in the locale's long format, without a time zone.
 QString FormatLongTime(const QTime& time, const QLocale& locale = QLocale());
 

@@ -63,6 +63,28 @@ BusThread::~BusThread() {
     thread_.join();
 }
 
+void BusThread::Finish() {
+    if (!started_) return;
+    {
+        std::unique_lock lock(mutex_);
+        for (const auto& job : jobs_) cancelled_.insert(job.first);
+        jobs_.clear();
+        // A read stopped part-way has no result to give; a write's is what it did.
+        for (const auto& asked : askers_)
+            if (writes_.count(asked.first) == 0) cancelled_.insert(asked.first);
+        finishing_ = true;
+        idle_.wait(lock, [this] { return !running_; });
+    }
+    // No event loop runs any more: what is on its way is delivered here.
+    for (;;) {
+        {
+            const std::lock_guard lock(mutex_);
+            if (events_.empty()) break;
+        }
+        Deliver();
+    }
+}
+
 void BusThread::Start() {
     if (started_) return;
     started_ = true;
@@ -145,8 +167,14 @@ void BusThread::Run(QThread* owner) {
             if (jobs_.empty()) continue;  // time to try the lost device again
             next = std::move(jobs_.front());
             jobs_.pop_front();
+            running_ = true;
         }
         RunJob(next.first, next.second);
+        {
+            const std::lock_guard lock(mutex_);
+            running_ = false;
+        }
+        idle_.notify_all();
     }
     // The port's notifiers belong to this thread; the port itself goes back to its owner.
     channel_.ClosePort();
@@ -156,7 +184,7 @@ void BusThread::Run(QThread* owner) {
 void BusThread::RunJob(int job, const Task& task) {
     Context context{[this, job] {
                         const std::lock_guard lock(mutex_);
-                        return stopping_ || cancelled_.count(job) > 0;
+                        return stopping_ || finishing_ || cancelled_.count(job) > 0;
                     },
                     [this, job] {
                         Event event;
@@ -254,6 +282,7 @@ void BusThread::Deliver() {
     }
     const QPointer<QObject> asker = found->second.object;
     askers_.erase(found);
+    writes_.erase(event.job);
     TakePortState(event.port);
     // A write of the bus address leaves the link where the regulator answered.
     if (event.destAddress >= 0) destAddress_ = event.destAddress;
@@ -294,25 +323,26 @@ int BusThread::ReadTables(const QList<int>& tables, QObject* asker, Reply<Tables
 
 int BusThread::WriteTables(const QList<int>& tables, const RegulatorImage& image, QObject* asker,
                            Reply<TablesWritten> done, Step step) {
-    return Submit<TablesWritten>(asker, std::move(done), std::move(step),
-                                 [this, tables, image](Context& c, TablesWritten& r) {
-                                     for (int table : tables)
-                                         CopyTableGroup(static_cast<unsigned>(table), image, link_.Image());
-                                     for (int table : tables) {
-                                         if (c.cancelled()) break;
-                                         const VerifiedWrite write = WriteAndVerify(link_, table);
-                                         r.ackStatus = write.ackStatus;
-                                         r.writes.append(write);
-                                         if (write.acknowledged) c.progress();
-                                         if (!write.Verified()) {
-                                             r.failedTable = table;
-                                             break;
-                                         }
-                                     }
-                                     r.ok = r.failedTable < 0 && r.writes.size() == tables.size();
-                                     r.image = link_.Image();
-                                     r.destAddress = link_.GetDestAddress();
-                                 });
+    const int job = Submit<TablesWritten>(
+        asker, std::move(done), std::move(step), [this, tables, image](Context& c, TablesWritten& r) {
+            for (int table : tables) CopyTableGroup(static_cast<unsigned>(table), image, link_.Image());
+            for (int table : tables) {
+                if (c.cancelled()) break;
+                const VerifiedWrite write = WriteAndVerify(link_, table);
+                r.ackStatus = write.ackStatus;
+                r.writes.append(write);
+                if (write.acknowledged) c.progress();
+                if (!write.Verified()) {
+                    r.failedTable = table;
+                    break;
+                }
+            }
+            r.ok = r.failedTable < 0 && r.writes.size() == tables.size();
+            r.image = link_.Image();
+            r.destAddress = link_.GetDestAddress();
+        });
+    writes_.insert(job);
+    return job;
 }
 
 int BusThread::ReadStation(int address, QObject* asker, Reply<StationRead> done) {
@@ -366,9 +396,13 @@ int BusThread::ReadIdent(QObject* asker, Reply<IdentRead> done, Step step) {
     });
 }
 
-int BusThread::StoreEeprom(QObject* asker, Reply<JobEnd> done) {
-    return Submit<JobEnd>(asker, std::move(done), {},
-                          [this](Context&, JobEnd& r) { r.ok = link_.StoreToEeprom() != 0; });
+int BusThread::StoreEeprom(QObject* asker, Reply<EepromStored> done) {
+    return Submit<EepromStored>(asker, std::move(done), {}, [this](Context&, EepromStored& r) {
+        // A code left by an earlier transaction must not pass for this one's answer.
+        link_.ClearAckStatus();
+        r.ok = link_.StoreToEeprom() != 0;
+        r.ackStatus = link_.AckStatus();
+    });
 }
 
 int BusThread::PortJob(QObject* asker, Reply<PortSet> done, std::function<void()> work) {

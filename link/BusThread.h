@@ -44,6 +44,11 @@ public:
     explicit BusThread(QObject* parent = nullptr);
     // Drops the jobs not started and waits for the transaction under way.
     ~BusThread() override;
+    // At the program's end, on the owner's thread: drops the jobs not started and stops a read
+    // under way between two transactions; a write under way finishes the table under way, and
+    // its result goes to its asker here and now, so that what it changed is recorded. The other
+    // results on their way are delivered as cancelled. Every job asked after it does nothing.
+    void Finish();
 
     // The channel to set up (device names, an in-process line) before Start(), never after.
     SerialChannel& Channel() { return channel_; }
@@ -72,7 +77,7 @@ public:
     int ProbeDeviceQuickly(int waitMs, QObject* asker, Reply<ProbeAnswer> done);
     // The type text, then the version text, both always.
     int ReadIdent(QObject* asker, Reply<IdentRead> done, Step step = {});
-    int StoreEeprom(QObject* asker, Reply<JobEnd> done);
+    int StoreEeprom(QObject* asker, Reply<EepromStored> done);
     // Closes what is open, opens index at the baud rate set.
     int OpenPort(int index, QObject* asker = nullptr, Reply<PortSet> done = {});
     // Closes what is open and opens the device at path (a system port's stable name or a path
@@ -181,6 +186,9 @@ private:
     bool trafficPosted_ = false;
     std::set<int> cancelled_;
     bool stopping_ = false;
+    bool finishing_ = false;
+    bool running_ = false;           // a job is under way
+    std::condition_variable idle_;   // the job under way ended
     QThread* busQThread_ = nullptr;  // Qt's name for the bus thread, for the port
     bool portMoved_ = false;
 
@@ -189,6 +197,7 @@ private:
 
     // Owner's thread only.
     std::map<int, Asker> askers_;  // jobs asked and not ended
+    std::set<int> writes_;         // the write sequences among them
     int lastJob_ = 0;
     int lastPortJob_ = 0;
     bool started_ = false;

@@ -59,6 +59,10 @@ struct IdentRead : JobEnd {
     std::array<std::uint8_t, Link::kTextSize> versionText{};
 };
 
+struct EepromStored : JobEnd {
+    std::uint8_t ackStatus = 0;  // FC of the regulator's refusal; 0 when it did not answer or took it
+};
+
 struct PortSet : JobEnd {
     QString error;  // the Czech text when opening or re-initialising the port failed
 };

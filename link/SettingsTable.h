@@ -42,7 +42,8 @@ struct SettingRow {
     SettingKind kind = SettingKind::Number;
     const char* unit = "";  // after the value in listings
     std::span<const char* const> choices = {};
-    // What the control shows before anything is read: an edit box's text, a combo box's item.
+    // What the control shows before anything is read: an edit box's text (a number, with the
+    // Czech comma), a combo box's item. Never written: a table is sent only once read or set.
     const char* initial = "";
     // The range the label states; for the heating curve, which states none, the range of a
     // heating water temperature.

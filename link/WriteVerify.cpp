@@ -43,6 +43,8 @@ VerifiedWrite WriteAndVerify(Link& link, int table) {
         return true;
     };
     const int newAddress = sent.BusAddress.Address;
+    v.askedAt = oldAddress;
+    if (table == kAddressTable && newAddress != oldAddress) v.movedTo = newAddress;
     if (table == kAddressTable && newAddress != oldAddress && newAddress <= kHighestStation)
         v.readBack = readAt(newAddress) || readAt(oldAddress);
     else
@@ -66,7 +68,7 @@ QList<JournalRecord> ChangeRecords(const VerifiedWrite& write, const RegulatorIm
         r.field = QLatin1String(field.name);
         r.oldValue = before ? FieldJson(*before, field) : QJsonValue();
         r.newValue = FieldJson(sent, field);
-        r.verified = write.readBack;
+        r.verified = write.readBack && !(write.StayedAtOldAddress() && r.field == QLatin1String("Address"));
         for (const FieldMismatch& m : write.mismatches)
             if (m.field == &field) r.verified = false;
         records.append(r);

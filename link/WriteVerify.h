@@ -26,8 +26,16 @@ struct VerifiedWrite {
     bool readBack = false;       // the table was read back after it
     QList<FieldMismatch> mismatches;
     int answeredAt = -1;  // the bus address the read-back was answered at
+    int askedAt = -1;     // the bus address the write was sent to
+    int movedTo = -1;     // table 7: the new address sent, where it differs from askedAt
 
-    [[nodiscard]] bool Verified() const { return acknowledged && readBack && mismatches.isEmpty(); }
+    // The regulator took a new bus address but still answers at the old one.
+    [[nodiscard]] bool StayedAtOldAddress() const {
+        return movedTo >= 0 && acknowledged && readBack && answeredAt == askedAt;
+    }
+    [[nodiscard]] bool Verified() const {
+        return acknowledged && readBack && mismatches.isEmpty() && !StayedAtOldAddress();
+    }
 };
 
 // The fields of table that differ between what was sent and what was read back. The clock runs

@@ -123,6 +123,16 @@ void PutWhole(RegulatorImage& image, const FieldDesc& field, int value) {
     }
 }
 
+// The text a field shows before anything is read, a number in the program's language.
+QString StartingText(const SettingRow& row) {
+    return QString::fromUtf8(row.initial).replace(QLatin1Char(','), QLocale().decimalPoint());
+}
+
+// A field's value as a number, for its range.
+double ValueOf(const RegulatorImage& image, const FieldDesc& field) {
+    return field.type == FieldType::Float ? RawField<float>(image, field) : WholeOf(image, field);
+}
+
 NumberEntry::Kind EntryKind(const SettingRow& row, const FieldDesc& field) {
     if (row.kind == SettingKind::Address) return NumberEntry::Kind::Address;
     switch (field.type) {
@@ -217,11 +227,19 @@ ParameterPages::ParameterPages(RegulatorImage& image, HeldValues& held, WindowJo
       bar_(bar) {
     setObjectName(QStringLiteral("ParameterPages"));
     BuildPages();
+    // Only the user's own edits count as entered: a fill or a revert does not.
     for (const Control& c : controls_) {
-        if (auto* edit = qobject_cast<QLineEdit*>(c.widget))
+        if (auto* edit = qobject_cast<QLineEdit*>(c.widget)) {
+            connect(edit, &QLineEdit::textEdited, this, [this, edit] { entered_.insert(edit); });
             connect(edit, &QLineEdit::textChanged, this, [this, edit] { MarkControl(edit); });
-        else if (auto* box = qobject_cast<QComboBox*>(c.widget))
+        } else if (auto* box = qobject_cast<QComboBox*>(c.widget)) {
+            connect(box, &QComboBox::activated, this, [this, box] {
+                entered_.insert(box);
+                MarkControl(box);
+            });
+            connect(box->lineEdit(), &QLineEdit::textEdited, this, [this, box] { entered_.insert(box); });
             connect(box, &QComboBox::currentTextChanged, this, [this, box] { MarkControl(box); });
+        }
     }
 }
 
@@ -254,7 +272,7 @@ void ParameterPages::BuildPages() {
             if (row.kind == SettingKind::Choice || row.kind == SettingKind::ChoiceFromOne) {
                 control = MakeCombo(p.page(), row.control, row.choices);
             } else {
-                auto* edit = new QLineEdit(QString::fromUtf8(row.initial), p.page());
+                auto* edit = new QLineEdit(StartingText(row), p.page());
                 edit->setObjectName(QLatin1String(row.control));
                 control = edit;
             }
@@ -333,7 +351,9 @@ void ParameterPages::tl_cistClick(const std::function<void()>& then) {
         }
         if (!r.ok) dialogs_.MessageBox(tr("Chyba při čtení dat z regulátoru"), tr(kCaption), MsgIcon::Error);
         EndProgress(bar_);
-        // Whatever failed: the pages show the image, old values included.
+        // Whatever failed: the pages show the image, old values included, and nothing shown is
+        // the user's any more.
+        entered_.clear();
         FillControls();
         UpdateMarks();
         if (then) then();
@@ -341,7 +361,15 @@ void ParameterPages::tl_cistClick(const std::function<void()>& then) {
 }
 
 void ParameterPages::FillControls() {
+    QList<int> all;
+    for (const Control& c : controls_)
+        if (!all.contains(c.table)) all << c.table;
+    FillControls(all);
+}
+
+void ParameterPages::FillControls(const QList<int>& tables) {
     for (const Control& c : controls_) {
+        if (!tables.contains(c.table)) continue;
         const int whole = WholeOf(image_, *c.field);
         switch (c.row->kind) {
             case SettingKind::Choice:
@@ -390,25 +418,59 @@ int ParameterPages::CheckTables(const QList<int>& tables) {
     return entry_.CheckAll(boxes);
 }
 
-// Nothing goes out unless every field to be written is a number.
+// Nothing goes out unless every field to be written is a number, and nothing the regulator did
+// not give and the user did not set: such tables are named and left out.
 void ParameterPages::tl_zapisClick() {
-    const QList<int> tables = WrittenTables();
+    QList<int> tables;
+    QList<int> notRead;
+    for (int table : WrittenTables()) (TableKnown(table) ? tables : notRead) << table;
+    if (tables.isEmpty()) {
+        dialogs_.MessageBox(WriteSummaryText({}, {}, {}, notRead), tr(kCaption), MsgIcon::Warning);
+        return;
+    }
     if (CheckTables(tables) != 0) return;
     for (int table : tables) Collect(table);
+    if (!ConfirmRanges(tables)) return;
+    // The numbers as they go out, in the page's own form: "1e3" shows as 1000,00.
+    FillControls(tables);
     const RegulatorImage sent = image_;
     const HeldValues before = held_;
     const int address = job_.Bus().DestAddress();
     StartProgress(bar_);
-    job_.Write(tables, sent, 10, [this, tables, sent, before, address](const TablesWritten& r) {
+    job_.Write(tables, sent, 10, [this, tables, notRead, sent, before, address](const TablesWritten& r) {
         EndProgress(bar_);
         Written(r, before, sent, address);
-        const QString failure = WriteFailureText(r, tables, sent);
-        if (failure.isEmpty()) return;
-        dialogs_.MessageBox(failure, tr(kCaption), MsgIcon::Error);
+        const QString summary = WriteSummaryText(r, tables, sent, notRead);
+        if (summary.isEmpty()) return;
+        dialogs_.MessageBox(summary, tr(kCaption), r.ok ? MsgIcon::Warning : MsgIcon::Error);
+        if (r.ok || r.writes.isEmpty()) return;
         // A refusal or a value held otherwise shows its page; no answer leaves it.
         const VerifiedWrite& last = r.writes.last();
-        if (last.ackStatus == 2 || !last.mismatches.isEmpty()) pgc->setCurrentIndex(PageOfTable(last.table));
+        if (last.ackStatus == 2 || !last.mismatches.isEmpty() || last.StayedAtOldAddress())
+            pgc->setCurrentIndex(PageOfTable(last.table));
     });
+}
+
+bool ParameterPages::ConfirmRanges(const QList<int>& tables) {
+    QStringList lines;
+    QWidget* first = nullptr;
+    for (const Control& c : controls_) {
+        if (!tables.contains(c.table)) continue;
+        const double value = ValueOf(image_, *c.field);
+        if (!OutOfRange(*c.row, value)) continue;
+        const SettingRange range = *RowRange(*c.row);
+        lines << tr("Hodnota %1 je mimo rozsah %2 až %3: %4 – %5")
+                     .arg(FormatShortest(value), FormatShortest(range.low), FormatShortest(range.high),
+                          SettingText(c.row->page), SettingText(c.row->label));
+        if (!first) first = c.widget;
+    }
+    if (!first) return true;
+    const QString question = tr("%1. Přesto zapsat?").arg(lines.join(QStringLiteral(".\n")));
+    if (dialogs_.MessageBox(question, tr(kCaption), MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
+        return true;
+    pgc->setCurrentIndex(PageOf(first));
+    first->setFocus();
+    return false;
 }
 
 // What the regulator acknowledged holds even when the window has stopped waiting for the
@@ -422,9 +484,60 @@ void ParameterPages::Written(const TablesWritten& r, const HeldValues& before, c
         if (w.table == 15 && w.acknowledged) check_time->setChecked(false);
         // Polling, the next check and the next start follow the regulator only where it answers.
         if (w.table == 7 && w.answeredAt >= 0 && w.answeredAt != address &&
-            w.answeredAt == sent.BusAddress.Address)
+            w.answeredAt == sent.BusAddress.Address) {
+            job_.Say(tr("Zapsáno. Regulátor odpovídá na nové adrese %1.").arg(w.answeredAt));
             emit BusAddressWritten(w.answeredAt);
+        }
     }
+    UpdateMarks();
+}
+
+void ParameterPages::Entered(const QList<int>& tables) {
+    for (const Control& c : controls_)
+        if (tables.contains(c.table)) entered_.insert(c.widget);
+    UpdateMarks();
+}
+
+void ParameterPages::Entered(int table, const QString& field) {
+    for (const Control& c : controls_)
+        if (c.table == table && field == QLatin1String(c.row->field)) entered_.insert(c.widget);
+    UpdateMarks();
+}
+
+bool ParameterPages::TableKnown(int table) const {
+    if (held_.Knows(table)) return true;
+    bool any = false;
+    for (const Control& c : controls_) {
+        if (c.table != table) continue;
+        if (!entered_.contains(c.widget)) return false;
+        any = true;
+    }
+    return any;
+}
+
+void ParameterPages::ShowStartingText(const Control& c) {
+    if (auto* box = qobject_cast<QComboBox*>(c.widget))
+        box->setCurrentIndex(box->findText(SettingText(c.row->initial)));
+    else
+        static_cast<QLineEdit*>(c.widget)->setText(StartingText(*c.row));
+}
+
+void ParameterPages::Revert() {
+    entered_.clear();
+    QList<int> known;
+    for (const Control& c : controls_) {
+        if (held_.Knows(c.table)) {
+            if (!known.contains(c.table)) known << c.table;
+        } else {
+            ShowStartingText(c);
+        }
+    }
+    for (const Control& c : controls_) {
+        const auto table = static_cast<unsigned>(c.table);
+        CopyTableGroup(table, held_.Knows(c.table) ? held_.image : RegulatorImage{}, image_);
+    }
+    FillControls(known);
+    check_time->setChecked(false);
     UpdateMarks();
 }
 
@@ -475,7 +588,8 @@ void ParameterPages::UpdateMarks() {
 void ParameterPages::MarkControl(QWidget* widget) {
     if (filling_) return;
     const auto held = baseline_.constFind(widget);
-    bool changed = false;
+    // Where nothing was read, whatever the user set is a change.
+    bool changed = entered_.contains(widget);
     if (held != baseline_.constEnd()) {
         if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
             NumberEntry::Kind kind = NumberEntry::Kind::Float;

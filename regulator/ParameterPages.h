@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 
@@ -46,8 +47,20 @@ public:
     // Takes every parameter table and the clock from the controls into the image, as a write
     // would, when every field is a number; nonzero, storing nothing, when one is not.
     int CollectForFile();
-    // Shows the image in every control.
+    // Shows the image in every control, or in those of the tables given.
     void FillControls();
+    void FillControls(const QList<int>& tables);
+
+    // The controls of the tables, or the one of a table's field, hold values the user loaded or
+    // put back: they may be written without a read.
+    void Entered(const QList<int>& tables);
+    void Entered(int table, const QString& field);
+    // Whether "Zápis" may send the table: each of its fields was read from this regulator, or
+    // typed, chosen, loaded or put back by the user since.
+    [[nodiscard]] bool TableKnown(int table) const;
+    // Drops every change: the controls show what the regulator holds, and where nothing was read,
+    // their starting texts; the image follows them.
+    void Revert();
 
     // The controls whose value differs from what the regulator is known to hold, marked (bold,
     // and their page's tab coloured) since the last read or write.
@@ -84,6 +97,10 @@ private:
     int CheckTables(const QList<int>& tables);
     // The tables "Zápis" writes, in order.
     [[nodiscard]] QList<int> WrittenTables() const;
+    // Asks before a value outside its row's range goes out; false, with the focus in the first
+    // such field, when the user says no. The image holds the collected tables.
+    bool ConfirmRanges(const QList<int>& tables);
+    void ShowStartingText(const Control& control);
     // Takes note of the clock and the bus address the regulator acknowledged, the values it holds
     // after the write, and the journal.
     void Written(const TablesWritten& result, const HeldValues& before, const RegulatorImage& sent,
@@ -102,6 +119,7 @@ private:
 
     QList<Control> controls_;
     QHash<QWidget*, QString> baseline_;  // each control's text for what the regulator holds
+    QSet<QWidget*> entered_;             // controls the user set since the last read
     bool filling_ = false;
 
     QListWidget* lst_karty = nullptr;

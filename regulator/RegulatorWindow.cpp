@@ -149,6 +149,7 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
 
     // Polling, the next check and the next start find the regulator where it moved to.
     connect(pages_, &ParameterPages::BusAddressWritten, this, [this](int address) {
+        held_.address = address;
         settings_.WriteInteger(QStringLiteral("ADRESA"), QStringLiteral("DA"), address);
         settings_.Sync();
     });
@@ -221,6 +222,15 @@ void RegulatorWindow::StartLineCheck() { checkTimer_.start(); }
 void RegulatorWindow::CheckLine() {
     checkTimer_.stop();
     if (!job_->Stop()) return;
+    // What was read from another device or address is not this regulator's.
+    BusThread& bus = job_->Bus();
+    if (!held_.From(bus.DevicePath(), bus.DestAddress())) {
+        held_.Forget();
+        held_.port = bus.DevicePath();
+        held_.address = bus.DestAddress();
+        pages_->Revert();
+        week_->Revert();
+    }
     job_->ProbeDevice([this](const ProbeAnswer& r) {
         if (!r.ok) {
             dialogs_.MessageBox(tr("Nebylo navázáno spojení s regulátorem"), tr(kLineCaption),
@@ -231,14 +241,24 @@ void RegulatorWindow::CheckLine() {
     });
 }
 
-// A failed store would lose the settings at the next power cut: it is reported.
+// The store is asked first: it replaces what the regulator keeps over a power cut. A failed one
+// would lose the settings at the next power cut: it is reported, with why.
 void RegulatorWindow::tl_eepromClick() {
+    if (dialogs_.MessageBox(tr("Uložit nastavení z RAM regulátoru do jeho EEPROM? Zůstane i po výpadku "
+                               "napájení."),
+                            tr("Zápis do EEPROM"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
     ShowProgress(*bar_load, 100);
-    job_->StoreEeprom([this](const JobEnd& r) {
+    job_->StoreEeprom([this](const EepromStored& r) {
         EndProgress(*bar_load);
-        if (!r.ok) {
-            dialogs_.MessageBox(tr("Zápis do EEPROM se nezdařil."), tr(kLineCaption), MsgIcon::Error);
-        }
+        if (r.ok) return;
+        const QString why = r.ackStatus != 0 ? tr("Regulátor uložení odmítl (kód %1).").arg(r.ackStatus)
+                                             : tr("Regulátor neodpověděl.");
+        dialogs_.MessageBox(tr("Zápis do EEPROM se nezdařil. %1\nZapsané nastavení je jen v RAM "
+                               "regulátoru a při příštím výpadku napájení se ztratí, dokud se do EEPROM "
+                               "neuloží.")
+                                .arg(why),
+                            tr(kLineCaption), MsgIcon::Error);
     });
 }
 
@@ -299,10 +319,16 @@ void RegulatorWindow::tl_ze_souboruClick() {
     BackupFile file;
     if (!OpenFile(file)) return;
     file.Apply(image_);
-    pages_->FillControls();
+    pages_->FillControls(file.tables());
     pages_->UpdateMarks();
     week_->ShowDayProgram(week_->ShownDay());
     week_->UpdateMarks();
+    // What the file gave may be written without a read.
+    QList<int> days;
+    for (int table : file.tables())
+        if (table >= 8 && table <= 14) days << table - 8;
+    pages_->Entered(file.tables());
+    week_->Entered(days);
 }
 
 // The pages stay as they are: the regulator's values only go into the list.
@@ -379,6 +405,9 @@ void RegulatorWindow::done(int result) {
         return;
     checkTimer_.stop();
     job_->Stop();
+    // Nothing dropped comes back: the next showing starts from what the regulator holds.
+    pages_->Revert();
+    week_->Revert();
     QDialog::done(result);
 }
 
@@ -419,13 +448,13 @@ bool RegulatorWindow::PutBack(const JournalRecord& record) {
         if (!SetField(image_, *field, value)) return false;
         week_->Tabs()->setCurrentIndex(record.table - 8);
         week_->ShowDayProgram(week_->ShownDay());
-        week_->UpdateMarks();
+        week_->Entered(record.table - 8, record.field);
         return true;
     }
     if (pages_->CollectForFile() != 0) return false;
     if (!SetField(image_, *field, value)) return false;
     pages_->FillControls();
-    pages_->UpdateMarks();
+    pages_->Entered(record.table, record.field);
     const ShownField shown = ShowField(record.table, *field, image_);
     for (int page = 0; page < pages_->PageList()->count(); ++page)
         if (pages_->PageList()->item(page)->text() == shown.page) pages_->Pages()->setCurrentIndex(page);

@@ -24,6 +24,7 @@
 #include "NumberFormat.h"
 #include "Progress.h"
 #include "SettingsFields.h"
+#include "SettingsTable.h"
 #include "WindowJob.h"
 #include "WriteRecorder.h"
 #include "WriteSummary.h"
@@ -35,7 +36,6 @@ bool SameBytes(const DayProgram& a, const DayProgram& b) {
 }
 
 constexpr int kDays = 7;
-constexpr int kFirstDayTable = 8;  // Monday; Sunday is table 14
 constexpr int kProgressStep = 17;
 
 // A box as wide as the longest text it is meant for, with room to spare for the bold of a changed
@@ -87,8 +87,12 @@ WeekProgramme::WeekProgramme(RegulatorImage& image, HeldValues& held, WindowJob&
       bar_(bar) {
     setObjectName(QStringLiteral("WeekProgramme"));
     BuildControls();
-    for (QLineEdit* field : Fields())
-        connect(field, &QLineEdit::textChanged, this, [this] { UpdateMarks(); });
+    const auto fields = Fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        connect(fields[i], &QLineEdit::textEdited, this,
+                [this, i] { entered_[static_cast<std::size_t>(tag_)][i] = true; });
+        connect(fields[i], &QLineEdit::textChanged, this, [this] { UpdateMarks(); });
+    }
     connect(TabControl1, &QTabBar::currentChanged, this, [this] { TabControl1Change(); });
     job_.AddButton(tl_cist);
     job_.AddButton(tl_zapis);
@@ -244,7 +248,10 @@ void WeekProgramme::UpdateMarks() {
     bool shownChanged = false;
     for (int i = 0; i < 12; ++i) {
         const auto kind = i < 4 ? NumberEntry::Kind::Float : NumberEntry::Kind::Byte;
-        const bool changed = shownKnown && !NumberEntry::SameValue(fields[i]->text(), held[i], kind);
+        // Where nothing was read, whatever the user set is a change.
+        const bool changed = shownKnown
+                                 ? !NumberEntry::SameValue(fields[i]->text(), held[i], kind)
+                                 : entered_[static_cast<std::size_t>(tag_)][static_cast<std::size_t>(i)];
         shownChanged |= changed;
         NumberEntry::MarkChanged(fields[i], changed);
     }
@@ -255,6 +262,10 @@ void WeekProgramme::UpdateMarks() {
             changed = shownChanged;
         else if (held_.Knows(table))
             changed = !SameBytes(image_.Week[day], held_.image.Week[day]);
+        else
+            changed = std::find(entered_[static_cast<std::size_t>(day)].begin(),
+                                entered_[static_cast<std::size_t>(day)].end(),
+                                true) != entered_[static_cast<std::size_t>(day)].end();
         NumberEntry::MarkTab(TabControl1, day, changed);
     }
 }
@@ -286,25 +297,109 @@ void WeekProgramme::tl_cistClick() {
         if (!r.ok) {
             dialogs_.MessageBox(tr("Chyba při čtení dat z regulátoru"), tr("Komunikace"), MsgIcon::Error);
         }
-        // Unsaved edits of the shown day give way to what was read.
+        // Unsaved edits of the shown day give way to what was read; nothing shown is the user's.
+        entered_ = {};
         ShowDayProgram(TabControl1->currentIndex());
         UpdateMarks();
     });
 }
 
-// Nothing goes out unless every field of the shown day is a number.
+// Nothing goes out unless every field of the shown day is a number, and no day the regulator did
+// not give and the user did not set: such days are named and left out.
 void WeekProgramme::tl_zapisClick() {
     if (CollectShownDay() != 0) return;
+    QList<int> days;
+    QList<int> notRead;
+    for (int day = 0; day < kDays; ++day) (DayKnown(day) ? days : notRead) << kFirstDayTable + day;
+    if (days.isEmpty()) {
+        dialogs_.MessageBox(WriteSummaryText({}, {}, {}, notRead), tr("Komunikace"), MsgIcon::Warning);
+        return;
+    }
+    if (!ConfirmRanges(days)) return;
+    // The numbers as they go out, in the fields' own form.
+    ShowDayProgram(tag_);
     const RegulatorImage sent = image_;
     const HeldValues before = held_;
     const int address = job_.Bus().DestAddress();
     StartProgress(bar_);
-    job_.Write(DayTables(), sent, kProgressStep, [this, sent, before, address](const TablesWritten& r) {
-        EndProgress(bar_);
-        recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
-        held_.TakeReadBack(r);
-        UpdateMarks();
-        const QString failure = WriteFailureText(r, DayTables(), sent);
-        if (!failure.isEmpty()) dialogs_.MessageBox(failure, tr("Komunikace"), MsgIcon::Error);
-    });
+    job_.Write(
+        days, sent, kProgressStep, [this, days, notRead, sent, before, address](const TablesWritten& r) {
+            EndProgress(bar_);
+            recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
+            held_.TakeReadBack(r);
+            UpdateMarks();
+            const QString summary = WriteSummaryText(r, days, sent, notRead);
+            if (!summary.isEmpty())
+                dialogs_.MessageBox(summary, tr("Komunikace"), r.ok ? MsgIcon::Warning : MsgIcon::Error);
+        });
+}
+
+bool WeekProgramme::ConfirmRanges(const QList<int>& days) {
+    QStringList lines;
+    int firstDay = -1;
+    int firstField = -1;
+    const auto fields = Fields();
+    for (int table : days) {
+        const DayProgram& program = image_.Week[table - kFirstDayTable];
+        for (int i = 0; i < 12; ++i) {
+            const int level = i % 4;
+            const char* field = i < 4 ? "Shift[%1]" : i < 8 ? "Hour[%1]" : "Minute[%1]";
+            const double value = i < 4   ? program.Shift[level]
+                                 : i < 8 ? static_cast<std::int8_t>(program.Hour[level])
+                                         : static_cast<std::int8_t>(program.Minute[level]);
+            const SettingRow* row = FindSettingRow(table, QString::fromLatin1(field).arg(level));
+            if (!row || !OutOfRange(*row, value)) continue;
+            const SettingRange range = *RowRange(*row);
+            lines << tr("Hodnota %1 je mimo rozsah %2 až %3: %4 – %5")
+                         .arg(FormatShortest(value), FormatShortest(range.low), FormatShortest(range.high),
+                              DayCaption(table - kFirstDayTable),
+                              fields[static_cast<std::size_t>(i)]->accessibleName());
+            if (firstDay < 0) {
+                firstDay = table - kFirstDayTable;
+                firstField = i;
+            }
+        }
+    }
+    if (firstDay < 0) return true;
+    const QString question = tr("%1. Přesto zapsat?").arg(lines.join(QStringLiteral(".\n")));
+    if (dialogs_.MessageBox(question, tr("Komunikace"), MsgIcon::Question, MsgButtons::YesNo) ==
+        MsgAnswer::Yes)
+        return true;
+    // The day's fields were just collected: changing the tab keeps them.
+    TabControl1->setCurrentIndex(firstDay);
+    if (tag_ == firstDay) fields[static_cast<std::size_t>(firstField)]->setFocus();
+    return false;
+}
+
+void WeekProgramme::Entered(const QList<int>& days) {
+    for (int day : days)
+        if (day >= 0 && day < kDays) entered_[static_cast<std::size_t>(day)].fill(true);
+    UpdateMarks();
+}
+
+void WeekProgramme::Entered(int day, const QString& field) {
+    const auto fields = Fields();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const int level = static_cast<int>(i % 4);
+        const QString name = QString::fromLatin1(i < 4   ? "Shift[%1]"
+                                                 : i < 8 ? "Hour[%1]"
+                                                         : "Minute[%1]")
+                                 .arg(level);
+        if (name == field && day >= 0 && day < kDays) entered_[static_cast<std::size_t>(day)][i] = true;
+    }
+    UpdateMarks();
+}
+
+bool WeekProgramme::DayKnown(int day) const {
+    if (held_.Knows(kFirstDayTable + day)) return true;
+    const auto& entered = entered_[static_cast<std::size_t>(day)];
+    return std::all_of(entered.begin(), entered.end(), [](bool e) { return e; });
+}
+
+void WeekProgramme::Revert() {
+    entered_ = {};
+    for (int day = 0; day < kDays; ++day)
+        image_.Week[day] = held_.Knows(kFirstDayTable + day) ? held_.image.Week[day] : DayProgram{};
+    ShowDayProgram(tag_);
+    UpdateMarks();
 }

@@ -38,6 +38,14 @@ public:
     void UpdateMarks();
     [[nodiscard]] bool DayMarked(int day) const;
     [[nodiscard]] bool HasChanges() const;
+    // The days' fields hold values the user loaded: they may be written without a read.
+    void Entered(const QList<int>& days);
+    void Entered(int day, const QString& field);
+    // Whether "Zápis" may send the day: each of its fields was read from this regulator, or
+    // typed, loaded or put back by the user since.
+    [[nodiscard]] bool DayKnown(int day) const;
+    // Drops every change: each day as the regulator holds it, a day never read as zero.
+    void Revert();
     void tl_cistClick();
     void tl_zapisClick();
 
@@ -49,6 +57,9 @@ private:
     // The shown day's twelve fields, as the regulator's values would show in them.
     [[nodiscard]] std::array<QString, 12> HeldTexts(int day) const;
     [[nodiscard]] std::array<QLineEdit*, 12> Fields() const;
+    // Asks before a value outside its range goes out; false, with that day shown and the focus
+    // in the field when it is the shown day's, when the user says no.
+    bool ConfirmRanges(const QList<int>& days);
 
     RegulatorImage& image_;
     HeldValues& held_;
@@ -66,5 +77,8 @@ private:
     QPushButton* tl_cist = nullptr;
     QPushButton* tl_zapis = nullptr;
 
+    // Per day, the fields the user typed, loaded or put back since the last read, in the order of
+    // Fields().
+    std::array<std::array<bool, 12>, 7> entered_{};
     int tag_ = 0;  // the day the fields hold; differs from the selected tab only inside the change handler
 };

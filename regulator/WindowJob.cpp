@@ -49,7 +49,7 @@ void WindowJob::ProbeDevice(Reply<ProbeAnswer> done) {
         bus_.ProbeDevice(this, Finish(std::move(done), tr("Regulátor odpovídá"), tr("Regulátor neodpovídá")));
 }
 
-void WindowJob::StoreEeprom(Reply<JobEnd> done) {
+void WindowJob::StoreEeprom(Reply<EepromStored> done) {
     Begin(0, false, tr("Ukládám do EEPROM…"));
     job_ = bus_.StoreEeprom(
         this, Finish(std::move(done), tr("Uloženo do EEPROM"), tr("Zápis do EEPROM se nezdařil")));

@@ -29,13 +29,15 @@ public:
     void Write(const QList<int>& tables, const RegulatorImage& image, int step, Reply<TablesWritten> done);
     void ReadIdent(int step, Reply<IdentRead> done);
     void ProbeDevice(Reply<ProbeAnswer> done);
-    void StoreEeprom(Reply<JobEnd> done);
+    void StoreEeprom(Reply<EepromStored> done);
 
     // A read stops between two transactions: its result is dropped and nothing more is shown.
     // False, changing nothing, while a write runs.
     bool Stop();
     [[nodiscard]] bool Running() const { return job_ != 0; }
     [[nodiscard]] bool Writing() const { return job_ != 0 && write_; }
+    // More than the job's own word on how it ended, for the status line.
+    void Say(const QString& text) { emit said(text); }
 
 signals:
     void ended();  // a result was taken and no job follows it

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
 
 #include "JobResults.h"
 #include "SettingsFields.h"
@@ -11,6 +12,21 @@
 namespace {
 constexpr std::uint8_t kRefused = 2;  // acknowledgement of data out of range
 constexpr int kAddressTable = 7;
+
+// A part the regulator acknowledged and holds otherwise, with each field as sent and as held.
+QString NotKeptText(const VerifiedWrite& w, const RegulatorImage& sent, const RegulatorImage& held) {
+    QStringList fields;
+    if (w.StayedAtOldAddress())
+        fields << QCoreApplication::translate("WriteSummary", "odesláno %1, odpovídá na adrese %2")
+                      .arg(sent.BusAddress.Address)
+                      .arg(w.answeredAt);
+    for (const FieldMismatch& m : w.mismatches) {
+        const ShownField heldField = ShowField(m.table, *m.field, held);
+        fields << QCoreApplication::translate("WriteSummary", "%1: odesláno %2, drží %3")
+                      .arg(heldField.label, ShowField(m.table, *m.field, sent).value, heldField.value);
+    }
+    return QStringLiteral("%1 (%2)").arg(WrittenPartName(w.table), fields.join(QStringLiteral("; ")));
+}
 
 QString Names(const QList<int>& tables) {
     QStringList names;
@@ -30,26 +46,44 @@ QString WrittenPartName(int table) {
     }
 }
 
-QString WriteFailureText(const TablesWritten& r, const QList<int>& tables, const RegulatorImage& sent) {
-    if (r.ok) return {};
+QString WriteSummaryText(const TablesWritten& r, const QList<int>& tables, const RegulatorImage& sent,
+                         const QList<int>& notRead) {
+    if (r.ok && notRead.isEmpty()) return {};
     QStringList lines;
-    QList<int> written;
+    QList<int> kept;
+    QStringList notKept;
     QList<int> unconfirmed;
+    QList<int> unverified;
     for (const VerifiedWrite& w : r.writes) {
-        if (w.acknowledged)
-            written << w.table;
+        if (w.Verified())
+            kept << w.table;
+        else if (w.acknowledged && w.readBack)
+            notKept << NotKeptText(w, sent, r.image);
+        else if (w.acknowledged)
+            unverified << w.table;
         else if (w.ackStatus == 0)
             unconfirmed << w.table;
     }
     const VerifiedWrite* last = r.writes.isEmpty() ? nullptr : &r.writes.last();
-    if (!last || !last->acknowledged) {
-        lines << (last && last->ackStatus == kRefused
+    if (r.ok) {
+        lines << QCoreApplication::translate(
+            "WriteSummary", "Zapsáno jen zčásti: některé části nebyly z regulátoru přečteny.");
+    } else if (!last) {
+        lines << QCoreApplication::translate("WriteSummary", "Nic nebylo zapsáno.");
+    } else if (!last->acknowledged) {
+        lines << (last->ackStatus == kRefused
                       ? QCoreApplication::translate("WriteSummary", "Chyba, špatně zadaný rozsah dat")
                       : QCoreApplication::translate("WriteSummary", "Chyba při zápisu"));
     } else if (!last->readBack) {
         lines << QCoreApplication::translate(
                      "WriteSummary", "Zápis nelze ověřit: regulátor po zápisu neodpověděl na čtení (%1).")
                      .arg(WrittenPartName(last->table));
+    } else if (last->Verified()) {
+        // Stopped after a table that went well: the program ended.
+        lines << QCoreApplication::translate("WriteSummary", "Zápis byl přerušen.");
+    } else if (last->StayedAtOldAddress()) {
+        lines << QCoreApplication::translate("WriteSummary", "Regulátor zůstal na adrese %1.")
+                     .arg(last->answeredAt);
     } else {
         lines << QCoreApplication::translate("WriteSummary", "Regulátor nedrží, co bylo zapsáno:");
         for (const FieldMismatch& m : last->mismatches) {
@@ -62,20 +96,34 @@ QString WriteFailureText(const TablesWritten& r, const QList<int>& tables, const
                              .arg(m.held.toInt());
         }
     }
-    if (tables.size() > 1) {
+    if (tables.size() + notRead.size() > 1) {
         QList<int> notWritten;
         for (int table : tables)
-            if (!written.contains(table) && !unconfirmed.contains(table)) notWritten << table;
+            if (std::none_of(r.writes.begin(), r.writes.end(), [table](const VerifiedWrite& w) {
+                    return w.table == table && (w.acknowledged || w.ackStatus == 0);
+                }))
+                notWritten << table;
         lines << QString();
         lines << QCoreApplication::translate("WriteSummary", "Zapsáno: %1")
-                     .arg(written.isEmpty() ? QCoreApplication::translate("WriteSummary", "nic")
-                                            : Names(written));
+                     .arg(kept.isEmpty() ? QCoreApplication::translate("WriteSummary", "nic") : Names(kept));
+        if (!notKept.isEmpty())
+            lines << QCoreApplication::translate(
+                         "WriteSummary", "Nepřevzato (regulátor zápis potvrdil, ale drží jiné hodnoty): %1")
+                         .arg(notKept.join(QStringLiteral(", ")));
+        if (!unverified.isEmpty())
+            lines << QCoreApplication::translate(
+                         "WriteSummary", "Neověřeno (regulátor zápis potvrdil, ale neodpověděl na čtení): %1")
+                         .arg(Names(unverified));
         if (!unconfirmed.isEmpty())
             lines << QCoreApplication::translate("WriteSummary",
                                                  "Nepotvrzeno (regulátor neodpověděl, mohl je převzít): %1")
                          .arg(Names(unconfirmed));
         if (!notWritten.isEmpty())
             lines << QCoreApplication::translate("WriteSummary", "Nezapsáno: %1").arg(Names(notWritten));
+        if (!notRead.isEmpty())
+            lines << QCoreApplication::translate(
+                         "WriteSummary", "Nezapsáno (nepřečteno: přečtěte je znovu tlačítkem Čtení): %1")
+                         .arg(Names(notRead));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -13,7 +13,11 @@ struct RegulatorImage;
 // "Ekviterm", "Regulace ONOF, REGO", "Adresa regulátoru", "Pondělí" …
 QString WrittenPartName(int table);
 
-// Empty when every table was written and read back as sent. Otherwise the first line is the
-// reason ("Chyba, špatně zadaný rozsah dat", "Chyba při zápisu", or the fields the regulator
-// holds otherwise, "regulátor drží 80,00 °C místo 61,50 °C"), then the parts written and not.
-QString WriteFailureText(const TablesWritten& result, const QList<int>& tables, const RegulatorImage& sent);
+// Empty when every table was written and read back as sent and none was left out. Otherwise
+// the first line is the reason ("Chyba, špatně zadaný rozsah dat", "Chyba při zápisu", the
+// fields the regulator holds otherwise, "regulátor drží 80,00 °C místo 61,50 °C", or that the
+// regulator stayed at its address), then the parts written and kept, acknowledged and held
+// otherwise, not confirmed, and not written; notRead: the parts left out since they were never
+// read, named as such.
+QString WriteSummaryText(const TablesWritten& result, const QList<int>& tables, const RegulatorImage& sent,
+                         const QList<int>& notRead = {});

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstdio>
 
 #include "ExceptionDisplay.h"
 
@@ -33,6 +34,12 @@ QMessageBox::Icon ToQt(MsgIcon icon) {
 
 MsgAnswer QtDialogs::MessageBox(const QString& text, const QString& caption, MsgIcon icon,
                                 MsgButtons buttons) {
+    if (closed_) {
+        std::fprintf(stderr, "kalvetra: %s: %s\n", qUtf8Printable(caption), qUtf8Printable(text));
+        return buttons == MsgButtons::Ok      ? MsgAnswer::Ok
+               : buttons == MsgButtons::YesNo ? MsgAnswer::No
+                                              : MsgAnswer::Cancel;
+    }
     // A box that only tells waits for the one standing open; its caller goes on meanwhile.
     if (buttons == MsgButtons::Ok) {
         messages_.Show([text, caption, icon] {

@@ -594,6 +594,18 @@
         <source>Chyba při čtení dat z regulátoru</source>
         <translation>Error reading data from the regulator</translation>
     </message>
+    <message>
+        <source>Hodnota %1 je mimo rozsah %2 až %3: %4 – %5</source>
+        <translation>The value %1 is outside the range %2 to %3: %4 – %5</translation>
+    </message>
+    <message>
+        <source>%1. Přesto zapsat?</source>
+        <translation>%1. Write it all the same?</translation>
+    </message>
+    <message>
+        <source>Zapsáno. Regulátor odpovídá na nové adrese %1.</source>
+        <translation>Written. The regulator answers at its new address %1.</translation>
+    </message>
 </context>
 <context>
     <name>PortDialog</name>
@@ -888,10 +900,6 @@ Do you really want to go back to the original settings?</translation>
         <translation>No connection to the regulator could be made</translation>
     </message>
     <message>
-        <source>Zápis do EEPROM se nezdařil.</source>
-        <translation>Writing to EEPROM failed.</translation>
-    </message>
-    <message>
         <source>Soubor %1 nelze uložit: %2</source>
         <translation>File %1 cannot be saved: %2</translation>
     </message>
@@ -938,6 +946,24 @@ Discard them and close the window?</translation>
     <message>
         <source>Historii změn nelze přečíst: %1</source>
         <translation>The change history cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>Uložit nastavení z RAM regulátoru do jeho EEPROM? Zůstane i po výpadku napájení.</source>
+        <translation>Store the settings from the regulator&apos;s RAM in its EEPROM? They will then survive a power failure.</translation>
+    </message>
+    <message>
+        <source>Regulátor uložení odmítl (kód %1).</source>
+        <translation>The regulator refused to store them (code %1).</translation>
+    </message>
+    <message>
+        <source>Regulátor neodpověděl.</source>
+        <translation>The regulator did not answer.</translation>
+    </message>
+    <message>
+        <source>Zápis do EEPROM se nezdařil. %1
+Zapsané nastavení je jen v RAM regulátoru a při příštím výpadku napájení se ztratí, dokud se do EEPROM neuloží.</source>
+        <translation>Writing to EEPROM failed. %1
+The settings written are in the regulator&apos;s RAM only and are lost at the next power failure until they are stored in EEPROM.</translation>
     </message>
 </context>
 <context>
@@ -1808,6 +1834,14 @@ Discard them and close the window?</translation>
         <source>Komunikace</source>
         <translation>Communication</translation>
     </message>
+    <message>
+        <source>Hodnota %1 je mimo rozsah %2 až %3: %4 – %5</source>
+        <translation>The value %1 is outside the range %2 to %3: %4 – %5</translation>
+    </message>
+    <message>
+        <source>%1. Přesto zapsat?</source>
+        <translation>%1. Write it all the same?</translation>
+    </message>
 </context>
 <context>
     <name>WindowJob</name>
@@ -1922,6 +1956,38 @@ Discard them and close the window?</translation>
     <message>
         <source>Nezapsáno: %1</source>
         <translation>Not written: %1</translation>
+    </message>
+    <message>
+        <source>odesláno %1, odpovídá na adrese %2</source>
+        <translation>sent %1, answers at address %2</translation>
+    </message>
+    <message>
+        <source>%1: odesláno %2, drží %3</source>
+        <translation>%1: sent %2, holds %3</translation>
+    </message>
+    <message>
+        <source>Zapsáno jen zčásti: některé části nebyly z regulátoru přečteny.</source>
+        <translation>Written in part only: some parts were never read from the regulator.</translation>
+    </message>
+    <message>
+        <source>Nic nebylo zapsáno.</source>
+        <translation>Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Zápis byl přerušen.</source>
+        <translation>The write was interrupted.</translation>
+    </message>
+    <message>
+        <source>Nepřevzato (regulátor zápis potvrdil, ale drží jiné hodnoty): %1</source>
+        <translation>Not kept (the regulator acknowledged the write but holds other values): %1</translation>
+    </message>
+    <message>
+        <source>Neověřeno (regulátor zápis potvrdil, ale neodpověděl na čtení): %1</source>
+        <translation>Not verified (the regulator acknowledged the write but did not answer the read): %1</translation>
+    </message>
+    <message>
+        <source>Nezapsáno (nepřečteno: přečtěte je znovu tlačítkem Čtení): %1</source>
+        <translation>Not written (not read: read them again with Read): %1</translation>
     </message>
 </context>
 <context>

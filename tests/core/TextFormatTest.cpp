@@ -129,3 +129,21 @@ TEST(VisibleTextTest, controlCharactersBecomeEscapesAndTheRestStays) {
               QStringLiteral("A\\x1b[2JB\\x0d\\x0aC\\x7f\\x9b"));
     EXPECT_EQ(VisibleText(QString()), QString());
 }
+
+// The numbers a message names: a float's own digits, no grouping, the locale's separator.
+TEST(ShortestNumberTest, aFloatsDigitsWithoutGroupingInTheLocalesForm) {
+    const QLocale czech(QLocale::Czech, QLocale::CzechRepublic);
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const QList<std::tuple<double, QString, QString>> cases{
+        {1000, QStringLiteral("1000"), QStringLiteral("1000")},
+        {9999, QStringLiteral("9999"), QStringLiteral("9999")},
+        {61.5, QStringLiteral("61,5"), QStringLiteral("61.5")},
+        {0.01, QStringLiteral("0,01"), QStringLiteral("0.01")},
+        {static_cast<float>(80.7), QStringLiteral("80,7"), QStringLiteral("80.7")},
+        {-20, QStringLiteral("-20"), QStringLiteral("-20")},
+    };
+    for (const auto& [value, inCzech, inEnglish] : cases) {
+        EXPECT_EQ(FormatShortest(value, czech), inCzech) << value;
+        EXPECT_EQ(FormatShortest(value, english), inEnglish) << value;
+    }
+}

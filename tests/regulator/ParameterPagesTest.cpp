@@ -32,6 +32,7 @@
 #include "TestFrames.h"
 #include "WindowJob.h"
 #include "WindowWork.h"
+#include "WireBytes.h"
 #include "WriteRecorder.h"
 
 namespace {
@@ -41,32 +42,6 @@ const QString kRangeError = QStringLiteral("Chyba, špatně zadaný rozsah dat")
 const QString kWriteFailed = QStringLiteral("Chyba při zápisu");
 const QString kNotFloat = QStringLiteral("Je nutné zadávat pouze čísla nebo desetinnou čárku");
 const QString kNotWhole = QStringLiteral("Je nutné zadávat pouze čísla");
-
-bool IsTableRequest(const QByteArray& frame, int command) {
-    return frame.size() >= 13 && std::uint8_t(frame[0]) == 0x68 && std::uint8_t(frame[7]) == command;
-}
-
-// The tables of the read (command 1) or write (command 2) requests in the order sent. The link
-// sends an unanswered or refused request once more: a repeat counts once.
-QList<int> TablesSent(const QList<QByteArray>& frames, int command) {
-    QList<int> tables;
-    QByteArray last;
-    for (const QByteArray& frame : frames) {
-        if (!IsTableRequest(frame, command) || frame == last) continue;
-        tables.append(std::uint8_t(frame[8]));
-        last = frame;
-    }
-    return tables;
-}
-
-// The payload of the last write of a table, empty when it was never written.
-QByteArray WrittenPayload(const QList<QByteArray>& frames, int table) {
-    for (auto it = frames.crbegin(); it != frames.crend(); ++it) {
-        if (IsTableRequest(*it, 2) && std::uint8_t((*it)[8]) == table)
-            return it->mid(11, std::uint8_t((*it)[9]));
-    }
-    return {};
-}
 
 QByteArray Factory(int table) {
     const std::vector<std::uint8_t> bytes = sim::factoryTable(table, 0);
@@ -239,9 +214,9 @@ TEST_F(ParameterPagesTest, pagesAndControlsAsCreated) {
         {"ed_strs1", "0"},      {"ed_ends1", "100"},    {"ed_strs2", "-50"},
         {"ed_ends2", "50"},     {"ed_realhod", "0"},    {"ed_realmin", "0"},
         {"ed_den", "1"},        {"ed_rok", "02"},       {"ed_heslo", "0"},
-        {"ed_adresa", "0"},     {"ed_pb", ""},          {"ed_ti", ""},
-        {"ed_di", ""},          {"ed_dser", ""},        {"ed_dead", ""},
-        {"ed_f2", ""}};
+        {"ed_adresa", "0"},     {"ed_pb", "0"},         {"ed_ti", "0,01"},
+        {"ed_di", "0,01"},      {"ed_dser", "5"},       {"ed_dead", "0"},
+        {"ed_f2", "0"}};
     for (const auto& [name, text] : texts) EXPECT_EQ(Text(name), text) << name;
 
     const QList<std::pair<const char*, QString>> selections{{"cb_type1", "4-20mA"},
@@ -595,6 +570,25 @@ TEST_F(ParameterPagesTest, busAddressGoesOutLastAndTheLinkFollowsIt) {
         EXPECT_EQ(std::uint8_t(frame[4]), 12) << "still at the old address";
 }
 
+// Before anything is read every field holds a number its own check takes, in either language.
+TEST_F(ParameterPagesTest, startingTextsAreNumbersInEitherLanguage) {
+    for (const QLocale& locale : {QLocale(QLocale::Czech, QLocale::CzechRepublic),
+                                  QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(locale);
+        pages.reset();
+        Create(bus);
+        for (QLineEdit* edit : pages->findChildren<QLineEdit*>()) {
+            if (edit->parent() && qobject_cast<QComboBox*>(edit->parent())) continue;
+            const auto kind = edit->objectName() == QLatin1String("ed_adresa") ? NumberEntry::Kind::Address
+                                                                               : NumberEntry::Kind::Float;
+            EXPECT_TRUE(NumberEntry::Accepts(edit->text(), kind))
+                << locale.name().toStdString() << ' ' << edit->objectName().toStdString() << " \""
+                << edit->text().toStdString() << '"';
+        }
+    }
+    EXPECT_EQ(Text("ed_prvni_low"), QStringLiteral("-1.5")) << "in English";
+}
+
 struct EntryCase {
     const char* control;
     QString text;
@@ -621,11 +615,14 @@ TEST_P(Entry, aNumberIsWrittenAndANonNumberStopsTheWholeWrite) {
     Enter(c.control, c.text);
 
     if (c.message.isEmpty()) {
+        // A number beyond its label's range is asked about first; said yes to, it goes out.
+        dialogs.answers = {MsgAnswer::Yes};
         ASSERT_TRUE(Write());
         EXPECT_EQ(Written(), (QList<int>{0, 1, 2, 4, 5, 6, 15, 17, 7}));
         const QByteArray bytes = QByteArray::fromHex(c.bytes);
         EXPECT_EQ(Payload(c.table).mid(c.offset, bytes.size()).toHex(), bytes.toHex());
-        EXPECT_TRUE(dialogs.messages.isEmpty());
+        for (const auto& m : dialogs.messages)
+            EXPECT_EQ(m.buttons, MsgButtons::YesNo) << m.text.toStdString();
         return;
     }
     pages->tl_zapisClick();

@@ -65,7 +65,11 @@ public:
     sim::Station station{0, sim::Clock::now(), std::time(nullptr)};
     bool silent = false;
     int refuseTable = -1;
-    int forgetTable = -1;  // its writes acknowledged and not kept
+    int forgetTable = -1;      // its writes acknowledged and not kept
+    int unreadableTable = -1;  // its reads get no answer
+    // Table 7 is acknowledged and stored, and the station goes on answering at its address.
+    bool keepsAddress = false;
+    int storedAddress = -1;
     std::function<void(const QByteArray& request)> onRequest;
 
     StationLine() {
@@ -84,9 +88,23 @@ private:
                     static_cast<std::size_t>(frame.size()), now);
         const std::optional<sim::Frame> request = reader.next();
         if (silent || !request) return {};
-        if (forgetTable >= 0 && request->data.size() > 1 && request->data[0] == 2 &&
-            request->data[1] == forgetTable)
+        const bool write = request->data.size() > 1 && request->data[0] == 2;
+        const bool read = request->data.size() > 1 && request->data[0] == 1;
+        if (forgetTable >= 0 && write && request->data[1] == forgetTable)
             return Ack(request->sa, request->da, 0x00);
+        if (read && request->data[1] == unreadableTable) return {};
+        if (keepsAddress && write && request->data[1] == 7 && request->data.size() > 4) {
+            storedAddress = request->data[4];
+            return Ack(request->sa, request->da, 0x00);
+        }
+        if (keepsAddress && read && request->data[1] == 7 && storedAddress >= 0 &&
+            request->da == station.address()) {
+            QByteArray data;
+            data.append(char(storedAddress));
+            data.append(char(0));
+            data.append(char(60));
+            return Sd2(request->sa, request->da, 0x08, data);
+        }
         const sim::Bytes answer = station.handle(*request, refuseTable, now);
         return QByteArray(reinterpret_cast<const char*>(answer.data()),
                           static_cast<qsizetype>(answer.size()));
@@ -304,47 +322,57 @@ INSTANTIATE_TEST_SUITE_P(Writes, BusAddress,
 struct EepromCase {
     const char* name;
     std::function<void(StationLine&)> regulator;
-    bool reported;
+    QString why;  // the failure's reason; empty: stored
     friend void PrintTo(const EepromCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Eeprom : public RegulatorWindowTest, public ::testing::WithParamInterface<EepromCase> {};
 
-// A failed store is reported in a message; a successful one only in the status line.
-TEST_P(Eeprom, failedStoreIsReportedAndSuccessIsConfirmedInTheStatusLine) {
+// The store is asked first; a failed one is reported with why and what it means for the
+// settings written, a successful one in the status line.
+TEST_P(Eeprom, askedFirstAndAFailureSaysWhyAndThatTheSettingsAreInRamOnly) {
     ASSERT_NO_FATAL_FAILURE(CreateOnStation());
     GetParam().regulator(station);
     station.line.writes.clear();
+    dialogs.answers = {MsgAnswer::Yes};
     ASSERT_TRUE(Run([this] { window->tl_eepromClick(); }));
 
     ASSERT_FALSE(station.line.writes.isEmpty());
     EXPECT_EQ(std::uint8_t(station.line.writes.first()[7]), 6) << "the EEPROM command";
     EXPECT_TRUE(window->Bar().isHidden());
-    EXPECT_EQ(Child<QLabel>("lb_stav")->text(), GetParam().reported
-                                                    ? QStringLiteral("Zápis do EEPROM se nezdařil")
-                                                    : QStringLiteral("Uloženo do EEPROM"));
-    if (!GetParam().reported) {
-        EXPECT_TRUE(dialogs.messages.isEmpty());
+    ASSERT_GE(dialogs.messages.size(), 1);
+    EXPECT_EQ(
+        dialogs.messages[0].text,
+        QStringLiteral("Uložit nastavení z RAM regulátoru do jeho EEPROM? Zůstane i po výpadku napájení."));
+    EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::YesNo);
+    const bool failed = !GetParam().why.isEmpty();
+    EXPECT_EQ(Child<QLabel>("lb_stav")->text(),
+              failed ? QStringLiteral("Zápis do EEPROM se nezdařil") : QStringLiteral("Uloženo do EEPROM"));
+    if (!failed) {
+        EXPECT_EQ(dialogs.messages.size(), 1);
         return;
     }
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].text, kEepromFailed);
-    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Komunikace"));
-    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
-    EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::Ok);
+    ASSERT_EQ(dialogs.messages.size(), 2);
+    EXPECT_EQ(dialogs.messages[1].text,
+              kEepromFailed + QLatin1Char(' ') + GetParam().why +
+                  QStringLiteral("\nZapsané nastavení je jen v RAM regulátoru a při příštím výpadku napájení "
+                                 "se ztratí, dokud se do EEPROM neuloží."));
+    EXPECT_EQ(dialogs.messages[1].caption, QStringLiteral("Komunikace"));
+    EXPECT_EQ(dialogs.messages[1].icon, MsgIcon::Error);
+    EXPECT_EQ(dialogs.messages[1].buttons, MsgButtons::Ok);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, Eeprom,
-                         ::testing::Values(EepromCase{"acknowledged", [](StationLine&) {}, false},
+                         ::testing::Values(EepromCase{"acknowledged", [](StationLine&) {}, {}},
                                            EepromCase{"silent", [](StationLine& s) { s.silent = true; },
-                                                      true},
+                                                      QStringLiteral("Regulátor neodpověděl.")},
                                            EepromCase{"refused",
                                                       [](StationLine& s) {
                                                           s.line.respond = [](const QByteArray&) {
                                                               return Ack(0, 0, 0x02);
                                                           };
                                                       },
-                                                      true},
+                                                      QStringLiteral("Regulátor uložení odmítl (kód 2).")},
                                            EepromCase{"badChecksum",
                                                       [](StationLine& s) {
                                                           s.line.respond = [](const QByteArray&) {
@@ -353,8 +381,19 @@ INSTANTIATE_TEST_SUITE_P(Answers, Eeprom,
                                                               return ack;
                                                           };
                                                       },
-                                                      true}),
+                                                      QStringLiteral("Regulátor neodpověděl.")}),
                          [](const auto& tested) { return std::string(tested.param.name); });
+
+// "Ne" to the question sends nothing.
+TEST_F(RegulatorWindowTest, eepromStoreDeclinedSendsNothing) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    station.line.writes.clear();
+    dialogs.answers = {MsgAnswer::No};
+    window->tl_eepromClick();
+    ASSERT_TRUE(Settle(lineBus.bus));
+    EXPECT_TRUE(station.line.writes.isEmpty());
+    EXPECT_FALSE(window->Busy());
+}
 
 struct ProgressCase {
     const char* name;
@@ -447,6 +486,7 @@ TEST_P(WhileRunning, workButtonsAreDisabledUntilTheWorkEnds) {
     QSignalSpy ended(&window->Job(), &WindowJob::ended);
     const qsizetype before = station.line.writes.size();
     gate.HoldAt(c.heldAt);
+    dialogs.answers = {MsgAnswer::Yes};  // the store is asked first
     Child<QPushButton>(c.button)->click();
     ASSERT_TRUE(gate.AwaitHeld());
 
@@ -465,7 +505,8 @@ TEST_P(WhileRunning, workButtonsAreDisabledUntilTheWorkEnds) {
     EXPECT_EQ(ended.size(), 1);
     EXPECT_FALSE(window->Busy());
     EXPECT_TRUE(window->Bar().isHidden());
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    for (const auto& m : dialogs.messages)
+        EXPECT_EQ(m.buttons, MsgButtons::YesNo) << "only the store's question: " << m.text.toStdString();
     for (QPushButton* button : buttons) {
         EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
         EXPECT_EQ(changes.value(button->objectName()), (QList<bool>{false, true}))
@@ -611,8 +652,12 @@ TEST_F(RegulatorWindowTest, writtenHeatingCurveSurvivesEepromAndReopening) {
     sp0->setText(QStringLiteral("57,5"));
     sp20->setText(QStringLiteral("31,25"));
     ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
-    ASSERT_TRUE(Run([this] { window->tl_eepromClick(); }));
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
+    dialogs.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(Run([this] { window->tl_eepromClick(); }));
+    ASSERT_EQ(dialogs.messages.size(), 1) << "only the question before the store";
+    EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::YesNo);
+    dialogs.messages.clear();
     EXPECT_EQ(BigEndianFloat(bus.eepromBytes(0, 0), 0), 57.5f);
     EXPECT_EQ(BigEndianFloat(bus.eepromBytes(0, 0), 4), 31.25f);
     for (QWidget* w : window->Pages().ChangedControls()) ADD_FAILURE() << w->objectName().toStdString();
@@ -641,8 +686,10 @@ TEST_F(RegulatorWindowTest, newBusAddressOnTheSimulatedRegulator) {
     EXPECT_EQ(BigEndianFloat(bus.tableBytes(9, 17), 0), 7.5f) << "the PID table went out before the move";
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 9);
 
+    dialogs.answers = {MsgAnswer::Yes};
     ASSERT_TRUE(Run([this] { window->tl_eepromClick(); }));
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    ASSERT_EQ(dialogs.messages.size(), 1) << "only the question before the store";
+    dialogs.messages.clear();
     EXPECT_EQ(bus.eepromBytes(9, 7).at(0), 9);
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
     EXPECT_TRUE(dialogs.messages.isEmpty()) << "the check and the reads reach the regulator at 9";
@@ -955,7 +1002,13 @@ TEST_F(RegulatorWindowTest, changesAreMarkedVerifiedJournalledAndCanBePutBack) {
                                      "místo 61,50 °C")
                           .arg(factory)))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Zapsáno: Ekviterm\n"))) << text.toStdString();
+    // Acknowledged is not kept: the table is listed as such, never as written.
+    EXPECT_TRUE(text.contains(QStringLiteral("Zapsáno: nic\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Nepřevzato (regulátor zápis potvrdil, ale drží jiné hodnoty): "
+                                             "Ekviterm (Teplota vody při 0°C venkovní teploty: odesláno "
+                                             "61,50 °C, drží %1 °C)")
+                                  .arg(factory)))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Nezapsáno: Snímač 1, Snímač 2"))) << text.toStdString();
     EXPECT_TRUE(sp0->property("changed").toBool()) << "still not what the regulator holds";
     QList<JournalRecord> records = journal.Read();
@@ -1156,6 +1209,7 @@ TEST_F(RegulatorWindowTest, statusLineFollowsTheCheckTheReadAndTheWrite) {
     EXPECT_EQ(status->text(), QStringLiteral("Zapsáno"));
 
     gate.HoldAt(1);
+    dialogs.answers = {MsgAnswer::Yes};
     Child<QPushButton>("tl_eeprom")->click();
     ASSERT_TRUE(gate.AwaitHeld());
     EXPECT_EQ(status->text(), QStringLiteral("Ukládám do EEPROM…"));
@@ -1163,7 +1217,7 @@ TEST_F(RegulatorWindowTest, statusLineFollowsTheCheckTheReadAndTheWrite) {
     gate.LetGo();
     ASSERT_TRUE(ended.wait(10000));
     EXPECT_EQ(status->text(), QStringLiteral("Uloženo do EEPROM"));
-    EXPECT_TRUE(dialogs.messages.isEmpty());
+    EXPECT_EQ(dialogs.messages.size(), 1) << "only the question before the store";
 }
 
 // A failure stays said at the end of the work even when a later part of it succeeds; a new
@@ -1254,6 +1308,7 @@ TEST_F(RegulatorWindowTest, keyboardAloneReachesAndPressesEveryButton) {
 
     auto* eeprom = Child<QPushButton>("tl_eeprom");
     eeprom->setFocus();
+    dialogs.answers = {MsgAnswer::Yes};
     ASSERT_TRUE(Run([&] { QTest::keyClick(eeprom, Qt::Key_Return); }));
     ASSERT_GT(station.line.writes.size(), sent);
     EXPECT_EQ(std::uint8_t(station.line.writes.last()[7]), 6) << "the EEPROM command";
@@ -1272,6 +1327,180 @@ TEST_F(RegulatorWindowTest, keyboardAloneReachesAndPressesEveryButton) {
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     EXPECT_EQ(order, expected);
+}
+
+// Typed as the user types, so that the field counts as set by the user.
+void Type(QLineEdit* field, const QString& text) {
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+// What the close question dropped stays dropped: reopened while the regulator is silent, the
+// pages show what it holds, and the next write sends that, never the discarded texts.
+TEST_F(RegulatorWindowTest, discardedChangesNeverComeBackNorGoOut) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    auto* sp0 = Child<QLineEdit>("ed_sp0");
+    auto* pb = Child<QLineEdit>("ed_pb");
+    const QString heldCurve = sp0->text();
+    const QString heldGain = pb->text();
+    Type(sp0, QStringLiteral("61,5"));
+    Type(pb, QStringLiteral("13"));
+    Type(Child<QLineEdit>("ed_utlum1"), QStringLiteral("9,5"));
+    ASSERT_TRUE(window->HasUnsentChanges());
+
+    dialogs.answers = {MsgAnswer::Yes};
+    QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
+    ASSERT_FALSE(window->isVisible());
+    dialogs.messages.clear();
+
+    station.silent = true;
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, kNoConnection);
+    EXPECT_EQ(sp0->text(), heldCurve);
+    EXPECT_EQ(pb->text(), heldGain);
+    EXPECT_NE(Child<QLineEdit>("ed_utlum1")->text(), QStringLiteral("9,5"));
+    EXPECT_FALSE(window->HasUnsentChanges());
+    EXPECT_FALSE(window->Pages().PageMarked(0));
+    EXPECT_FALSE(window->Week().DayMarked(0));
+
+    station.silent = false;
+    station.line.writes.clear();
+    ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
+    const QByteArray curve = WrittenPayload(station.line.writes, 0);
+    ASSERT_EQ(curve.size(), 8);
+    EXPECT_EQ(BigEndianFloat(curve, 0), QLocale(QLocale::Czech).toFloat(heldCurve))
+        << "the regulator's own value";
+    EXPECT_EQ(BigEndianFloat(WrittenPayload(station.line.writes, 17), 0),
+              QLocale(QLocale::Czech).toFloat(heldGain));
+}
+
+// A table whose read failed is left out of the write and named; with none read nothing goes out.
+TEST_F(RegulatorWindowTest, tablesNeverReadAreNotWrittenAndAreNamed) {
+    station.unreadableTable = 17;
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    ASSERT_EQ(dialogs.messages.size(), 1) << "the failed read";
+    dialogs.messages.clear();
+    station.line.writes.clear();
+    ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
+    const QList<int> written = TablesSent(station.line.writes, 2);
+    EXPECT_EQ(written, (QList<int>{0, 1, 2, 4, 5, 6, 7}));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(
+        QStringLiteral("Nezapsáno (nepřečteno: přečtěte je znovu tlačítkem Čtení): PID")))
+        << dialogs.messages[0].text.toStdString();
+
+    // Typed whole, the table is the user's and goes out.
+    station.unreadableTable = -1;
+    for (const char* name : {"ed_pb", "ed_ti", "ed_di"}) Type(Child<QLineEdit>(name), QStringLiteral("2"));
+    dialogs.messages.clear();
+    station.line.writes.clear();
+    ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
+    EXPECT_TRUE(TablesSent(station.line.writes, 2).contains(17));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
+}
+
+TEST_F(RegulatorWindowTest, nothingReadMeansNothingWritten) {
+    station.silent = true;
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    station.silent = false;
+    dialogs.messages.clear();
+    station.line.writes.clear();
+    window->Pages().tl_zapisClick();
+    ASSERT_TRUE(Settle(lineBus.bus));
+    EXPECT_TRUE(station.line.writes.isEmpty());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(FirstLine(dialogs.messages[0].text), QStringLiteral("Nic nebylo zapsáno."));
+}
+
+// "1e3" asks first, naming the range its label states; "Ne" sends nothing and puts the focus in
+// the field, "Ano" sends it and the field shows the number that went out.
+TEST_F(RegulatorWindowTest, aValueBeyondItsLabelsRangeIsAskedAboutAndShownAsSent) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    auto* sp0 = Child<QLineEdit>("ed_sp0");
+    Type(sp0, QStringLiteral("1e3"));
+    window->Pages().Pages()->setCurrentIndex(6);
+    station.line.writes.clear();
+    dialogs.answers = {MsgAnswer::No};
+    window->Pages().tl_zapisClick();
+    ASSERT_TRUE(Settle(lineBus.bus));
+    EXPECT_TRUE(station.line.writes.isEmpty());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("Hodnota 1000 je mimo rozsah 0 až 100: Ekviterm – Teplota vody při 0°C venkovní "
+                             "teploty. Přesto zapsat?"));
+    EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(window->Pages().Pages()->currentIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), sp0);
+
+    dialogs.messages.clear();
+    dialogs.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
+    EXPECT_EQ(BigEndianFloat(WrittenPayload(station.line.writes, 0), 0), 1000.0f);
+    EXPECT_EQ(sp0->text(), QStringLiteral("1000,00"));
+}
+
+// A regulator that stores its new address and goes on answering at the old one: no "Zapsáno",
+// the window says where it stayed, the link, the stored address and the journal do not follow.
+TEST_F(RegulatorWindowTest, anAddressThatDidNotTakeIsSaidSo) {
+    QTemporaryDir journalDir;
+    ChangeJournal journal(journalDir.filePath(QStringLiteral("journal.jsonl")));
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    window->SetJournal(journal);
+    station.keepsAddress = true;
+    Type(Child<QLineEdit>("ed_adresa"), QStringLiteral("5"));
+    ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
+
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(FirstLine(dialogs.messages[0].text), QStringLiteral("Regulátor zůstal na adrese 0."));
+    EXPECT_FALSE(
+        dialogs.messages[0].text.contains(QStringLiteral("Zapsáno: Ekviterm, Snímač 1, Snímač 2, "
+                                                         "Regulace ONOF, REGO, Error, Ostatní, PID, "
+                                                         "Adresa")));
+    EXPECT_EQ(Child<QLabel>("lb_stav")->text(), QStringLiteral("Zápis se nezdařil"));
+    EXPECT_EQ(lineBus.bus.DestAddress(), 0);
+    EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), -1);
+    QList<JournalRecord> records = journal.Read();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].field, QStringLiteral("Address"));
+    EXPECT_FALSE(records[0].verified);
+}
+
+TEST_F(RegulatorWindowTest, anAddressThatTookIsSaidSo) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    Type(Child<QLineEdit>("ed_adresa"), QStringLiteral("5"));
+    ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
+    EXPECT_EQ(Child<QLabel>("lb_stav")->text(),
+              QStringLiteral("Zapsáno. Regulátor odpovídá na nové adrese 5."));
+}
+
+// The program ends in the middle of a write: the table under way is finished, read back and
+// recorded; nothing after it goes out.
+TEST_F(RegulatorWindowTest, aWriteUnderWayAtTheEndFinishesItsTableAndIsRecorded) {
+    QTemporaryDir journalDir;
+    ChangeJournal journal(journalDir.filePath(QStringLiteral("journal.jsonl")));
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    window->SetJournal(journal);
+    Type(Child<QLineEdit>("ed_sp0"), QStringLiteral("61,5"));
+    station.line.writes.clear();
+    gate.SetLongestHold(std::chrono::milliseconds(300));
+    gate.HoldAt(1);  // the write of table 0
+    window->Pages().tl_zapisClick();
+    ASSERT_TRUE(gate.AwaitHeld());
+
+    lineBus.bus.Finish();
+
+    EXPECT_EQ(TablesSent(station.line.writes, 2), (QList<int>{0}));
+    const QList<JournalRecord> records = journal.Read();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].field, QStringLiteral("WaterAt0"));
+    EXPECT_EQ(records[0].newValue.toDouble(), 61.5);
+    EXPECT_TRUE(records[0].verified);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(FirstLine(dialogs.messages[0].text), QStringLiteral("Zápis byl přerušen."));
 }
 
 }  // namespace

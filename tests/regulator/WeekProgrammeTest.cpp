@@ -295,29 +295,97 @@ TEST_F(WeekProgrammeTest, readWhereOnlyWednesdayFailsKeepsItsEarlierValues) {
               (QStringList{"-3,25", "-2,25", "-1,25", "-0,25", "6", "7", "8", "9", "45", "46", "47", "48"}));
 }
 
-TEST_F(WeekProgrammeTest, writeWithoutAnEarlierReadSendsTheOtherDaysAsZero) {
-    const QStringList typed{"-1,5", "2", "0,25", "80", "25", "6", "7", "8", "0", "15", "30", "44"};
+// Typed as the user types, so that the field counts as set by the user.
+void Type(QLineEdit* field, const QString& text) {
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+// A day never read goes out only when the user set each of its fields; the others are named and
+// left as the regulator holds them, never sent as zeros.
+TEST_F(WeekProgrammeTest, writeWithoutAnEarlierReadSendsOnlyTheDayTypedWhole) {
+    const QStringList typed{"-1,5", "2", "0,25", "8", "5", "6", "7", "8", "0", "15", "30", "44"};
     QStringList names;
     for (const char* prefix : {"ed_utlum", "ed_hod", "ed_min"})
         for (int n = 1; n <= 4; ++n) names << QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(n);
-    for (int i = 0; i < 12; ++i) Field(names[i])->setText(typed[i]);
+    for (int i = 0; i < 12; ++i) Type(Field(names[i]), typed[i]);
 
     ASSERT_TRUE(Click("tl_zapis_tyden"));
 
-    EXPECT_TRUE(dialogs.messages.isEmpty());
-    ASSERT_EQ(station.Tables(2), (QList<int>{8, 9, 10, 11, 12, 13, 14}));
-    // No range test of our own beyond the byte: hour 25 and shift 80 go out.
-    const DayProgram monday{{-1.5f, 2.0f, 0.25f, 80.0f}, {25, 6, 7, 8}, {0, 15, 30, 44}};
-    QList<QByteArray> payloads;
-    for (const Station::Request& r : station.requests)
-        if (r.command == 2) payloads << r.payload;
-    ASSERT_EQ(payloads.size(), 7);
-    EXPECT_EQ(payloads[0], DayPayload(monday));
-    for (int i = 1; i < 7; ++i) EXPECT_EQ(payloads[i], QByteArray(24, '\0')) << "table " << 8 + i;
-    EXPECT_EQ(station.Tables(1), (QList<int>{8, 9, 10, 11, 12, 13, 14})) << "each day read back";
-    EXPECT_EQ(barAtProgress, (QList<int>{17, 34, 51, 68, 85, 100, 100}));
-    EXPECT_EQ(barHiddenAtProgress, QList<bool>(7, false));
-    EXPECT_TRUE(bar.isHidden());
+    ASSERT_EQ(station.Tables(2), (QList<int>{8}));
+    const DayProgram monday{{-1.5f, 2.0f, 0.25f, 8.0f}, {5, 6, 7, 8}, {0, 15, 30, 44}};
+    ASSERT_EQ(station.requests.size(), 2) << "the write and its read-back";
+    EXPECT_EQ(station.requests[0].payload, DayPayload(monday));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    const QString& text = dialogs.messages[0].text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Zapsáno: Pondělí"))) << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Nezapsáno (nepřečteno: přečtěte je znovu tlačítkem Čtení): "
+                                     "Úterý, Středa, Čtvrtek, Pátek, Sobota, Neděle")))
+        << text.toStdString();
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Warning);
+}
+
+// With no day read and none typed whole nothing goes out, and the message says why.
+TEST_F(WeekProgrammeTest, writeWithNoDayKnownSendsNothing) {
+    Type(Field("ed_utlum1"), QStringLiteral("4,5"));  // one field of Monday, the rest never read
+
+    ASSERT_TRUE(RunToEnd(
+                    job, [this] { week.tl_zapisClick(); }, 500) ||
+                station.requests.isEmpty());
+
+    EXPECT_TRUE(station.requests.isEmpty());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(FirstLine(dialogs.messages[0].text), QStringLiteral("Nic nebylo zapsáno."));
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("nepřečteno")));
+    EXPECT_TRUE(week.DayMarked(0)) << "the typed shift is a change not written";
+}
+
+// Wednesday's read failed: a write after Monday's change sends the six days read and never
+// Wednesday, whose programme the regulator keeps.
+TEST_F(WeekProgrammeTest, aDayWhoseReadFailedIsNotWritten) {
+    for (int d = 0; d < 7; ++d) station.days[d] = Day(d + 1.0f, std::uint8_t(d + 1), std::uint8_t(d + 2));
+    station.silentTables = {10};
+    ASSERT_TRUE(Read());
+    dialogs.messages.clear();
+    station.silentTables.clear();
+    station.requests.clear();
+    Type(Field("ed_utlum1"), QStringLiteral("7,5"));
+
+    ASSERT_TRUE(Write());
+
+    EXPECT_EQ(station.Tables(2), (QList<int>{8, 9, 11, 12, 13, 14}));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(
+        QStringLiteral("Nezapsáno (nepřečteno: přečtěte je znovu tlačítkem Čtení): Středa")))
+        << dialogs.messages[0].text.toStdString();
+    EXPECT_TRUE(SameDay(station.days[2], Day(3.0f, 3, 4))) << "Wednesday as the regulator had it";
+}
+
+// An hour of 25, a minute of 60 or a shift beyond ±50 is asked about first; "Ne" sends nothing.
+TEST_F(WeekProgrammeTest, aValueBeyondItsRangeIsAskedAboutFirst) {
+    ASSERT_TRUE(Read());
+    station.requests.clear();
+    Type(Field("ed_hod2"), QStringLiteral("25"));
+    Type(Field("ed_utlum3"), QStringLiteral("80"));
+    dialogs.answers = {MsgAnswer::No};
+
+    week.tl_zapisClick();
+
+    EXPECT_TRUE(station.requests.isEmpty());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral(
+                  "Hodnota 80 je mimo rozsah -50 až 50: Pondělí – Úroveň 3: Posuv teploty vody.\n"
+                  "Hodnota 25 je mimo rozsah 0 až 23: Pondělí – Úroveň 2: Hodina posuvu. Přesto zapsat?"));
+
+    dialogs.messages.clear();
+    dialogs.answers = {MsgAnswer::Yes};
+    ASSERT_TRUE(Write());
+    EXPECT_EQ(station.Tables(2), (QList<int>{8, 9, 10, 11, 12, 13, 14})) << "the regulator is the judge";
+    EXPECT_EQ(Field("ed_hod2")->text(), QStringLiteral("25"));
+    EXPECT_EQ(Field("ed_utlum3")->text(), QStringLiteral("80,00")) << "shown as it went out";
 }
 
 struct WriteFailure {
@@ -332,6 +400,9 @@ class WeekWriteFailure : public WeekProgrammeTest, public ::testing::WithParamIn
 
 TEST_P(WeekWriteFailure, stopsAtWednesdayWithOneMessage) {
     const WriteFailure& c = GetParam();
+    ASSERT_TRUE(Read());
+    dialogs.messages.clear();
+    dialogs.barHiddenAtMessage.clear();
     if (c.silent) station.silentTables = {10};
     station.refusedTable = 10;
     station.refusalCode = c.code;
@@ -356,6 +427,7 @@ INSTANTIATE_TEST_SUITE_P(WeekProgramme, WeekWriteFailure,
                          [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(WeekProgrammeTest, aRefusalIsNotReportedAgainForALaterWriteWithoutAnswer) {
+    ASSERT_TRUE(Read());
     station.refusedTable = 8;
     ASSERT_TRUE(Write());
     station.silentTables = {8};
