@@ -26,6 +26,12 @@ struct HeldValues {
         image = {};
         tables.clear();
     }
+    // A read's tables come from this device and address: what came from others is forgotten.
+    void ReadAt(const QString& device, int at) {
+        if (!From(device, at)) Forget();
+        port = device;
+        address = at;
+    }
     // The tables a write sequence read back, as the regulator holds them now.
     void TakeReadBack(const TablesWritten& result) {
         for (const VerifiedWrite& write : result.writes)

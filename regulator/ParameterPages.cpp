@@ -345,6 +345,7 @@ void ParameterPages::tl_cistClick(const std::function<void()>& then) {
     StartProgress(bar_);
     const QList<int> tables(std::begin(kReadOrder), std::end(kReadOrder));
     job_.Read(tables, 10, [this, then](const TablesRead& r) {
+        held_.ReadAt(r.port.devicePath, job_.Bus().DestAddress());
         for (int table : r.tables) {
             CopyTableGroup(static_cast<unsigned>(table), r.image, image_);
             held_.Take(table, r.image);
@@ -479,6 +480,7 @@ bool ParameterPages::ConfirmRanges(const QList<int>& tables) {
 void ParameterPages::Written(const TablesWritten& r, const HeldValues& before, const RegulatorImage& sent,
                              int address) {
     recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
+    held_.ReadAt(r.port.devicePath, address);
     held_.TakeReadBack(r);
     for (const VerifiedWrite& w : r.writes) {
         if (w.table == 15 && w.acknowledged) check_time->setChecked(false);

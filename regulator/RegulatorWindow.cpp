@@ -224,10 +224,8 @@ void RegulatorWindow::CheckLine() {
     if (!job_->Stop()) return;
     // What was read from another device or address is not this regulator's.
     BusThread& bus = job_->Bus();
-    if (!held_.From(bus.DevicePath(), bus.DestAddress())) {
+    if (!held_.tables.isEmpty() && !held_.From(bus.DevicePath(), bus.DestAddress())) {
         held_.Forget();
-        held_.port = bus.DevicePath();
-        held_.address = bus.DestAddress();
         pages_->Revert();
         week_->Revert();
     }

@@ -289,6 +289,7 @@ QList<int> DayTables() {
 void WeekProgramme::tl_cistClick() {
     StartProgress(bar_);
     job_.Read(DayTables(), kProgressStep, [this](const TablesRead& r) {
+        held_.ReadAt(r.port.devicePath, job_.Bus().DestAddress());
         for (int table : r.tables) {
             CopyTableGroup(static_cast<unsigned>(table), r.image, image_);
             held_.Take(table, r.image);
@@ -326,6 +327,7 @@ void WeekProgramme::tl_zapisClick() {
         days, sent, kProgressStep, [this, days, notRead, sent, before, address](const TablesWritten& r) {
             EndProgress(bar_);
             recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
+            held_.ReadAt(r.port.devicePath, address);
             held_.TakeReadBack(r);
             UpdateMarks();
             const QString summary = WriteSummaryText(r, days, sent, notRead);

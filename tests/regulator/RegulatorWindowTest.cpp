@@ -1503,4 +1503,25 @@ TEST_F(RegulatorWindowTest, aWriteUnderWayAtTheEndFinishesItsTableAndIsRecorded)
     EXPECT_EQ(FirstLine(dialogs.messages[0].text), QStringLiteral("Zápis byl přerušen."));
 }
 
+// What was read at one address is not the regulator at another: shown again after the address
+// changed, with nobody answering there, the pages hold their starting texts and nothing goes out.
+TEST_F(RegulatorWindowTest, valuesReadAtAnotherAddressAreNotWritten) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
+    ASSERT_FALSE(window->isVisible());
+    lineBus.bus.SetDestAddress(3);
+    ASSERT_TRUE(Settle(lineBus.bus));
+    dialogs.messages.clear();
+
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].text, kNoConnection);
+    EXPECT_EQ(Child<QLineEdit>("ed_sp0")->text(), QStringLiteral("80"));
+    station.line.writes.clear();
+    window->Pages().tl_zapisClick();
+    ASSERT_TRUE(Settle(lineBus.bus));
+    EXPECT_TRUE(station.line.writes.isEmpty());
+}
+
 }  // namespace
