@@ -13,6 +13,7 @@
 #include <QThread>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "ChangeJournal.h"
@@ -62,6 +63,7 @@ QString JsonName(unsigned table, const FieldDesc& field) {
 void PrintJson(QTextStream& out, const QJsonDocument& document) {
     out << document.toJson(QJsonDocument::Indented) << Qt::flush;
 }
+
 }  // namespace
 
 CliTool::CliTool(Link& link, QTextStream& out, QTextStream& err) : link_(link), out_(out), err_(err) {}
@@ -291,7 +293,8 @@ int CliTool::Read(bool json) {
 
 int CliTool::Write() { return WriteFields(writeTable_, writeChanges_, true); }
 
-int CliTool::WriteFields(int table, const Changes& changes, bool printChanges, Sent* sent) {
+int CliTool::WriteFields(int table, const Changes& changes, bool printChanges, Sent* sent,
+                         QStringList* notKept) {
     if (sent) *sent = Sent::No;
     // Fields not named keep what the regulator holds now.
     if (!link_.ReadTable(table)) {
@@ -327,12 +330,26 @@ int CliTool::WriteFields(int table, const Changes& changes, bool printChanges, S
     }
     const RegulatorImage& held = link_.Image();
     for (const FieldMismatch& m : write.mismatches) {
-        err_ << what << ' ' << m.field->name << ": sent " << FieldText(written, *m.field)
-             << ", the regulator holds " << FieldText(held, *m.field) << Qt::endl;
+        const QString text = QStringLiteral("%1 %2: sent %3, the regulator holds %4")
+                                 .arg(what, QLatin1String(m.field->name), FieldText(written, *m.field),
+                                      FieldText(held, *m.field));
+        err_ << text << Qt::endl;
+        if (notKept) notKept->append(text);
     }
+    // Its table may say the new address, but the regulator did not move: the address did not take.
+    const bool stayed = write.StayedAtOldAddress();
+    const bool addressHeldOtherwise =
+        std::any_of(write.mismatches.begin(), write.mismatches.end(),
+                    [](const FieldMismatch& m) { return std::strcmp(m.field->name, "Address") == 0; });
+    if (stayed && !addressHeldOtherwise && notKept)
+        notKept->append(QStringLiteral("%1 Address: sent %2, the regulator still answers at address %3")
+                            .arg(what)
+                            .arg(written.BusAddress.Address)
+                            .arg(write.answeredAt));
     if (printChanges) {
         // The fields the regulator holds as sent; the others were named on err.
-        const auto heldOtherwise = [&write](const FieldDesc& field) {
+        const auto heldOtherwise = [&](const FieldDesc& field) {
+            if (stayed && std::strcmp(field.name, "Address") == 0) return true;
             return std::any_of(write.mismatches.begin(), write.mismatches.end(),
                                [&field](const FieldMismatch& m) { return m.field == &field; });
         };
@@ -342,7 +359,7 @@ int CliTool::WriteFields(int table, const Changes& changes, bool printChanges, S
         }
         out_.flush();
     }
-    return write.mismatches.isEmpty() ? Done : HeldOtherwise;
+    return write.Verified() ? Done : HeldOtherwise;
 }
 
 void CliTool::TellAddress(int oldAddress, int newAddress, const VerifiedWrite& write) {
@@ -484,27 +501,32 @@ int CliTool::Restore() {
         if (StopSignals::Requested()) {
             err_ << "restore of " << restorePath_ << " stopped by signal " << StopSignals::Signal()
                  << " before table " << tables[i] << Qt::endl;
-            err_ << "written: " << TableList(tables.mid(0, i)) << Qt::endl;
-            err_ << "not written: " << TableList(tables.mid(i)) << Qt::endl;
+            RestoreSummary(tables, i, {}, i);
             return Interrupted;
         }
         Sent sent = Sent::No;
-        const int status = WriteFields(tables[i], restoreFile_.fields(tables[i]), false, &sent);
+        QStringList notKept;
+        const int status = WriteFields(tables[i], restoreFile_.fields(tables[i]), false, &sent, &notKept);
         if (status == Done) continue;
         // Earlier tables stay written: say exactly where the regulator stands.
         err_ << "restore of " << restorePath_ << " stopped at table " << tables[i] << Qt::endl;
-        err_ << "written: " << TableList(tables.mid(0, i)) << Qt::endl;
-        if (status == HeldOtherwise)
-            err_ << "written, but the regulator holds other values: " << tables[i] << Qt::endl;
-        else if (sent == Sent::Acknowledged)
+        if (status != HeldOtherwise && sent == Sent::Acknowledged)
             err_ << "written, not verified (no valid answer to the read-back): " << tables[i] << Qt::endl;
         else if (sent == Sent::Unconfirmed)
             err_ << "unconfirmed (no acknowledgement, the regulator may have taken it): " << tables[i]
                  << Qt::endl;
-        err_ << "not written: " << TableList(tables.mid(sent == Sent::No ? i : i + 1)) << Qt::endl;
+        RestoreSummary(tables, i, notKept, sent == Sent::No ? i : i + 1);
         return status;
     }
     return Done;
+}
+
+void CliTool::RestoreSummary(const QList<int>& tables, qsizetype kept, const QStringList& notKept,
+                             qsizetype notWritten) {
+    err_ << "written: " << TableList(tables.mid(0, kept)) << Qt::endl;
+    err_ << "not kept: " << (notKept.isEmpty() ? QStringLiteral("none") : notKept.join(QStringLiteral("; ")))
+         << Qt::endl;
+    err_ << "not written: " << TableList(tables.mid(notWritten)) << Qt::endl;
 }
 
 int CliTool::Diff(bool json) {

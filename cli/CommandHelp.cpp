@@ -70,8 +70,8 @@ const Command kCommands[] = {
      "change fields of a table, read back and compared",
      "Reads the table, changes the named fields, writes it back, reads it back and compares.\n"
      "Prints NAME: old → new for each field changed; a field the regulator holds otherwise is\n"
-     "named on stderr (exit 5). Every value is checked before anything is sent. Each change is\n"
-     "recorded in the change journal.",
+     "named on stderr (exit 5), as is a new bus address it does not answer at. Every value is\n"
+     "checked before anything is sent. Each change is recorded in the change journal.",
      {"journal"},
      true,
      "kalvetra-cli --port /dev/ttyUSB0 write 0 WaterAt0=61.5"},
@@ -114,7 +114,7 @@ const Command kCommands[] = {
      "Writes the tables of FILE back (the bus address last), each read back and compared. The\n"
      "file is checked whole first: a file cut short or naming a field twice is refused. A\n"
      "signal stops it after the table under way (exit 6); where it stops, it names the tables\n"
-     "written and not written.",
+     "written and kept, the fields acknowledged but not kept, and the tables not written.",
      {"journal"},
      true,
      "kalvetra-cli --port /dev/ttyUSB0 restore boiler.txt"},

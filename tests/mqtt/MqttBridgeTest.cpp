@@ -703,7 +703,7 @@ TEST_F(MqttBridgeTest, aValueHeldOutsideTheNumbersRangeReachesHomeAssistantAsUnk
 
 // The regulator acknowledges the write of table 0 and keeps its old values; the week's tables it
 // keeps as written. Each change is recorded with the bridge's client id.
-TEST_F(MqttBridgeTest, aWriteTheRegulatorDoesNotKeepIsNotVerifiedAndEveryChangeIsJournalled) {
+TEST_F(MqttBridgeTest, aWriteTheRegulatorDoesNotKeepIsNotKeptAndEveryChangeIsJournalled) {
     sim::Faults faults;
     faults.ignoreTable = 0;
     StartRegulator(faults);
@@ -722,7 +722,7 @@ TEST_F(MqttBridgeTest, aWriteTheRegulatorDoesNotKeepIsNotVerifiedAndEveryChangeI
     result = observer.WaitFor(kPrefix + "/result", mark);
     ASSERT_TRUE(result.has_value());
     const QJsonObject r = Json(result->payload);
-    EXPECT_EQ(r.value("result").toString(), "not verified");
+    EXPECT_EQ(r.value("result").toString(), "not kept");
     EXPECT_EQ(r.value("message").toString(), "table 0 WaterAt0: sent 61.5, the regulator holds 60");
     // The number shows what the regulator holds.
     EXPECT_TRUE(observer.WaitFor(kPrefix + "/setting/water_at_0", mark, Is("60")).has_value());
