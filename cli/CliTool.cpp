@@ -21,6 +21,7 @@
 #include "Link.h"
 #include "QuickProbe.h"
 #include "SerialChannel.h"
+#include "SettingsTable.h"
 #include "ShownReading.h"
 #include "StationSchedule.h"
 #include "StopSignals.h"
@@ -64,6 +65,30 @@ void PrintJson(QTextStream& out, const QJsonDocument& document) {
     out << document.toJson(QJsonDocument::Indented) << Qt::flush;
 }
 
+// The first value outside the range of its row in the table of settings, as
+// "NAME=VALUE is outside LOW to HIGH"; empty when every value lies in its range (or has none).
+// Each value has been checked to fit its field.
+QString OutsideRange(int table, const BackupFile::Fields& changes) {
+    for (const auto& [field, text] : changes) {
+        const SettingRow* row = FindSettingRow(table, QLatin1String(field->name));
+        if (!row) continue;
+        // The value as given: a float field holds 0.01 a little below it.
+        bool ok = false;
+        double value = text.toDouble(&ok);
+        if (!ok) {
+            RegulatorImage probe{};
+            SetField(probe, *field, text);
+            value = FieldJson(probe, *field).toDouble();
+        }
+        if (!OutOfRange(*row, value)) continue;
+        const SettingRange range = *RowRange(*row);
+        return QStringLiteral("%1=%2 is outside %3 to %4")
+            .arg(QLatin1String(field->name), text, QString::number(range.low), QString::number(range.high));
+    }
+    return {};
+}
+
+constexpr const char* kForceHint = " (give --force to send it all the same); nothing sent";
 }  // namespace
 
 CliTool::CliTool(Link& link, QTextStream& out, QTextStream& err) : link_(link), out_(out), err_(err) {}
@@ -97,7 +122,7 @@ int CliTool::PrepareRead(const QStringList& tables) {
     return Done;
 }
 
-int CliTool::PrepareWrite(const QStringList& args) {
+int CliTool::PrepareWrite(const QStringList& args, bool force) {
     if (args.size() < 2) {
         err_ << "write: give a table and at least one NAME=VALUE" << Qt::endl;
         return Usage;
@@ -138,6 +163,11 @@ int CliTool::PrepareWrite(const QStringList& args) {
         }
         writeChanges_.append({field, value});
     }
+    const QString outside = force ? QString() : OutsideRange(table, writeChanges_);
+    if (!outside.isEmpty()) {
+        err_ << outside << kForceHint << Qt::endl;
+        return Usage;
+    }
     writeTable_ = table;
     return Done;
 }
@@ -160,7 +190,7 @@ int CliTool::PrepareBackup(const QString& path) {
     return Done;
 }
 
-int CliTool::PrepareRestore(const QString& path) {
+int CliTool::PrepareRestore(const QString& path, bool force) {
     // A pipe or a device would hold the tool until someone writes to it.
     const QFileInfo source(path);
     if (source.exists() && !source.isFile()) {
@@ -185,6 +215,12 @@ int CliTool::PrepareRestore(const QString& path) {
     QString error;
     if (!restoreFile_.Parse(bytes, error)) {
         err_ << path << ": " << error << "; nothing sent" << Qt::endl;
+        return Usage;
+    }
+    for (int table : force ? QList<int>{} : restoreFile_.tables()) {
+        const QString outside = OutsideRange(table, restoreFile_.fields(table));
+        if (outside.isEmpty()) continue;
+        err_ << path << ": table " << table << ' ' << outside << kForceHint << Qt::endl;
         return Usage;
     }
     restorePath_ = path;

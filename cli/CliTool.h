@@ -51,9 +51,10 @@ public:
     }
 
     int PrepareRead(const QStringList& tables);
-    int PrepareWrite(const QStringList& args);
+    // A value outside its setting's range (the table of settings) is a usage error unless forced.
+    int PrepareWrite(const QStringList& args, bool force = false);
     int PrepareBackup(const QString& path);
-    int PrepareRestore(const QString& path);
+    int PrepareRestore(const QString& path, bool force = false);
 
     // With json, {"address": n, "answers": true or false} on out as well.
     int Probe(bool json = false);

@@ -667,10 +667,11 @@ TEST_F(MqttBridgeTest, prefixesThatCleanAlikeMakeThreeDevicesAndThreeClients) {
     }
 }
 
-// kalvetra-cli write 0 WaterAt0=500 is taken by the regulator, which names no range for the curve.
+// kalvetra-cli write 0 WaterAt0=500 --force is taken by the regulator, which names no range for
+// the curve.
 TEST_F(MqttBridgeTest, aValueHeldOutsideTheNumbersRangeReachesHomeAssistantAsUnknownWithItsValue) {
     StartRegulator();
-    ASSERT_EQ(RunCli({"write", "0", "WaterAt0=500"}), 0);
+    ASSERT_EQ(RunCli({"write", "0", "WaterAt0=500", "--force"}), 0);
     StartBridge({"--allow-write"});
     ASSERT_TRUE(WaitOnline());
     ASSERT_TRUE(observer.WaitFor(kPrefix + "/setting/shift_sun_4/attributes", 0).has_value());
