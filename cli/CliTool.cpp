@@ -13,6 +13,7 @@
 #include <QThread>
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "ChangeJournal.h"
@@ -20,6 +21,7 @@
 #include "Link.h"
 #include "QuickProbe.h"
 #include "SerialChannel.h"
+#include "SettingsTable.h"
 #include "ShownReading.h"
 #include "StationSchedule.h"
 #include "StopSignals.h"
@@ -62,6 +64,31 @@ QString JsonName(unsigned table, const FieldDesc& field) {
 void PrintJson(QTextStream& out, const QJsonDocument& document) {
     out << document.toJson(QJsonDocument::Indented) << Qt::flush;
 }
+
+// The first value outside the range of its row in the table of settings, as
+// "NAME=VALUE is outside LOW to HIGH"; empty when every value lies in its range (or has none).
+// Each value has been checked to fit its field.
+QString OutsideRange(int table, const BackupFile::Fields& changes) {
+    for (const auto& [field, text] : changes) {
+        const SettingRow* row = FindSettingRow(table, QLatin1String(field->name));
+        if (!row) continue;
+        // The value as given: a float field holds 0.01 a little below it.
+        bool ok = false;
+        double value = text.toDouble(&ok);
+        if (!ok) {
+            RegulatorImage probe{};
+            SetField(probe, *field, text);
+            value = FieldJson(probe, *field).toDouble();
+        }
+        if (!OutOfRange(*row, value)) continue;
+        const SettingRange range = *RowRange(*row);
+        return QStringLiteral("%1=%2 is outside %3 to %4")
+            .arg(QLatin1String(field->name), text, QString::number(range.low), QString::number(range.high));
+    }
+    return {};
+}
+
+constexpr const char* kForceHint = " (give --force to send it all the same); nothing sent";
 }  // namespace
 
 CliTool::CliTool(Link& link, QTextStream& out, QTextStream& err) : link_(link), out_(out), err_(err) {}
@@ -95,7 +122,7 @@ int CliTool::PrepareRead(const QStringList& tables) {
     return Done;
 }
 
-int CliTool::PrepareWrite(const QStringList& args) {
+int CliTool::PrepareWrite(const QStringList& args, bool force) {
     if (args.size() < 2) {
         err_ << "write: give a table and at least one NAME=VALUE" << Qt::endl;
         return Usage;
@@ -136,6 +163,11 @@ int CliTool::PrepareWrite(const QStringList& args) {
         }
         writeChanges_.append({field, value});
     }
+    const QString outside = force ? QString() : OutsideRange(table, writeChanges_);
+    if (!outside.isEmpty()) {
+        err_ << outside << kForceHint << Qt::endl;
+        return Usage;
+    }
     writeTable_ = table;
     return Done;
 }
@@ -158,7 +190,7 @@ int CliTool::PrepareBackup(const QString& path) {
     return Done;
 }
 
-int CliTool::PrepareRestore(const QString& path) {
+int CliTool::PrepareRestore(const QString& path, bool force) {
     // A pipe or a device would hold the tool until someone writes to it.
     const QFileInfo source(path);
     if (source.exists() && !source.isFile()) {
@@ -183,6 +215,12 @@ int CliTool::PrepareRestore(const QString& path) {
     QString error;
     if (!restoreFile_.Parse(bytes, error)) {
         err_ << path << ": " << error << "; nothing sent" << Qt::endl;
+        return Usage;
+    }
+    for (int table : force ? QList<int>{} : restoreFile_.tables()) {
+        const QString outside = OutsideRange(table, restoreFile_.fields(table));
+        if (outside.isEmpty()) continue;
+        err_ << path << ": table " << table << ' ' << outside << kForceHint << Qt::endl;
         return Usage;
     }
     restorePath_ = path;
@@ -291,7 +329,8 @@ int CliTool::Read(bool json) {
 
 int CliTool::Write() { return WriteFields(writeTable_, writeChanges_, true); }
 
-int CliTool::WriteFields(int table, const Changes& changes, bool printChanges, Sent* sent) {
+int CliTool::WriteFields(int table, const Changes& changes, bool printChanges, Sent* sent,
+                         QStringList* notKept) {
     if (sent) *sent = Sent::No;
     // Fields not named keep what the regulator holds now.
     if (!link_.ReadTable(table)) {
@@ -327,12 +366,26 @@ int CliTool::WriteFields(int table, const Changes& changes, bool printChanges, S
     }
     const RegulatorImage& held = link_.Image();
     for (const FieldMismatch& m : write.mismatches) {
-        err_ << what << ' ' << m.field->name << ": sent " << FieldText(written, *m.field)
-             << ", the regulator holds " << FieldText(held, *m.field) << Qt::endl;
+        const QString text = QStringLiteral("%1 %2: sent %3, the regulator holds %4")
+                                 .arg(what, QLatin1String(m.field->name), FieldText(written, *m.field),
+                                      FieldText(held, *m.field));
+        err_ << text << Qt::endl;
+        if (notKept) notKept->append(text);
     }
+    // Its table may say the new address, but the regulator did not move: the address did not take.
+    const bool stayed = write.StayedAtOldAddress();
+    const bool addressHeldOtherwise =
+        std::any_of(write.mismatches.begin(), write.mismatches.end(),
+                    [](const FieldMismatch& m) { return std::strcmp(m.field->name, "Address") == 0; });
+    if (stayed && !addressHeldOtherwise && notKept)
+        notKept->append(QStringLiteral("%1 Address: sent %2, the regulator still answers at address %3")
+                            .arg(what)
+                            .arg(written.BusAddress.Address)
+                            .arg(write.answeredAt));
     if (printChanges) {
         // The fields the regulator holds as sent; the others were named on err.
-        const auto heldOtherwise = [&write](const FieldDesc& field) {
+        const auto heldOtherwise = [&](const FieldDesc& field) {
+            if (stayed && std::strcmp(field.name, "Address") == 0) return true;
             return std::any_of(write.mismatches.begin(), write.mismatches.end(),
                                [&field](const FieldMismatch& m) { return m.field == &field; });
         };
@@ -342,7 +395,7 @@ int CliTool::WriteFields(int table, const Changes& changes, bool printChanges, S
         }
         out_.flush();
     }
-    return write.mismatches.isEmpty() ? Done : HeldOtherwise;
+    return write.Verified() ? Done : HeldOtherwise;
 }
 
 void CliTool::TellAddress(int oldAddress, int newAddress, const VerifiedWrite& write) {
@@ -484,27 +537,32 @@ int CliTool::Restore() {
         if (StopSignals::Requested()) {
             err_ << "restore of " << restorePath_ << " stopped by signal " << StopSignals::Signal()
                  << " before table " << tables[i] << Qt::endl;
-            err_ << "written: " << TableList(tables.mid(0, i)) << Qt::endl;
-            err_ << "not written: " << TableList(tables.mid(i)) << Qt::endl;
+            RestoreSummary(tables, i, {}, i);
             return Interrupted;
         }
         Sent sent = Sent::No;
-        const int status = WriteFields(tables[i], restoreFile_.fields(tables[i]), false, &sent);
+        QStringList notKept;
+        const int status = WriteFields(tables[i], restoreFile_.fields(tables[i]), false, &sent, &notKept);
         if (status == Done) continue;
         // Earlier tables stay written: say exactly where the regulator stands.
         err_ << "restore of " << restorePath_ << " stopped at table " << tables[i] << Qt::endl;
-        err_ << "written: " << TableList(tables.mid(0, i)) << Qt::endl;
-        if (status == HeldOtherwise)
-            err_ << "written, but the regulator holds other values: " << tables[i] << Qt::endl;
-        else if (sent == Sent::Acknowledged)
+        if (status != HeldOtherwise && sent == Sent::Acknowledged)
             err_ << "written, not verified (no valid answer to the read-back): " << tables[i] << Qt::endl;
         else if (sent == Sent::Unconfirmed)
             err_ << "unconfirmed (no acknowledgement, the regulator may have taken it): " << tables[i]
                  << Qt::endl;
-        err_ << "not written: " << TableList(tables.mid(sent == Sent::No ? i : i + 1)) << Qt::endl;
+        RestoreSummary(tables, i, notKept, sent == Sent::No ? i : i + 1);
         return status;
     }
     return Done;
+}
+
+void CliTool::RestoreSummary(const QList<int>& tables, qsizetype kept, const QStringList& notKept,
+                             qsizetype notWritten) {
+    err_ << "written: " << TableList(tables.mid(0, kept)) << Qt::endl;
+    err_ << "not kept: " << (notKept.isEmpty() ? QStringLiteral("none") : notKept.join(QStringLiteral("; ")))
+         << Qt::endl;
+    err_ << "not written: " << TableList(tables.mid(notWritten)) << Qt::endl;
 }
 
 int CliTool::Diff(bool json) {

@@ -51,9 +51,10 @@ public:
     }
 
     int PrepareRead(const QStringList& tables);
-    int PrepareWrite(const QStringList& args);
+    // A value outside its setting's range (the table of settings) is a usage error unless forced.
+    int PrepareWrite(const QStringList& args, bool force = false);
     int PrepareBackup(const QString& path);
-    int PrepareRestore(const QString& path);
+    int PrepareRestore(const QString& path, bool force = false);
 
     // With json, {"address": n, "answers": true or false} on out as well.
     int Probe(bool json = false);
@@ -91,9 +92,15 @@ private:
     bool ParseTable(const QString& text, int& table);
     int WriteResult(const QString& what, std::uint8_t ackStatus);
     // Reads the table, changes the named fields on top of it, writes it back, reads it back and
-    // compares, and journals the fields it changed. Every failure is told on err.
-    int WriteFields(int table, const Changes& changes, bool printChanges, Sent* sent = nullptr);
+    // compares, and journals the fields it changed. Every failure is told on err; what was
+    // acknowledged and not kept is added to notKept, a text each.
+    int WriteFields(int table, const Changes& changes, bool printChanges, Sent* sent = nullptr,
+                    QStringList* notKept = nullptr);
     void TellAddress(int oldAddress, int newAddress, const VerifiedWrite& write);
+    // The written, not kept and not written lists where a restore stopped: tables[0, kept) kept,
+    // from notWritten on not sent.
+    void RestoreSummary(const QList<int>& tables, qsizetype kept, const QStringList& notKept,
+                        qsizetype notWritten);
     void Journal(const QList<JournalRecord>& records);
 
     // Closes a port whose device has gone; true while it stays gone.

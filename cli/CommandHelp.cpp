@@ -70,9 +70,11 @@ const Command kCommands[] = {
      "change fields of a table, read back and compared",
      "Reads the table, changes the named fields, writes it back, reads it back and compares.\n"
      "Prints NAME: old → new for each field changed; a field the regulator holds otherwise is\n"
-     "named on stderr (exit 5). Every value is checked before anything is sent. Each change is\n"
+     "named on stderr (exit 5), as is a new bus address it does not answer at. Every value is\n"
+     "checked before anything is sent: it must fit its field and, unless --force is given, lie\n"
+     "in its setting's range (WaterAt0 0 to 100, a shift -50 to 50, ...). Each change is\n"
      "recorded in the change journal.",
-     {"journal"},
+     {"force", "journal"},
      true,
      "kalvetra-cli --port /dev/ttyUSB0 write 0 WaterAt0=61.5"},
     {"eeprom",
@@ -112,10 +114,11 @@ const Command kCommands[] = {
      "restore FILE",
      "write the tables of FILE back, each read back and compared",
      "Writes the tables of FILE back (the bus address last), each read back and compared. The\n"
-     "file is checked whole first: a file cut short or naming a field twice is refused. A\n"
-     "signal stops it after the table under way (exit 6); where it stops, it names the tables\n"
-     "written and not written.",
-     {"journal"},
+     "file is checked whole first: a file cut short, naming a field twice or, unless --force is\n"
+     "given, holding a value outside its setting's range is refused. A signal stops it after the\n"
+     "table under way (exit 6); where it stops, it names the tables written and kept, the fields\n"
+     "acknowledged but not kept, and the tables not written.",
+     {"force", "journal"},
      true,
      "kalvetra-cli --port /dev/ttyUSB0 restore boiler.txt"},
     {"diff",

@@ -122,6 +122,9 @@ int main(int argc, char* argv[]) {
         {"interval", "monitor, mqtt: seconds between reads (monitor 1, mqtt 10).", "S"},
         {"count", "monitor: number of reads (0 = endless, the default).", "N"},
         {"quick", "scan: wait for each answer only as long as a station takes."},
+        {"force",
+         "write, restore: send a value outside the range of its setting all the same (the regulator "
+         "stays the judge of what it takes)."},
     };
     options += MqttOptions::CommandLineOptions();
     parser.addOptions(options);
@@ -261,11 +264,11 @@ int main(int argc, char* argv[]) {
     if (command == "read")
         prepared = tool.PrepareRead(args);
     else if (command == "write")
-        prepared = tool.PrepareWrite(args);
+        prepared = tool.PrepareWrite(args, parser.isSet("force"));
     else if (command == "backup")
         prepared = tool.PrepareBackup(args[0]);
     else if (command == "restore" || command == "diff")
-        prepared = tool.PrepareRestore(args[0]);
+        prepared = tool.PrepareRestore(args[0], command == "diff" || parser.isSet("force"));
     if (prepared == CliTool::Usage) err << "Try 'kalvetra-cli " << command << " --help'." << Qt::endl;
     if (prepared != CliTool::Done) return prepared;
 

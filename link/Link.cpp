@@ -56,9 +56,18 @@ bool Link::CheckDataAnswer(int received) const {
     return FromStationAsked(rx_[4], rx_[5]);
 }
 
-// An answer counts only from the station asked, to the master that asked: another station's
-// or another master's telegram on the line is no answer to this request.
-bool Link::FromStationAsked(std::uint8_t da, std::uint8_t sa) const { return da == tx_.SA && sa == tx_.DA; }
+// An answer counts only from the station asked, to the master that asked: its addresses are the
+// request's swapped (DA the master, SA the station) or, as some stations answer, the request's own
+// (DA the station, SA the master). Any other pair is another station's or another master's
+// telegram on the line, and no answer to this request.
+bool Link::FromStationAsked(std::uint8_t da, std::uint8_t sa) const {
+    return (da == tx_.SA && sa == tx_.DA) || (da == tx_.DA && sa == tx_.SA);
+}
+
+std::uint8_t Link::AnswerSource() const {
+    const bool echoed = rx_[1] == tx_.DA && rx_[2] == tx_.SA;
+    return echoed ? rx_[1] : rx_[2];
+}
 
 bool Link::CheckAcknowledge() {
     if (rx_[0] != kSd1) return false;

@@ -52,8 +52,9 @@ public:
     int ProbeStation();
 
     [[nodiscard]] std::uint8_t AckStatus() const { return tx_.AckStatus; }
-    // The source address in the last answer received: the station that sent it.
-    [[nodiscard]] std::uint8_t AnswerSource() const { return rx_[2]; }
+    // The station that sent the last short answer received: its SA where the addresses came
+    // swapped, its DA where they echoed the request's.
+    [[nodiscard]] std::uint8_t AnswerSource() const;
     void ClearAckStatus() { tx_.AckStatus = 0; }
 
     // Zero-filled behind the text, as last fetched.

@@ -122,9 +122,12 @@ QString Meaning(const QByteArray& frame) {
 }
 
 namespace {
-// A request whose addresses are not known (too short to say) takes any station's answer.
+// As the link takes them: the request's addresses swapped or echoed. A request whose addresses
+// are not known (too short to say) takes any station's answer.
 bool FromStationAsked(const Request& request, int da, int sa) {
-    return (request.master < 0 || da == request.master) && (request.station < 0 || sa == request.station);
+    const auto is = [](int known, int address) { return known < 0 || address == known; };
+    return (is(request.master, da) && is(request.station, sa)) ||
+           (is(request.station, da) && is(request.master, sa));
 }
 }  // namespace
 

@@ -14,7 +14,16 @@ constexpr int kHighestStation = 126;
 bool Compared(int table, const FieldDesc& field) {
     return !(table == kClockTable && std::strcmp(field.name, "Second") == 0);
 }
+
+bool IsAddress(int table, const FieldDesc& field) {
+    return table == kAddressTable && std::strcmp(field.name, "Address") == 0;
+}
 }  // namespace
+
+bool VerifiedWrite::StayedAtOldAddress() const {
+    return table == kAddressTable && addressSent != askedAt && acknowledged && readBack &&
+           answeredAt == askedAt;
+}
 
 QList<FieldMismatch> Mismatches(int table, const RegulatorImage& sent, const RegulatorImage& readBack) {
     QList<FieldMismatch> mismatches;
@@ -30,6 +39,8 @@ VerifiedWrite WriteAndVerify(Link& link, int table) {
     v.table = table;
     const RegulatorImage sent = link.Image();
     const int oldAddress = link.GetDestAddress();
+    v.askedAt = oldAddress;
+    if (table == kAddressTable) v.addressSent = sent.BusAddress.Address;
     // A code left by an earlier transaction must not pass for this write's answer.
     link.ClearAckStatus();
     v.acknowledged = link.WriteTable(table) != 0;
@@ -43,8 +54,6 @@ VerifiedWrite WriteAndVerify(Link& link, int table) {
         return true;
     };
     const int newAddress = sent.BusAddress.Address;
-    v.askedAt = oldAddress;
-    if (table == kAddressTable && newAddress != oldAddress) v.movedTo = newAddress;
     if (table == kAddressTable && newAddress != oldAddress && newAddress <= kHighestStation)
         v.readBack = readAt(newAddress) || readAt(oldAddress);
     else
@@ -68,9 +77,10 @@ QList<JournalRecord> ChangeRecords(const VerifiedWrite& write, const RegulatorIm
         r.field = QLatin1String(field.name);
         r.oldValue = before ? FieldJson(*before, field) : QJsonValue();
         r.newValue = FieldJson(sent, field);
-        r.verified = write.readBack && !(write.StayedAtOldAddress() && r.field == QLatin1String("Address"));
+        r.verified = write.readBack;
         for (const FieldMismatch& m : write.mismatches)
             if (m.field == &field) r.verified = false;
+        if (IsAddress(write.table, field) && write.StayedAtOldAddress()) r.verified = false;
         records.append(r);
     }
     return records;

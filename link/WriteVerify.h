@@ -25,14 +25,13 @@ struct VerifiedWrite {
     std::uint8_t ackStatus = 0;  // FC of its acknowledgement; 2 when it refused the data
     bool readBack = false;       // the table was read back after it
     QList<FieldMismatch> mismatches;
-    int answeredAt = -1;  // the bus address the read-back was answered at
-    int askedAt = -1;     // the bus address the write was sent to
-    int movedTo = -1;     // table 7: the new address sent, where it differs from askedAt
+    int answeredAt = -1;   // the bus address the read-back was answered at
+    int askedAt = -1;      // the bus address the write went to
+    int addressSent = -1;  // table 7: the bus address written
 
-    // The regulator took a new bus address but still answers at the old one.
-    [[nodiscard]] bool StayedAtOldAddress() const {
-        return movedTo >= 0 && acknowledged && readBack && answeredAt == askedAt;
-    }
+    // Table 7 was written with an address other than the one asked at, acknowledged and read
+    // back, and the regulator answered at the old address: it did not move, whatever its table says.
+    [[nodiscard]] bool StayedAtOldAddress() const;
     [[nodiscard]] bool Verified() const {
         return acknowledged && readBack && mismatches.isEmpty() && !StayedAtOldAddress();
     }
@@ -45,11 +44,13 @@ QList<FieldMismatch> Mismatches(int table, const RegulatorImage& sent, const Reg
 // Writes the table from the link's image, then reads it back and compares. The bus address
 // (table 7) is read back at the new address, and where nobody answers there, at the old one:
 // the link's destination stays where the regulator answered, the old one when it answered
-// nowhere. Afterwards the link's image holds what was read back (what was sent where the
-// read-back failed).
+// nowhere. Only an answer at the new address verifies a new address. Afterwards the link's image holds what
+// was read back (what was sent where the read-back failed).
 VerifiedWrite WriteAndVerify(Link& link, int table);
 
 // A record for each field of the write's table whose sent value differs from before (each of
-// them when before is not known), filled from common; nothing for a write not acknowledged.
+// them when before is not known), filled from common; nothing for a write not acknowledged. A
+// field is verified when the read-back holds it; a new bus address only when the regulator
+// answered there.
 QList<JournalRecord> ChangeRecords(const VerifiedWrite& write, const RegulatorImage* before,
                                    const RegulatorImage& sent, const JournalRecord& common);

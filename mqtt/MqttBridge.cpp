@@ -396,7 +396,7 @@ void MqttBridge::CarryOut(const Pending& command) {
             held << QStringLiteral("%1: sent %2, the regulator holds %3")
                         .arg(QLatin1String(m.field->name), FieldText(written, *m.field),
                              FieldText(link_.Image(), *m.field));
-        PublishResult(station, key, payload, QStringLiteral("not verified"),
+        PublishResult(station, key, payload, QStringLiteral("not kept"),
                       QStringLiteral("table %1 ").arg(setting.table) + held.join(QStringLiteral("; ")));
     } else if (write.acknowledged) {
         PublishResult(

@@ -29,7 +29,9 @@ Bus::Reply Bus::respond(const Frame& request, Clock::time_point now) {
         for (Station* s : addressed) {
             const bool silent = std::find(faults.silentStations.begin(), faults.silentStations.end(),
                                           s->address()) != faults.silentStations.end();
-            Bytes a = s->handle(request, faults.refuseTable, now, faults.ignoreTable);
+            Bytes a =
+                s->handle(request, now,
+                          {faults.refuseTable, faults.ignoreTable, faults.echoAddresses, faults.keepAddress});
             if (!a.empty() && !silent) reply.answers.push_back(std::move(a));
         }
     }

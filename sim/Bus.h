@@ -12,12 +12,14 @@
 namespace sim {
 
 struct Faults {
-    bool silent = false;       // never answer (requests are still acted on, as if the answers were lost)
-    bool badChecksum = false;  // answers carry a wrong FCS
-    bool wrongLength = false;  // answers one byte short (drop the byte before ED)
-    int lateMs = 0;            // wait this long before answering
-    int refuseTable = -1;      // writes to this table get a short acknowledgement with FC 0x02
-    int ignoreTable = -1;      // valid writes to this table are acknowledged, and the old values kept
+    bool silent = false;         // never answer (requests are still acted on, as if the answers were lost)
+    bool badChecksum = false;    // answers carry a wrong FCS
+    bool wrongLength = false;    // answers one byte short (drop the byte before ED)
+    int lateMs = 0;              // wait this long before answering
+    int refuseTable = -1;        // writes to this table get a short acknowledgement with FC 0x02
+    int ignoreTable = -1;        // valid writes to this table are acknowledged, and the old values kept
+    bool echoAddresses = false;  // answers carry the request's own addresses (DA the station, SA the master)
+    bool keepAddress = false;    // a new bus address in table 7 is stored, but the station stays where it was
     std::vector<int> silentStations = {};  // these stations never answer (as silent, for them alone)
 };
 

@@ -161,10 +161,11 @@ void Station::advancePlant(Clock::time_point now) {
     live[17] = 0;
 }
 
-Bytes Station::answerRead(const Frame& r, Clock::time_point now) {
+Bytes Station::answerRead(const Frame& r, Clock::time_point now, bool echo) {
     const Bytes& d = r.data;
+    const auto me = static_cast<std::uint8_t>(address_);
     const auto reply = [&](const Bytes& data) {
-        return dataFrame(r.sa, static_cast<std::uint8_t>(address_), kAnswerData, data);
+        return echo ? dataFrame(me, r.sa, kAnswerData, data) : dataFrame(r.sa, me, kAnswerData, data);
     };
     switch (d[0]) {
         case kCmdRead: {
@@ -201,25 +202,29 @@ bool Station::applyWrite(const Bytes& d, int refuseTable, int ignoreTable, Clock
     return true;
 }
 
-Bytes Station::handle(const Frame& r, int refuseTable, Clock::time_point now, int ignoreTable) {
+Bytes Station::handle(const Frame& r, Clock::time_point now, const Quirks& quirks) {
     if (!listensTo(r.da) || !(r.fc & 0x40)) return {};
     const bool broadcast = r.da == kBroadcast;
     const int function = r.fc & 0x0F;
     const auto me = static_cast<std::uint8_t>(address_);
+    const auto ack = [&](std::uint8_t fc) {
+        return quirks.echoAddresses ? shortFrame(me, r.sa, fc) : shortFrame(r.sa, me, fc);
+    };
 
     if (r.shortFrame) {
         if (function != kStatus || broadcast) return {};
-        return shortFrame(r.sa, me, kAckPositive);
+        return ack(kAckPositive);
     }
     if (r.data.empty()) return {};
-    if (function == kSrdLow) return broadcast ? Bytes{} : answerRead(r, now);
+    if (function == kSrdLow) return broadcast ? Bytes{} : answerRead(r, now, quirks.echoAddresses);
     if (function != kSdaLow) return {};
 
-    const bool ok = applyWrite(r.data, refuseTable, ignoreTable, now);
-    Bytes ack = shortFrame(r.sa, me, ok ? kAckPositive : kAckRefused);
+    const bool ok = applyWrite(r.data, quirks.refuseTable, quirks.ignoreTable, now);
+    Bytes answer = ack(ok ? kAckPositive : kAckRefused);
     // The acknowledgement goes out from the old address; the new one holds from the next request.
-    if (ok && r.data[0] == kCmdWrite && r.data[1] == kAddressTable) address_ = ram_[kAddressTable][0];
-    return broadcast ? Bytes{} : ack;
+    if (ok && r.data[0] == kCmdWrite && r.data[1] == kAddressTable && !quirks.keepAddress)
+        address_ = ram_[kAddressTable][0];
+    return broadcast ? Bytes{} : answer;
 }
 
 }  // namespace sim

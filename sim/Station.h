@@ -20,10 +20,24 @@ public:
     [[nodiscard]] int address() const { return address_; }
     [[nodiscard]] bool listensTo(std::uint8_t da) const { return da == address_ || da == kBroadcast; }
 
+    // How a station departs from the plain regulator (the bus's faults that it acts on).
+    struct Quirks {
+        int refuseTable = -1;        // a write of this table is refused
+        int ignoreTable = -1;        // a valid write of this table is acknowledged, its table kept as it was
+        bool echoAddresses = false;  // answers carry the request's addresses rather than swapped ones
+        bool keepAddress = false;    // table 7 is stored, but the station goes on answering where it was
+    };
+
     // Acts on a request addressed to this station and returns the answer; empty when it sends none
-    // (broadcasts, reads it does not know). A write of table refuseTable is refused; a valid write of
-    // table ignoreTable is acknowledged and its table kept as it was.
-    Bytes handle(const Frame& request, int refuseTable, Clock::time_point now, int ignoreTable = -1);
+    // (broadcasts, reads it does not know).
+    Bytes handle(const Frame& request, Clock::time_point now, const Quirks& quirks);
+    // The same with only a refused and an ignored table.
+    Bytes handle(const Frame& request, int refuseTable, Clock::time_point now, int ignoreTable = -1) {
+        Quirks quirks;
+        quirks.refuseTable = refuseTable;
+        quirks.ignoreTable = ignoreTable;
+        return handle(request, now, quirks);
+    }
 
     // Table 15 is the clock as it runs now; table 16 the values of the last read.
     [[nodiscard]] Bytes ramTable(int table, Clock::time_point now) const;
@@ -34,7 +48,7 @@ private:
         int year, month, day, hour, minute, second, weekday;  // weekday 1 = Monday
     };
 
-    Bytes answerRead(const Frame& request, Clock::time_point now);
+    Bytes answerRead(const Frame& request, Clock::time_point now, bool echo);
     bool applyWrite(const Bytes& data, int refuseTable, int ignoreTable, Clock::time_point now);
     [[nodiscard]] Civil clockAt(Clock::time_point now) const;
     void setClock(const Bytes& payload, Clock::time_point now);

@@ -28,6 +28,9 @@ Options:
   --refuse TABLE     refuse every write of table TABLE (0 to 19)
   --ignore-write TABLE
                      acknowledge every write of table TABLE (0 to 19) and keep its old values
+  --echo-addresses   answer with the request's addresses (DA the station, SA the master) instead
+                     of swapped ones
+  --keep-address     store a new bus address written to table 7, but go on answering at the old one
   --link PATH        also make PATH a symbolic link to the device (removed on exit)
   --help             show this text
   --version          show the version
@@ -103,6 +106,10 @@ int main(int argc, char** argv) {
             if (!value(v) || !parseInt(v, 0, 19, n))
                 return usageError("--ignore-write needs a table 0 to 19");
             options.faults.ignoreTable = n;
+        } else if (arg == "--echo-addresses") {
+            options.faults.echoAddresses = true;
+        } else if (arg == "--keep-address") {
+            options.faults.keepAddress = true;
         } else if (arg == "--link") {
             if (!value(v) || v.empty()) return usageError("--link needs a path");
             options.linkPath = std::string(v);

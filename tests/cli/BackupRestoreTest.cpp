@@ -175,6 +175,11 @@ TEST_F(BackupTest, restoreRefusesAFileThatIsNotACompleteBackupBeforeSendingAnyth
         {"addressOutOfReach", "[table 7]\nAddress=200\nAuxWord=60\n",
          "not a value for Address: 200 (it takes 0 to 126)"},
         {"noTables", "# nothing\n", "no tables"},
+        {"valueOutsideItsRange", Edited(backup, "WaterAt0=[^\n]*\n", "WaterAt0=500\n"),
+         "table 0 WaterAt0=500 is outside 0 to 100 (give --force to send it all the same); nothing sent\n"},
+        {"weekHourOutsideItsRange",
+         Edited(backup, "(\\[table 12\\]\n(?:[^\n]*\n)*?)Hour\\[1\\]=[^\n]*\n", "\\1Hour[1]=24\n"),
+         "table 12 Hour[1]=24 is outside 0 to 23"},
     };
     for (const BadFile& bad : files) {
         const QString file = dir.filePath(bad.name);
@@ -184,6 +189,15 @@ TEST_F(BackupTest, restoreRefusesAFileThatIsNotACompleteBackupBeforeSendingAnyth
         EXPECT_TRUE(run.err.contains(QLatin1String(bad.says))) << bad.name << ": " << run.err.toStdString();
     }
     EXPECT_EQ(bus->requestsSeen(), backupRequests) << "only the backup's own reads";
+}
+
+TEST_F(BackupTest, aValueOutsideItsRangeIsRestoredWhenForced) {
+    StartSimulator();
+    const QString file = dir.filePath("zaloha.txt");
+    Put(file, Edited(TakeBackup(), "WaterAt0=[^\n]*\n", "WaterAt0=500\n"));
+    const CliRun run = Cli({"restore", file, "--force"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(BigEndianFloat(bus->tableBytes(0, 0), 0), 500.0f);
 }
 
 TEST_F(BackupTest, bytesFromTheFileAreEscapedInMessages) {

@@ -47,8 +47,9 @@ TEST_F(CliTest, writeChangesOnlyTheNamedFieldsAndRefusalExitsWithThree) {
     EXPECT_EQ(BigEndianFloat(after, 4), BigEndianFloat(before, 4))
         << "unnamed fields keep the regulator's values";
 
+    // Forced past its setting's range, the value goes out and the regulator judges it.
     const auto regulation = bus->tableBytes(0, 4);
-    const CliRun refused = Cli({"write", "4", "ServoRunTime=2000"});
+    const CliRun refused = Cli({"write", "4", "ServoRunTime=2000", "--force"});
     EXPECT_EQ(refused.exitCode, 3);
     EXPECT_TRUE(refused.err.contains("refused")) << refused.err.toStdString();
     EXPECT_EQ(bus->tableBytes(0, 4), regulation);
@@ -88,6 +89,17 @@ const QList<UsageCase> kUsageCases{
     {{"write", "7", "Address=-1"}, "not a value for Address: -1 (it takes 0 to 126)"},
     {{"write", "6", "Password=40000"}, "(it takes -32768 to 32767)"},
     {{"write", "16", "WaterTemp=1"}, "cannot be written"},
+    // A value outside its setting's range goes out only with --force.
+    {{"write", "0", "WaterAt0=1000"},
+     "WaterAt0=1000 is outside 0 to 100 (give --force to send it all the same); nothing sent\n"},
+    {{"write", "0", "WaterAt20=50", "WaterAt0=1e3"}, "WaterAt0=1e3 is outside 0 to 100"},
+    {{"write", "4", "ServoRunTime=2000"}, "ServoRunTime=2000 is outside 5 to 1000"},
+    {{"write", "4", "BaseHeaterDrop=1.5"}, "BaseHeaterDrop=1.5 is outside -20 to 0"},
+    {{"write", "17", "Integral=0.001"}, "Integral=0.001 is outside 0.01 to 9999"},
+    {{"write", "10", "Hour[3]=25"}, "Hour[3]=25 is outside 0 to 23"},
+    {{"write", "12", "Shift[0]=-50.5"}, "Shift[0]=-50.5 is outside -50 to 50"},
+    {{"write", "1", "Type=2"}, "Type=2 is outside 0 to 1"},
+    {{"write", "15", "Month=13"}, "Month=13 is outside 1 to 12"},
     {{"probe", "1"}, "takes no arguments"},
     {{"scan", "9", "3"}, "FIRST LAST"},
     {{"--da", "200", "probe"}, "--da 0 to 127"},
@@ -121,6 +133,21 @@ TEST_F(CliTest, usageErrorsSendNothing) {
     for (const UsageCase& c : kUsageCases)
         EXPECT_EQ(Cli(c.args).exitCode, 2) << c.args.join(' ').toStdString();
     EXPECT_EQ(bus->requestsSeen(), 0u);
+}
+
+// The edges of a range are in it (0.01 too, which a float holds a little below), a field
+// without a row or a range is not range-checked, and --force sends what lies outside.
+TEST_F(CliTest, valuesWithinTheirRangeOrForcedAreWritten) {
+    StartSimulator();
+    for (const QStringList& args :
+         {QStringList{"write", "17", "Integral=0.01", "Derivative=9999", "Gain=-500"},
+          QStringList{"write", "0", "WaterAt0=100", "WaterAt20=0"}, QStringList{"write", "3", "Value1=5000"},
+          QStringList{"write", "0", "WaterAt0=500", "--force"},
+          QStringList{"--force", "write", "0", "WaterAt0=120"}}) {
+        const CliRun run = Cli(args);
+        EXPECT_EQ(run.exitCode, 0) << args.join(' ').toStdString() << ": " << run.err.toStdString();
+    }
+    EXPECT_EQ(BigEndianFloat(bus->tableBytes(0, 0), 0), 120.0f);
 }
 
 TEST_F(CliTest, noAnswerExitsWithOne) {
@@ -443,12 +470,12 @@ TEST_F(CliTest, eachCommandHasAHelpOfItsOwn) {
         {"probe", {"--json"}, {"--quick"}},
         {"scan", {"--quick", "--json"}, {"--count"}},
         {"ident", {"--json"}, {"--since"}},
-        {"read", {"--json"}, {"--count"}},
-        {"write", {"--journal"}, {"--json"}},
+        {"read", {"--json"}, {"--count", "--force"}},
+        {"write", {"--force", "--journal"}, {"--json"}},
         {"eeprom", {}, {"--json"}},
         {"monitor", {"--interval", "--count", "--json"}, {"--broker", "--since"}},
-        {"backup", {}, {"--json"}},
-        {"restore", {"--journal"}, {"--json"}},
+        {"backup", {}, {"--json", "--force"}},
+        {"restore", {"--force", "--journal"}, {"--json"}},
         {"diff", {"--json"}, {"--interval"}},
         {"journal", {"--json", "--since", "--field", "--journal"}, {"--interval"}},
         {"mqtt", {"--broker", "--prefix", "--allow-write", "--remove-discovery", "--interval"}, {"--count"}},

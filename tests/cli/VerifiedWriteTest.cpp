@@ -118,6 +118,7 @@ TEST_F(VerifiedWriteTest, anAcknowledgedWriteWithoutAReadBackIsExitOneAndSaysSo)
 struct AddressCase {
     const char* name;
     int ignoreTable;
+    bool keepAddress;  // the regulator stores the new address and stays where it was
     int exitCode;
     int stationAfter;
     const char* says;  // on stderr
@@ -126,14 +127,18 @@ struct AddressCase {
 
 TEST_F(VerifiedWriteTest, aNewBusAddressIsFollowedOnlyWhereTheRegulatorAnswers) {
     for (const AddressCase& c :
-         {AddressCase{"moves", -1, 0, 5, "the regulator answers at its new address 5\n", "Address: 0 → 5\n"},
-          AddressCase{"staysWhereItWas", 7, 5, 0,
+         {AddressCase{"moves", -1, false, 0, 5, "the regulator answers at its new address 5\n",
+                      "Address: 0 → 5\n"},
+          AddressCase{"staysWhereItWas", 7, false, 5, 0,
                       "the regulator still answers at address 0, not at 5\ntable 7 Address: sent 5, the "
                       "regulator holds 0\n",
-                      ""}}) {
+                      ""},
+          AddressCase{"storesItAndStaysWhereItWas", -1, true, 5, 0,
+                      "the regulator still answers at address 0, not at 5\n", ""}}) {
         SCOPED_TRACE(c.name);
         sim::Faults faults;
         faults.ignoreTable = c.ignoreTable;
+        faults.keepAddress = c.keepAddress;
         StartSimulator({0}, faults);
         const CliRun run = Cli({"write", "7", "Address=5"});
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
@@ -165,10 +170,11 @@ TEST_F(VerifiedWriteTest, aRestoreStopsAtATableTheRegulatorDoesNotKeepAndNamesIt
     EXPECT_TRUE(run.err.contains("table 5 Relay1Mode: sent 1, the regulator holds 2\n"))
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("stopped at table 5\n")) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("\nwritten: 0 1 2 4\n")) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("\nwritten, but the regulator holds other values: 5\n"))
+    EXPECT_TRUE(
+        run.err.endsWith("\nwritten: 0 1 2 4\n"
+                         "not kept: table 5 Relay1Mode: sent 1, the regulator holds 2\n"
+                         "not written: 6 17 8 9 10 11 12 13 14 7\n"))
         << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("\nnot written: 6 17 8 9 10 11 12 13 14 7\n")) << run.err.toStdString();
     EXPECT_EQ(bus->tableBytes(0, 6)[3], 4321 & 0xFF) << "the tables after it are not written";
 
     // Of the restore, only the field it changed is recorded: Relay1Mode, not verified.
@@ -179,6 +185,55 @@ TEST_F(VerifiedWriteTest, aRestoreStopsAtATableTheRegulatorDoesNotKeepAndNamesIt
     EXPECT_EQ(records.last().value("old").toInt(), 2);
     EXPECT_EQ(records.last().value("new").toInt(), 1);
     EXPECT_EQ(records.last().value("verified").toBool(true), false);
+}
+
+// Restored last, a bus address the regulator stores without moving to it stops the restore as
+// not kept.
+TEST_F(VerifiedWriteTest, aRestoredAddressTheRegulatorDoesNotMoveToIsNotKept) {
+    StartSimulator();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("zaloha.txt");
+    ASSERT_EQ(Cli({"backup", file}).exitCode, 0);
+    QFile text(file);
+    ASSERT_TRUE(text.open(QIODevice::ReadWrite));
+    const QByteArray edited = text.readAll().replace("Address=0\n", "Address=5\n");
+    text.resize(0);
+    text.write(edited);
+    text.close();
+    sim::Faults faults;
+    faults.keepAddress = true;
+    bus->setFaults(faults);
+
+    const CliRun run = Cli({"restore", file});
+    EXPECT_EQ(run.exitCode, 5) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("the regulator still answers at address 0, not at 5\n"))
+        << run.err.toStdString();
+    EXPECT_TRUE(
+        run.err.endsWith("\nwritten: 0 1 2 4 5 6 17 8 9 10 11 12 13 14\n"
+                         "not kept: table 7 Address: sent 5, the regulator still answers at address 0\n"
+                         "not written: none\n"))
+        << run.err.toStdString();
+    EXPECT_EQ(bus->stationAddress(0), 0);
+    const QList<QJsonObject> records = Records(JournalPath());
+    ASSERT_FALSE(records.isEmpty());
+    EXPECT_EQ(records.last().value("field").toString(), "Address");
+    EXPECT_EQ(records.last().value("verified").toBool(true), false);
+}
+
+// A regulator that answers with the request's own addresses: its refusal is a refusal.
+TEST_F(VerifiedWriteTest, aRegulatorThatEchoesTheAddressesIsWrittenAndRefusedAsAnother) {
+    sim::Faults faults;
+    faults.echoAddresses = true;
+    StartSimulator({1}, faults);
+    CliRun run = Cli({"--da", "1", "write", "0", "WaterAt0=61.5"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, QString::fromUtf8("WaterAt0: 60 → 61.5\n"));
+    faults.refuseTable = 0;
+    bus->setFaults(faults);
+    run = Cli({"--da", "1", "write", "0", "WaterAt0=62"});
+    EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+    EXPECT_EQ(run.err, "table 0: refused by the regulator (a value out of range)\n");
+    EXPECT_EQ(Cli({"--da", "1", "probe"}).exitCode, 0);
 }
 
 struct JournalCase {

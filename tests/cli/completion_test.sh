@@ -50,6 +50,7 @@ check 'kalvetra-cli mqtt --' --broker --prefix --allow-write --remove-discovery 
 check 'kalvetra-cli read ' 0 16 19 '!20'
 check 'kalvetra-cli read 0 1' 1 16 19
 check 'kalvetra-cli write 0 ' '!0'
+check 'kalvetra-cli restore --' --force --journal '!--json'
 check "kalvetra-cli restore $scratch/zal" "$scratch/zaloha.txt"
 check 'kalvetra-cli --baud ' 9600 19200
 check 'kalvetra-cli --da ' '!0' '!monitor'

@@ -51,6 +51,7 @@ check 'kalvetra-cli --da 3 scan --' --quick --json '!--interval'
 check 'kalvetra-cli mqtt --' --broker --prefix --allow-write --remove-discovery '!--count'
 check 'kalvetra-cli read ' 0 16 19 '!20'
 check 'kalvetra-cli write 0 ' '!0'
+check 'kalvetra-cli restore --' --force --journal '!--json'
 check 'kalvetra-cli restore ' FILES
 check 'kalvetra-cli --baud ' 9600 19200
 check 'kalvetra-cli --da ' '!0' '!monitor'

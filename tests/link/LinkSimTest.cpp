@@ -131,6 +131,43 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"lateWithinTheTimeOut", {.lateMs = 300}, 1, 1}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
+class LinkSimAddressForms : public LinkSimTest, public ::testing::WithParamInterface<bool> {};
+
+// A regulator that answers with the request's addresses is read, written, refused and found as
+// one that swaps them.
+TEST_P(LinkSimAddressForms, aStationIsReadWrittenRefusedAndFoundInEitherForm) {
+    sim::Faults faults;
+    faults.echoAddresses = GetParam();
+    faults.refuseTable = 5;
+    Start({3, 4}, faults);
+    link.SetSourceAddress(1);
+    link.SetDestAddress(3);
+    ASSERT_EQ(link.ReadTable(0), 1);
+    image.Equitherm.WaterAt0 = 61.5f;
+    link.ClearAckStatus();
+    EXPECT_EQ(link.WriteTable(0), 1);
+    EXPECT_EQ(link.AckStatus(), 0);
+    ASSERT_EQ(link.ReadTable(5), 1);
+    EXPECT_EQ(link.WriteTable(5), 0);
+    EXPECT_EQ(link.AckStatus(), 2) << "the refusal is the station's";
+    SettledRequests();
+    RegulatorImage fresh;
+    Link reader(channel, fresh, dialogs);
+    reader.SetSourceAddress(1);
+    reader.SetDestAddress(3);
+    ASSERT_EQ(reader.ReadTable(0), 1);
+    EXPECT_EQ(fresh.Equitherm.WaterAt0, 61.5f);
+    QList<int> found;
+    for (int address = 0; address <= 6; ++address) {
+        link.SetDestAddress(address);
+        if (link.ProbeStation()) found << address;
+    }
+    EXPECT_EQ(found, (QList<int>{3, 4}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, LinkSimAddressForms, ::testing::Values(false, true),
+                         [](const auto& tested) { return std::string(tested.param ? "echoed" : "swapped"); });
+
 TEST_F(LinkSimTest, probeFindsOnlyTheStationsOnTheBus) {
     Start({5, 17});
     QList<int> found;

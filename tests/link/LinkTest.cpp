@@ -21,6 +21,10 @@ const QByteArray kReadTable0Request =
         "01000800"
         "7616");
 
+QByteArray TextOf(const std::array<std::uint8_t, Link::kTextSize>& text) {
+    return QByteArray(reinterpret_cast<const char*>(text.data()), Link::kTextSize);
+}
+
 class LinkTest : public ::testing::Test {
 protected:
     LinkTest() {
@@ -165,6 +169,64 @@ TEST_F(LinkTest, answersFromAnotherStationOrToAnotherMasterFail) {
     EXPECT_EQ(link.ProbeStation(), 1);
 }
 
+// A station answers with the request's addresses swapped (DA the master, SA the station) or
+// echoed (DA the station, SA the master); either is its answer, its refusal included.
+struct AddressForm {
+    const char* name;
+    std::uint8_t da;  // of the answer, to the request from master 0 to station 1
+    std::uint8_t sa;
+    friend void PrintTo(const AddressForm& f, std::ostream* os) { *os << f.name; }
+};
+
+class AnswerAddresses : public LinkTest, public ::testing::WithParamInterface<AddressForm> {};
+
+TEST_P(AnswerAddresses, areTakenSwappedOrEchoedInEveryTransaction) {
+    const AddressForm& f = GetParam();
+    line.arrivals = {Sd2(f.da, f.sa, 0x08, kTable0Payload)};
+    EXPECT_EQ(link.ReadTable(0), 1);
+    EXPECT_EQ(image.Equitherm.WaterAt0, 80.0f);
+
+    line.arrivals = {Sd2(f.da, f.sa, 0x08, "ABC")};
+    EXPECT_EQ(link.ReadIdentText(0), 1);
+    EXPECT_EQ(TextOf(link.TypeText()).left(4), QByteArray("ABC\0", 4));
+
+    line.arrivals = {Ack(f.da, f.sa, 0x00)};
+    link.ClearAckStatus();
+    EXPECT_EQ(link.WriteTable(0), 1);
+    line.arrivals = {Ack(f.da, f.sa, 0x00)};
+    EXPECT_EQ(link.StoreToEeprom(), 1);
+
+    line.arrivals = {Ack(f.da, f.sa, 0x02), Ack(f.da, f.sa, 0x02)};
+    EXPECT_EQ(link.WriteTable(0), 0);
+    EXPECT_EQ(link.AckStatus(), 2) << "the station's refusal";
+
+    line.arrivals = {Ack(f.da, f.sa, 0x00)};
+    EXPECT_EQ(link.ProbeStation(), 1);
+    EXPECT_EQ(link.AnswerSource(), 1) << "the station that answered";
+    // Another station's late answer of the same form is read past.
+    link.SetDestAddress(5);
+    const auto other = [&](std::uint8_t station) {
+        return f.da == 0 ? Ack(0, station, 0x00) : Ack(station, 0, 0x00);
+    };
+    line.arrivals = {other(7), other(5)};
+    EXPECT_EQ(link.ProbeStation(), 1);
+    EXPECT_EQ(link.AnswerSource(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, AnswerAddresses,
+                         ::testing::Values(AddressForm{"swapped", 0x00, 0x01},
+                                           AddressForm{"echoed", 0x01, 0x00}),
+                         [](const auto& tested) { return std::string(tested.param.name); });
+
+// The refusal as the protocol's own example has it, to DA 1 from SA 0.
+TEST_F(LinkTest, theEchoedRefusalOfTheExampleSetsStatusTwo) {
+    line.arrivals = {Hex("100100020316"), Hex("100100020316")};
+    link.ClearAckStatus();
+    EXPECT_EQ(link.WriteTable(0), 0);
+    EXPECT_EQ(link.AckStatus(), 2);
+    EXPECT_EQ(line.writes.size(), 1);
+}
+
 TEST_F(LinkTest, closedPortFailsEveryTransaction) {
     line.failWrites = true;
     line.failReads = true;
@@ -255,10 +317,6 @@ TEST_F(LinkTest, tablesWithoutEncoderAreNotSent) {
     EXPECT_TRUE(line.writes.isEmpty());
     ASSERT_EQ(dialogs.messages.size(), 2);
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Nepředvídaná chyba, špatně zadaná tabulka"));
-}
-
-QByteArray TextOf(const std::array<std::uint8_t, Link::kTextSize>& text) {
-    return QByteArray(reinterpret_cast<const char*>(text.data()), Link::kTextSize);
 }
 
 TEST_F(LinkTest, textAnswerStoresItsBytesFollowedByZeros) {

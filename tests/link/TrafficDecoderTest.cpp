@@ -124,6 +124,12 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"writeAcknowledged", kWriteTable7, 6, kAck, Verdict::Answered, 40, 0, true},
         AnswerCase{"probeAnswered", Hex("100500696E16"), 6, Ack(0, 5, 0), Verdict::Answered, 40, 0, true},
         AnswerCase{"textAnswered", kTypeText, 255, kText, Verdict::Answered, 40, 0, true},
+        // The request's own addresses echoed: the station's answer as well.
+        AnswerCase{"tableAnsweredEchoed", kReadTable0, 17, Sd2(1, 0, 0x08, kTable0Payload), Verdict::Answered,
+                   40, 0, true},
+        AnswerCase{"writeRefusedEchoed", kWriteTable7, 6, Hex("100100020316"), Verdict::Refused, 2, 0, true},
+        AnswerCase{"probeAnsweredEchoed", Hex("100500696E16"), 6, Ack(5, 0, 0), Verdict::Answered, 40, 0,
+                   true},
         // Bad rows beside them.
         AnswerCase{"tableSilent", kReadTable0, 17, {}, Verdict::TimeOut, 500, 0, false},
         AnswerCase{"tableCutOff", kReadTable0, 17, kGoodTable0.left(10), Verdict::Short, 10, 17, false},

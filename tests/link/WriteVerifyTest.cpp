@@ -81,14 +81,21 @@ TEST_F(WriteVerifyTest, theLinkFollowsANewAddressOnlyWhereTheRegulatorAnswers) {
     image.BusAddress = {5, 60};
     VerifiedWrite w = WriteAndVerify(link, 7);
     EXPECT_TRUE(w.Verified());
+    EXPECT_FALSE(w.StayedAtOldAddress());
     EXPECT_EQ(w.answeredAt, 5);
     EXPECT_EQ(link.GetDestAddress(), 5);
+
+    // The address it stands at, written again: nothing to move.
+    w = WriteAndVerify(link, 7);
+    EXPECT_TRUE(w.Verified());
+    EXPECT_FALSE(w.StayedAtOldAddress());
 
     // A regulator that acknowledges 9 and stays at 5: asked at 9 in vain, then found at 5.
     regulator.keepAddress = true;
     image.BusAddress = {9, 60};
     w = WriteAndVerify(link, 7);
     EXPECT_TRUE(w.readBack);
+    EXPECT_TRUE(w.StayedAtOldAddress());
     EXPECT_EQ(w.answeredAt, 5);
     EXPECT_EQ(link.GetDestAddress(), 5);
     ASSERT_EQ(w.mismatches.size(), 1);
@@ -101,8 +108,34 @@ TEST_F(WriteVerifyTest, theLinkFollowsANewAddressOnlyWhereTheRegulatorAnswers) {
     image.BusAddress = {12, 60};
     w = WriteAndVerify(link, 7);
     EXPECT_FALSE(w.readBack);
+    EXPECT_FALSE(w.StayedAtOldAddress()) << "not known where it stands";
     EXPECT_EQ(w.answeredAt, -1);
     EXPECT_EQ(link.GetDestAddress(), 5);
+}
+
+// A regulator that stores the new address in its table and goes on answering at the old one:
+// the table read back holds what was sent, and yet the address did not take.
+TEST_F(WriteVerifyTest, aNewAddressStoredWhereTheRegulatorDidNotMoveIsNotVerified) {
+    regulator.keepAddress = true;
+    regulator.storeKeptAddress = true;
+    image.BusAddress = {9, 60};
+    const VerifiedWrite w = WriteAndVerify(link, 7);
+    EXPECT_TRUE(w.acknowledged);
+    EXPECT_TRUE(w.readBack);
+    EXPECT_TRUE(w.mismatches.isEmpty());
+    EXPECT_TRUE(w.StayedAtOldAddress());
+    EXPECT_FALSE(w.Verified());
+    EXPECT_EQ(w.answeredAt, 0);
+    EXPECT_EQ(link.GetDestAddress(), 0);
+
+    RegulatorImage before{};
+    before.BusAddress = {0, 60};
+    RegulatorImage sent = before;
+    sent.BusAddress.Address = 9;
+    const QList<JournalRecord> records = ChangeRecords(w, &before, sent, JournalRecord{});
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].field, QStringLiteral("Address"));
+    EXPECT_FALSE(records[0].verified);
 }
 
 TEST_F(WriteVerifyTest, recordsNameTheChangedFieldsWithOldNewAndVerdict) {

@@ -667,10 +667,11 @@ TEST_F(MqttBridgeTest, prefixesThatCleanAlikeMakeThreeDevicesAndThreeClients) {
     }
 }
 
-// kalvetra-cli write 0 WaterAt0=500 is taken by the regulator, which names no range for the curve.
+// kalvetra-cli write 0 WaterAt0=500 --force is taken by the regulator, which names no range for
+// the curve.
 TEST_F(MqttBridgeTest, aValueHeldOutsideTheNumbersRangeReachesHomeAssistantAsUnknownWithItsValue) {
     StartRegulator();
-    ASSERT_EQ(RunCli({"write", "0", "WaterAt0=500"}), 0);
+    ASSERT_EQ(RunCli({"write", "0", "WaterAt0=500", "--force"}), 0);
     StartBridge({"--allow-write"});
     ASSERT_TRUE(WaitOnline());
     ASSERT_TRUE(observer.WaitFor(kPrefix + "/setting/shift_sun_4/attributes", 0).has_value());
@@ -703,7 +704,7 @@ TEST_F(MqttBridgeTest, aValueHeldOutsideTheNumbersRangeReachesHomeAssistantAsUnk
 
 // The regulator acknowledges the write of table 0 and keeps its old values; the week's tables it
 // keeps as written. Each change is recorded with the bridge's client id.
-TEST_F(MqttBridgeTest, aWriteTheRegulatorDoesNotKeepIsNotVerifiedAndEveryChangeIsJournalled) {
+TEST_F(MqttBridgeTest, aWriteTheRegulatorDoesNotKeepIsNotKeptAndEveryChangeIsJournalled) {
     sim::Faults faults;
     faults.ignoreTable = 0;
     StartRegulator(faults);
@@ -722,7 +723,7 @@ TEST_F(MqttBridgeTest, aWriteTheRegulatorDoesNotKeepIsNotVerifiedAndEveryChangeI
     result = observer.WaitFor(kPrefix + "/result", mark);
     ASSERT_TRUE(result.has_value());
     const QJsonObject r = Json(result->payload);
-    EXPECT_EQ(r.value("result").toString(), "not verified");
+    EXPECT_EQ(r.value("result").toString(), "not kept");
     EXPECT_EQ(r.value("message").toString(), "table 0 WaterAt0: sent 61.5, the regulator holds 60");
     // The number shows what the regulator holds.
     EXPECT_TRUE(observer.WaitFor(kPrefix + "/setting/water_at_0", mark, Is("60")).has_value());

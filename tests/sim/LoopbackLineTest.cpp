@@ -80,6 +80,20 @@ TEST(LoopbackLine, anIgnoredTableIsAcknowledgedAndKeepsItsValues) {
     EXPECT_EQ(line.bus().tableBytes(0, 0), before);
 }
 
+// In process as on the pseudo-terminal: the request's addresses echoed, a new bus address kept
+// in table 7 while the station stays where it was.
+TEST(LoopbackLine, echoesTheAddressesAndKeepsItsAddressWhenAskedTo) {
+    sim::LoopbackLine line({5}, {.echoAddresses = true, .keepAddress = true});
+    EXPECT_EQ(readAnswer(line, simtest::probe(5, kPc), 6), simtest::sd1(5, kPc, 0x00));
+    EXPECT_EQ(readAnswer(line, simtest::writeTable(5, kPc, 7, {9, 0, 60}), 6), simtest::sd1(5, kPc, 0x00));
+    EXPECT_EQ(line.bus().tableBytes(5, 7), (simtest::Bytes{9, 0, 60}));
+    EXPECT_TRUE(readAnswer(line, simtest::probe(9, kPc), 6).empty());
+    const simtest::Bytes answer = readAnswer(line, simtest::readTable(5, kPc, 7), 12);
+    ASSERT_EQ(answer.size(), 12u);
+    EXPECT_EQ(answer[4], 5);
+    EXPECT_EQ(answer[5], kPc);
+}
+
 TEST(LoopbackLine, stationsAtOtherAddressesStayQuiet) {
     sim::LoopbackLine line({5}, {});
     EXPECT_TRUE(readAnswer(line, simtest::probe(0, kPc), 6).empty());

@@ -88,6 +88,35 @@ TEST(SimProgram, printsTheDeviceServesItAndStopsCleanlyOnSigterm) {
     close(c.err);
 }
 
+// A station that answers with the request's own addresses, and that stores a new bus address
+// without moving to it.
+TEST(SimProgram, echoesTheRequestsAddressesAndKeepsItsAddressWhenAskedTo) {
+    Child c = spawnSim({"--address", "3", "--echo-addresses", "--keep-address"});
+    ASSERT_GT(c.pid, 0);
+    const std::string path = readLine(c.out);
+    ASSERT_FALSE(path.empty());
+    {
+        Line line(path);
+        ASSERT_TRUE(line.isOpen());
+        EXPECT_EQ(line.transact(probe(3, 1), 6), sd1(3, 1, 0x00));
+        const Bytes before = line.transact(readTable(3, 1, 7), 12);
+        ASSERT_EQ(before.size(), 12u);
+        EXPECT_EQ(before[4], 3) << "DA: the station";
+        EXPECT_EQ(before[5], 1) << "SA: the master";
+        EXPECT_EQ(line.transact(writeTable(3, 1, 7, {9, 0, 60}), 6), sd1(3, 1, 0x00));
+        EXPECT_TRUE(line.transact(probe(9, 1), 6).empty()) << "nobody at the new address";
+        const Bytes after = line.transact(readTable(3, 1, 7), 12);
+        ASSERT_EQ(after.size(), 12u);
+        EXPECT_EQ(after[7], 9) << "the new address is stored";
+        // A refusal goes out echoed too.
+        EXPECT_EQ(line.transact(writeTable(3, 1, 7, {127, 0, 60}), 6), sd1(3, 1, 0x02));
+    }
+    kill(c.pid, SIGTERM);
+    EXPECT_EQ(waitExit(c.pid), 0);
+    close(c.out);
+    close(c.err);
+}
+
 TEST(SimProgram, badOptionsExitWithStatus2AndAMessage) {
     const std::vector<std::vector<std::string>> cases{
         {"--address", "127"},     {"--stations", "1,x"}, {"--late"}, {"--refuse", "20"},
@@ -110,9 +139,9 @@ TEST(SimProgram, helpNamesEveryOptionAndHowToConnect) {
     ASSERT_GT(c.pid, 0);
     const std::string help = readAll(c.out);
     EXPECT_EQ(waitExit(c.pid), 0);
-    for (const char* word :
-         {"--address", "--stations", "--pace", "--silent", "--bad-checksum", "--wrong-length", "--late",
-          "--refuse", "--ignore-write", "--link", "kalvetra-cli --port", "ZARIZENI", "COM1="})
+    for (const char* word : {"--address", "--stations", "--pace", "--silent", "--bad-checksum",
+                             "--wrong-length", "--late", "--refuse", "--ignore-write", "--echo-addresses",
+                             "--keep-address", "--link", "kalvetra-cli --port", "ZARIZENI", "COM1="})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     close(c.out);
     close(c.err);

@@ -10,7 +10,7 @@
 // A regulator behind a scripted line, for ScriptedLine::respond: it keeps what it is sent and
 // answers reads with it, at its bus address. Its faults: a table whose writes it refuses, one
 // whose writes it acknowledges and forgets, one whose reads it leaves unanswered, and a new
-// bus address it acknowledges without moving.
+// bus address it acknowledges without moving (and stores all the same, or not).
 class ScriptedRegulator {
 public:
     int address = 0;
@@ -18,7 +18,8 @@ public:
     int forgetTable = -1;
     int silentReadTable = -1;
     bool keepAddress = false;
-    QMap<int, QByteArray> tables;  // payloads; a table never written reads as zeros
+    bool storeKeptAddress = false;  // with keepAddress: table 7 holds the new address
+    QMap<int, QByteArray> tables;   // payloads; a table never written reads as zeros
 
     QByteArray Answer(const QByteArray& frame) {
         if (frame.size() < 11 || std::uint8_t(frame.at(0)) != 0x68) return {};
@@ -38,7 +39,7 @@ public:
         if (table != forgetTable) tables[table] = frame.mid(11, size);
         // The acknowledgement leaves from the old address; the new one holds from the next request.
         if (table == 7 && table != forgetTable && !keepAddress) address = std::uint8_t(frame.at(11));
-        if (keepAddress && table == 7) tables[7][0] = char(me);
+        if (keepAddress && !storeKeptAddress && table == 7) tables[7][0] = char(me);
         return Ack(master, me, 0x00);
     }
 };
