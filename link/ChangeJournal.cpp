@@ -10,6 +10,8 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "AppendOpen.h"
 
@@ -117,9 +119,12 @@ bool ChangeJournal::Append(const QList<JournalRecord>& records, QString* error) 
     };
     if (records.isEmpty()) return true;
     const QFileInfo info(path_);
-    if (!QDir().mkpath(info.absolutePath()))
-        return fail(QCoreApplication::translate("ChangeJournal", "%1: the folder cannot be made")
-                        .arg(info.absolutePath()));
+    // The standard library's folders say why they could not be made, QDir's do not.
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(info.absolutePath().toStdU16String()), made);
+    if (made)
+        return fail(QCoreApplication::translate("ChangeJournal", "%1: the folder cannot be made: %2")
+                        .arg(info.absolutePath(), QString::fromLocal8Bit(made.message())));
 
     QLockFile lock(path_ + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs)) {

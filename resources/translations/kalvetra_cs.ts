@@ -91,10 +91,6 @@
 <context>
     <name>ChangeJournal</name>
     <message>
-        <source>%1: the folder cannot be made</source>
-        <translation>%1: složku nelze vytvořit</translation>
-    </message>
-    <message>
         <source>%1: held by another program</source>
         <translation>%1: drží ji jiný program</translation>
     </message>
@@ -109,6 +105,10 @@
     <message>
         <source>%1: a symbolic link in a folder others may write</source>
         <translation>%1: symbolický odkaz ve složce, do které smějí zapisovat i jiní</translation>
+    </message>
+    <message>
+        <source>%1: the folder cannot be made: %2</source>
+        <translation>%1: složku nelze vytvořit: %2</translation>
     </message>
 </context>
 <context>

@@ -170,8 +170,8 @@ TEST(ChangeJournal, aDiskThatFillsMidRecordSaysWhyAndLeavesNothingThatSpoilsTheN
     EXPECT_TRUE(damaged.isEmpty());
 }
 
-// Ways an append fails, each with the system's reason, even for root: a full device, and a
-// lock file whose name the system cannot take.
+// Ways an append fails, each with the system's reason, even for root: a full device, a folder
+// that cannot be made, and a lock file whose name the system cannot take.
 TEST(ChangeJournal, aFailedAppendNamesTheSystemsReason) {
     QTemporaryDir dir;
     const QString full = dir.filePath(QStringLiteral("journal.jsonl"));
@@ -179,6 +179,18 @@ TEST(ChangeJournal, aFailedAppendNamesTheSystemsReason) {
     QString error;
     EXPECT_FALSE(ChangeJournal(full).Append({Record(QStringLiteral("WaterAt0"), 80, 61.5)}, &error));
     EXPECT_EQ(error.toStdString(), (full + QStringLiteral(": ") + qt_error_string(ENOSPC)).toStdString());
+
+    // A regular file where a folder of the path should be.
+    const QString underFile = dir.filePath(QStringLiteral("plain/kalvetra/journal.jsonl"));
+    {
+        QFile plain(dir.filePath(QStringLiteral("plain")));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    EXPECT_FALSE(ChangeJournal(underFile).Append({Record(QStringLiteral("WaterAt0"), 80, 61.5)}, &error));
+    EXPECT_EQ(error.toStdString(),
+              (dir.filePath(QStringLiteral("plain/kalvetra")) +
+               QStringLiteral(": the folder cannot be made: ") + qt_error_string(ENOTDIR))
+                  .toStdString());
 
     // 252 characters take a file; with ".lock" the name is past what a folder holds.
     const QString longName = dir.filePath(QString(252, QLatin1Char('j')));
