@@ -118,4 +118,17 @@ TEST_F(ClockSetBackTest, readingsAfterTheClockIsSetBackKeepTheirOwnTimes) {
     }
 }
 
+// Set forward, or a computer that slept: the readings stay in one stretch, and the reading after
+// the jump is marked with it in the CSV.
+TEST_F(ClockSetBackTest, aClockSetForwardIsMarkedOnTheReadingAfterIt) {
+    ASSERT_NO_FATAL_FAILURE(Poll(10));
+    wallMs += 3 * 3600 * 1000;
+    ASSERT_NO_FATAL_FAILURE(Poll(10));
+    EXPECT_EQ(window.History().StretchCount(), 1);
+    window.Plot()->SetRange(start.toMSecsSinceEpoch(), start.addSecs(3 * 3600 + 30).toMSecsSinceEpoch());
+    const QList<QByteArray> lines = CsvLines();
+    ASSERT_EQ(lines.size(), 21);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(lines[1 + i].split(',').last(), i == 10 ? "10800" : "") << i;
+}
+
 }  // namespace
