@@ -18,6 +18,7 @@ AppWindows::AppWindows(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     trend_ = new TrendWindow(bus, dialogs, mainWindow_.get());
     QObject::connect(mainWindow_.get(), &MainWindow::readingShown, trend_, &TrendWindow::AddReading);
     QObject::connect(mainWindow_.get(), &MainWindow::readingMissed, trend_, &TrendWindow::AddGap);
+    QObject::connect(mainWindow_.get(), &MainWindow::clockJumped, trend_, &TrendWindow::NoteClockJump);
 
     // The stations of the port window's last search; one chosen there becomes the device address.
     stations_ = new StationsWindow(bus, mainWindow_.get());

@@ -96,8 +96,11 @@ int main(int argc, char* argv[]) {
         QElapsedTimer clock;
         for (int n = 0; n < count; ++n) {
             clock.start();
-            for (int s = 0; s < TrendHistory::SeriesCount; ++s)
-                (void)window.History().Columns(s, plot.From(), plot.To(), plot.PlotArea().width());
+            const TrendHistory& history = window.History();
+            for (int k = 0; k < history.StretchCount(); ++k)
+                for (int s = 0; s < TrendHistory::SeriesCount; ++s)
+                    (void)history.Columns(s, history.StretchAt(k), plot.From(), plot.To(),
+                                          plot.PlotArea().width());
             ms.push_back(clock.nsecsElapsed() / 1e6);
         }
         std::sort(ms.begin(), ms.end());

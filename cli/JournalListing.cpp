@@ -36,6 +36,31 @@ QList<JournalRecord> JournalListing::Filter(const QList<JournalRecord>& records,
     return chosen;
 }
 
+QStringList JournalListing::DamagedText(const QList<DamagedLine>& damaged) {
+    constexpr qsizetype kNamed = 10;
+    QStringList text;
+    for (qsizetype first = 0; first < damaged.size();) {
+        const QString& path = damaged[first].path;
+        QStringList numbers;
+        qsizetype end = first;
+        for (; end < damaged.size() && damaged[end].path == path; ++end)
+            if (numbers.size() < kNamed) numbers << QString::number(damaged[end].number);
+        const qsizetype count = end - first;
+        QString which;
+        if (count == 1)
+            which = QStringLiteral("line ") + numbers[0];
+        else if (count <= kNamed)
+            which = QStringLiteral("lines ") + numbers.mid(0, count - 1).join(QStringLiteral(", ")) +
+                    QStringLiteral(" and ") + numbers.last();
+        else
+            which = QStringLiteral("lines ") + numbers.join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+                    QString::number(count - kNamed) + QStringLiteral(" more");
+        text << path + QStringLiteral(": ") + which + QStringLiteral(" damaged, skipped");
+        first = end;
+    }
+    return text;
+}
+
 QString JournalListing::Text(const JournalRecord& r) {
     // Joined, not put through arg(): a port or field holding "%1" stays as it is.
     const QString time = r.time.toOffsetFromUtc(r.time.offsetFromUtc()).toString(Qt::ISODate);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "ChangeJournal.h"
@@ -19,6 +20,9 @@ public:
     // The records from since on and of that field (each of them when empty), in their order.
     static QList<JournalRecord> Filter(const QList<JournalRecord>& records,
                                        const std::optional<QDateTime>& since, const QString& field);
+    // The damaged lines skipped, a line per file in the order given: "PATH: line 7 damaged,
+    // skipped", "PATH: lines 2, 7 and 9 damaged, skipped"; past ten numbers the rest are counted.
+    static QStringList DamagedText(const QList<DamagedLine>& damaged);
     // 2026-12-16T14:02:11+01:00 cli:jan /dev/ttyUSB0 DA 0 table 0 WaterAt0: 80 → 61.5 verified
     static QString Text(const JournalRecord& record);
 };

@@ -68,15 +68,13 @@ int ListJournal(const QString& path, const QCommandLineParser& parser, QTextStre
     if (parser.isSet("field") && !JournalListing::KnownField(field))
         return UsageError(err, "--field: no table has a field " + field, "journal");
     QString problem;
-    int skipped = 0;
-    const QList<JournalRecord> records = ChangeJournal(path).Read(&problem, &skipped);
+    QList<DamagedLine> damaged;
+    const QList<JournalRecord> records = ChangeJournal(path).Read(&problem, &damaged);
     if (!problem.isEmpty()) {
         err << "cannot read the change journal: " << problem << Qt::endl;
         return CliTool::Usage;
     }
-    if (skipped)
-        err << path << ": " << skipped << (skipped == 1 ? " damaged line" : " damaged lines") << " skipped"
-            << Qt::endl;
+    for (const QString& line : JournalListing::DamagedText(damaged)) err << line << Qt::endl;
     const bool json = parser.isSet("json");
     for (const JournalRecord& record : JournalListing::Filter(records, since, field))
         out << (json ? QString::fromUtf8(ChangeJournal::Line(record)) : JournalListing::Text(record)) << '\n';

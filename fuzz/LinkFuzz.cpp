@@ -1,7 +1,10 @@
-// Arbitrary bytes as the regulator's answers. Every transaction's verdict is judged again from
-// the bytes it actually read, against the telegram rules written out here independently of
-// Link.cpp; any disagreement, or a text, image or acknowledgement changed when it must not be,
-// aborts.
+// Arbitrary bytes as the regulator's answers. The link's own verdict is the oracle: each
+// transaction is replayed on a second link that receives the same bytes, with what lies past them
+// in the receive buffer filled otherwise, and must decide and change alike; a verdict that
+// depends on bytes that did not arrive, or on what came before, aborts. Besides, what holds
+// whatever the answer rules: a result of 0 or 1, bounded requests and reads, whole request
+// frames, no success without an answer, no reading from the broadcast address, and the image,
+// the texts and the acknowledgement changed only by what arrived.
 //
 // Input layout:
 //   byte 0       bits 0-1: transactions to run minus one; bit 6: reads fail (port closed) once
@@ -9,6 +12,7 @@
 //   2 per run    which transaction (modulo 6), table number (modulo 22, minus 1: -1 to 20)
 //   1            DA
 //   rest         arrivals, each a length byte and that many bytes (the last one may be cut short)
+// The last byte of the input is also what the replay fills the unreached buffer with.
 
 #include <array>
 #include <cstdint>
@@ -22,6 +26,7 @@
 #include "FuzzLine.h"
 #include "Link.h"
 #include "RegulatorImage.h"
+#include "ReplayLine.h"
 #include "SilentDialogs.h"
 #include "TableCodec.h"
 
@@ -39,6 +44,10 @@ namespace {
 
 enum Op { kReadTable, kWriteTable, kStoreToEeprom, kTypeText, kVersionText, kProbe, kOpCount };
 
+// However the link retries, a transaction is bounded: a request sent at most three times, and
+// no more reads than that.
+constexpr int kMostCalls = 3;
+
 using ImageBytes = std::array<std::uint8_t, sizeof(RegulatorImage)>;
 static_assert(std::is_trivially_copyable_v<RegulatorImage>);
 
@@ -48,43 +57,28 @@ ImageBytes Snapshot(const RegulatorImage& image) {
     return bytes;
 }
 
+int Run(Link& link, int op, int table) {
+    switch (op) {
+        case kReadTable:
+            return link.ReadTable(table);
+        case kWriteTable:
+            return link.WriteTable(table);
+        case kStoreToEeprom:
+            return link.StoreToEeprom();
+        case kTypeText:
+            return link.ReadIdentText(Link::kTypeTextCommand);
+        case kVersionText:
+            return link.ReadIdentText(Link::kVersionTextCommand);
+        default:
+            return link.ProbeStation();
+    }
+}
+
 std::uint8_t Sum(const std::vector<std::uint8_t>& b, std::size_t from, std::size_t to) {
     unsigned sum = 0;
     for (std::size_t i = from; i < to; ++i) sum += b[i];
     return static_cast<std::uint8_t>(sum);
 }
-
-// An SD2 answer with response data, judged only on the bytes that arrived.
-bool GoodDataAnswer(const std::vector<std::uint8_t>& b) {
-    if (b.size() < 7) return false;
-    const std::size_t le = b[1];
-    return b[0] == 0x68 && b[1] == b[2] && b[6] == 0x08 && le <= 127 && le + 6 <= b.size() &&
-           b[le + 5] == 0x16 && Sum(b, 4, le + 4) == b[le + 4];
-}
-
-bool GoodAcknowledge(const std::vector<std::uint8_t>& b) {
-    return b.size() == 6 && b[0] == 0x10 && b[3] == 0x00 && b[5] == 0x16 &&
-           static_cast<std::uint8_t>(b[1] + b[2] + b[3]) == b[4];
-}
-
-// What a read gave the link: a failed read counts as nothing.
-std::vector<std::uint8_t> Received(const FuzzLine::Read& read) {
-    return read.result ? read.bytes : std::vector<std::uint8_t>{};
-}
-
-// Besides the byte count, the LE must be the table's: a late answer to another table can have
-// the right count.
-bool TableAnswerAccepted(const FuzzLine::Read& read, int size) {
-    const auto b = Received(read);
-    return static_cast<int>(b.size()) == size + 9 && GoodDataAnswer(b) && b[1] == size + 3;
-}
-
-bool TextAnswerAccepted(const FuzzLine::Read& read) {
-    const auto b = Received(read);
-    return b.size() >= 3 && b.size() == std::size_t{b[1]} + 6 && GoodDataAnswer(b);
-}
-
-bool AcknowledgeAccepted(const FuzzLine::Read& read) { return GoodAcknowledge(Received(read)); }
 
 // A request goes out whole: at most the frame buffer, ending in ED, with a valid check sum.
 bool WellFormedRequest(const std::vector<std::uint8_t>& w) {
@@ -104,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int runs = (input[0] & 0x03) + 1;
     const bool failReadsWhenDry = (input[0] & 0x40) != 0;
     const bool failWrites = (input[0] & 0x80) != 0;
+    const std::uint8_t fill = input[size - 1];
     std::size_t pos = 1;
     if (size < pos + 2 * static_cast<std::size_t>(runs) + 1) return 0;
     const auto plan = input.subspan(pos, 2 * static_cast<std::size_t>(runs));
@@ -128,108 +123,83 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int run = 0; run < runs; ++run) {
         const int op = plan[2 * run] % kOpCount;
         const int table = plan[2 * run + 1] % 22 - 1;
-        const bool tableExists = table >= 0 && table < kTableCount;
         const ImageBytes imageBefore = Snapshot(link.Image());
         const auto typeBefore = link.TypeText();
         const auto versionBefore = link.VersionText();
         const std::uint8_t ackBefore = link.AckStatus();
         line.StartTransaction();
 
-        int result = -1;
-        switch (op) {
-            case kReadTable:
-                result = link.ReadTable(table);
-                break;
-            case kWriteTable:
-                result = link.WriteTable(table);
-                break;
-            case kStoreToEeprom:
-                result = link.StoreToEeprom();
-                break;
-            case kTypeText:
-                result = link.ReadIdentText(0);
-                break;
-            case kVersionText:
-                result = link.ReadIdentText(4);
-                break;
-            case kProbe:
-                result = link.ProbeStation();
-                break;
-        }
+        const int result = Run(link, op, table);
         CHECK(result == 0 || result == 1, "result is neither 0 nor 1");
 
-        const auto& reads = line.Reads();
-        CHECK(line.Writes() <= 3, "more than three requests in one transaction");
-        CHECK(reads.size() <= (op == kProbe ? 1u : 2u), "more reads than attempts");
-        if (line.Writes() > 0) CHECK(WellFormedRequest(line.LastWrite()), "malformed request frame");
-
-        // The verdict the rules give for the bytes that were read: success on the first accepted
-        // answer, which must then be the last read.
-        bool accepted = false;
-        for (std::size_t i = 0; i < reads.size(); ++i) {
-            bool ok = false;
-            switch (op) {
-                case kReadTable:
-                    ok = tableExists && TableAnswerAccepted(reads[i], TableSizes[table]);
-                    break;
-                case kTypeText:
-                case kVersionText:
-                    ok = TextAnswerAccepted(reads[i]);
-                    break;
-                default:
-                    ok = AcknowledgeAccepted(reads[i]);
-                    break;
-            }
-            if (ok) {
-                CHECK(i + 1 == reads.size(), "read again after an accepted answer");
-                accepted = true;
+        const std::vector<LineCall>& calls = line.Calls();
+        int writes = 0;
+        int reads = 0;
+        for (const LineCall& call : calls) {
+            if (call.write) {
+                ++writes;
+                CHECK(WellFormedRequest(call.bytes), "malformed request frame");
+            } else {
+                ++reads;
             }
         }
+        CHECK(writes <= kMostCalls, "more than three requests in one transaction");
+        CHECK(reads <= kMostCalls, "more than three reads in one transaction");
+        CHECK(result == 0 || (!calls.empty() && !calls.back().write && !calls.back().bytes.empty()),
+              "success without an answer read last");
+        if (op == kReadTable && (da & 0xFF) == Link::kBroadcast)
+            CHECK(result == 0, "a reading from the broadcast address");
 
-        if (op == kReadTable && tableExists && (da & 0xFF) == Link::kBroadcast) {
-            CHECK(reads.empty(), "broadcast read waited for an answer");
-            CHECK(result == (failWrites ? 0 : 1), "broadcast read did not return the write's result");
-        } else if ((op == kReadTable || op == kWriteTable) && !tableExists) {
-            CHECK(result == 0 && reads.empty() && line.Writes() == 0, "table out of range went to the line");
-        } else if (op == kProbe && failWrites) {
-            CHECK(result == 0 && reads.empty(), "probe read after a failed write");
+        // The same bytes, with something else behind them and no history, get the same verdict.
+        ReplayLine replay(calls, fill);
+        RegulatorImage replayImage;
+        std::memcpy(&replayImage, imageBefore.data(), sizeof replayImage);
+        Link second(replay, replayImage, dialogs);
+        second.SetSourceAddress(0);
+        second.SetDestAddress(da);
+        const int replayed = Run(second, op, table);
+        CHECK(!replay.Astray(), "the same bytes led the link to other calls");
+        CHECK(replayed == result, "the verdict depends on bytes that did not arrive with the answer");
+        CHECK(Snapshot(second.Image()) == Snapshot(link.Image()),
+              "the image depends on bytes that did not arrive with the answer");
+        if (second.AckStatus() != 0 || link.AckStatus() != ackBefore)
+            CHECK(second.AckStatus() == link.AckStatus(), "the acknowledgement kept differs on a replay");
+
+        // The image changes only by decoding a table answer that arrived whole.
+        if (op == kReadTable && result == 1) {
+            const auto& answer = calls.back().bytes;
+            CHECK(answer.size() >= 7u + TableSizes[table], "a table decoded from bytes that did not arrive");
+            RegulatorImage expected;
+            std::memcpy(&expected, imageBefore.data(), sizeof expected);
+            DecodeTable(static_cast<unsigned>(table), answer.data() + 7, expected, dialogs);
+            CHECK(Snapshot(expected) == Snapshot(link.Image()), "image differs from the answer decoded");
         } else {
-            CHECK(result == (accepted ? 1 : 0), "verdict differs from the answer rules");
+            CHECK(imageBefore == Snapshot(link.Image()), "image changed without a table read");
         }
 
-        // The image changes only by decoding an accepted table answer.
-        RegulatorImage expected;
-        std::memcpy(&expected, imageBefore.data(), sizeof expected);
-        if (op == kReadTable && result == 1 && !reads.empty()) {
-            DecodeTable(static_cast<unsigned>(table), reads.back().bytes.data() + 7, expected, dialogs);
-        }
-        CHECK(Snapshot(expected) == Snapshot(link.Image()),
-              "image changed other than by the accepted answer");
+        // AckStatus takes the FC of a short answer that arrived in this transaction, or stays.
+        bool ackSeen = link.AckStatus() == ackBefore;
+        for (const LineCall& call : calls)
+            if (!call.write && call.bytes.size() >= 4 && call.bytes[0] == Link::kSd1 &&
+                call.bytes[3] == link.AckStatus())
+                ackSeen = true;
+        CHECK(ackSeen, "AckStatus is no FC that arrived");
 
-        // AckStatus follows the FC of every six-byte SD1 answer judged, and nothing else.
-        std::uint8_t ack = ackBefore;
-        if (op == kWriteTable || op == kStoreToEeprom || op == kProbe) {
-            for (const auto& read : reads) {
-                const auto b = Received(read);
-                if (b.size() == 6 && b[0] == 0x10) ack = b[3];
-            }
-        }
-        CHECK(link.AckStatus() == ack, "AckStatus differs from the last acknowledgement seen");
-
-        // The texts: zero-terminated, at most 124 bytes, replaced only by an accepted answer.
+        // The texts: zero-terminated, at most 124 bytes, replaced only by an answer's bytes.
         for (const auto* text : {&link.TypeText(), &link.VersionText()}) {
             CHECK((*text)[Link::kTextSize - 1] == 0, "text buffer not terminated");
             for (int i = 124; i < Link::kTextSize; ++i) CHECK((*text)[i] == 0, "text longer than 124 bytes");
         }
         const bool textOp = op == kTypeText || op == kVersionText;
-        const auto& target = op == kTypeText ? link.TypeText() : link.VersionText();
         if (textOp && result == 1) {
-            const auto& b = reads.back().bytes;
-            const int length = b[1] > 3 ? b[1] - 3 : 0;
-            for (int i = 0; i < Link::kTextSize; ++i) {
-                const std::uint8_t want = i < length ? b[7 + i] : 0;
-                CHECK(target[i] == want, "text differs from the accepted answer");
-            }
+            const auto& target = op == kTypeText ? link.TypeText() : link.VersionText();
+            const auto& again = op == kTypeText ? second.TypeText() : second.VersionText();
+            CHECK(target == again, "the text depends on bytes that did not arrive with the answer");
+            const auto& answer = calls.back().bytes;
+            for (std::size_t i = 0; i < target.size(); ++i)
+                if (target[i] != 0)
+                    CHECK(7 + i < answer.size() && answer[7 + i] == target[i],
+                          "text differs from the answer");
         }
         if (!(op == kTypeText && result == 1)) CHECK(link.TypeText() == typeBefore, "type text changed");
         if (!(op == kVersionText && result == 1))

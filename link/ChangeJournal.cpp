@@ -9,6 +9,11 @@
 #include <QLocale>
 #include <QLockFile>
 #include <QStandardPaths>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+#include "AppendOpen.h"
 
 namespace {
 constexpr int kLockWaitMs = 5000;
@@ -17,20 +22,32 @@ QString IsoTime(const QDateTime& time) {
     return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
 }
 
-void ReadFile(const QString& path, QList<JournalRecord>& records, int& skipped, QString& error) {
+// QLockFile tells only that the file could not be made; making it once more tells why.
+QString LockReason(const QString& lockPath) {
+    QFile probe(lockPath);
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered))
+        return probe.errorString();
+    const bool written = probe.write("0", 1) == 1;
+    const QString reason = probe.errorString();
+    probe.remove();
+    return written ? QCoreApplication::translate("ChangeJournal", "the reason is not known") : reason;
+}
+
+void ReadFile(const QString& path, QList<JournalRecord>& records, QList<DamagedLine>& damaged,
+              QString& error) {
     QFile file(path);
     if (!file.exists()) return;
     if (!file.open(QIODevice::ReadOnly)) {
         error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return;
     }
-    while (!file.atEnd()) {
+    for (int number = 1; !file.atEnd(); ++number) {
         const QByteArray line = file.readLine().trimmed();
         if (line.isEmpty()) continue;
         if (auto record = ChangeJournal::Parse(line))
             records.append(*record);
         else
-            ++skipped;
+            damaged.append({path, number});
     }
 }
 }  // namespace
@@ -102,16 +119,20 @@ bool ChangeJournal::Append(const QList<JournalRecord>& records, QString* error) 
     };
     if (records.isEmpty()) return true;
     const QFileInfo info(path_);
-    if (!QDir().mkpath(info.absolutePath()))
-        return fail(QCoreApplication::translate("ChangeJournal", "%1: the folder cannot be made")
-                        .arg(info.absolutePath()));
+    // The standard library's folders say why they could not be made, QDir's do not.
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(info.absolutePath().toStdU16String()), made);
+    if (made)
+        return fail(QCoreApplication::translate("ChangeJournal", "%1: the folder cannot be made: %2")
+                        .arg(info.absolutePath(), QString::fromLocal8Bit(made.message())));
 
     QLockFile lock(path_ + QStringLiteral(".lock"));
     if (!lock.tryLock(kLockWaitMs)) {
         return fail(
             lock.error() == QLockFile::LockFailedError
                 ? QCoreApplication::translate("ChangeJournal", "%1: held by another program").arg(path_)
-                : QCoreApplication::translate("ChangeJournal", "%1.lock: cannot be made").arg(path_));
+                : QCoreApplication::translate("ChangeJournal", "%1.lock: cannot be made: %2")
+                      .arg(path_, LockReason(lock.fileName())));
     }
     QFile file(path_);
     if (file.exists() && file.size() > kRotateBytes) {
@@ -120,27 +141,52 @@ bool ChangeJournal::Append(const QList<JournalRecord>& records, QString* error) 
         if (!file.rename(older)) return fail(QStringLiteral("%1: %2").arg(path_, file.errorString()));
         file.setFileName(path_);
     }
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    const int descriptor = OpenForAppend(path_);
+    if (descriptor < 0) {
+        const int code = errno;
+        return fail(code == ELOOP ? QCoreApplication::translate(
+                                        "ChangeJournal", "%1: a symbolic link in a folder others may write")
+                                        .arg(path_)
+                                  : QStringLiteral("%1: %2").arg(path_, qt_error_string(code)));
+    }
+    // Unbuffered, so that every write reaches the system and a failure carries its reason.
+    if (!file.open(descriptor, QIODevice::ReadWrite | QIODevice::Append | QIODevice::Unbuffered,
+                   QFileDevice::AutoCloseHandle))
         return fail(QStringLiteral("%1: %2").arg(path_, file.errorString()));
-    QByteArray lines;
-    for (const JournalRecord& record : records) lines += Line(record) + '\n';
     const qint64 before = file.size();
-    if (file.write(lines) != lines.size() || !file.flush()) {
-        const QString reason = file.errorString();
-        // A line cut short would spoil the line after it.
-        file.resize(before);
-        return fail(QStringLiteral("%1: %2").arg(path_, reason));
+
+    QByteArray lines;
+    // A last line without its end was cut (a full disk, a power cut): it is ended where it
+    // stands, so that it stays one damaged line, found by its number where it was, and the next
+    // record starts a line of its own. Moving it to a file aside would be one more file to write
+    // on a disk that may just have filled.
+    char last = '\n';
+    if (before > 0 && (!file.seek(before - 1) || file.read(&last, 1) != 1))
+        return fail(QStringLiteral("%1: %2").arg(path_, file.errorString()));
+    if (last != '\n') lines += '\n';
+    for (const JournalRecord& record : records) lines += Line(record) + '\n';
+
+    // A write the system takes in part is followed by one that fails with the system's reason.
+    for (qint64 done = 0; done < lines.size();) {
+        const qint64 written = file.write(lines.constData() + done, lines.size() - done);
+        if (written <= 0) {
+            const QString reason = file.errorString();
+            // Whatever part went out is taken back; a part that stays is ended by the next append.
+            file.resize(before);
+            return fail(QStringLiteral("%1: %2").arg(path_, reason));
+        }
+        done += written;
     }
     return true;
 }
 
-QList<JournalRecord> ChangeJournal::Read(QString* error, int* skipped) const {
+QList<JournalRecord> ChangeJournal::Read(QString* error, QList<DamagedLine>* damaged) const {
     QList<JournalRecord> records;
-    int damaged = 0;
+    QList<DamagedLine> lines;
     QString problem;
-    ReadFile(path_ + QStringLiteral(".1"), records, damaged, problem);
-    ReadFile(path_, records, damaged, problem);
+    ReadFile(path_ + QStringLiteral(".1"), records, lines, problem);
+    ReadFile(path_, records, lines, problem);
     if (error) *error = problem;
-    if (skipped) *skipped = damaged;
+    if (damaged) *damaged = lines;
     return records;
 }

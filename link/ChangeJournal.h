@@ -22,6 +22,12 @@ struct JournalRecord {
     bool verified = false;  // the read-back showed the new value
 };
 
+// A line of a journal file that holds no record.
+struct DamagedLine {
+    QString path;
+    int number = 0;  // from 1
+};
+
 // The change journal: JSON lines, one record a line, appended by the program, the command-line
 // tool and the bridge alike. Past kRotateBytes the file is renamed aside once, to PATH.1,
 // replacing the older one.
@@ -45,8 +51,8 @@ public:
     bool Append(const QList<JournalRecord>& records, QString* error = nullptr);
 
     // The records of the older file and then of this one, oldest first. Lines that are no
-    // record are skipped and counted; a journal that does not exist yet is empty.
-    QList<JournalRecord> Read(QString* error = nullptr, int* skipped = nullptr) const;
+    // record are skipped and named in damaged; a journal that does not exist yet is empty.
+    QList<JournalRecord> Read(QString* error = nullptr, QList<DamagedLine>* damaged = nullptr) const;
 
     // The record as a JSON object on one line (without its line end), keys time, source
     // ("gui:jan"), port, address, type, table, field, old, new, verified.

@@ -410,6 +410,7 @@ void MainWindow::ShowOnTrend(const QDateTime& at, const ShownReading& reading) {
 
 void MainWindow::NoteClockJump(const ClockWatch::Jump& jump) {
     clockJumped_ = true;
+    emit clockJumped(jump.ms);
     const qint64 seconds = std::abs(jump.ms) / 1000;
     const QString by = QStringLiteral("%1:%2:%3")
                            .arg(seconds / 3600)

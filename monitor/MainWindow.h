@@ -105,6 +105,9 @@ signals:
                       float deviation);
     // A read that failed, or polling stopped: no readings from here until the next one.
     void readingMissed(const QDateTime& at);
+    // The computer's clock moved by ms beyond the steady clock (set forward or back, or the
+    // computer slept), before the reading that follows.
+    void clockJumped(qint64 ms);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

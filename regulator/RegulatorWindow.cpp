@@ -428,12 +428,12 @@ QStringList RegulatorWindow::NotHeld(const QList<int>& tables) const {
 
 void RegulatorWindow::tl_historieClick() {
     QString error;
-    int skipped = 0;
-    const QList<JournalRecord> records = recorder_.Journal().Read(&error, &skipped);
+    QList<DamagedLine> damaged;
+    const QList<JournalRecord> records = recorder_.Journal().Read(&error, &damaged);
     if (!error.isEmpty())
         dialogs_.MessageBox(tr("Historii změn nelze přečíst: %1").arg(error), tr("Historie změn"),
                             MsgIcon::Error);
-    history_->SetRecords(records, skipped);
+    history_->SetRecords(records, static_cast<int>(damaged.size()));
     dialogs_.ShowModal(*history_);
 }
 

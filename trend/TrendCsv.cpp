@@ -14,6 +14,16 @@ QByteArray Number(float value) {
     return ec == std::errc() ? QByteArray(buffer, end - buffer) : QByteArray();
 }
 
+// The last column's header: how far the computer's clock moved just before the reading.
+const QByteArray kJumpTitle = QByteArrayLiteral("skok času počítače [s]");
+
+// Milliseconds as seconds, in the fewest digits: -3600, 2.5.
+QByteArray Seconds(qint64 ms) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, double(ms) / 1000);
+    return ec == std::errc() ? QByteArray(buffer, end - buffer) : QByteArray();
+}
+
 // Local time with its offset from UTC written out, "+00:00" too, where Qt would write "Z": the
 // time reads back as the same instant, and a reader sees which clock it is.
 QByteArray IsoTime(qint64 ms) {
@@ -30,21 +40,28 @@ QByteArray TrendCsv::Text(const TrendHistory& history, qint64 from, qint64 to, c
     QByteArray text = QByteArrayLiteral("čas");
     for (int s = 0; s < TrendHistory::SeriesCount; ++s)
         if (shown[s]) text += ',' + TrendHistory::SeriesTitle(s).toUtf8();
-    text += '\n';
-    const int end = history.LowerBound(to + 1);
-    for (int i = history.LowerBound(from); i < end; ++i) {
-        if (history.IsGap(i)) continue;
-        text += IsoTime(history.TimeAt(i));
-        for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
-            if (!shown[s]) continue;
+    text += ',' + kJumpTitle + '\n';
+    // In the order read: after the clock was set back, the hour read again follows the one
+    // before, each reading at its own time.
+    for (int k = 0; k < history.StretchCount(); ++k) {
+        const TrendHistory::Stretch stretch = history.StretchAt(k);
+        const int end = history.LowerBound(to + 1, stretch);
+        for (int i = history.LowerBound(from, stretch); i < end; ++i) {
+            if (history.IsGap(i)) continue;
+            text += IsoTime(history.TimeAt(i));
+            for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
+                if (!shown[s]) continue;
+                text += ',';
+                const float v = history.ValueAt(s, i);
+                if (std::isnan(v)) continue;
+                // The deviation is the difference of two values shown with one decimal: one
+                // decimal says it whole, where the float's own digits would add noise (-0.29999924).
+                text += s == TrendHistory::Deviation ? QByteArray::number(v, 'f', 1) : Number(v);
+            }
             text += ',';
-            const float v = history.ValueAt(s, i);
-            if (std::isnan(v)) continue;
-            // The deviation is the difference of two values shown with one decimal: one decimal
-            // says it whole, where the float's own digits would add noise (-0.29999924).
-            text += s == TrendHistory::Deviation ? QByteArray::number(v, 'f', 1) : Number(v);
+            if (const qint64 jump = history.JumpBefore(i)) text += Seconds(jump);
+            text += '\n';
         }
-        text += '\n';
     }
     return text;
 }

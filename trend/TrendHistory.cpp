@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -31,21 +32,39 @@ void TrendHistory::Add(qint64 ms, const Values& values) {
     Values kept = values;
     for (float& v : kept)
         if (!std::isfinite(v)) v = std::numeric_limits<float>::quiet_NaN();
-    Push(ms, kept);
+    Push(ms, kept, true);
 }
 
 void TrendHistory::AddGap(qint64 ms) {
     if (size_ > 0 && IsGap(size_ - 1)) return;
     Values none;
     none.fill(std::numeric_limits<float>::quiet_NaN());
-    Push(ms, none);
+    Push(ms, none, false);
 }
+
+void TrendHistory::NoteJump(qint64 ms) { pendingJump_ = ms; }
 
 void TrendHistory::Clear() {
     head_ = 0;
     size_ = 0;
     summaryHead_ = 0;
     summaryCount_ = 0;
+    stretchStarts_.clear();
+    jumps_.clear();
+    pendingJump_ = 0;
+}
+
+TrendHistory::Stretch TrendHistory::StretchAt(int k) const {
+    const qint64 oldest = OldestRow();
+    const int begin = k == 0 ? 0 : int(stretchStarts_[std::size_t(k - 1)] - oldest);
+    const int end = k + 1 < StretchCount() ? int(stretchStarts_[std::size_t(k)] - oldest) : size_;
+    return {begin, end};
+}
+
+qint64 TrendHistory::JumpBefore(int i) const {
+    const qint64 row = OldestRow() + i;
+    const auto at = std::lower_bound(jumps_.begin(), jumps_.end(), std::pair<qint64, qint64>(row, INT64_MIN));
+    return at != jumps_.end() && at->first == row ? at->second : 0;
 }
 
 bool TrendHistory::IsGap(int i) const {
@@ -55,8 +74,13 @@ bool TrendHistory::IsGap(int i) const {
     return true;
 }
 
-void TrendHistory::Push(qint64 ms, const Values& values) {
-    if (size_ > 0) ms = std::max(ms, LastTime());
+void TrendHistory::Push(qint64 ms, const Values& values, bool reading) {
+    const bool back = size_ > 0 && ms < LastTime();
+    qint64 jump = 0;
+    if (reading) {
+        jump = pendingJump_ != 0 ? pendingJump_ : back ? ms - LastTime() : 0;
+        pendingJump_ = 0;
+    }
     if (size_ == capacity_) {
         head_ = (head_ + 1) % capacity_;
         --size_;
@@ -65,15 +89,17 @@ void TrendHistory::Push(qint64 ms, const Values& values) {
     times_[slot] = ms;
     for (int s = 0; s < SeriesCount; ++s) values_[s][slot] = values[s];
     ++size_;
-    Summarise(ms, values);
+    if (back) stretchStarts_.push_back(added_);
+    if (jump != 0) jumps_.emplace_back(added_, jump);
+    Summarise(ms, values, back);
     ++added_;
     DropOld(ms);
 }
 
-void TrendHistory::Summarise(qint64 ms, const Values& values) {
+void TrendHistory::Summarise(qint64 ms, const Values& values, bool newStretch) {
     const qint64 key = ms >= 0 ? ms / kSummaryMs : (ms - kSummaryMs + 1) / kSummaryMs;
     const int ring = int(summaries_.size());
-    if (summaryCount_ == 0 || SummaryAt(summaryCount_ - 1).key != key) {
+    if (summaryCount_ == 0 || newStretch || SummaryAt(summaryCount_ - 1).key != key) {
         if (summaryCount_ == ring) {
             summaryHead_ = (summaryHead_ + 1) % ring;
             --summaryCount_;
@@ -111,11 +137,18 @@ void TrendHistory::DropOld(qint64 newest) {
         head_ = (head_ + 1) % capacity_;
         --size_;
     }
+    // A stretch that starts at the oldest row held is the first.
+    while (!stretchStarts_.empty() && stretchStarts_.front() <= OldestRow()) stretchStarts_.pop_front();
+    while (!jumps_.empty() && jumps_.front().first < OldestRow()) jumps_.pop_front();
 }
 
 int TrendHistory::LowerBound(qint64 ms) const {
-    int low = 0;
-    int high = size_;
+    return size_ == 0 ? 0 : LowerBound(ms, StretchAt(StretchCount() - 1));
+}
+
+int TrendHistory::LowerBound(qint64 ms, const Stretch& stretch) const {
+    int low = stretch.begin;
+    int high = stretch.end;
     while (low < high) {
         const int mid = low + (high - low) / 2;
         if (TimeAt(mid) < ms)
@@ -178,35 +211,50 @@ void TrendHistory::WalkRows(int series, int begin, int end, ColumnCursor& cursor
     }
 }
 
-std::vector<TrendHistory::Column> TrendHistory::Columns(int series, qint64 from, qint64 to, int count,
-                                                        bool rowsOnly) const {
+std::vector<TrendHistory::Column> TrendHistory::Columns(int series, const Stretch& stretch, qint64 from,
+                                                        qint64 to, int count, bool rowsOnly) const {
     std::vector<Column> columns(std::max(0, count));
-    if (count <= 0 || size_ == 0 || to < from) return columns;
-    const int begin = LowerBound(from);
-    const int end = LowerBound(to + 1);
+    if (count <= 0 || stretch.begin >= stretch.end || to < from) return columns;
+    const int begin = LowerBound(from, stretch);
+    const int end = LowerBound(to + 1, stretch);
     ColumnCursor cursor(from, to, count);
     bool broken = true;  // the span's start
     if (rowsOnly || (to - from) / count < kSummaryColumnMs) {
         WalkRows(series, begin, end, cursor, broken, columns);
         return columns;
     }
-    // Whole summaries of rows still held, within the span; the rows before and after them one
-    // by one.
-    const qint64 oldestRow = added_ - size_;
-    int first = 0;
-    int last = summaryCount_;
-    {
+    // Whole summaries of rows still held, of this stretch and within the span; the rows before
+    // and after them one by one. A stretch starts a summary, so none holds rows of two.
+    const qint64 oldestRow = OldestRow();
+    const qint64 stretchFrom = oldestRow + stretch.begin;
+    const qint64 stretchTo = oldestRow + stretch.end;
+    const auto firstSummaryFrom = [&](qint64 row) {
         int low = 0, high = summaryCount_;
         while (low < high) {
             const int mid = (low + high) / 2;
-            if (SummaryAt(mid).key * kSummaryMs < from || SummaryAt(mid).firstRow < oldestRow)
+            if (SummaryAt(mid).firstRow < row)
+                low = mid + 1;
+            else
+                high = mid;
+        }
+        return low;
+    };
+    const int stretchFirst = firstSummaryFrom(stretchFrom);
+    const int stretchLast = firstSummaryFrom(stretchTo);
+    int first = 0;
+    int last = stretchLast;
+    {
+        int low = stretchFirst, high = stretchLast;
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (SummaryAt(mid).key * kSummaryMs < from)
                 low = mid + 1;
             else
                 high = mid;
         }
         first = low;
         low = first;
-        high = summaryCount_;
+        high = stretchLast;
         while (low < high) {
             const int mid = (low + high) / 2;
             if ((SummaryAt(mid).key + 1) * kSummaryMs - 1 <= to)
@@ -221,7 +269,7 @@ std::vector<TrendHistory::Column> TrendHistory::Columns(int series, qint64 from,
         return columns;
     }
     const qint64 wholeFrom = SummaryAt(first).firstRow - oldestRow;
-    const qint64 wholeTo = last < summaryCount_ ? SummaryAt(last).firstRow - oldestRow : size_;
+    const qint64 wholeTo = last < stretchLast ? SummaryAt(last).firstRow - oldestRow : stretch.end;
     WalkRows(series, begin, int(wholeFrom), cursor, broken, columns);
     for (int i = first; i < last; ++i) {
         const Summary& summary = SummaryAt(i);

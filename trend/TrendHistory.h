@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <deque>
+#include <utility>
 #include <vector>
 
 // The live values on a time axis: the last 24 hours of readings, at most one a second, in a ring
@@ -31,12 +33,28 @@ public:
     explicit TrendHistory(int capacity = kMaxReadings, qint64 maxAgeMs = kMaxAgeMs);
 
     // A reading made at ms since the epoch. Infinite values are kept as not a number. A time
-    // before the newest (the computer's clock set back) is taken as the newest, so the times
-    // stay in order.
+    // before the newest (the computer's clock set back) starts a stretch of its own: the
+    // readings keep the times they were made at.
     void Add(qint64 ms, const Values& values);
     // No reading at ms; a gap that follows a gap adds nothing.
     void AddGap(qint64 ms);
+    // The computer's clock moved by ms beyond a steady clock (set forward or back, or the
+    // computer slept): the next reading is marked with it.
+    void NoteJump(qint64 ms);
     void Clear();
+
+    // Rows begin to end - 1, whose times are in order: a stretch ends where the computer's clock
+    // went back, so that an hour set back is its own stretch rather than one drawn over the other.
+    struct Stretch {
+        int begin = 0;
+        int end = 0;
+    };
+    [[nodiscard]] int StretchCount() const { return size_ == 0 ? 0 : int(stretchStarts_.size()) + 1; }
+    // Stretch k, 0 the oldest.
+    [[nodiscard]] Stretch StretchAt(int k) const;
+    // How far the computer's clock moved just before row i, a reading, in ms: the jump noted,
+    // or, where none was, the step back of a time before the one before it; 0 for none.
+    [[nodiscard]] qint64 JumpBefore(int i) const;
 
     [[nodiscard]] int Size() const { return size_; }
     [[nodiscard]] bool Empty() const { return size_ == 0; }
@@ -46,7 +64,9 @@ public:
     [[nodiscard]] bool IsGap(int i) const;
     [[nodiscard]] qint64 FirstTime() const { return TimeAt(0); }
     [[nodiscard]] qint64 LastTime() const { return TimeAt(size_ - 1); }
-    // The first row at or after ms (Size() when none).
+    // The first row of the stretch at or after ms (its end when none).
+    [[nodiscard]] int LowerBound(qint64 ms, const Stretch& stretch) const;
+    // The same in the newest stretch (Size() when none).
     [[nodiscard]] int LowerBound(qint64 ms) const;
     // One pixel column of a series over a time span: the extremes of its readings, so that no
     // peak is lost, and the first and last, which the line joins to its neighbours.
@@ -58,12 +78,12 @@ public:
         float first = 0;
         float last = 0;
     };
-    // The readings of series from from to to (ms, both included) in count equal columns. Where a
-    // column spans kSummaryColumnMs or more, whole summaries of kSummaryMs stand for their
-    // readings, each in the column of its first reading (at most a quarter column off);
-    // rowsOnly walks every reading.
-    [[nodiscard]] std::vector<Column> Columns(int series, qint64 from, qint64 to, int count,
-                                              bool rowsOnly = false) const;
+    // The readings of series in the stretch from from to to (ms, both included) in count equal
+    // columns. Where a column spans kSummaryColumnMs or more, whole summaries of kSummaryMs stand
+    // for their readings, each in the column of its first reading (at most a quarter column
+    // off); rowsOnly walks every reading.
+    [[nodiscard]] std::vector<Column> Columns(int series, const Stretch& stretch, qint64 from, qint64 to,
+                                              int count, bool rowsOnly = false) const;
 
     static constexpr qint64 kSummaryMs = 10000;
     static constexpr qint64 kSummaryColumnMs = 4 * kSummaryMs;
@@ -93,9 +113,11 @@ private:
     class ColumnCursor;
 
     [[nodiscard]] int Slot(int i) const { return (head_ + i) % capacity_; }
-    void Push(qint64 ms, const Values& values);
+    void Push(qint64 ms, const Values& values, bool reading);
     void DropOld(qint64 newest);
-    void Summarise(qint64 ms, const Values& values);
+    void Summarise(qint64 ms, const Values& values, bool newStretch);
+    // The number of the oldest row held, counted since the start.
+    [[nodiscard]] qint64 OldestRow() const { return added_ - size_; }
     [[nodiscard]] const Summary& SummaryAt(int i) const {
         return summaries_[(summaryHead_ + i) % summaries_.size()];
     }
@@ -109,6 +131,12 @@ private:
     int head_ = 0;  // slot of the oldest row
     int size_ = 0;
     qint64 added_ = 0;  // rows ever added: the oldest held is row added_ - size_
+
+    // Rare, so kept apart from the rows: the numbers of the rows that start a stretch but the
+    // first, and the rows after a jump of the clock with its size.
+    std::deque<qint64> stretchStarts_;
+    std::deque<std::pair<qint64, qint64>> jumps_;
+    qint64 pendingJump_ = 0;
 
     std::vector<Summary> summaries_;  // a ring, oldest first
     int summaryHead_ = 0;

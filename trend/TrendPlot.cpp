@@ -158,18 +158,29 @@ void TrendPlot::paintEvent(QPaintEvent*) {
     const QRect area = PlotArea();
     const int columns = area.width();
 
-    std::array<std::vector<TrendHistory::Column>, TrendHistory::SeriesCount> columnsOf;
+    // Each stretch of readings in the span on its own: after the clock was set back, the hour
+    // read again lies over the one read before, each line whole.
+    struct Drawn {
+        TrendHistory::Stretch stretch;
+        std::array<std::vector<TrendHistory::Column>, TrendHistory::SeriesCount> columnsOf;
+    };
+    std::vector<Drawn> drawn;
     bool any = false;
     double low = 0;
     double high = 0;
-    for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
-        if (!shown_[s]) continue;
-        columnsOf[s] = history_.Columns(s, from_, to_, columns);
-        for (const TrendHistory::Column& c : columnsOf[s]) {
-            if (!c.any) continue;
-            low = any ? std::min(low, double(c.min)) : c.min;
-            high = any ? std::max(high, double(c.max)) : c.max;
-            any = true;
+    for (int k = 0; k < history_.StretchCount(); ++k) {
+        const TrendHistory::Stretch stretch = history_.StretchAt(k);
+        if (history_.LowerBound(from_, stretch) == history_.LowerBound(to_ + 1, stretch)) continue;
+        Drawn& d = drawn.emplace_back(Drawn{stretch, {}});
+        for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
+            if (!shown_[s]) continue;
+            d.columnsOf[s] = history_.Columns(s, stretch, from_, to_, columns);
+            for (const TrendHistory::Column& c : d.columnsOf[s]) {
+                if (!c.any) continue;
+                low = any ? std::min(low, double(c.min)) : c.min;
+                high = any ? std::max(high, double(c.max)) : c.max;
+                any = true;
+            }
         }
     }
     if (!any) {
@@ -223,38 +234,43 @@ void TrendPlot::paintEvent(QPaintEvent*) {
             }
             run.clear();
         };
-        const std::vector<TrendHistory::Column>& cols = columnsOf[s];
-        // The line goes on past the edges to the readings just outside, unless a gap is there.
-        const auto joined = [&](int outside, int inside) {
-            return outside >= 0 && outside < history_.Size() && inside >= 0 && inside < history_.Size() &&
-                   !std::isnan(history_.ValueAt(s, outside)) && !std::isnan(history_.ValueAt(s, inside)) &&
-                   history_.TimeAt(inside) >= from_ && history_.TimeAt(inside) <= to_;
-        };
-        const auto outsidePoint = [&](int row) {
-            return QPointF(area.left() + double(history_.TimeAt(row) - from_) * area.width() / (to_ - from_),
-                           y(history_.ValueAt(s, row)));
-        };
-        const int firstInside = history_.LowerBound(from_);
-        const int afterInside = history_.LowerBound(to_ + 1);
-        bool first = true;
-        for (int c = 0; c < columns; ++c) {
-            const TrendHistory::Column& col = cols[c];
-            if (!col.any) continue;
-            if (first && joined(firstInside - 1, firstInside))
-                run.append(outsidePoint(firstInside - 1));
-            else if (col.brokenBefore)
-                endRun();
-            first = false;
-            const double x = area.left() + c + 0.5;
-            run.append(QPointF(x, y(col.first)));
-            if (col.max > col.min) {
-                run.append(QPointF(x, y(col.min)));
-                run.append(QPointF(x, y(col.max)));
-                run.append(QPointF(x, y(col.last)));
+        for (const Drawn& d : drawn) {
+            const std::vector<TrendHistory::Column>& cols = d.columnsOf[s];
+            const TrendHistory::Stretch& stretch = d.stretch;
+            // The line goes on past the edges to the readings just outside, unless a gap is there.
+            const auto joined = [&](int outside, int inside) {
+                return outside >= stretch.begin && outside < stretch.end && inside >= stretch.begin &&
+                       inside < stretch.end && !std::isnan(history_.ValueAt(s, outside)) &&
+                       !std::isnan(history_.ValueAt(s, inside)) && history_.TimeAt(inside) >= from_ &&
+                       history_.TimeAt(inside) <= to_;
+            };
+            const auto outsidePoint = [&](int row) {
+                return QPointF(
+                    area.left() + double(history_.TimeAt(row) - from_) * area.width() / (to_ - from_),
+                    y(history_.ValueAt(s, row)));
+            };
+            const int firstInside = history_.LowerBound(from_, stretch);
+            const int afterInside = history_.LowerBound(to_ + 1, stretch);
+            bool first = true;
+            for (int c = 0; c < columns; ++c) {
+                const TrendHistory::Column& col = cols[c];
+                if (!col.any) continue;
+                if (first && joined(firstInside - 1, firstInside))
+                    run.append(outsidePoint(firstInside - 1));
+                else if (col.brokenBefore)
+                    endRun();
+                first = false;
+                const double x = area.left() + c + 0.5;
+                run.append(QPointF(x, y(col.first)));
+                if (col.max > col.min) {
+                    run.append(QPointF(x, y(col.min)));
+                    run.append(QPointF(x, y(col.max)));
+                    run.append(QPointF(x, y(col.last)));
+                }
             }
+            if (!run.isEmpty() && joined(afterInside, afterInside - 1)) run.append(outsidePoint(afterInside));
+            endRun();
         }
-        if (!run.isEmpty() && joined(afterInside, afterInside - 1)) run.append(outsidePoint(afterInside));
-        endRun();
         if (!dots.isEmpty()) {
             painter.setPen(QPen(SeriesColor(s), 4, Qt::SolidLine, Qt::SquareCap));
             painter.drawPoints(dots);

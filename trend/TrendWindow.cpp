@@ -160,6 +160,8 @@ void TrendWindow::AddGap(const QDateTime& at) {
     curve_->update();
 }
 
+void TrendWindow::NoteClockJump(qint64 ms) { history_.NoteJump(ms); }
+
 void TrendWindow::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {
         OpenOnScreen(this, !shownBefore_);

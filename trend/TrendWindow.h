@@ -32,6 +32,8 @@ public:
                     float deviation);
     // No reading at this time (a failed read, polling stopped): the lines break here.
     void AddGap(const QDateTime& at);
+    // The computer's clock moved by ms under the readings: the next one is marked in the CSV.
+    void NoteClockJump(qint64 ms);
 
     void tl_sledovatClick();
     void tl_obrazekClick();  // the trend as PNG

@@ -91,16 +91,24 @@
 <context>
     <name>ChangeJournal</name>
     <message>
-        <source>%1: the folder cannot be made</source>
-        <translation>%1: složku nelze vytvořit</translation>
-    </message>
-    <message>
         <source>%1: held by another program</source>
         <translation>%1: drží ji jiný program</translation>
     </message>
     <message>
-        <source>%1.lock: cannot be made</source>
-        <translation>%1.lock: nelze vytvořit</translation>
+        <source>the reason is not known</source>
+        <translation>důvod není znám</translation>
+    </message>
+    <message>
+        <source>%1.lock: cannot be made: %2</source>
+        <translation>%1.lock: nelze vytvořit: %2</translation>
+    </message>
+    <message>
+        <source>%1: a symbolic link in a folder others may write</source>
+        <translation>%1: symbolický odkaz ve složce, do které smějí zapisovat i jiní</translation>
+    </message>
+    <message>
+        <source>%1: the folder cannot be made: %2</source>
+        <translation>%1: složku nelze vytvořit: %2</translation>
     </message>
 </context>
 <context>

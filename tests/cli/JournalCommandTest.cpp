@@ -76,7 +76,28 @@ TEST_F(JournalCommandTest, listsTheRecordsOldestFirstChosenByTimeAndField) {
         const CliRun run = Journal(c.args);
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.out, c.lines.isEmpty() ? QString() : c.lines.join('\n') + '\n');
-        EXPECT_EQ(run.err, path + ": 1 damaged line skipped\n");
+        EXPECT_EQ(run.err, path + ": line 2 damaged, skipped\n");
+    }
+}
+
+// Each damaged line is named by its number, the older file's first; a file of many is not a flood.
+TEST_F(JournalCommandTest, damagedLinesAreNamedByTheirNumbers) {
+    const struct {
+        const char* name;
+        QByteArray older;
+        QString said;
+    } cases[]{
+        {"twoInTheOlderFile", "{\n" + kOlder + "[]\n", ".1: lines 1 and 3 damaged, skipped\n"},
+        {"threeOfThemAmongBlankLines", "x\n\ny\n" + kOlder + "z", ".1: lines 1, 3 and 5 damaged, skipped\n"},
+        {"many", QByteArray("junk\n").repeated(12),
+         ".1: lines 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 2 more damaged, skipped\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(path + ".1", c.older);
+        const CliRun run = Journal({});
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, path + c.said + path + ": line 2 damaged, skipped\n");
     }
 }
 

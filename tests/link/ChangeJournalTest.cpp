@@ -1,6 +1,7 @@
 // The change journal: whole lines, read back as written, set aside past its size, never
 // interleaved between processes, and a failure that says why.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,8 +11,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimeZone>
+#include <cerrno>
 
 #include "ChangeJournal.h"
+#include "FileSizeLimit.h"
 
 namespace {
 
@@ -71,12 +74,13 @@ TEST(ChangeJournal, appendsAfterWhatIsThereAndSkipsDamagedLines) {
     }
     ASSERT_TRUE(
         journal.Append({Record(QStringLiteral("WaterAt20"), 20, 25), Record(QStringLiteral("Gain"), 1, 2)}));
-    int skipped = 0;
-    const QList<JournalRecord> records = journal.Read(nullptr, &skipped);
+    QList<DamagedLine> damaged;
+    const QList<JournalRecord> records = journal.Read(nullptr, &damaged);
     ASSERT_EQ(records.size(), 3);
     EXPECT_EQ(records[0].field, QStringLiteral("WaterAt0"));
     EXPECT_EQ(records[2].field, QStringLiteral("Gain"));
-    EXPECT_EQ(skipped, 1);
+    ASSERT_EQ(damaged.size(), 1);
+    EXPECT_EQ(damaged[0].number, 2);
 }
 
 TEST(ChangeJournal, pastItsSizeTheFileIsSetAsideOnceAndStillRead) {
@@ -109,6 +113,119 @@ TEST(ChangeJournal, aJournalThatCannotBeWrittenSaysWhy) {
     EXPECT_TRUE(error.contains(QStringLiteral("journal.jsonl"))) << error.toStdString();
 }
 
+// The journal's bytes as they stand.
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A record cut where a full disk or a power cut left it: the next write's records still start on
+// a line of their own, and the cut line is the one line skipped, named by its number.
+TEST(ChangeJournal, aCutLastLineStaysOneDamagedLineAndTheNextRecordsReadBackWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal.jsonl"));
+    ChangeJournal journal(path);
+    ASSERT_TRUE(journal.Append({Record(QStringLiteral("WaterAt0"), 80, 61.5)}));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write(ChangeJournal::Line(Record(QStringLiteral("Cut"), 1, 2)).left(60));
+    }
+    ASSERT_TRUE(
+        journal.Append({Record(QStringLiteral("WaterAt20"), 20, 25), Record(QStringLiteral("Gain"), 1, 2)}));
+    QList<DamagedLine> damaged;
+    const QList<JournalRecord> records = journal.Read(nullptr, &damaged);
+    ASSERT_EQ(records.size(), 3);
+    EXPECT_EQ(records[1].field, QStringLiteral("WaterAt20"));
+    EXPECT_EQ(records[2].field, QStringLiteral("Gain"));
+    ASSERT_EQ(damaged.size(), 1);
+    EXPECT_EQ(damaged[0].path, path);
+    EXPECT_EQ(damaged[0].number, 2);
+    EXPECT_TRUE(Bytes(path).endsWith('\n'));
+}
+
+// The disk fills part-way through a record (the file may grow 144 bytes more): the failure says
+// the system's reason, no part of the record stays behind, and once there is room again the
+// next record is whole.
+TEST(ChangeJournal, aDiskThatFillsMidRecordSaysWhyAndLeavesNothingThatSpoilsTheNext) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("journal.jsonl"));
+    ChangeJournal journal(path);
+    ASSERT_TRUE(journal.Append({Record(QStringLiteral("WaterAt0"), 80, 61.5)}));
+    const QByteArray before = Bytes(path);
+    JournalRecord longer = Record(QStringLiteral("WaterAt20"), 20, 25);
+    longer.type = QString(300, QLatin1Char('x'));
+    QString error;
+    {
+        FileSizeLimit full(before.size() + 144);
+        EXPECT_FALSE(journal.Append({longer}, &error));
+    }
+    EXPECT_EQ(error.toStdString(), (path + QStringLiteral(": ") + qt_error_string(EFBIG)).toStdString());
+    EXPECT_EQ(Bytes(path).toStdString(), before.toStdString());
+    ASSERT_TRUE(journal.Append({longer}));
+    QList<DamagedLine> damaged;
+    const QList<JournalRecord> records = journal.Read(nullptr, &damaged);
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[1].type, longer.type);
+    EXPECT_TRUE(damaged.isEmpty());
+}
+
+// Ways an append fails, each with the system's reason, even for root: a full device, a folder
+// that cannot be made, and a lock file whose name the system cannot take.
+TEST(ChangeJournal, aFailedAppendNamesTheSystemsReason) {
+    QTemporaryDir dir;
+    const QString full = dir.filePath(QStringLiteral("journal.jsonl"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), full));
+    QString error;
+    EXPECT_FALSE(ChangeJournal(full).Append({Record(QStringLiteral("WaterAt0"), 80, 61.5)}, &error));
+    EXPECT_EQ(error.toStdString(), (full + QStringLiteral(": ") + qt_error_string(ENOSPC)).toStdString());
+
+    // A regular file where a folder of the path should be.
+    const QString underFile = dir.filePath(QStringLiteral("plain/kalvetra/journal.jsonl"));
+    {
+        QFile plain(dir.filePath(QStringLiteral("plain")));
+        ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    }
+    EXPECT_FALSE(ChangeJournal(underFile).Append({Record(QStringLiteral("WaterAt0"), 80, 61.5)}, &error));
+    EXPECT_EQ(error.toStdString(),
+              (dir.filePath(QStringLiteral("plain/kalvetra")) +
+               QStringLiteral(": the folder cannot be made: ") + qt_error_string(ENOTDIR))
+                  .toStdString());
+
+    // 252 characters take a file; with ".lock" the name is past what a folder holds.
+    const QString longName = dir.filePath(QString(252, QLatin1Char('j')));
+    EXPECT_FALSE(ChangeJournal(longName).Append({Record(QStringLiteral("WaterAt0"), 80, 61.5)}, &error));
+    EXPECT_EQ(
+        error.toStdString(),
+        (longName + QStringLiteral(".lock: cannot be made: ") + qt_error_string(ENAMETOOLONG)).toStdString());
+}
+
+// In a folder others may write, a symbolic link planted where the journal goes is not followed:
+// the append fails saying so, and the link's target is not made. In the user's own folder a link
+// of theirs is followed.
+TEST(ChangeJournal, aLinkPlantedInAFolderOthersMayWriteIsNotFollowed) {
+    QTemporaryDir dir;
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    const QString target = dir.filePath(QStringLiteral("elsewhere.jsonl"));
+    for (const mode_t mode : {01777, 0777, 01770}) {
+        SCOPED_TRACE(mode);
+        ASSERT_EQ(chmod(QFile::encodeName(shared).constData(), mode), 0);
+        const QString planted = shared + QStringLiteral("/journal.jsonl");
+        QFile::remove(planted);
+        ASSERT_TRUE(QFile::link(target, planted));
+        QString error;
+        EXPECT_FALSE(ChangeJournal(planted).Append({Record(QStringLiteral("WaterAt0"), 80, 61.5)}, &error));
+        EXPECT_EQ(error.toStdString(),
+                  (planted + QStringLiteral(": a symbolic link in a folder others may write")).toStdString());
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
+    const QString own = dir.filePath(QStringLiteral("journal.jsonl"));
+    ASSERT_TRUE(QFile::link(target, own));
+    EXPECT_TRUE(ChangeJournal(own).Append({Record(QStringLiteral("WaterAt0"), 80, 61.5)}));
+    EXPECT_EQ(ChangeJournal(target).Read().size(), 1);
+}
+
 // Run as a child by the test below: appends many records, each a long line.
 TEST(ChangeJournal, DISABLED_childAppends) {
     const QString path = qEnvironmentVariable("JOURNAL_CHILD_PATH");
@@ -139,9 +256,9 @@ TEST(ChangeJournal, twoProcessesAppendingAtOnceNeverInterleave) {
         EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardOutput().toStdString();
         delete child;
     }
-    int skipped = 0;
-    const QList<JournalRecord> records = ChangeJournal(path).Read(nullptr, &skipped);
-    EXPECT_EQ(skipped, 0);
+    QList<DamagedLine> damaged;
+    const QList<JournalRecord> records = ChangeJournal(path).Read(nullptr, &damaged);
+    EXPECT_TRUE(damaged.isEmpty());
     EXPECT_EQ(records.size(), 400);
 }
 

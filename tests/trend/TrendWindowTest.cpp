@@ -267,7 +267,7 @@ TEST_F(TrendWindowTest, csvHoldsTheVisibleReadingsAndReadsBack) {
     const QList<QByteArray> lines = file.readAll().split('\n');
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(QString::fromUtf8(lines[0]),
-              "čas,teplota vody [°C],venkovní teplota [°C],žádaná [°C],odchylka [°C]");
+              "čas,teplota vody [°C],venkovní teplota [°C],žádaná [°C],odchylka [°C],skok času počítače [s]");
     EXPECT_EQ(lines.last(), "") << "every row ends its line";
     const QList<QByteArray> rows = lines.mid(1, lines.size() - 2);
     ASSERT_EQ(rows.size(), 300) << "100 s to 400 s less the second of the outage";
@@ -279,7 +279,8 @@ TEST_F(TrendWindowTest, csvHoldsTheVisibleReadingsAndReadsBack) {
         if (history.IsGap(i)) continue;
         SCOPED_TRACE(row);
         const QList<QByteArray> fields = rows[row++].split(',');
-        ASSERT_EQ(fields.size(), 5);
+        ASSERT_EQ(fields.size(), 6);
+        EXPECT_EQ(fields[5], "") << "no jump of the clock";
         const QDateTime at = QDateTime::fromString(QString::fromLatin1(fields[0]), Qt::ISODate);
         EXPECT_EQ(at.toMSecsSinceEpoch(), history.TimeAt(i));
         EXPECT_TRUE(
@@ -322,7 +323,8 @@ TEST(TrendWindowLanguage, theWindowIsTranslatedAndTheCsvKeepsItsCzechHeader) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(QString::fromUtf8(file.readLine()),
                   QString::fromUtf8(
-                      "čas,teplota vody [°C],venkovní teplota [°C],žádaná [°C],útlum [°C],odchylka [°C]\n"));
+                      "čas,teplota vody [°C],venkovní teplota [°C],žádaná [°C],útlum [°C],odchylka [°C],"
+                      "skok času počítače [s]\n"));
     }
     Settle(lineBus.bus);
 }
