@@ -160,6 +160,13 @@ int main(int argc, char* argv[]) {
         return UsageError(err, command + " takes no arguments", command);
     const QString journal = parser.isSet("journal") ? parser.value("journal") : ChangeJournal::DefaultPath();
     if (journal.isEmpty()) return UsageError(err, QStringLiteral("--journal takes a file name"), command);
+    // Records are appended to the journal, and journal reads it: a pipe would hold the tool after
+    // the write (or before the listing) for good, a device or a folder keeps no record.
+    const QStringList usesJournal{"write", "restore", "mqtt", "journal"};
+    if (usesJournal.contains(command) && QFileInfo::exists(journal) && !QFileInfo(journal).isFile())
+        return UsageError(
+            err, "cannot use the change journal " + journal + ": it exists and is not a regular file",
+            command);
     // The journal is read from the file alone; no port is opened.
     if (command == "journal") return ListJournal(journal, parser, out, err);
     if (command == "ports") {

@@ -757,7 +757,12 @@ TEST_F(MqttBridgeTest, aWriteTheRegulatorDoesNotKeepIsNotVerifiedAndEveryChangeI
 // The write stands and is answered as it went; the journal's failure is in the log.
 TEST_F(MqttBridgeTest, aJournalThatCannotBeWrittenIsLoggedAndTheCommandStillDone) {
     StartRegulator();
-    StartBridge({"--allow-write", "--journal", config.path()});
+    // A journal under a plain file: no folder can be made for it. (A folder itself as the journal
+    // is a usage error at start.)
+    QFile plain(config.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    StartBridge({"--allow-write", "--journal", config.filePath("plain/journal.jsonl")});
     ASSERT_TRUE(WaitOnline());
     const std::size_t mark = observer.Mark();
     observer.Publish(kPrefix + "/set/water_at_0", "58");
