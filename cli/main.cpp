@@ -14,6 +14,7 @@
 #include "CliTool.h"
 #include "CommandHelp.h"
 #include "ConsoleDialogs.h"
+#include "DeviceNames.h"
 #include "JournalListing.h"
 #include "Link.h"
 #include "LinkStatistics.h"
@@ -199,9 +200,15 @@ int main(int argc, char* argv[]) {
     if (parser.isSet("port")) {
         path.clear();
         const QString port = parser.value("port");
-        const auto match = QRegularExpression(QStringLiteral("^COM(\\d+)$")).match(port);
-        if (match.hasMatch()) {
-            portIndex = match.captured(1).toInt();
+        if (port.isEmpty())
+            return UsageError(
+                err, QStringLiteral("--port takes a port name (COM1 to COM256) or a device path"), command);
+        if (QRegularExpression(QStringLiteral("^COM[-+]?\\d+$")).match(port).hasMatch()) {
+            portIndex = DeviceNames::PortNumber(port);
+            if (portIndex == 0)
+                return UsageError(
+                    err, QStringLiteral("--port %1: the port names run from COM1 to COM256").arg(port),
+                    command);
         } else {
             // A relative path names a file from here; a bare name that is no file here is left
             // to the system's port names.
