@@ -101,7 +101,8 @@ int main(int argc, char* argv[]) {
     parser.addHelpOption();
     parser.addVersionOption();
     QList<QCommandLineOption> options{
-        {"port", "Port name (COM1 ...) or device path. Default: the program's stored port.", "COMn|PATH"},
+        {"port", "Port name (COM1 to COM256) or device path. Default: the program's stored port.",
+         "COMn|PATH"},
         {"baud", "Baud rate. Default: the program's stored rate, else 9600.", "N"},
         {"da",
          "The regulator's bus address (0 to 127). Default: stored, else 0. monitor and mqtt: also "
