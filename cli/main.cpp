@@ -14,6 +14,7 @@
 #include "CliTool.h"
 #include "CommandHelp.h"
 #include "ConsoleDialogs.h"
+#include "DeviceNames.h"
 #include "JournalListing.h"
 #include "Link.h"
 #include "LinkStatistics.h"
@@ -98,7 +99,8 @@ int main(int argc, char* argv[]) {
     parser.addHelpOption();
     parser.addVersionOption();
     QList<QCommandLineOption> options{
-        {"port", "Port name (COM1 ...) or device path. Default: the program's stored port.", "COMn|PATH"},
+        {"port", "Port name (COM1 to COM256) or device path. Default: the program's stored port.",
+         "COMn|PATH"},
         {"baud", "Baud rate. Default: the program's stored rate, else 9600.", "N"},
         {"da",
          "The regulator's bus address (0 to 127). Default: stored, else 0. monitor and mqtt: also "
@@ -161,6 +163,13 @@ int main(int argc, char* argv[]) {
         return UsageError(err, command + " takes no arguments", command);
     const QString journal = parser.isSet("journal") ? parser.value("journal") : ChangeJournal::DefaultPath();
     if (journal.isEmpty()) return UsageError(err, QStringLiteral("--journal takes a file name"), command);
+    // Records are appended to the journal, and journal reads it: a pipe would hold the tool after
+    // the write (or before the listing) for good, a device or a folder keeps no record.
+    const QStringList usesJournal{"write", "restore", "mqtt", "journal"};
+    if (usesJournal.contains(command) && QFileInfo::exists(journal) && !QFileInfo(journal).isFile())
+        return UsageError(
+            err, "cannot use the change journal " + journal + ": it exists and is not a regular file",
+            command);
     // The journal is read from the file alone; no port is opened.
     if (command == "journal") return ListJournal(journal, parser, out, err);
     if (command == "ports") {
@@ -193,9 +202,15 @@ int main(int argc, char* argv[]) {
     if (parser.isSet("port")) {
         path.clear();
         const QString port = parser.value("port");
-        const auto match = QRegularExpression(QStringLiteral("^COM(\\d+)$")).match(port);
-        if (match.hasMatch()) {
-            portIndex = match.captured(1).toInt();
+        if (port.isEmpty())
+            return UsageError(
+                err, QStringLiteral("--port takes a port name (COM1 to COM256) or a device path"), command);
+        if (QRegularExpression(QStringLiteral("^COM[-+]?\\d+$")).match(port).hasMatch()) {
+            portIndex = DeviceNames::PortNumber(port);
+            if (portIndex == 0)
+                return UsageError(
+                    err, QStringLiteral("--port %1: the port names run from COM1 to COM256").arg(port),
+                    command);
         } else {
             // A relative path names a file from here; a bare name that is no file here is left
             // to the system's port names.

@@ -1,6 +1,16 @@
 #include "DeviceNames.h"
 
+#include <QRegularExpression>
+
 QString DeviceNames::PortName(int index) { return QStringLiteral("COM%1").arg(index); }
+
+int DeviceNames::PortNumber(const QString& name) {
+    static const QRegularExpression com(QStringLiteral("^COM(\\d{1,3})$"));
+    const QRegularExpressionMatch match = com.match(name);
+    if (!match.hasMatch()) return 0;
+    const int number = match.captured(1).toInt();
+    return number >= kFirstPort && number <= kLastPort ? number : 0;
+}
 
 QString DeviceNames::Resolve(const QString& portName) const {
     if (!fixedPath_.isEmpty()) return fixedPath_;

@@ -9,7 +9,14 @@
 // the command line) stands for every name.
 class DeviceNames {
 public:
+    // The numbers a name COMn may carry: 1 to 256, Windows' classic limit, on every system, so
+    // that a name means the same to the program, the tool and their settings everywhere.
+    static constexpr int kFirstPort = 1;
+    static constexpr int kLastPort = 256;
+
     static QString PortName(int index);  // "COM%i"
+    // n of a name "COMn" with n from 1 to 256; 0 for any other name.
+    static int PortNumber(const QString& name);
 
     [[nodiscard]] QString Resolve(const QString& portName) const;
 

@@ -45,6 +45,7 @@ QString PortReopener::Describe(Change change) const {
 
 qint64 PortReopener::MsUntilNextTry() const {
     if (!gone_) return 0;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(nextTry_ - Clock::now()).count();
+    // Rounded up: a wait of this long never ends a fraction of a millisecond before the try.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextTry_ - Clock::now()).count();
     return std::max<qint64>(0, left);
 }

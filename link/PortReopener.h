@@ -27,7 +27,7 @@ public:
     [[nodiscard]] int IntervalMs() const { return intervalMs_; }
     // When the next try is due while gone.
     [[nodiscard]] Clock::time_point NextTry() const { return nextTry_; }
-    // How long until the next try while gone; 0 when one is due or the port is open.
+    // How long until the next try while gone, rounded up; 0 when one is due or the port is open.
     [[nodiscard]] qint64 MsUntilNextTry() const;
     // The tools' line for a change ("the port's device has gone (…)…"); empty for None.
     [[nodiscard]] QString Describe(Change change) const;

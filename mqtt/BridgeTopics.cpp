@@ -25,14 +25,19 @@ QString BridgeTopics::NodeId(const QString& prefix) {
     return id + QLatin1Char('_') + QString::fromLatin1(hash);
 }
 
-bool BridgeTopics::ValidPrefix(const QString& prefix) {
-    if (prefix.isEmpty() || prefix.contains(QLatin1Char('+')) || prefix.contains(QLatin1Char('#')) ||
-        prefix.contains(QChar(0)))
-        return false;
-    const QStringList levels = prefix.split(QLatin1Char('/'));
-    for (const QString& level : levels)
-        if (level.isEmpty()) return false;
-    return true;
+QString BridgeTopics::PrefixProblem(const QString& prefix) {
+    if (prefix.isEmpty()) return QStringLiteral("it is empty");
+    if (prefix.contains(QLatin1Char('+')) || prefix.contains(QLatin1Char('#')))
+        return QStringLiteral("'+' and '#' are wildcards, not part of a topic");
+    if (prefix.contains(QChar(0))) return QStringLiteral("it holds a NUL character");
+    for (const QString& level : prefix.split(QLatin1Char('/'))) {
+        if (level.isEmpty())
+            return QStringLiteral("a topic level is empty ('/' at an end or twice in a row)");
+        // Topics starting with '$' are the broker's own; nobody subscribed to '#' sees them.
+        if (level.startsWith(QLatin1Char('$')))
+            return QStringLiteral("a topic level starts with '$', kept for the broker's own topics ($SYS)");
+    }
+    return {};
 }
 
 QString BridgeTopics::BridgeAvailability() const { return prefix_ + QStringLiteral("/availability"); }

@@ -15,8 +15,10 @@ public:
     // letter, digit, '_' or '-' made '_'; when that changed the prefix, '_' and the first 8 hex
     // digits of the SHA-1 of the prefix follow, so prefixes that clean alike keep apart.
     static QString NodeId(const QString& prefix);
-    // A prefix is one or more levels split by '/', none empty, without the wildcards '+' and '#'.
-    static bool ValidPrefix(const QString& prefix);
+    // A prefix is one or more levels split by '/', none empty, none starting with '$' (the
+    // broker's own topics, $SYS), without the wildcards '+' and '#'. What is wrong with one that
+    // is not, empty for one that is.
+    static QString PrefixProblem(const QString& prefix);
 
     [[nodiscard]] const QString& Prefix() const { return prefix_; }
     // <prefix>, or <prefix>/<address> for one of several stations: the "<prefix>" below.

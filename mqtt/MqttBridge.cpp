@@ -88,7 +88,10 @@ int MqttBridge::Run() {
     nextSearch_ = Clock::now() + std::chrono::seconds(kSearchEveryS);
     bool afterReading = false;
     while (!StopSignals::Requested()) {
-        if (client_->TakeConnected()) Announce();
+        if (client_->TakeConnected()) {
+            Announce();
+            PublishHeld();
+        }
         const int due = schedule_.Due(Clock::now());
         // Readings take turns with the rest: a command or a search step runs when no reading is
         // due, or after each reading, so that stations read back to back never starve them.
@@ -132,6 +135,9 @@ int MqttBridge::Run() {
         client_->Publish(bridgeTopics_.BridgeAvailability(), QByteArrayLiteral("offline"), true);
         client_->Flush(kFlushMs);
     }
+    if (held_.Size() > 0)
+        err_ << held_.Size() << (held_.Size() == 1 ? " result" : " results")
+             << " of commands not published: the broker is away" << Qt::endl;
     client_->Disconnect();
     return 0;
 }
@@ -292,9 +298,25 @@ void MqttBridge::PublishResult(Station& station, const QString& key, const QByte
     const QString who =
         station.topics.OwnLevel() ? QStringLiteral("station %1 ").arg(station.topics.Address()) : QString();
     err_ << who << "command " << key << ": " << result << " (" << message << ")" << Qt::endl;
-    client_->Publish(station.topics.Result(),
-                     BridgePayloads::Result(key, payload, result, message, QDateTime::currentDateTime()),
-                     false);
+    HeldResults::Result done{station.topics.Result(), BridgePayloads::Result(key, payload, result, message,
+                                                                             QDateTime::currentDateTime())};
+    if (!client_->Publish(done.topic, done.payload, false)) Hold(std::move(done));
+}
+
+void MqttBridge::Hold(HeldResults::Result result) {
+    if (!held_.Keep(std::move(result)))
+        err_ << "broker away: " << HeldResults::kMost << " results held already; the oldest is dropped"
+             << Qt::endl;
+}
+
+void MqttBridge::PublishHeld() {
+    std::deque<HeldResults::Result> results = held_.Take();
+    if (results.empty()) return;
+    err_ << "broker back: publishing " << results.size() << (results.size() == 1 ? " result" : " results")
+         << " of commands carried out while it was away" << Qt::endl;
+    // A connection lost again on the way keeps the rest for the next one.
+    for (HeldResults::Result& result : results)
+        if (!client_->Publish(result.topic, result.payload, false)) Hold(std::move(result));
 }
 
 void MqttBridge::TakeMessage(const MqttClient::Message& message) {

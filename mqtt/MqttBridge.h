@@ -9,6 +9,7 @@
 
 #include "BridgePayloads.h"
 #include "BridgeTopics.h"
+#include "HeldResults.h"
 #include "MqttClient.h"
 #include "MqttOptions.h"
 #include "PortReopener.h"
@@ -95,6 +96,9 @@ private:
     void DropPending();
     void PublishResult(Station& station, const QString& key, const QByteArray& payload, const QString& result,
                        const QString& message);
+    // A result the broker could not be given now waits for the next connection.
+    void Hold(HeldResults::Result result);
+    void PublishHeld();
     // The parts of a journal record every change of this bridge shares, stamped now.
     [[nodiscard]] JournalRecord JournalCommon(const Station& station) const;
     // Appends the records; a journal that cannot be written is said on err.
@@ -111,6 +115,7 @@ private:
     StationSchedule schedule_;
     std::vector<std::unique_ptr<Station>> stations_;
     std::deque<Pending> pending_;
+    HeldResults held_;
     int searchNext_ = -1;  // the next address the hourly search probes; -1 while none runs
     Clock::time_point nextSearch_{};
 };

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <cmath>
+#include <utility>
 
 #include "BridgeTopics.h"
 
@@ -185,10 +186,12 @@ bool MqttOptions::Parse(const QCommandLineParser& parser, MqttOptions& o, QStrin
     }
     if (parser.isSet("prefix")) o.prefix = parser.value("prefix");
     if (parser.isSet("discovery-prefix")) o.discoveryPrefix = parser.value("discovery-prefix");
-    if (!BridgeTopics::ValidPrefix(o.prefix) || !BridgeTopics::ValidPrefix(o.discoveryPrefix)) {
-        error = QStringLiteral(
-            "--prefix and --discovery-prefix take topic levels split by '/', none empty, "
-            "without '+' or '#'");
+    for (const auto& [option, prefix] :
+         {std::pair{"--prefix", o.prefix}, {"--discovery-prefix", o.discoveryPrefix}}) {
+        const QString problem = BridgeTopics::PrefixProblem(prefix);
+        if (problem.isEmpty()) continue;
+        error = QStringLiteral("%1 '%2': %3; it takes topic levels split by '/', such as kalvetra/boiler")
+                    .arg(QLatin1String(option), prefix, problem);
         return false;
     }
     o.clientId = parser.isSet("client-id")

@@ -117,6 +117,11 @@ const QList<UsageCase> kUsageCases{
     {{"mqtt", "--broker", "mqtt://h/x"}, "--broker takes"},
     {{"restore", "/nonexistent/zaloha.txt"}, "cannot read /nonexistent/zaloha.txt"},
     {{"backup", "/nonexistent/dir/zaloha.txt"}, "cannot write /nonexistent/dir/zaloha.txt"},
+    {{"--port", "", "probe"}, "--port takes a port name (COM1 to COM256) or a device path"},
+    {{"--port", "COM0", "probe"}, "--port COM0: the port names run from COM1 to COM256"},
+    {{"--port", "COM-1", "probe"}, "--port COM-1: the port names run from COM1 to COM256"},
+    {{"--port", "COM257", "probe"}, "--port COM257: the port names run from COM1 to COM256"},
+    {{"--port", "COM99999999999", "probe"}, "--port COM99999999999: the port names run from COM1 to COM256"},
 };
 
 TEST_F(CliTest, usageErrorsExitWithTwoBeforeThePortIsOpened) {
@@ -212,6 +217,10 @@ TEST_F(CliTest, thePathTheProgramStoredIsTheDefaultPort) {
                   .arg(Port())
                   .toUtf8());
     ini.close();
+    // An empty --port is no way to say "the stored one".
+    const CliRun empty = Cli({"--port", "", "probe"}, false);
+    EXPECT_EQ(empty.exitCode, 2) << empty.err.toStdString();
+    EXPECT_EQ(bus->requestsSeen(), 0u);
     const CliRun stored = Cli({"probe"}, false);
     EXPECT_EQ(stored.exitCode, 0) << stored.err.toStdString();
     const CliRun numbered = Cli({"--port", "COM3", "probe"}, false);

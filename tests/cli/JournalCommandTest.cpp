@@ -146,7 +146,7 @@ TEST_F(JournalCommandTest, badOptionsExitWithTwoAndSayWhy) {
         {{"--journal", "JOURNAL", "journal", "--field", "Nope"}, "no table has a field Nope"},
         {{"--journal", "JOURNAL", "journal", "WaterAt0"}, "journal takes no arguments"},
         {{"--journal", "", "journal"}, "--journal takes a file name"},
-        {{"--journal", "FOLDER", "journal"}, "cannot read the change journal"},
+        {{"--journal", "FOLDER", "journal"}, "it exists and is not a regular file"},
     };
     for (const auto& c : cases) {
         QStringList args = c.args;

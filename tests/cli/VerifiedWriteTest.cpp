@@ -1,6 +1,9 @@
 // Writes read back and compared, what changed printed, and each change recorded in the journal.
+#include <sys/stat.h>
+
 #include <QDateTime>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -249,9 +252,9 @@ TEST_F(VerifiedWriteTest, aJournalThatCannotBeWrittenIsSaidAndTheWriteKeepsItsRe
     QFile plain(dir.filePath("plain"));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    for (const JournalCase& c : {JournalCase{"aFolder", dir.path(), -1, 0},
-                                 JournalCase{"underAFile", dir.filePath("plain/journal.jsonl"), -1, 0},
-                                 JournalCase{"aFolderAndHeldOtherwise", dir.path(), 0, 5}}) {
+    for (const JournalCase& c :
+         {JournalCase{"underAFile", dir.filePath("plain/journal.jsonl"), -1, 0},
+          JournalCase{"underAFileAndHeldOtherwise", dir.filePath("plain/journal.jsonl"), 0, 5}}) {
         SCOPED_TRACE(c.name);
         sim::Faults faults;
         faults.ignoreTable = c.ignoreTable;
@@ -270,6 +273,46 @@ TEST_F(VerifiedWriteTest, aJournalThatCannotBeWrittenIsSaidAndTheWriteKeepsItsRe
         EXPECT_FALSE(QFile::exists(JournalPath())) << "nothing went to the default journal";
     }
     EXPECT_EQ(QFileInfo(dir.filePath("plain")).size(), 0);
+}
+
+// A pipe, a device or a folder as the journal is a usage error before anything is sent, for each
+// command that writes to the journal or reads it; the pipe stays a pipe.
+TEST_F(VerifiedWriteTest, aJournalThatIsNoRegularFileIsRefusedBeforeAnythingIsSent) {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("folder");
+    const QString fifo = dir.filePath("fifo");
+    const QString link = dir.filePath("link-to-fifo");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(fifo, link));
+    StartSimulator();
+    const QStringList commands[] = {
+        {"write", "0", "WaterAt0=44"}, {"journal"}, {"mqtt", "--broker", "127.0.0.1:1", "--allow-write"}};
+    for (const QString& journal : {folder, fifo, link}) {
+        for (const QStringList& command : commands) {
+            SCOPED_TRACE((journal + ' ' + command.join(' ')).toStdString());
+            QProcess process;
+            Start(process, QStringList{"--port", Port(), "--journal", journal} + command);
+            // One that hangs is stopped, so that the test fails rather than waits for good.
+            if (!process.waitForFinished(15000)) {
+                process.kill();
+                process.waitForFinished();
+                ADD_FAILURE() << "still running after 15 s";
+                continue;
+            }
+            EXPECT_EQ(process.exitCode(), 2);
+            const QString err = QString::fromUtf8(process.readAllStandardError());
+            EXPECT_TRUE(err.startsWith("kalvetra-cli: cannot use the change journal " + journal +
+                                       ": it exists and is not a regular file\nTry 'kalvetra-cli " +
+                                       command[0] + " --help'."))
+                << err.toStdString();
+        }
+    }
+    EXPECT_EQ(bus->requestsSeen(), 0u);
+    EXPECT_EQ(BigEndianFloat(bus->tableBytes(0, 0), 0), 60.0f);
+    struct stat st {};
+    ASSERT_EQ(stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
 }
 
 }  // namespace

@@ -34,16 +34,32 @@ TEST(BridgeTopicsTest, prefixesThatCleanAlikeGetTheirOwnIdsAndClientIds) {
         }
 }
 
-TEST(BridgeTopicsTest, aPrefixIsTopicLevelsWithoutWildcards) {
+TEST(BridgeTopicsTest, aPrefixIsTopicLevelsWithoutWildcardsOrTheBrokersOwn) {
     const struct {
         const char* prefix;
-        bool valid;
+        const char* problem;  // a word of what is wrong; empty for a valid prefix
     } cases[] = {
-        {"kalvetra", true},   {"site/boiler1", true}, {"", false},          {"/kalvetra", false},
-        {"kalvetra/", false}, {"a//b", false},        {"kal+vetra", false}, {"kalvetra/#", false},
+        {"kalvetra", ""},
+        {"site/boiler1", ""},
+        {"a$b/c$", ""},
+        {"", "empty"},
+        {"/kalvetra", "level is empty"},
+        {"kalvetra/", "level is empty"},
+        {"a//b", "level is empty"},
+        {"kal+vetra", "wildcards"},
+        {"kalvetra/#", "wildcards"},
+        {"$SYS/x", "'$'"},
+        {"$share/g/kalvetra", "'$'"},
+        {"site/$boiler", "'$'"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(BridgeTopics::ValidPrefix(QString::fromUtf8(c.prefix)), c.valid) << c.prefix;
+    for (const auto& c : cases) {
+        const QString problem = BridgeTopics::PrefixProblem(QString::fromUtf8(c.prefix));
+        if (*c.problem == 0)
+            EXPECT_TRUE(problem.isEmpty()) << c.prefix << ": " << problem.toStdString();
+        else
+            EXPECT_TRUE(problem.contains(QLatin1String(c.problem)))
+                << c.prefix << ": " << problem.toStdString();
+    }
 }
 
 TEST(BridgeTopicsTest, topicsLieUnderThePrefixAndConfigsUnderTheDiscoveryPrefix) {

@@ -504,6 +504,76 @@ TEST_F(MqttBridgeTest, aRestartedBrokerGetsEverythingAgain) {
     EXPECT_TRUE(log.contains("connection lost")) << log.toStdString();
 }
 
+// Commands carried out while the broker is away keep their results, and the broker gets every
+// one once it is back: each result the bridge logged arrives, those of the outage too.
+TEST_F(MqttBridgeTest, theResultsOfCommandsCarriedOutWhileTheBrokerIsAwayArriveOnceItIsBack) {
+    // Paced: the commands take long enough for many of them to fall into the outage.
+    StartRegulator({}, {}, true);
+    StartBridge({"--allow-write", "--interval", "1"});
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/setting/shift_sun_4", 0).has_value());
+    QString log;
+    const auto awaitLog = [&](const QRegularExpression& pattern, int count, int timeoutMs) {
+        const QDeadlineTimer deadline(timeoutMs);
+        while (log.count(pattern) < count && !deadline.hasExpired()) {
+            bridge->waitForReadyRead(100);
+            log += QString::fromUtf8(bridge->readAllStandardError());
+        }
+        return log.count(pattern) >= count;
+    };
+
+    const std::size_t mark = observer.Mark();
+    for (const char* day : {"mon", "tue", "wed", "thu", "fri", "sat", "sun"})
+        for (int level = 1; level <= 4; ++level)
+            observer.Publish(kPrefix + QStringLiteral("/set/shift_%1_%2").arg(QLatin1String(day)).arg(level),
+                             "-3.5");
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/result", mark).has_value());
+    broker.Stop();
+    // Back once the bridge's second try has failed and it waits 4 s for the next, so that the
+    // observer subscribes before the bridge is there again.
+    ASSERT_TRUE(awaitLog(QRegularExpression("next try in 4 s"), 1, 30000)) << log.toStdString();
+    QString problem;
+    ASSERT_TRUE(broker.Start(&problem)) << problem.toStdString();
+    Observer after;
+    ASSERT_TRUE(after.Connect(broker.Port(), kPrefix + "/result"));
+    ASSERT_TRUE(awaitLog(QRegularExpression(": connected\n"), 2, 30000)) << log.toStdString();
+    log += StopBridge();
+
+    // The results as the bridge logged them ("command shift_mon_1: done (…)"), and how many of
+    // them came while the broker was away.
+    const QRegularExpression line("^command (\\w+): ([a-z ]+) \\(", QRegularExpression::MultilineOption);
+    QStringList logged;
+    for (auto it = line.globalMatch(log); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        logged << m.captured(1) + ' ' + m.captured(2);
+    }
+    const qsizetype lost = log.indexOf("connection lost");
+    const qsizetype back = log.indexOf(": connected\n", lost);
+    ASSERT_GT(lost, 0) << log.toStdString();
+    const int duringOutage = static_cast<int>(log.mid(lost, back - lost).count(line));
+    ASSERT_GT(duringOutage, 0) << "no command fell into the outage: " << log.toStdString();
+
+    // At least once: a result whose acknowledgement went with the connection may come twice,
+    // the same message sent again.
+    std::map<QByteArray, QString> arrived;
+    const auto note = [&](const QByteArray& payload) {
+        const QJsonObject r = Json(payload);
+        arrived[payload] = r.value("field").toString() + ' ' + r.value("result").toString();
+        return arrived.size() >= static_cast<std::size_t>(logged.size());
+    };
+    for (std::size_t i = mark; i < observer.Messages().size(); ++i)
+        if (observer.Messages()[i].topic == kPrefix + "/result") note(observer.Messages()[i].payload);
+    const std::size_t before = arrived.size();
+    after.WaitFor(kPrefix + "/result", 0, note, 30000);
+    QStringList fields;
+    for (const auto& [payload, field] : arrived) fields << field;
+    logged.sort();
+    fields.sort();
+    EXPECT_GT(arrived.size(), before) << "nothing came after the outage";
+    EXPECT_EQ(fields.join(", ").toStdString(), logged.join(", ").toStdString())
+        << duringOutage << " carried out while the broker was away";
+}
+
 TEST_F(MqttBridgeTest, removeDiscoveryClearsEveryRetainedTopicOfTheBridge) {
     StartRegulator();
     StartBridge({"--allow-write"});
@@ -758,7 +828,12 @@ TEST_F(MqttBridgeTest, aWriteTheRegulatorDoesNotKeepIsNotKeptAndEveryChangeIsJou
 // The write stands and is answered as it went; the journal's failure is in the log.
 TEST_F(MqttBridgeTest, aJournalThatCannotBeWrittenIsLoggedAndTheCommandStillDone) {
     StartRegulator();
-    StartBridge({"--allow-write", "--journal", config.path()});
+    // A journal under a plain file: no folder can be made for it. (A folder itself as the journal
+    // is a usage error at start.)
+    QFile plain(config.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    StartBridge({"--allow-write", "--journal", config.filePath("plain/journal.jsonl")});
     ASSERT_TRUE(WaitOnline());
     const std::size_t mark = observer.Mark();
     observer.Publish(kPrefix + "/set/water_at_0", "58");
