@@ -1,15 +1,27 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QMap>
-#include <QSettings>
 #include <QString>
+#include <optional>
 
 // The user's settings "Velkast": one section per sub-key, every value the decimal text of an
 // integer but a device path. The registry on Windows, $XDG_CONFIG_HOME/Velkast.ini elsewhere.
+//
+// The values are read once, at the start, and held; Sync() writes the ones set since into what
+// the store holds then (another program's changes to other keys stay). The INI file is written
+// whole through WrittenFile, under the lock Qt's own settings take (Velkast.ini.lock): a
+// symbolic link in its place in a folder others may write is replaced by a file of its own.
 class SettingsStore {
+    Q_DECLARE_TR_FUNCTIONS(SettingsStore)
+
 public:
     SettingsStore();
     explicit SettingsStore(const QString& iniPath);
+    // Writes what was set and not synced.
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     // A value that is missing or holds no integer gives the default, for that value alone.
     int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
@@ -22,10 +34,18 @@ public:
     // All keys of a section with their texts.
     QMap<QString, QString> ReadSection(const QString& section) const;
 
-    QString FileName() const { return settings_.fileName(); }
-    // Writes what was set; false when the store could not be written.
+    // The INI file's path, or the registry key's.
+    QString FileName() const;
+    // Writes what was set; false when the store could not be written, the reason in SyncError().
     bool Sync();
+    [[nodiscard]] QString SyncError() const { return syncError_; }
 
 private:
-    mutable QSettings settings_;
+    void Load();
+    bool WriteIni();
+
+    QString path_;                                   // the INI file; empty for the registry
+    QMap<QString, QString> values_;                  // by "SECTION/key"
+    QMap<QString, std::optional<QString>> changes_;  // set, or removed, since the last Sync
+    QString syncError_;
 };

@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "Cp1250.h"
 #include "Dialogs.h"
 #include "NumberFormat.h"
+#include "WrittenFile.h"
 
 namespace {
 
@@ -150,7 +150,8 @@ bool MeasurementLog::FileUnchanged() const {
 // contents and the next save can still append.
 bool MeasurementLog::AppendUnwritten() {
     QFile file(fileName_);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return Lost();
+    QString reason;
+    if (!WrittenFile::OpenInPlace(file, QIODevice::ReadWrite | QIODevice::Unbuffered, reason)) return Lost();
     const qint64 writtenHeld = writtenBytes_ - droppedBytes_;
     // The size again, from the open file itself, in case the name changed hands since the look;
     // and the last bytes written, still there.
@@ -172,7 +173,8 @@ bool MeasurementLog::AppendUnwritten() {
 // stays, the lines not yet written follow it. A failed append is cut back as above.
 bool MeasurementLog::AppendToChanged() {
     QFile file(fileName_);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return Lost();
+    QString reason;
+    if (!WrittenFile::OpenInPlace(file, QIODevice::ReadWrite | QIODevice::Unbuffered, reason)) return Lost();
     const qint64 size = file.size();
     const QByteArrayView unwritten = QByteArrayView(bytes_).sliced(writtenBytes_ - droppedBytes_);
     if (file.seek(size) && file.write(unwritten.data(), unwritten.size()) == unwritten.size()) return true;
@@ -197,7 +199,7 @@ QByteArray MeasurementLog::Beginning() const {
 bool MeasurementLog::RewriteWhole() {
     const QFileInfo existing(fileName_);
     if (existing.exists() && !existing.isFile()) return Lost();
-    QSaveFile file(fileName_);
+    WrittenFile file(fileName_);
     if (!file.open(QIODevice::WriteOnly)) return Lost();
     const QByteArray beginning = Beginning();
     // commit() does not see a failed final flush, so the flush is checked first.

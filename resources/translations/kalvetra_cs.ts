@@ -122,4 +122,26 @@
         <translation>konečné číslo</translation>
     </message>
 </context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>the registry refused the values</source>
+        <translation>registry hodnoty odmítly</translation>
+    </message>
+    <message>
+        <source>%1.lock cannot be made</source>
+        <translation>%1.lock nelze vytvořit</translation>
+    </message>
+</context>
+<context>
+    <name>WrittenFile</name>
+    <message>
+        <source>it is a symbolic link in a folder others may write (%1)</source>
+        <translation>je to symbolický odkaz ve složce, do které smějí zapisovat i jiní (%1)</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link to %1, which does not exist</source>
+        <translation>je to symbolický odkaz na %1, který neexistuje</translation>
+    </message>
+</context>
 </TS>

@@ -16,6 +16,7 @@
 #include "FileSizeLimit.h"
 #include "MeasurementLog.h"
 #include "NumberFormat.h"
+#include "PlantedLinks.h"
 
 namespace {
 
@@ -463,6 +464,58 @@ TEST_F(MeasurementLogTest, ADataLineFailureIsReportedOnlyOnceItsCallerHasReturne
     EXPECT_EQ(dialogs.exceptions.size(), 1);
     EXPECT_EQ(Reports().size(), 2);
     EXPECT_EQ(log->Lines().size(), 7);
+}
+
+// A log in a folder others may write: a link planted at its name is never written through, in
+// a whole rewrite or in an append (which opens the file without following a link there); the
+// failure is reported and the lines are kept.
+TEST_F(MeasurementLogTest, APlantedLinkInASharedFolderIsNeverWrittenThrough) {
+    PlantedLinks links;
+    ASSERT_TRUE(links.IsValid());
+    struct Case {
+        const char* what;
+        bool started;  // the link replaces a log already written there
+        bool letGo;    // so many lines that the next save appends to what the file holds
+    };
+    const Case cases[] = {
+        {"a new log onto a link", false, false},
+        {"a started log's file replaced by a link", true, false},
+        {"the same once lines were let go", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = links.Shared(QStringLiteral("log-%1.txt").arg(&c - cases));
+        const QString victim = links.Own(QStringLiteral("victim-%1").arg(&c - cases));
+        Overwrite(victim, "the user's own");
+        dialogs.exceptions.clear();
+        log = std::make_unique<MeasurementLog>(dialogs, [] { return QDate(2024, 3, 5); });
+        if (c.started) {
+            dialogs.saveNames << path;
+            log->New();
+            ASSERT_TRUE(log->Started());
+            if (c.letGo) {
+                while (log->Lines().size() == log->LineCount()) AddLines(1000);
+            }
+            AddLines(1);
+            ASSERT_TRUE(Read(path).endsWith(Whole(log->Lines().mid(log->Lines().size() - 1))));
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        ASSERT_TRUE(PlantedLinks::Plant(path, victim));
+        if (c.started) {
+            AddLines(2);
+        } else {
+            dialogs.saveNames << path;
+            log->New();
+        }
+        EXPECT_EQ(Read(victim), "the user's own");
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        ASSERT_EQ(Reports().size(), 1);
+        EXPECT_TRUE(Reports().first().startsWith(
+            QStringLiteral("Soubor %1 nelze zapsat").arg(QDir::toNativeSeparators(path))))
+            << Reports().first().toStdString();
+        EXPECT_EQ(log->Lines().last(), c.started ? QStringLiteral("45,3;  -2,5;  40,0;  0,0;  5,3;  10:00:01")
+                                                 : QString(61, QLatin1Char('-')));
+    }
 }
 
 // A full disk: the file keeps its last good contents whatever the failed save was doing, and

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "PlantedLinks.h"
+#include "SettingsStore.h"
+
+namespace {
+
+QByteArray Contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Put(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// Every text a value may hold comes back as it was, to the store and to Qt's own reading.
+TEST(SettingsStoreTest, EveryTextComesBackAsItWasWritten) {
+    const QStringList texts{
+        "",
+        "0",
+        "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0",
+        "a, b",
+        "a;b=c",
+        " leading and trailing ",
+        "\"quoted\" and back\\slash",
+        "@Variant(not one)",
+        "line\nbreak\ttab\r",
+        QStringLiteral("\x01" "0a bell\x07" "f"),
+        QStringLiteral("Čeština – žluťoučký kůň"),
+        "C:\\Users\\jan\\log.txt",
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Velkast.ini");
+    {
+        SettingsStore store(path);
+        for (qsizetype i = 0; i < texts.size(); ++i) store.WriteText("PORT", QStringLiteral("T%1").arg(i), texts[i]);
+        store.WriteText("ODD KEYS", "a/b c%", "odd");
+        ASSERT_TRUE(store.Sync()) << store.SyncError().toStdString();
+    }
+    const SettingsStore reread(path);
+    QSettings qt(path, QSettings::IniFormat);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i].toStdString());
+        EXPECT_EQ(reread.ReadText("PORT", QStringLiteral("T%1").arg(i)), texts[i]);
+        EXPECT_EQ(qt.value(QStringLiteral("PORT/T%1").arg(i)).toString(), texts[i]);
+    }
+    EXPECT_EQ(reread.ReadText("ODD KEYS", "a/b c%"), "odd");
+    EXPECT_EQ(qt.value("ODD KEYS/a/b c%").toString(), "odd");
+}
+
+// A sync writes what this store set into the file as it stands then: what another program wrote
+// to other keys meanwhile stays, a removed key goes.
+TEST(SettingsStoreTest, ASyncKeepsWhatAnotherProgramWroteMeanwhile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Velkast.ini");
+    Put(path, "[PORT]\nCOM=2\nCESTA=/dev/ttyUSB0\n\n[ADRESA]\nDA=3\n");
+    SettingsStore store(path);
+    EXPECT_EQ(store.ReadInteger("PORT", "COM", 1), 2);
+    EXPECT_EQ(store.ReadSection("PORT"), (QMap<QString, QString>{{"COM", "2"}, {"CESTA", "/dev/ttyUSB0"}}));
+    {
+        QSettings other(path, QSettings::IniFormat);
+        other.setValue("GRAF/POCET", "500");
+    }
+    store.WriteInteger("ADRESA", "DA", 7);
+    store.Remove("PORT", "CESTA");
+    ASSERT_TRUE(store.Sync()) << store.SyncError().toStdString();
+    const SettingsStore reread(path);
+    EXPECT_EQ(reread.ReadInteger("GRAF", "POCET", -1), 500);
+    EXPECT_EQ(reread.ReadInteger("ADRESA", "DA", -1), 7);
+    EXPECT_EQ(reread.ReadInteger("PORT", "COM", -1), 2);
+    EXPECT_EQ(reread.ReadText("PORT", "CESTA"), "");
+}
+
+// Settings in a folder others may write (XDG_CONFIG_HOME pointed at one): a link planted in the
+// file's place is neither read nor written through; the store's own file takes its place, and
+// what the link led to stays as it was, or is never made.
+TEST(SettingsStoreTest, APlantedLinkInASharedFolderGivesWayToAFileOfItsOwn) {
+    PlantedLinks links;
+    ASSERT_TRUE(links.IsValid());
+    Put(links.Own("victim.ini"), "[PORT]\nCOM=4\n");
+    struct Case {
+        const char* what;
+        QString target;
+    };
+    const Case cases[] = {{"to a file of the user's", links.Own("victim.ini")},
+                          {"leading nowhere", links.Own("made-by-the-link.ini")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = links.Shared("Velkast.ini");
+        QFile::remove(path);
+        ASSERT_TRUE(PlantedLinks::Plant(path, c.target));
+        {
+            SettingsStore store(path);
+            EXPECT_EQ(store.ReadInteger("PORT", "COM", 1), 1) << "nothing read through the link";
+            store.WriteInteger("PORT", "COM", 3);
+            ASSERT_TRUE(store.Sync()) << store.SyncError().toStdString();
+        }
+        EXPECT_FALSE(QFileInfo(path).isSymLink());
+        EXPECT_EQ(SettingsStore(path).ReadInteger("PORT", "COM", -1), 3);
+        EXPECT_EQ(Contents(links.Own("victim.ini")), "[PORT]\nCOM=4\n");
+        EXPECT_FALSE(QFileInfo::exists(links.Own("made-by-the-link.ini")));
+    }
+
+    // A link planted while the program runs is not written through either.
+    const QString path = links.Shared("Velkast.ini");
+    SettingsStore store(path);
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(PlantedLinks::Plant(path, links.Own("victim.ini")));
+    store.WriteInteger("ADRESA", "DA", 9);
+    ASSERT_TRUE(store.Sync()) << store.SyncError().toStdString();
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(Contents(links.Own("victim.ini")), "[PORT]\nCOM=4\n");
+}
+
+// In the user's own folder a link that leads nowhere is not followed to make its target either.
+TEST(SettingsStoreTest, ALinkLeadingNowhereNeverMakesItsTarget) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Velkast.ini");
+    ASSERT_TRUE(PlantedLinks::Plant(path, dir.filePath("elsewhere.ini")));
+    SettingsStore store(path);
+    store.WriteInteger("PORT", "COM", 3);
+    EXPECT_FALSE(store.Sync());
+    EXPECT_TRUE(store.SyncError().contains("does not exist")) << store.SyncError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("elsewhere.ini")));
+}
+
+}  // namespace
