@@ -1,12 +1,15 @@
 #include "SettingsStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStringList>
 
+#include "LockHolder.h"
 #include "SharedFolder.h"
 #include "WrittenFile.h"
 
@@ -14,7 +17,7 @@ namespace {
 QString KeyPath(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
 
 // Another instance writes the file in a moment; Qt's own settings wait for it the same way.
-constexpr int kLockWaitMs = 5000;
+constexpr int kLockWaitMs = 2000;
 
 #ifdef Q_OS_WIN
 const QString kRegistryKey = QStringLiteral("HKEY_CURRENT_USER\\Velkast");
@@ -136,6 +139,7 @@ void SettingsStore::Load() {
 #endif
         return;
     }
+    RemoveStaleLock();
     const QFileInfo file(path_);
     // A link someone else may have planted gives no settings, and gives way to our own file.
     if (file.isSymLink() && OthersMayWrite(file.absolutePath())) {
@@ -223,9 +227,14 @@ bool SettingsStore::WriteIni() {
         }
     }
     QDir().mkpath(file.absolutePath());
-    QLockFile lock(path_ + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs)) {
-        syncError_ = tr("%1.lock cannot be made").arg(QDir::toNativeSeparators(path_));
+    RemoveStaleLock();
+    const QString lockPath = path_ + QStringLiteral(".lock");
+    QLockFile lock(lockPath);
+    // A lock that cannot be made at all (no room, no right) leaves the write below to fail, and
+    // to say why.
+    if (!lock.tryLock(kLockWaitMs) && lock.error() == QLockFile::LockFailedError) {
+        syncError_ = tr("%1 is held by %2")
+                         .arg(QDir::toNativeSeparators(lockPath), LockHolder::Of(lockPath).Described());
         return false;
     }
     QMap<QString, QString> values;
@@ -249,4 +258,49 @@ bool SettingsStore::WriteIni() {
     }
     values_ = values;
     return true;
+}
+
+// A process killed while it wrote the settings leaves its lock, and the file it was writing
+// beside them (named as QSaveFile names it, made after the lock was taken). Anything older, or
+// named otherwise, is not of that write and stays.
+void SettingsStore::RemoveStaleLock() {
+    const QString lockPath = path_ + QStringLiteral(".lock");
+    const QFileInfo lockFile(lockPath);
+    if (!lockFile.exists()) return;
+    const LockHolder holder = LockHolder::Of(lockPath);
+    if (holder.pid == 0 || holder.running) return;
+    const QDateTime locked = lockFile.lastModified();
+    if (!QFile::remove(lockPath)) {
+        Note(QT_TR_NOOP("%1 was left by %2, which no longer runs, and cannot be removed"),
+             {QDir::toNativeSeparators(lockPath), holder.Described()});
+        return;
+    }
+    Note(QT_TR_NOOP("removed %1, left by %2, which no longer runs"),
+         {QDir::toNativeSeparators(lockPath), holder.Described()});
+    const QFileInfo ini(path_);
+    const QRegularExpression cut(
+        QStringLiteral("^%1\\.[A-Za-z]{6}$").arg(QRegularExpression::escape(ini.fileName())));
+    const QFileInfoList beside = QDir(ini.absolutePath())
+                                     .entryInfoList({ini.fileName() + QStringLiteral(".??????")},
+                                                    QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& file : beside) {
+        if (!cut.match(file.fileName()).hasMatch() || file.isSymLink() ||
+            file.lastModified() < locked.addSecs(-1))
+            continue;
+        if (QFile::remove(file.absoluteFilePath()))
+            Note(QT_TR_NOOP("removed %1, left by a write of the settings that was cut short"),
+                 {QDir::toNativeSeparators(file.absoluteFilePath())});
+    }
+}
+
+void SettingsStore::Note(const char* text, const QStringList& args) { notes_.append({text, args}); }
+
+QStringList SettingsStore::TakeNotes() {
+    QStringList notes;
+    for (const auto& [text, args] : std::exchange(notes_, {})) {
+        QString note = tr(text);
+        for (const QString& arg : args) note = note.arg(arg);
+        notes.append(note);
+    }
+    return notes;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QCoreApplication>
+#include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <optional>
+#include <utility>
 
 // The user's settings "Velkast": one section per sub-key, every value the decimal text of an
 // integer but a device path. The registry on Windows, $XDG_CONFIG_HOME/Velkast.ini elsewhere.
@@ -12,6 +15,8 @@
 // the store holds then (another program's changes to other keys stay). The INI file is written
 // whole through WrittenFile, under the lock Qt's own settings take (Velkast.ini.lock): a
 // symbolic link in its place in a folder others may write is replaced by a file of its own.
+// A lock left by a process that no longer runs is removed, with the file beside the settings
+// its cut write left, and each is noted.
 class SettingsStore {
     Q_DECLARE_TR_FUNCTIONS(SettingsStore)
 
@@ -40,12 +45,19 @@ public:
     bool Sync();
     [[nodiscard]] QString SyncError() const { return syncError_; }
 
+    // What the store did on its own that the user should hear of (a stale lock removed), in
+    // the program's language as it is when asked; each note once.
+    QStringList TakeNotes();
+
 private:
     void Load();
     bool WriteIni();
+    void RemoveStaleLock();
+    void Note(const char* text, const QStringList& args);
 
     QString path_;                                   // the INI file; empty for the registry
     QMap<QString, QString> values_;                  // by "SECTION/key"
     QMap<QString, std::optional<QString>> changes_;  // set, or removed, since the last Sync
     QString syncError_;
+    QList<std::pair<const char*, QStringList>> notes_;  // untranslated, with their arguments
 };

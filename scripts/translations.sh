@@ -13,7 +13,7 @@ lupdate=${LUPDATE:-/usr/lib/qt6/bin/lupdate}
 cd "$root"
 english_source=(link/BackupFile.cpp link/BackupFile.h link/ChangeJournal.cpp link/ChangeJournal.h
                 link/FieldValues.cpp link/FieldValues.h core/WrittenFile.cpp core/WrittenFile.h
-                core/SettingsStore.cpp core/SettingsStore.h)
+                core/SettingsStore.cpp core/SettingsStore.h core/LockHolder.cpp core/LockHolder.h)
 mapfile -t czech_source < <(find core link widgets monitor port regulator info traffic trend stations app \
     -name '*.cpp' -o -name '*.h' | sort | grep -v -x -F "${english_source[@]/#/-e}")
 

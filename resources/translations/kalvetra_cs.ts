@@ -123,14 +123,37 @@
     </message>
 </context>
 <context>
+    <name>LockHolder</name>
+    <message>
+        <source>process %1</source>
+        <translation>proces %1</translation>
+    </message>
+    <message>
+        <source>process %1 (%2)</source>
+        <translation>proces %1 (%2)</translation>
+    </message>
+</context>
+<context>
     <name>SettingsStore</name>
     <message>
         <source>the registry refused the values</source>
         <translation>registry hodnoty odmítly</translation>
     </message>
     <message>
-        <source>%1.lock cannot be made</source>
-        <translation>%1.lock nelze vytvořit</translation>
+        <source>%1 is held by %2</source>
+        <translation>%1 drží %2</translation>
+    </message>
+    <message>
+        <source>%1 was left by %2, which no longer runs, and cannot be removed</source>
+        <translation>%2, který už neběží, zanechal %1; nelze jej odstranit</translation>
+    </message>
+    <message>
+        <source>removed %1, left by %2, which no longer runs</source>
+        <translation>odstraněn %1, který zanechal %2, jenž už neběží</translation>
+    </message>
+    <message>
+        <source>removed %1, left by a write of the settings that was cut short</source>
+        <translation>odstraněn %1, který zbyl po přerušeném zápisu nastavení</translation>
     </message>
 </context>
 <context>

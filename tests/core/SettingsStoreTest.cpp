@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include "PlantedLinks.h"
@@ -34,7 +37,9 @@ TEST(SettingsStoreTest, EveryTextComesBackAsItWasWritten) {
         "\"quoted\" and back\\slash",
         "@Variant(not one)",
         "line\nbreak\ttab\r",
-        QStringLiteral("\x01" "0a bell\x07" "f"),
+        QStringLiteral("\x01"
+                       "0a bell\x07"
+                       "f"),
         QStringLiteral("Čeština – žluťoučký kůň"),
         "C:\\Users\\jan\\log.txt",
     };
@@ -42,7 +47,8 @@ TEST(SettingsStoreTest, EveryTextComesBackAsItWasWritten) {
     const QString path = dir.filePath("Velkast.ini");
     {
         SettingsStore store(path);
-        for (qsizetype i = 0; i < texts.size(); ++i) store.WriteText("PORT", QStringLiteral("T%1").arg(i), texts[i]);
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            store.WriteText("PORT", QStringLiteral("T%1").arg(i), texts[i]);
         store.WriteText("ODD KEYS", "a/b c%", "odd");
         ASSERT_TRUE(store.Sync()) << store.SyncError().toStdString();
     }
@@ -131,6 +137,70 @@ TEST(SettingsStoreTest, ALinkLeadingNowhereNeverMakesItsTarget) {
     EXPECT_FALSE(store.Sync());
     EXPECT_TRUE(store.SyncError().contains("does not exist")) << store.SyncError().toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("elsewhere.ini")));
+}
+
+// A process that has ended: its id names nobody now.
+qint64 EndedProcess() {
+    QProcess process;
+    process.start("true", {});
+    const qint64 pid = process.processId();
+    process.waitForFinished();
+    return pid;
+}
+
+// A process killed while it wrote the settings left its lock and the file it was writing: both are
+// removed, and said; a file of the user's beside the settings, older than the lock, stays.
+TEST(SettingsStoreTest, TheLockAndFileOfAWriteCutShortAreRemovedWithANote) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Velkast.ini");
+    Put(path, "[PORT]\nCOM=2\n");
+    Put(path + ".backup", "[PORT]\nCOM=5\n");
+    QFile backup(path + ".backup");
+    ASSERT_TRUE(backup.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(
+        backup.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    backup.close();
+    const qint64 pid = EndedProcess();
+    Put(path + ".lock",
+        QByteArray::number(pid) + "\nkalvetra\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    Put(path + ".QxWvTz", "[PORT]\nCO");
+
+    SettingsStore store(path);
+    const QString lock = QDir::toNativeSeparators(path + ".lock");
+    EXPECT_EQ(store.TakeNotes(),
+              (QStringList{QStringLiteral("removed %1, left by process %2 (kalvetra), which no longer runs")
+                               .arg(lock)
+                               .arg(pid),
+                           QStringLiteral("removed %1, left by a write of the settings that was cut short")
+                               .arg(QDir::toNativeSeparators(path + ".QxWvTz"))}));
+    EXPECT_TRUE(store.TakeNotes().isEmpty()) << "each note once";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"Velkast.ini", "Velkast.ini.backup"}));
+    EXPECT_EQ(store.ReadInteger("PORT", "COM", -1), 2);
+    store.WriteInteger("PORT", "COM", 3);
+    EXPECT_TRUE(store.Sync()) << store.SyncError().toStdString();
+}
+
+// A lock a running process holds is waited for a moment, then named: its id and its program.
+TEST(SettingsStoreTest, ALockARunningProcessHoldsIsNamed) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Velkast.ini");
+    QProcess holder;
+    holder.start("sleep", {"30"});
+    ASSERT_TRUE(holder.waitForStarted());
+    Put(path + ".lock",
+        QByteArray::number(holder.processId()) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    SettingsStore store(path);
+    EXPECT_TRUE(store.TakeNotes().isEmpty());
+    store.WriteInteger("PORT", "COM", 3);
+    EXPECT_FALSE(store.Sync());
+    EXPECT_EQ(store.SyncError(), QStringLiteral("%1 is held by process %2 (sleep)")
+                                     .arg(QDir::toNativeSeparators(path + ".lock"))
+                                     .arg(holder.processId()))
+        << store.SyncError().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(path + ".lock"));
+    holder.kill();
+    holder.waitForFinished();
 }
 
 }  // namespace

@@ -22,7 +22,8 @@ void Put(const QString& path, const QByteArray& bytes) {
 
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString& error) {
     WrittenFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
     error = file.errorString();
     return written;
 }
@@ -35,7 +36,9 @@ protected:
     }
 
     // Nothing beside the name but what the test made: no file left behind by a refused write.
-    QStringList SharedNames() const { return QDir(links.Shared()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System); }
+    QStringList SharedNames() const {
+        return QDir(links.Shared()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    }
 
     PlantedLinks links;
 };

@@ -346,12 +346,13 @@ TEST_F(MeasurementLogTest, LinesBeforeAStartAreLetGoBeyondTheBound) {
 struct Blocker {
     const char* what;
     const char* name;
+    const char* reason;  // the system's, as the report gives it
     std::function<void(const QString& dir)> block;
     std::function<void(const QString& dir)> unblock;
 };
 
 const Blocker kBlockers[] = {
-    {"parent is a regular file", "d/log.txt",
+    {"parent is a regular file", "d/log.txt", "Not a directory",
      [](const QString& dir) {
          QDir(dir + "/d").removeRecursively();
          QFile file(dir + "/d");
@@ -361,7 +362,7 @@ const Blocker kBlockers[] = {
          ASSERT_TRUE(QFile::remove(dir + "/d"));
          ASSERT_TRUE(QDir(dir).mkdir("d"));
      }},
-    {"disk full", "full.txt", [](const QString&) { fullDisk.emplace(0); },
+    {"disk full", "full.txt", "File too large", [](const QString&) { fullDisk.emplace(0); },
      [](const QString&) { fullDisk.reset(); }},
 };
 
@@ -370,14 +371,15 @@ TEST_F(MeasurementLogTest, AnUnwritableFileIsReportedOncePerRunOfFailuresAndItsL
         SCOPED_TRACE(blocker.what);
         dialogs.exceptions.clear();
         const QString path = Path(blocker.name);
-        const QString message = QStringLiteral("Soubor %1 nelze zapsat").arg(QDir::toNativeSeparators(path));
+        const QString message = QStringLiteral("Soubor %1 nelze zapsat: %2")
+                                    .arg(QDir::toNativeSeparators(path), QLatin1String(blocker.reason));
         Start("a.txt");
         AddLines(2);
 
         blocker.block(dir.path());
         dialogs.saveNames << path;
         log->SaveAs();
-        EXPECT_EQ(Reports(), QList<QString>{message});
+        EXPECT_EQ(Reports(), QList<QString>{message}) << Reports().value(0).toStdString();
         AddLines(3);
         EXPECT_EQ(Reports().size(), 1);
         EXPECT_EQ(log->Lines().size(), 10);
@@ -419,26 +421,36 @@ TEST_F(MeasurementLogTest, EveryFailedCommandIsReportedButNotTheLinesAddedWhileI
     EXPECT_EQ(Reports().size(), 3);
 }
 
-TEST_F(MeasurementLogTest, AFailedNewLeavesTheLogUnstartedWithTheNewHeader) {
+// A log whose file cannot be made at its start is started all the same: it is tried again with
+// every line, as one that failed later, and once it can be written it holds the whole log.
+TEST_F(MeasurementLogTest, ALogThatCannotBeMadeAtItsStartIsTriedAgainWithEveryLine) {
     AddLines(2);
     kBlockers[0].block(dir.path());
     const QString path = Path("d/log.txt");
     dialogs.saveNames << path;
     log->New();
-    EXPECT_FALSE(log->Started());
+    EXPECT_TRUE(log->Started());
     EXPECT_EQ(log->FileName(), path);
     ASSERT_EQ(log->Lines().size(), 5);
     EXPECT_EQ(log->Lines().first(), path);
-    EXPECT_EQ(Reports().size(), 1);
+    EXPECT_EQ(Reports(), QList<QString>{QStringLiteral("Soubor %1 nelze zapsat: Not a directory").arg(path)});
 
-    // Still unstarted: lines are only kept, and "Uložit" asks again, on the chosen name.
-    AddLines(1);
+    // The failure goes on: the lines are kept, not reported again, and "Uložit" tries the file.
+    AddLines(2);
     EXPECT_EQ(Reports().size(), 1);
     log->Save();
-    EXPECT_EQ(dialogs.saveDialogOpenedWith.last(), path);
+    EXPECT_EQ(Reports().size(), 2);
+    EXPECT_EQ(dialogs.saveDialogOpenedWith.size(), 1) << "no new log asked for";
+
+    kBlockers[0].unblock(dir.path());
+    AddLines(1);
+    EXPECT_EQ(log->Lines().size(), 8);
+    EXPECT_EQ(Read(path), Whole(log->Lines()));
+    EXPECT_EQ(Reports().size(), 2);
 
     // A failed new log on a started one keeps it started and writing to the new name.
     Start("a.txt");
+    kBlockers[0].block(dir.path());
     dialogs.saveNames << path;
     log->New();
     EXPECT_TRUE(log->Started());
