@@ -7,7 +7,9 @@
 #include <QLockFile>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStringConverter>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include "LockHolder.h"
 #include "SharedFolder.h"
@@ -89,6 +91,46 @@ QByteArray IniValue(const QString& value) {
     return plain ? text : '"' + text + '"';
 }
 
+// What the INI file at path holds, read as Qt reads UTF-8. A UTF-16 file (told by its byte order
+// mark) is decoded into text, which is read from a UTF-8 copy; one that is no whole text, or a
+// file with NUL bytes but no mark, is none we can read, and gives no values.
+struct IniFile {
+    enum Kind { Missing, Utf8, Utf16, NoText };
+    Kind kind = Missing;
+    QString utf16Text;  // the decoded text of a UTF-16 file
+    QMap<QString, QString> values;
+
+    static IniFile Read(const QString& path) {
+        IniFile ini;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return ini;
+        const QByteArray bytes = file.readAll();
+        if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+            // Stateless: a character cut at the end is an error, not kept for more bytes to come.
+            QStringDecoder decoder(QStringConverter::Utf16, QStringConverter::Flag::Stateless);
+            ini.utf16Text = decoder(bytes);
+            if (decoder.hasError() || bytes.size() % 2 != 0 || !ini.utf16Text.isValidUtf16()) {
+                ini.kind = NoText;
+                return ini;
+            }
+            ini.kind = Utf16;
+            QTemporaryFile copy;
+            if (!copy.open() || copy.write(ini.utf16Text.toUtf8()) < 0 || !copy.flush()) return ini;
+            QSettings settings(copy.fileName(), QSettings::IniFormat);
+            ini.values = ReadAll(settings);
+            return ini;
+        }
+        if (bytes.contains('\0')) {
+            ini.kind = NoText;
+            return ini;
+        }
+        ini.kind = Utf8;
+        QSettings settings(path, QSettings::IniFormat);
+        ini.values = ReadAll(settings);
+        return ini;
+    }
+};
+
 QByteArray IniText(const QMap<QString, QString>& values) {
     // Keys without a section are Qt's "General" section, first.
     QMap<QString, QList<std::pair<QString, QString>>> sections;
@@ -145,8 +187,18 @@ void SettingsStore::Load() {
     if (file.isSymLink() && OthersMayWrite(file.absolutePath())) {
         QFile::remove(path_);
     } else if (file.exists() || file.isSymLink()) {
-        QSettings ini(path_, QSettings::IniFormat);
-        values_ = ReadAll(ini);
+        const IniFile ini = IniFile::Read(path_);
+        values_ = ini.values;
+        if (ini.kind == IniFile::NoText) {
+            refusal_ = QT_TR_NOOP(
+                "%1 is no text Qt reads (UTF-16 without its byte order mark, or cut): "
+                "it is not written over");
+            Note(QT_TR_NOOP("%1 is no text Qt reads (UTF-16 without its byte order mark, or cut): it is "
+                            "not read, and not written over; the settings are the defaults"),
+                 {QDir::toNativeSeparators(path_)});
+        } else if (ini.kind == IniFile::Utf16) {
+            ConvertToUtf8(ini.utf16Text);
+        }
         return;
     }
     // The store exists from the first run on, even before anything is written to it.
@@ -194,6 +246,10 @@ QMap<QString, QString> SettingsStore::ReadSection(const QString& section) const 
 bool SettingsStore::Sync() {
     syncError_.clear();
     if (changes_.isEmpty()) return true;
+    if (refusal_) {
+        syncError_ = tr(refusal_).arg(QDir::toNativeSeparators(path_));
+        return false;
+    }
     if (path_.isEmpty()) {
 #ifdef Q_OS_WIN
         QSettings registry(kRegistryKey, QSettings::NativeFormat);
@@ -237,11 +293,14 @@ bool SettingsStore::WriteIni() {
                          .arg(QDir::toNativeSeparators(lockPath), LockHolder::Of(lockPath).Described());
         return false;
     }
-    QMap<QString, QString> values;
-    if (QFileInfo::exists(path_)) {
-        QSettings ini(path_, QSettings::IniFormat);
-        values = ReadAll(ini);
+    const IniFile ini = IniFile::Read(path_);
+    if (ini.kind == IniFile::NoText) {
+        syncError_ = tr("%1 is no text Qt reads (UTF-16 without its byte order mark, or cut): "
+                        "it is not written over")
+                         .arg(QDir::toNativeSeparators(path_));
+        return false;
     }
+    QMap<QString, QString> values = ini.values;
     for (auto it = changes_.cbegin(); it != changes_.cend(); ++it) {
         if (*it)
             values.insert(it.key(), **it);
@@ -303,4 +362,21 @@ QStringList SettingsStore::TakeNotes() {
         notes.append(note);
     }
     return notes;
+}
+
+// The same text in UTF-8, every line as it stood (comments too), so that Qt reads it from now
+// on; where it cannot be written the values were read all the same, and the file stays.
+void SettingsStore::ConvertToUtf8(const QString& text) {
+    const QString shown = QDir::toNativeSeparators(path_);
+    QLockFile lock(path_ + QStringLiteral(".lock"));
+    const QByteArray bytes = text.toUtf8();
+    WrittenFile out(path_);
+    if (lock.tryLock(kLockWaitMs) && out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() &&
+        out.flush() && out.error() == QFileDevice::NoError && out.commit()) {
+        Note(QT_TR_NOOP("%1 was in UTF-16: it is read, and now in UTF-8"), {shown});
+        return;
+    }
+    const QString reason =
+        out.errorString().isEmpty() ? tr("%1.lock is held by another program").arg(shown) : out.errorString();
+    Note(QT_TR_NOOP("%1 is in UTF-16: it is read, but it cannot be written in UTF-8 (%2)"), {shown, reason});
 }

@@ -16,7 +16,9 @@
 // whole through WrittenFile, under the lock Qt's own settings take (Velkast.ini.lock): a
 // symbolic link in its place in a folder others may write is replaced by a file of its own.
 // A lock left by a process that no longer runs is removed, with the file beside the settings
-// its cut write left, and each is noted.
+// its cut write left, and each is noted. A file in UTF-16 (with its byte order mark) is read,
+// and written again in UTF-8 with every line it held; one that is no text Qt reads gives the
+// defaults and is never written over. Either is noted.
 class SettingsStore {
     Q_DECLARE_TR_FUNCTIONS(SettingsStore)
 
@@ -53,11 +55,14 @@ private:
     void Load();
     bool WriteIni();
     void RemoveStaleLock();
+    void ConvertToUtf8(const QString& text);
     void Note(const char* text, const QStringList& args);
 
     QString path_;                                   // the INI file; empty for the registry
     QMap<QString, QString> values_;                  // by "SECTION/key"
     QMap<QString, std::optional<QString>> changes_;  // set, or removed, since the last Sync
     QString syncError_;
+    // Why the file is never written over (it holds no text Qt reads), untranslated; or none.
+    const char* refusal_ = nullptr;
     QList<std::pair<const char*, QStringList>> notes_;  // untranslated, with their arguments
 };

@@ -155,6 +155,26 @@
         <source>removed %1, left by a write of the settings that was cut short</source>
         <translation>odstraněn %1, který zbyl po přerušeném zápisu nastavení</translation>
     </message>
+    <message>
+        <source>%1 is no text Qt reads (UTF-16 without its byte order mark, or cut): it is not written over</source>
+        <translation>%1 není text, který Qt přečte (UTF-16 bez značky pořadí bajtů, nebo useknutý): nepřepisuje se</translation>
+    </message>
+    <message>
+        <source>%1 is no text Qt reads (UTF-16 without its byte order mark, or cut): it is not read, and not written over; the settings are the defaults</source>
+        <translation>%1 není text, který Qt přečte (UTF-16 bez značky pořadí bajtů, nebo useknutý): nečte se ani nepřepisuje; platí výchozí nastavení</translation>
+    </message>
+    <message>
+        <source>%1 was in UTF-16: it is read, and now in UTF-8</source>
+        <translation>%1 byl v UTF-16: je přečten a nyní je v UTF-8</translation>
+    </message>
+    <message>
+        <source>%1.lock is held by another program</source>
+        <translation>%1.lock drží jiný program</translation>
+    </message>
+    <message>
+        <source>%1 is in UTF-16: it is read, but it cannot be written in UTF-8 (%2)</source>
+        <translation>%1 je v UTF-16: je přečten, ale v UTF-8 jej nelze zapsat (%2)</translation>
+    </message>
 </context>
 <context>
     <name>WrittenFile</name>

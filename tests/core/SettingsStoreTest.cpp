@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QStringConverter>
 #include <QSysInfo>
 #include <QTemporaryDir>
 
@@ -201,6 +202,85 @@ TEST(SettingsStoreTest, ALockARunningProcessHoldsIsNamed) {
     EXPECT_TRUE(QFileInfo::exists(path + ".lock"));
     holder.kill();
     holder.waitForFinished();
+}
+
+// Velkast.ini as an editor on Windows may save it: UTF-16 with its byte order mark, CR LF, a
+// comment. It is read, and written again in UTF-8 with every line it held, said once.
+TEST(SettingsStoreTest, AUtf16FileIsReadAndWrittenAgainInUtf8) {
+    const QString text = QStringLiteral(
+        "; nastavení dílny – Kalvetra\r\n[ZARIZENI]\r\nCOM1=/dev/ttyUSB0\r\n"
+        "\r\n[ADRESA]\r\nDA=5\r\n");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool noted;
+    };
+    const Case cases[] = {
+        {"UTF-16 LE",
+         QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2),
+         true},
+        {"UTF-16 BE", QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom)(text),
+         true},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + text.toUtf8(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Velkast.ini");
+        Put(path, c.bytes);
+        SettingsStore store(path);
+        EXPECT_EQ(store.ReadInteger("ADRESA", "DA", -1), 5);
+        EXPECT_EQ(store.ReadSection("ZARIZENI"), (QMap<QString, QString>{{"COM1", "/dev/ttyUSB0"}}));
+        EXPECT_EQ(
+            store.TakeNotes(),
+            c.noted ? QStringList{QStringLiteral("%1 was in UTF-16: it is read, and now in UTF-8").arg(path)}
+                    : QStringList{});
+        if (c.noted) {
+            EXPECT_EQ(Contents(path), text.toUtf8());
+        }
+        EXPECT_TRUE(SettingsStore(path).TakeNotes().isEmpty()) << "said once";
+        store.WriteInteger("ADRESA", "DA", 6);
+        ASSERT_TRUE(store.Sync()) << store.SyncError().toStdString();
+        const SettingsStore reread(path);
+        EXPECT_EQ(reread.ReadInteger("ADRESA", "DA", -1), 6);
+        EXPECT_EQ(reread.ReadText("ZARIZENI", "COM1"), "/dev/ttyUSB0");
+    }
+}
+
+// A file that is no text Qt reads (UTF-16 without its mark, or cut inside a character) is said,
+// gives the defaults, and is never written over.
+TEST(SettingsStoreTest, AFileThatIsNoTextIsSaidAndNeverWrittenOver) {
+    const QString text = QStringLiteral("[ADRESA]\r\nDA=5\r\n");
+    const QByteArray le(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"UTF-16 without its mark", le},
+        {"UTF-16 cut inside a character", "\xFF\xFE" + le.left(le.size() - 1)},
+        {"UTF-16 with half a surrogate pair", "\xFF\xFE" + le + QByteArray("\x3D\xD8", 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Velkast.ini");
+        Put(path, c.bytes);
+        SettingsStore store(path);
+        EXPECT_EQ(store.ReadInteger("ADRESA", "DA", -1), -1);
+        EXPECT_EQ(store.TakeNotes(),
+                  QStringList{QStringLiteral(
+                                  "%1 is no text Qt reads (UTF-16 without its byte order mark, or cut): it "
+                                  "is not read, and not written over; the settings are the defaults")
+                                  .arg(path)});
+        store.WriteInteger("ADRESA", "DA", 6);
+        EXPECT_FALSE(store.Sync());
+        EXPECT_EQ(store.SyncError(),
+                  QStringLiteral("%1 is no text Qt reads (UTF-16 without its byte order mark, or "
+                                 "cut): it is not written over")
+                      .arg(path));
+        EXPECT_EQ(Contents(path), c.bytes);
+    }
 }
 
 }  // namespace
