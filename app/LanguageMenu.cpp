@@ -40,9 +40,9 @@ QMenu* AddLanguageMenu(QMainWindow& window, SettingsStore& settings, Dialogs& di
         QObject::connect(action, &QAction::triggered, menu, [&settings, &dialogs, language, current] {
             settings.WriteText(kSection, kKey, LanguageChoice::Code(language));
             if (!settings.Sync()) {
-                dialogs.MessageBox(QStringLiteral("Volbu jazyka nelze uložit do %1.\n"
-                                                  "The choice of language cannot be saved in %1.")
-                                       .arg(settings.FileName()),
+                dialogs.MessageBox(QStringLiteral("Volbu jazyka nelze uložit do %1: %2.\n"
+                                                  "The choice of language cannot be saved in %1: %2.")
+                                       .arg(settings.FileName(), settings.SyncError()),
                                    QStringLiteral("Jazyk / Language"), MsgIcon::Error);
                 return;
             }

@@ -156,6 +156,10 @@ int main(int argc, char* argv[]) {
         AppWindows windows(settings, bus, dialogs);
         AddLanguageMenu(windows.mainWindow(), settings, dialogs, language.Current());
         windows.mainWindow().show();
+        // What the settings store cleaned up after another run, once the windows speak their language.
+        if (const QStringList notes = settings.TakeNotes(); !notes.isEmpty())
+            dialogs.MessageBox(notes.join(QLatin1Char('\n')), QStringLiteral("Kalvetra"), MsgIcon::Warning,
+                               MsgButtons::Ok);
         // SIGINT, SIGTERM and SIGHUP end the program as its own end does, not in the middle of
         // a write.
         const StopSignals stopSignals;

@@ -27,6 +27,7 @@
 #include "StopSignals.h"
 #include "VisibleText.h"
 #include "WriteVerify.h"
+#include "WrittenFile.h"
 
 namespace {
 constexpr std::uint8_t kRangeError = 2;     // FC of the regulator's refusal
@@ -180,7 +181,7 @@ int CliTool::PrepareBackup(const QString& path) {
         err_ << "cannot write " << path << ": it exists and is not a regular file" << Qt::endl;
         return Usage;
     }
-    auto file = std::make_unique<QSaveFile>(path);
+    auto file = std::make_unique<WrittenFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Text)) {
         err_ << "cannot write " << path << ": " << file->errorString() << Qt::endl;
         return Usage;

@@ -192,7 +192,8 @@ int main(int argc, char* argv[]) {
             err, QStringLiteral("scan takes no range or FIRST LAST with 0 <= FIRST <= LAST <= 126"), command);
 
     // The program's stored settings are the defaults.
-    const SettingsStore settings;
+    SettingsStore settings;
+    for (const QString& note : settings.TakeNotes()) err << "kalvetra-cli: " << note << Qt::endl;
     int portIndex = settings.ReadInteger("PORT", "COM", 1);
     int baud = settings.ReadInteger("PORT", "BAUDRATE", 9600);
     int da = StoredDeviceAddress(settings);
@@ -308,7 +309,9 @@ int main(int argc, char* argv[]) {
     channel.SetPortIndex(portIndex);
     try {
         channel.OpenPort(portIndex);
+        if (!channel.LockNote().isEmpty()) err << "kalvetra-cli: " << channel.LockNote() << Qt::endl;
     } catch (const PortError& e) {
+        if (!channel.LockNote().isEmpty()) err << "kalvetra-cli: " << channel.LockNote() << Qt::endl;
         if (!path.isEmpty())
             err << "cannot open " << path << ": " << channel.FailureReason() << Qt::endl;
         else

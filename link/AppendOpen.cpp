@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include "SharedFolder.h"
+
 // Qt opens no file without following a link; the system's own call does, on either side.
 #ifdef Q_OS_WIN
 #include <fcntl.h>
@@ -22,10 +24,7 @@ int OpenForAppend(const QString& path) {
 
 int OpenForAppend(const QString& path) {
     int flags = O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC;
-    struct stat folder {};
-    const QByteArray folderName = QFile::encodeName(QFileInfo(path).absolutePath());
-    if (stat(folderName.constData(), &folder) != 0 || (folder.st_mode & (S_ISVTX | S_IWOTH)) != 0)
-        flags |= O_NOFOLLOW;
+    if (OthersMayWrite(QFileInfo(path).absolutePath())) flags |= O_NOFOLLOW;
     return open(QFile::encodeName(path).constData(), flags, 0666);
 }
 #endif

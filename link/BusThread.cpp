@@ -429,6 +429,7 @@ int BusThread::OpenPort(int index, QObject* asker, Reply<PortSet> done) {
         channel_.SetPortIndex(index);
         channel_.ClosePort();
         channel_.OpenPort(index);
+        if (!channel_.LockNote().isEmpty()) qInfo("%s", qUtf8Printable(channel_.LockNote()));
     });
 }
 
@@ -480,5 +481,6 @@ int BusThread::OpenPath(const QString& path, QObject* asker, Reply<PortSet> done
     return PortJob(asker, std::move(done), [this, path] {
         channel_.ClosePort();
         channel_.OpenPath(path);
+        if (!channel_.LockNote().isEmpty()) qInfo("%s", qUtf8Printable(channel_.LockNote()));
     });
 }

@@ -41,6 +41,11 @@ QString OpenFailureReason(QSerialPort::SerialPortError error, const QString& sys
                            .arg(facts.group);
     }
     // Refused though the user may use it: another program holds it (its lock, or exclusive use).
+    if (error == QSerialPort::PermissionError && !facts.holder.isEmpty())
+        return named ? QCoreApplication::translate("DeviceFacts", "zařízení %1 používá jiný program: %2")
+                           .arg(path, facts.holder)
+                     : QCoreApplication::translate("DeviceFacts", "zařízení používá jiný program: %1")
+                           .arg(facts.holder);
     if (error == QSerialPort::PermissionError)
         return named
                    ? QCoreApplication::translate("DeviceFacts", "zařízení %1 používá jiný program").arg(path)

@@ -9,6 +9,7 @@ struct DeviceFacts {
     bool folder = false;
     bool accessible = true;  // the user may read and write it
     QString group;           // the group that owns it, where the system has groups
+    QString holder;          // the running process that holds its lock ("process 1234 (minicom)")
 
     // The facts about path now; on Windows a port name tells nothing, and all stay as above.
     static DeviceFacts Of(const QString& path);

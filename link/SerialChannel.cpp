@@ -8,6 +8,7 @@
 #include "DeviceFacts.h"
 #include "PortDrain.h"
 #include "PortError.h"
+#include "PortLock.h"
 
 namespace {
 // A pseudo-terminal has no wire and so no parity bit: Linux drops PARENB and the port object
@@ -63,14 +64,25 @@ void SerialChannel::OpenDevice(const QString& device, const QString& name) {
     // last device, would make a pseudo-terminal (which has no parity) refuse to open: the line
     // settings are applied below, where a pseudo-terminal may do without parity.
     port_.setParity(QSerialPort::NoParity);
-    if (!port_.open(QIODevice::ReadWrite)) {
-        const QSerialPort::SerialPortError error = port_.error();
-        const DeviceFacts facts = DeviceFacts::Of(devicePath_);
-        const QString systemText = port_.errorString();
+    // A lock left by a process that is gone is taken away; one a running process holds is that
+    // process's, however old (the port object would take it after 30 s).
+    // Our own lock (another channel of this program's) is the port object's to refuse, as ever.
+    LockHolder holder = PortLock::TakeStale(port_.portName(), lockNote_);
+    if (holder.pid == QCoreApplication::applicationPid()) holder = {};
+    const bool heldByAnother = holder.running;
+    if (heldByAnother || !port_.open(QIODevice::ReadWrite)) {
+        const QSerialPort::SerialPortError error =
+            heldByAnother ? QSerialPort::PermissionError : port_.error();
+        DeviceFacts facts = DeviceFacts::Of(devicePath_);
+        if (holder.running) facts.holder = holder.Described();
+        const QString systemText =
+            heldByAnother ? QStringLiteral("locked by %1").arg(holder.Described()) : port_.errorString();
         failureReason_ = systemText;
         // Qt words another program's lock as a permission error though the user may use the device.
         if (error == QSerialPort::PermissionError && facts.exists && facts.accessible && !facts.folder)
-            failureReason_ = QStringLiteral("in use by another program (%1)").arg(systemText);
+            failureReason_ = holder.running
+                                 ? QStringLiteral("in use by %1").arg(holder.Described())
+                                 : QStringLiteral("in use by another program (%1)").arg(systemText);
         port_.clearError();
         portIndex_ = 0;
         portPath_.clear();

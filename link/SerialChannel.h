@@ -54,6 +54,9 @@ public:
     [[nodiscard]] QString DevicePath() const { return devicePath_; }
     // The system's reason for the last failure to open or re-initialise.
     [[nodiscard]] QString FailureReason() const { return failureReason_; }
+    // What the last opening did about a lock left by a process that no longer runs (in English),
+    // empty when nothing.
+    [[nodiscard]] QString LockNote() const { return lockNote_; }
 
     void OpenPort(int index);  // chooses COMn: a path chosen before is dropped
     // Opens a device by its path and shows it under that path. PortIndex keeps the COM number
@@ -95,6 +98,7 @@ private:
     PortState portState_;
     QString devicePath_;
     QString failureReason_;
+    QString lockNote_;
     QString portPath_;
     int portIndex_ = 1;
     int portBaudRate_ = 9600;

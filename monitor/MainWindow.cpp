@@ -272,7 +272,8 @@ void MainWindow::SaveSettings() {
     settings_.WriteInteger(kGraf, QStringLiteral("DOSOUBORU"), schedule_.FileInterval());
     if (!settings_.Sync())
         dialogs_.ShowException(
-            tr("Nastavení nelze uložit do %1").arg(QDir::toNativeSeparators(settings_.FileName())));
+            tr("Nastavení nelze uložit do %1: %2")
+                .arg(QDir::toNativeSeparators(settings_.FileName()), settings_.SyncError()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 #include "Cp1250.h"
 #include "Dialogs.h"
 #include "NumberFormat.h"
+#include "WrittenFile.h"
 
 namespace {
 
@@ -57,7 +57,9 @@ void MeasurementLog::New() {
     Add(kColumns);
     Add(kHyphens);
     header_ = bytes_;
-    if (Write(Trigger::Command)) started_ = true;
+    // A file that cannot be made now is tried again with every line, as one that failed later.
+    started_ = true;
+    Write(Trigger::Command);
 }
 
 void MeasurementLog::Save() {
@@ -150,7 +152,9 @@ bool MeasurementLog::FileUnchanged() const {
 // contents and the next save can still append.
 bool MeasurementLog::AppendUnwritten() {
     QFile file(fileName_);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return Lost();
+    QString reason;
+    if (!WrittenFile::OpenInPlace(file, QIODevice::ReadWrite | QIODevice::Unbuffered, reason))
+        return Lost(reason);
     const qint64 writtenHeld = writtenBytes_ - droppedBytes_;
     // The size again, from the open file itself, in case the name changed hands since the look;
     // and the last bytes written, still there.
@@ -163,7 +167,8 @@ bool MeasurementLog::AppendUnwritten() {
     const QByteArrayView unwritten = QByteArrayView(bytes_).sliced(writtenHeld);
     if (file.seek(fileSize_) && file.write(unwritten.data(), unwritten.size()) == unwritten.size())
         return true;
-    if (!file.resize(fileSize_)) return Lost();
+    reason_ = file.errorString();
+    if (!file.resize(fileSize_)) return Lost(reason_);
     written_ = Take(fileName_);
     return false;
 }
@@ -172,12 +177,15 @@ bool MeasurementLog::AppendUnwritten() {
 // stays, the lines not yet written follow it. A failed append is cut back as above.
 bool MeasurementLog::AppendToChanged() {
     QFile file(fileName_);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return Lost();
+    QString reason;
+    if (!WrittenFile::OpenInPlace(file, QIODevice::ReadWrite | QIODevice::Unbuffered, reason))
+        return Lost(reason);
     const qint64 size = file.size();
     const QByteArrayView unwritten = QByteArrayView(bytes_).sliced(writtenBytes_ - droppedBytes_);
     if (file.seek(size) && file.write(unwritten.data(), unwritten.size()) == unwritten.size()) return true;
+    reason = file.errorString();
     file.resize(size);
-    return Lost();
+    return Lost(reason);
 }
 
 QByteArray MeasurementLog::Beginning() const {
@@ -196,22 +204,24 @@ QByteArray MeasurementLog::Beginning() const {
 // a full disk leaves the log as it was. Anything there that is not a plain file is left alone.
 bool MeasurementLog::RewriteWhole() {
     const QFileInfo existing(fileName_);
-    if (existing.exists() && !existing.isFile()) return Lost();
-    QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly)) return Lost();
+    if (existing.exists() && !existing.isFile()) return Lost(tr("není to obyčejný soubor"));
+    WrittenFile file(fileName_);
+    if (!file.open(QIODevice::WriteOnly)) return Lost(file.errorString());
     const QByteArray beginning = Beginning();
     // commit() does not see a failed final flush, so the flush is checked first.
     if (file.write(beginning) != beginning.size() || file.write(bytes_) != bytes_.size() || !file.flush()) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return Lost();
+        return Lost(reason);
     }
-    if (!file.commit()) return Lost();
+    if (!file.commit()) return Lost(file.errorString());
     return true;
 }
 
 // What the file holds is unknown now: the next save rewrites it whole, or, once lines were let
 // go, appends what was not written to whatever is there.
-bool MeasurementLog::Lost() {
+bool MeasurementLog::Lost(const QString& reason) {
+    reason_ = reason;
     if (droppedBytes_ == 0) writtenBytes_ = -1;
     fileSize_ = -1;
     return false;
@@ -225,7 +235,8 @@ void MeasurementLog::ReportFailure(Trigger trigger) {
     if (trigger == Trigger::Line && failureReported_) return;
     // Set before showing: the display is modal, and the timer's next line arrives while it is open.
     failureReported_ = true;
-    const QString message = tr("Soubor %1 nelze zapsat").arg(QDir::toNativeSeparators(fileName_));
+    const QString message =
+        tr("Soubor %1 nelze zapsat: %2").arg(QDir::toNativeSeparators(fileName_), reason_);
     if (trigger == Trigger::Command)
         dialogs_.ShowException(message);
     else

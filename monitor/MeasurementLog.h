@@ -45,7 +45,8 @@ public:
     void AppendNote(const QString& text);
 
     // "Nový...": asks for a file, starts the log there with a fresh header. Cancelled: nothing
-    // changes. A failed save keeps Started() as it was, with the new header in memory.
+    // changes. A failed save is reported, and the log is started all the same: every line tries
+    // the file again until it is written.
     void New();
 
     // "Uložit", and what ticking "aut. čtení" does: saves a started log, else runs New().
@@ -85,7 +86,8 @@ private:
     // What a file written anew starts with when lines were let go.
     [[nodiscard]] QByteArray Beginning() const;
     void LetGoOfWritten();
-    bool Lost();
+    // What the file holds is unknown now; reason says why the save failed.
+    bool Lost(const QString& reason);
     void ReportFailure(Trigger trigger);
 
     Dialogs& dialogs_;
@@ -111,5 +113,6 @@ private:
     // A failure of a save that came with a data line has been reported and no save succeeded
     // since: the polling timer would otherwise stack a new report every interval.
     bool failureReported_ = false;
+    QString reason_;   // the system's reason the last save failed
     QObject reports_;  // a report still waiting to be shown goes with the log
 };

@@ -11,7 +11,6 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -29,6 +28,7 @@
 #include "SettingsFields.h"
 #include "SettingsStore.h"
 #include "WeekProgramme.h"
+#include "WrittenFile.h"
 
 namespace {
 const QPoint kDesignedPlace(237, 111);
@@ -283,7 +283,7 @@ void RegulatorWindow::tl_do_souboruClick() {
         }
         if (r.versionRead) origin.versionText = BackupFile::IdentText(r.versionText);
         const QByteArray text = BackupFile::Text(shown, origin);
-        QSaveFile file(path);
+        WrittenFile file(path);
         // commit() alone does not report a failing final flush.
         const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() &&
                              file.flush() && file.error() == QFileDevice::NoError && file.commit();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Updates the translations in resources/translations/ from the sources with Qt's lupdate:
 # kalvetra_en.ts, the windows' Czech texts in English, and kalvetra_cs.ts, the few texts whose
-# source is English (the settings-file parser's reasons, the value ranges and the change
-# journal's failures, which the command-line tool prints as they are) in Czech. Translate what it marks unfinished with Qt
+# source is English (the settings-file parser's reasons, the value ranges, the change journal's
+# failures, why a file or the settings cannot be written, which the command-line tool prints as
+# they are) in Czech. Translate what it marks unfinished with Qt
 # Linguist (linguist-qt6) or by hand.
 # scripts/translations.sh --check  changes nothing: fails when a text is new or unfinished.
 set -euo pipefail
@@ -11,7 +12,8 @@ lupdate=${LUPDATE:-/usr/lib/qt6/bin/lupdate}
 [ -x "$lupdate" ] || lupdate=$(command -v lupdate)
 cd "$root"
 english_source=(link/BackupFile.cpp link/BackupFile.h link/ChangeJournal.cpp link/ChangeJournal.h
-                link/FieldValues.cpp link/FieldValues.h)
+                link/FieldValues.cpp link/FieldValues.h core/WrittenFile.cpp core/WrittenFile.h
+                core/SettingsStore.cpp core/SettingsStore.h core/LockHolder.cpp core/LockHolder.h)
 mapfile -t czech_source < <(find core link widgets monitor port regulator info traffic trend stations app \
     -name '*.cpp' -o -name '*.h' | sort | grep -v -x -F "${english_source[@]/#/-e}")
 

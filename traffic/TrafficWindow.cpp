@@ -7,7 +7,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
@@ -20,6 +19,7 @@
 #include "BusThread.h"
 #include "Dialogs.h"
 #include "ScreenFit.h"
+#include "WrittenFile.h"
 
 namespace {
 
@@ -237,7 +237,7 @@ void TrafficWindow::tl_ulozitClick() {
     if (!dialogs_.SaveFileName(name)) return;
     QByteArray text;
     for (const QString& line : ShownLines()) text += line.toUtf8() + '\n';
-    QSaveFile file(name);
+    WrittenFile file(name);
     // commit() alone does not report a failing final flush.
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() ||
         file.error() != QFileDevice::NoError || !file.commit()) {

@@ -1,10 +1,11 @@
 #include "TrendCsv.h"
 
 #include <QDateTime>
-#include <QSaveFile>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+
+#include "WrittenFile.h"
 
 namespace {
 // The shortest text that reads back as the same float, with a dot whatever the locale.
@@ -69,7 +70,7 @@ QByteArray TrendCsv::Text(const TrendHistory& history, qint64 from, qint64 to, c
 bool TrendCsv::Write(const QString& path, const TrendHistory& history, qint64 from, qint64 to,
                      const Shown& shown, QString& error) {
     const QByteArray text = Text(history, from, to, shown);
-    QSaveFile file(path);
+    WrittenFile file(path);
     // commit() alone does not report a failing final flush.
     const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush() &&
                          file.error() == QFileDevice::NoError && file.commit();

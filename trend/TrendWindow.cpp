@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -23,6 +22,7 @@
 #include "TrendCsv.h"
 #include "TrendPlot.h"
 #include "WidgetPrinter.h"
+#include "WrittenFile.h"
 
 namespace {
 // Functions, not constants: the translator is installed in main(), after static initialisation.
@@ -214,7 +214,7 @@ void TrendWindow::SavePicture(QWidget& plot, const QString& suggested) {
     pictureName_ = path;
     QImage image;
     WithLegend(plot, [&] { image = plot.grab().toImage(); });
-    QSaveFile file(path);
+    WrittenFile file(path);
     const bool written = file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.flush() &&
                          file.error() == QFileDevice::NoError && file.commit();
     if (!written) ReportFileError(path, file.errorString());

@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
+
+#include "WrittenFile.h"
 
 PagePrinter::PagePrinter(QPrinter& printer) : printer_(printer) {
     if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return;
@@ -41,7 +42,7 @@ bool PagePrinter::End(QPainter& painter, QString& error) {
         return false;
     }
     if (path_.isEmpty()) return true;
-    QSaveFile file(path_);
+    WrittenFile file(path_);
     const QByteArray& bytes = buffer_.data();
     // commit() alone does not report a failing final flush.
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush() &&

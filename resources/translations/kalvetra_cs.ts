@@ -130,4 +130,69 @@
         <translation>konečné číslo</translation>
     </message>
 </context>
+<context>
+    <name>LockHolder</name>
+    <message>
+        <source>process %1</source>
+        <translation>proces %1</translation>
+    </message>
+    <message>
+        <source>process %1 (%2)</source>
+        <translation>proces %1 (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsStore</name>
+    <message>
+        <source>the registry refused the values</source>
+        <translation>registry hodnoty odmítly</translation>
+    </message>
+    <message>
+        <source>%1 is held by %2</source>
+        <translation>%1 drží %2</translation>
+    </message>
+    <message>
+        <source>%1 was left by %2, which no longer runs, and cannot be removed</source>
+        <translation>%2, který už neběží, zanechal %1; nelze jej odstranit</translation>
+    </message>
+    <message>
+        <source>removed %1, left by %2, which no longer runs</source>
+        <translation>odstraněn %1, který zanechal %2, jenž už neběží</translation>
+    </message>
+    <message>
+        <source>removed %1, left by a write of the settings that was cut short</source>
+        <translation>odstraněn %1, který zbyl po přerušeném zápisu nastavení</translation>
+    </message>
+    <message>
+        <source>%1 is no text Qt reads (UTF-16 without its byte order mark, or cut): it is not written over</source>
+        <translation>%1 není text, který Qt přečte (UTF-16 bez značky pořadí bajtů, nebo useknutý): nepřepisuje se</translation>
+    </message>
+    <message>
+        <source>%1 is no text Qt reads (UTF-16 without its byte order mark, or cut): it is not read, and not written over; the settings are the defaults</source>
+        <translation>%1 není text, který Qt přečte (UTF-16 bez značky pořadí bajtů, nebo useknutý): nečte se ani nepřepisuje; platí výchozí nastavení</translation>
+    </message>
+    <message>
+        <source>%1 was in UTF-16: it is read, and now in UTF-8</source>
+        <translation>%1 byl v UTF-16: je přečten a nyní je v UTF-8</translation>
+    </message>
+    <message>
+        <source>%1.lock is held by another program</source>
+        <translation>%1.lock drží jiný program</translation>
+    </message>
+    <message>
+        <source>%1 is in UTF-16: it is read, but it cannot be written in UTF-8 (%2)</source>
+        <translation>%1 je v UTF-16: je přečten, ale v UTF-8 jej nelze zapsat (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>WrittenFile</name>
+    <message>
+        <source>it is a symbolic link in a folder others may write (%1)</source>
+        <translation>je to symbolický odkaz ve složce, do které smějí zapisovat i jiní (%1)</translation>
+    </message>
+    <message>
+        <source>it is a symbolic link to %1, which does not exist</source>
+        <translation>je to symbolický odkaz na %1, který neexistuje</translation>
+    </message>
+</context>
 </TS>

@@ -191,6 +191,14 @@
         <source>systém hlásí: %1</source>
         <translation>the system reports: %1</translation>
     </message>
+    <message>
+        <source>zařízení %1 používá jiný program: %2</source>
+        <translation>device %1 is in use by another program: %2</translation>
+    </message>
+    <message>
+        <source>zařízení používá jiný program: %1</source>
+        <translation>the device is in use by another program: %1</translation>
+    </message>
 </context>
 <context>
     <name>HeatingCurvePlot</name>
@@ -479,10 +487,6 @@
         <translation>Identification</translation>
     </message>
     <message>
-        <source>Nastavení nelze uložit do %1</source>
-        <translation>The settings cannot be saved to %1</translation>
-    </message>
-    <message>
         <source>„%1“ není platné celé číslo</source>
         <translation>“%1” is not a valid whole number</translation>
     </message>
@@ -494,12 +498,20 @@
         <source>Přehled stanic</source>
         <translation>Stations overview</translation>
     </message>
+    <message>
+        <source>Nastavení nelze uložit do %1: %2</source>
+        <translation>The settings cannot be saved to %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementLog</name>
     <message>
-        <source>Soubor %1 nelze zapsat</source>
-        <translation>File %1 cannot be written</translation>
+        <source>není to obyčejný soubor</source>
+        <translation>it is not a regular file</translation>
+    </message>
+    <message>
+        <source>Soubor %1 nelze zapsat: %2</source>
+        <translation>File %1 cannot be written: %2</translation>
     </message>
 </context>
 <context>

@@ -20,12 +20,14 @@
 #include <climits>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "AppWindows.h"
 #include "BusWait.h"
 #include "ExceptionDisplay.h"
 #include "FakeDialogs.h"
+#include "FileSizeLimit.h"
 #include "KalvetraApplication.h"
 #include "LineBus.h"
 #include "PtyPeer.h"
@@ -235,23 +237,27 @@ TEST_F(StartupTest, anUnwritableSettingsFileIsReportedAtCloseWithItsPath) {
         const char* what;
         std::function<void(const QString& folder)> block;  // folder: where the file lives
         bool reported;
+        const char* reason;  // the system's, as the report gives it
+        bool fullDisk = false;
     };
     const Case cases[] = {
-        {"writable", [](const QString&) {}, false},
+        {"writable", [](const QString&) {}, false, ""},
         {"a directory in its place",
-         [](const QString& folder) { ASSERT_TRUE(QDir().mkpath(folder + "/Velkast.ini")); }, true},
+         [](const QString& folder) { ASSERT_TRUE(QDir().mkpath(folder + "/Velkast.ini")); }, true,
+         "Filename refers to a directory"},
         {"its folder is a file",
          [](const QString& folder) {
              QFile file(folder);
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
          },
-         true},
+         true, "Not a directory"},
         {"a read-only folder",
          [](const QString& folder) {
              ASSERT_TRUE(QDir().mkpath(folder));
              ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
          },
-         true},
+         true, "Permission denied"},
+        {"a full disk", [](const QString&) {}, true, "File too large", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -263,10 +269,15 @@ TEST_F(StartupTest, anUnwritableSettingsFileIsReportedAtCloseWithItsPath) {
         MainWindow main(store, bus, shown);
         main.LoadSettings();
         main.show();
+        std::optional<FileSizeLimit> fullDisk;
+        if (c.fullDisk) fullDisk.emplace(0);
         main.close();
-        const QString message = QStringLiteral("Nastavení nelze uložit do %1")
-                                    .arg(QDir::toNativeSeparators(folder + "/Velkast.ini"));
-        EXPECT_EQ(shown.exceptions, c.reported ? QStringList{message} : QStringList{});
+        fullDisk.reset();
+        const QString message =
+            QStringLiteral("Nastavení nelze uložit do %1: %2")
+                .arg(QDir::toNativeSeparators(folder + "/Velkast.ini"), QLatin1String(c.reason));
+        EXPECT_EQ(shown.exceptions, c.reported ? QStringList{message} : QStringList{})
+            << shown.exceptions.join(' ').toStdString();
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 }

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "CliFixture.h"
+#include "PlantedLinks.h"
 #include "WireBytes.h"
 
 namespace {
@@ -359,6 +360,43 @@ TEST_F(BackupTest, aTargetThatIsNoRegularFileIsRefusedBeforeAnythingIsRead) {
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe is still a pipe";
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(bus->requestsSeen(), 0u);
+}
+
+// A link planted in a folder others may write, and a link that leads nowhere anywhere, is refused
+// before anything is read: what it leads to stays as it was, or is never made.
+TEST_F(BackupTest, aPlantedLinkIsRefusedAndItsTargetNeverWritten) {
+    StartSimulator();
+    PlantedLinks links;
+    ASSERT_TRUE(links.IsValid());
+    Put(links.Own("victim"), "the user's own");
+    struct Case {
+        const char* what;
+        QString link;
+        QString target;
+        QString reason;
+    };
+    const QString shared = "it is a symbolic link in a folder others may write (" + links.Shared() + ")";
+    const Case cases[] = {
+        {"shared folder, to a file", links.Shared("a.txt"), links.Own("victim"), shared},
+        {"shared folder, leading nowhere", links.Shared("b.txt"), links.Own("made-by-b"), shared},
+        {"own folder, leading nowhere", links.Own("c.txt"), links.Own("made-by-c"),
+         "it is a symbolic link to " + links.Own("made-by-c") + ", which does not exist"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(PlantedLinks::Plant(c.link, c.target));
+        const CliRun run = Cli({"backup", c.link});
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains("cannot write " + c.link + ": " + c.reason)) << run.err.toStdString();
+        EXPECT_TRUE(QFileInfo(c.link).isSymLink());
+    }
+    EXPECT_EQ(Contents(links.Own("victim")), "the user's own");
+    EXPECT_FALSE(QFileInfo::exists(links.Own("made-by-b")));
+    EXPECT_FALSE(QFileInfo::exists(links.Own("made-by-c")));
+    EXPECT_EQ(
+        QDir(links.Shared()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+        (QStringList{"a.txt", "b.txt"}));
     EXPECT_EQ(bus->requestsSeen(), 0u);
 }
 

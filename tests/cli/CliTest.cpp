@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringConverter>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -226,6 +227,23 @@ TEST_F(CliTest, thePathTheProgramStoredIsTheDefaultPort) {
     const CliRun numbered = Cli({"--port", "COM3", "probe"}, false);
     EXPECT_EQ(numbered.exitCode, 1);
     EXPECT_TRUE(numbered.err.contains("/nonexistent/ttyS2")) << numbered.err.toStdString();
+}
+
+// Velkast.ini saved by a Windows editor in UTF-16 (with its byte order mark) is read: the tool
+// goes to the stored port and address, not to COM1 and station 0, and says it made the file UTF-8.
+TEST_F(CliTest, aUtf16SettingsFileIsReadAndSaid) {
+    StartSimulator({5});
+    const QString text = QStringLiteral("[PORT]\r\nCOM=3\r\nCESTA=%1\r\n[ADRESA]\r\nDA=5\r\n").arg(Port());
+    QFile ini(config.filePath("Velkast.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)(text));
+    ini.close();
+    const CliRun run = Cli({"probe"}, false);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "station 5 answers\n");
+    EXPECT_EQ(run.err, QStringLiteral("kalvetra-cli: %1 was in UTF-16: it is read, and now in UTF-8\n")
+                           .arg(config.filePath("Velkast.ini")));
+    EXPECT_TRUE(Cli({"probe"}, false).err.isEmpty()) << "said once";
 }
 
 TEST_F(CliTest, versionIsPrinted) {

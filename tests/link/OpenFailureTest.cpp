@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "DeviceFacts.h"
 #include "MarkingTranslator.h"
 #include "PortError.h"
+#include "PortLock.h"
 #include "PtyPeer.h"
 #include "QtPrinters.h"
 #include "SerialChannel.h"
@@ -37,35 +40,39 @@ TEST(OpenFailureReason, eachKindOfFailureHasItsCzechReason) {
     const QList<Case> cases{
         {"missing",
          QSerialPort::DeviceNotFoundError,
-         {false, false, true, {}},
+         {false, false, true, {}, {}},
          "zařízení /dev/ttyUSB0 neexistuje"},
         {"goneBeforeTheFactsWereTaken",
          QSerialPort::UnknownError,
-         {false, false, true, {}},
+         {false, false, true, {}, {}},
          "zařízení /dev/ttyUSB0 neexistuje"},
         {"folder",
          QSerialPort::UnknownError,
-         {true, true, true, "root"},
+         {true, true, true, "root", {}},
          "/dev/ttyUSB0 je složka, ne zařízení"},
         {"deniedToAUserOutsideTheGroup",
          QSerialPort::PermissionError,
-         {true, false, false, "dialout"},
+         {true, false, false, "dialout", {}},
          "přístup k zařízení /dev/ttyUSB0 odepřen, uživatel není ve skupině dialout"},
         {"deniedWithNoGroupKnown",
          QSerialPort::PermissionError,
-         {true, false, false, {}},
+         {true, false, false, {}, {}},
          "přístup k zařízení /dev/ttyUSB0 odepřen"},
         {"busy",
          QSerialPort::PermissionError,
-         {true, false, true, "dialout"},
+         {true, false, true, "dialout", {}},
          "zařízení /dev/ttyUSB0 používá jiný program"},
+        {"busyWithItsHolderKnown",
+         QSerialPort::PermissionError,
+         {true, false, true, "dialout", "process 1234 (minicom)"},
+         "zařízení /dev/ttyUSB0 používá jiný program: process 1234 (minicom)"},
         {"notASerialDevice",
          QSerialPort::UnsupportedOperationError,
-         {true, false, true, "root"},
+         {true, false, true, "root", {}},
          "/dev/ttyUSB0 není sériové zařízení"},
         {"anythingElse",
          QSerialPort::ResourceError,
-         {true, false, true, "dialout"},
+         {true, false, true, "dialout", {}},
          "systém hlásí: Input/output error"},
     };
     for (const Case& c : cases) {
@@ -82,14 +89,15 @@ TEST(OpenFailureReason, withNoPathTheDeviceIsLeftUnnamed) {
         QString reason;
     };
     for (const Case& c :
-         {Case{QSerialPort::DeviceNotFoundError, {false, false, true, {}}, "zařízení neexistuje"},
-          Case{QSerialPort::UnknownError, {true, true, true, {}}, "je to složka, ne zařízení"},
+         {Case{QSerialPort::DeviceNotFoundError, {false, false, true, {}, {}}, "zařízení neexistuje"},
+          Case{QSerialPort::UnknownError, {true, true, true, {}, {}}, "je to složka, ne zařízení"},
           Case{QSerialPort::PermissionError,
-               {true, false, false, "dialout"},
+               {true, false, false, "dialout", {}},
                "přístup k zařízení odepřen, uživatel není ve skupině dialout"},
-          Case{QSerialPort::PermissionError, {true, false, true, {}}, "zařízení používá jiný program"},
-          Case{
-              QSerialPort::UnsupportedOperationError, {true, false, true, {}}, "není to sériové zařízení"}}) {
+          Case{QSerialPort::PermissionError, {true, false, true, {}, {}}, "zařízení používá jiný program"},
+          Case{QSerialPort::UnsupportedOperationError,
+               {true, false, true, {}, {}},
+               "není to sériové zařízení"}}) {
         EXPECT_EQ(OpenFailureReason(c.error, {}, {}, c.facts), c.reason);
     }
 }
@@ -105,10 +113,10 @@ TEST(OpenFailureReason, theTextAndItsReasonGoThroughTheTranslator) {
         OpenFailure(channel, path),
         QString::fromUtf8("[SerialChannel] Sériový port %1 nelze otevřít: [DeviceFacts] zařízení neexistuje")
             .arg(path));
-    EXPECT_EQ(
-        OpenFailureReason(QSerialPort::PermissionError, {}, path, DeviceFacts{true, false, false, "dialout"}),
-        QString::fromUtf8("[DeviceFacts] přístup k zařízení %1 odepřen, uživatel není ve skupině %2")
-            .arg(path, "dialout"));
+    EXPECT_EQ(OpenFailureReason(QSerialPort::PermissionError, {}, path,
+                                DeviceFacts{true, false, false, "dialout", {}}),
+              QString::fromUtf8("[DeviceFacts] přístup k zařízení %1 odepřen, uživatel není ve skupině %2")
+                  .arg(path, "dialout"));
 }
 
 // Real devices and files that do not open, by path: the text names the path and the reason,
@@ -162,6 +170,60 @@ TEST(OpenFailureReason, realPathsThatDoNotOpenSayWhy) {
             e.text(),
             QStringLiteral("Sériový port COM4 nelze otevřít: %1 je složka, ne zařízení").arg(dir.path()));
     }
+}
+
+// A lock another program left in the system's lock folder for the device (minicom's kind: the
+// process id as text), with the lock written as the port object finds it for a pseudo-terminal.
+class PortLockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lock = PortLock::PathFor(QFileInfo(peer.path()).canonicalFilePath());
+        ASSERT_FALSE(lock.isEmpty());
+        ASSERT_FALSE(QFileInfo::exists(lock)) << lock.toStdString() << " is another's";
+    }
+    void TearDown() override { QFile::remove(lock); }
+
+    void Lock(qint64 pid) {
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::number(pid).rightJustified(10, ' ') + '\n');
+    }
+
+    PtyPeer peer;  // held for the test, so no one else's lock names it
+    QString lock;
+};
+
+// A running process's lock keeps the port closed, however old, and the failure names the process.
+TEST_F(PortLockTest, aLockOfARunningProcessNamesIt) {
+    QProcess holder;
+    holder.start("sleep", {"30"});
+    ASSERT_TRUE(holder.waitForStarted());
+    Lock(holder.processId());
+    SerialChannel channel;
+    EXPECT_EQ(
+        OpenFailure(channel, peer.path()),
+        QStringLiteral("Sériový port %1 nelze otevřít: zařízení používá jiný program: process %2 (sleep)")
+            .arg(peer.path())
+            .arg(holder.processId()));
+    EXPECT_EQ(channel.FailureReason(),
+              QStringLiteral("in use by process %1 (sleep)").arg(holder.processId()));
+    EXPECT_TRUE(QFileInfo::exists(lock)) << "the holder's lock stays";
+    holder.kill();
+    holder.waitForFinished();
+}
+
+// The lock of a process that no longer runs is taken away with a note, and the port opens.
+TEST_F(PortLockTest, aLockOfAProcessGoneIsRemovedWithANote) {
+    QProcess gone;
+    gone.start("true", {});
+    const qint64 pid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    Lock(pid);
+    SerialChannel channel;
+    channel.OpenPath(peer.path());
+    EXPECT_TRUE(channel.IsOpen());
+    EXPECT_EQ(channel.LockNote(),
+              QStringLiteral("removed the lock %1 of process %2, which no longer runs").arg(lock).arg(pid));
 }
 
 // A stable link and the device's own name are one device: a program holding it by one name

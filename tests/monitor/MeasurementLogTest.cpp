@@ -16,6 +16,7 @@
 #include "FileSizeLimit.h"
 #include "MeasurementLog.h"
 #include "NumberFormat.h"
+#include "PlantedLinks.h"
 
 namespace {
 
@@ -345,12 +346,13 @@ TEST_F(MeasurementLogTest, LinesBeforeAStartAreLetGoBeyondTheBound) {
 struct Blocker {
     const char* what;
     const char* name;
+    const char* reason;  // the system's, as the report gives it
     std::function<void(const QString& dir)> block;
     std::function<void(const QString& dir)> unblock;
 };
 
 const Blocker kBlockers[] = {
-    {"parent is a regular file", "d/log.txt",
+    {"parent is a regular file", "d/log.txt", "Not a directory",
      [](const QString& dir) {
          QDir(dir + "/d").removeRecursively();
          QFile file(dir + "/d");
@@ -360,7 +362,7 @@ const Blocker kBlockers[] = {
          ASSERT_TRUE(QFile::remove(dir + "/d"));
          ASSERT_TRUE(QDir(dir).mkdir("d"));
      }},
-    {"disk full", "full.txt", [](const QString&) { fullDisk.emplace(0); },
+    {"disk full", "full.txt", "File too large", [](const QString&) { fullDisk.emplace(0); },
      [](const QString&) { fullDisk.reset(); }},
 };
 
@@ -369,14 +371,15 @@ TEST_F(MeasurementLogTest, AnUnwritableFileIsReportedOncePerRunOfFailuresAndItsL
         SCOPED_TRACE(blocker.what);
         dialogs.exceptions.clear();
         const QString path = Path(blocker.name);
-        const QString message = QStringLiteral("Soubor %1 nelze zapsat").arg(QDir::toNativeSeparators(path));
+        const QString message = QStringLiteral("Soubor %1 nelze zapsat: %2")
+                                    .arg(QDir::toNativeSeparators(path), QLatin1String(blocker.reason));
         Start("a.txt");
         AddLines(2);
 
         blocker.block(dir.path());
         dialogs.saveNames << path;
         log->SaveAs();
-        EXPECT_EQ(Reports(), QList<QString>{message});
+        EXPECT_EQ(Reports(), QList<QString>{message}) << Reports().value(0).toStdString();
         AddLines(3);
         EXPECT_EQ(Reports().size(), 1);
         EXPECT_EQ(log->Lines().size(), 10);
@@ -418,26 +421,36 @@ TEST_F(MeasurementLogTest, EveryFailedCommandIsReportedButNotTheLinesAddedWhileI
     EXPECT_EQ(Reports().size(), 3);
 }
 
-TEST_F(MeasurementLogTest, AFailedNewLeavesTheLogUnstartedWithTheNewHeader) {
+// A log whose file cannot be made at its start is started all the same: it is tried again with
+// every line, as one that failed later, and once it can be written it holds the whole log.
+TEST_F(MeasurementLogTest, ALogThatCannotBeMadeAtItsStartIsTriedAgainWithEveryLine) {
     AddLines(2);
     kBlockers[0].block(dir.path());
     const QString path = Path("d/log.txt");
     dialogs.saveNames << path;
     log->New();
-    EXPECT_FALSE(log->Started());
+    EXPECT_TRUE(log->Started());
     EXPECT_EQ(log->FileName(), path);
     ASSERT_EQ(log->Lines().size(), 5);
     EXPECT_EQ(log->Lines().first(), path);
-    EXPECT_EQ(Reports().size(), 1);
+    EXPECT_EQ(Reports(), QList<QString>{QStringLiteral("Soubor %1 nelze zapsat: Not a directory").arg(path)});
 
-    // Still unstarted: lines are only kept, and "Uložit" asks again, on the chosen name.
-    AddLines(1);
+    // The failure goes on: the lines are kept, not reported again, and "Uložit" tries the file.
+    AddLines(2);
     EXPECT_EQ(Reports().size(), 1);
     log->Save();
-    EXPECT_EQ(dialogs.saveDialogOpenedWith.last(), path);
+    EXPECT_EQ(Reports().size(), 2);
+    EXPECT_EQ(dialogs.saveDialogOpenedWith.size(), 1) << "no new log asked for";
+
+    kBlockers[0].unblock(dir.path());
+    AddLines(1);
+    EXPECT_EQ(log->Lines().size(), 8);
+    EXPECT_EQ(Read(path), Whole(log->Lines()));
+    EXPECT_EQ(Reports().size(), 2);
 
     // A failed new log on a started one keeps it started and writing to the new name.
     Start("a.txt");
+    kBlockers[0].block(dir.path());
     dialogs.saveNames << path;
     log->New();
     EXPECT_TRUE(log->Started());
@@ -463,6 +476,58 @@ TEST_F(MeasurementLogTest, ADataLineFailureIsReportedOnlyOnceItsCallerHasReturne
     EXPECT_EQ(dialogs.exceptions.size(), 1);
     EXPECT_EQ(Reports().size(), 2);
     EXPECT_EQ(log->Lines().size(), 7);
+}
+
+// A log in a folder others may write: a link planted at its name is never written through, in
+// a whole rewrite or in an append (which opens the file without following a link there); the
+// failure is reported and the lines are kept.
+TEST_F(MeasurementLogTest, APlantedLinkInASharedFolderIsNeverWrittenThrough) {
+    PlantedLinks links;
+    ASSERT_TRUE(links.IsValid());
+    struct Case {
+        const char* what;
+        bool started;  // the link replaces a log already written there
+        bool letGo;    // so many lines that the next save appends to what the file holds
+    };
+    const Case cases[] = {
+        {"a new log onto a link", false, false},
+        {"a started log's file replaced by a link", true, false},
+        {"the same once lines were let go", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = links.Shared(QStringLiteral("log-%1.txt").arg(&c - cases));
+        const QString victim = links.Own(QStringLiteral("victim-%1").arg(&c - cases));
+        Overwrite(victim, "the user's own");
+        dialogs.exceptions.clear();
+        log = std::make_unique<MeasurementLog>(dialogs, [] { return QDate(2024, 3, 5); });
+        if (c.started) {
+            dialogs.saveNames << path;
+            log->New();
+            ASSERT_TRUE(log->Started());
+            if (c.letGo) {
+                while (log->Lines().size() == log->LineCount()) AddLines(1000);
+            }
+            AddLines(1);
+            ASSERT_TRUE(Read(path).endsWith(Whole(log->Lines().mid(log->Lines().size() - 1))));
+            ASSERT_TRUE(QFile::remove(path));
+        }
+        ASSERT_TRUE(PlantedLinks::Plant(path, victim));
+        if (c.started) {
+            AddLines(2);
+        } else {
+            dialogs.saveNames << path;
+            log->New();
+        }
+        EXPECT_EQ(Read(victim), "the user's own");
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        ASSERT_EQ(Reports().size(), 1);
+        EXPECT_TRUE(Reports().first().startsWith(
+            QStringLiteral("Soubor %1 nelze zapsat").arg(QDir::toNativeSeparators(path))))
+            << Reports().first().toStdString();
+        EXPECT_EQ(log->Lines().last(), c.started ? QStringLiteral("45,3;  -2,5;  40,0;  0,0;  5,3;  10:00:01")
+                                                 : QString(61, QLatin1Char('-')));
+    }
 }
 
 // A full disk: the file keeps its last good contents whatever the failed save was doing, and

@@ -474,7 +474,7 @@ TEST_F(PollingTest, anUnwritableLogIsReportedWhilePollingGoesOn) {
     while (dialogs.exceptions.isEmpty() && !deadline.hasExpired()) QTest::qWait(20);
     ASSERT_EQ(dialogs.exceptions.size(), 1);
     EXPECT_EQ(dialogs.exceptions.first(),
-              QStringLiteral("Soubor %1 nelze zapsat").arg(QDir::toNativeSeparators(path)));
+              QStringLiteral("Soubor %1 nelze zapsat: Not a directory").arg(QDir::toNativeSeparators(path)));
     EXPECT_GE(linesWhileShown, 3);
     EXPECT_GE(readsWhileShown, 3);
 
