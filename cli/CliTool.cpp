@@ -353,6 +353,21 @@ int CliTool::WriteFields(int table, const Changes& changes, bool printChanges, S
     Journal(ChangeRecords(write, &before, written, common));
 
     const QString what = QStringLiteral("table %1").arg(table);
+    if (write.heldWithoutAck) {
+        // The read-back shows it taken: what changed is said, and the missing acknowledgement.
+        if (sent) *sent = Sent::HeldWithoutAck;
+        if (table == kAddressTable) TellAddress(address, written.BusAddress.Address, write);
+        err_ << what << ": not acknowledged, but the regulator holds it" << Qt::endl;
+        if (printChanges) {
+            for (const FieldDesc& field : TableFields(static_cast<unsigned>(table))) {
+                if (SameValue(field, before, written)) continue;
+                out_ << field.name << ": " << FieldText(before, field) << " → " << FieldText(written, field)
+                     << '\n';
+            }
+            out_.flush();
+        }
+        return NoAnswer;
+    }
     if (!write.acknowledged) {
         if (sent && write.ackStatus == 0) *sent = Sent::Unconfirmed;
         return WriteResult(what, write.ackStatus);
@@ -552,7 +567,10 @@ int CliTool::Restore() {
         else if (sent == Sent::Unconfirmed)
             err_ << "unconfirmed (no acknowledgement, the regulator may have taken it): " << tables[i]
                  << Qt::endl;
-        RestoreSummary(tables, i, notKept, sent == Sent::No ? i : i + 1);
+        else if (sent == Sent::HeldWithoutAck)
+            err_ << "not acknowledged, but the regulator holds it: " << tables[i] << Qt::endl;
+        RestoreSummary(tables, sent == Sent::HeldWithoutAck ? i + 1 : i, notKept,
+                       sent == Sent::No ? i : i + 1);
         return status;
     }
     return Done;

@@ -86,7 +86,7 @@ public:
 private:
     using Changes = BackupFile::Fields;
     // How far a write got when it failed.
-    enum class Sent { No, Unconfirmed, Acknowledged };
+    enum class Sent { No, Unconfirmed, HeldWithoutAck, Acknowledged };
 
     // Parses a table number 0 to 19; false with a message when it is none.
     bool ParseTable(const QString& text, int& table);

@@ -77,5 +77,6 @@ QString JournalListing::Text(const JournalRecord& r) {
                        QStringLiteral("→"),
                        ChangeJournal::ValueText(r.newValue),
                        r.verified ? QStringLiteral("verified") : QStringLiteral("not verified")}
-        .join(QLatin1Char(' '));
+               .join(QLatin1Char(' ')) +
+           (r.acknowledged ? QString() : QStringLiteral(", not acknowledged"));
 }

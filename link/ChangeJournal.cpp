@@ -73,11 +73,13 @@ QString ChangeJournal::UserName() {
 
 QByteArray ChangeJournal::Line(const JournalRecord& r) {
     const QString source = r.who.isEmpty() ? r.source : r.source + QLatin1Char(':') + r.who;
-    const QJsonObject object{
+    QJsonObject object{
         {"time", IsoTime(r.time)}, {"source", source},       {"port", r.port},   {"address", r.address},
         {"type", r.type},          {"table", r.table},       {"field", r.field}, {"old", r.oldValue},
         {"new", r.newValue},       {"verified", r.verified},
     };
+    // Only a write held without its acknowledgement says so; every other record was acknowledged.
+    if (!r.acknowledged) object.insert("acknowledged", false);
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -104,6 +106,7 @@ std::optional<JournalRecord> ChangeJournal::Parse(const QByteArray& line) {
     r.oldValue = o.value("old");
     r.newValue = o.value("new");
     r.verified = o.value("verified").toBool();
+    r.acknowledged = o.value("acknowledged").toBool(true);
     return r;
 }
 

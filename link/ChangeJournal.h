@@ -16,10 +16,11 @@ struct JournalRecord {
     int address = 0;  // the bus address written to
     QString type;     // the regulator's type text; empty when not known
     int table = 0;
-    QString field;          // as the image names it: "WaterAt0", "Shift[2]"
-    QJsonValue oldValue;    // as read before the write; null when not known
-    QJsonValue newValue;    // as sent
-    bool verified = false;  // the read-back showed the new value
+    QString field;             // as the image names it: "WaterAt0", "Shift[2]"
+    QJsonValue oldValue;       // as read before the write; null when not known
+    QJsonValue newValue;       // as sent
+    bool verified = false;     // the read-back showed the new value
+    bool acknowledged = true;  // the regulator acknowledged the write; false: held without it
 };
 
 // A line of a journal file that holds no record.
@@ -55,7 +56,8 @@ public:
     QList<JournalRecord> Read(QString* error = nullptr, QList<DamagedLine>* damaged = nullptr) const;
 
     // The record as a JSON object on one line (without its line end), keys time, source
-    // ("gui:jan"), port, address, type, table, field, old, new, verified.
+    // ("gui:jan"), port, address, type, table, field, old, new, verified; "acknowledged": false for a write
+    // held without its acknowledgement.
     static QByteArray Line(const JournalRecord& record);
     static std::optional<JournalRecord> Parse(const QByteArray& line);
 

@@ -1,6 +1,7 @@
 #include "Link.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "Line.h"
 
@@ -79,45 +80,49 @@ bool Link::CheckAcknowledge() {
     return static_cast<std::uint8_t>(rx_[1] + rx_[2] + rx_[3]) == rx_[4];
 }
 
-// A short read means the request was lost: send it again. A complete but bad answer may be
-// followed by a good one already on its way: read again without sending. An answer must say it
-// carries this table's size: a late answer to an earlier request can have the right byte count.
-int Link::AwaitTableAnswer(int size) {
-    const int expected = size + 9;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int got = Receive(expected);
-        if (got != expected) {
+// Reads the answers to the frame sent: at most two attempts, and a read for the last resend. A
+// short read means the request was lost: send it again and read what it brings, so that no answer
+// is left to land in the next transaction. A complete but bad answer may
+// be followed by a good one already on its way: read again without sending.
+int Link::Await(int count, const std::function<int(int received)>& verdict) {
+    bool resent = false;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt == 2 && !resent) break;
+        const int got = Receive(count);
+        resent = false;
+        const int result = verdict(got);
+        if (result > 0) return 1;
+        if (result < 0 && attempt < 2) {
             SendFrame();
-            continue;
+            resent = true;
         }
-        if (CheckDataAnswer(got) && rx_[1] == size + 3) return 1;
     }
     return 0;
+}
+
+// An answer must say it carries this table's size: a late answer to an earlier request can have
+// the right byte count.
+int Link::AwaitTableAnswer(int size) {
+    const int expected = size + 9;
+    return Await(expected, [&](int got) {
+        if (got != expected) return -1;
+        return CheckDataAnswer(got) && rx_[1] == size + 3 ? 1 : 0;
+    });
 }
 
 int Link::AwaitAcknowledge() {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int got = Receive(6);
-        if (got != 6) {
-            SendFrame();
-            continue;
-        }
-        if (CheckAcknowledge()) return 1;
-    }
-    return 0;
+    return Await(6, [&](int got) {
+        if (got != 6) return -1;
+        return CheckAcknowledge() ? 1 : 0;
+    });
 }
 
 int Link::AwaitTextAnswer() {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int got = Receive(255);
+    return Await(255, [&](int got) {
         // No answer can claim an LE above 127: such a count never matches, as for a short read.
-        if (got < 3 || rx_[1] > 127 || got != rx_[1] + 6) {
-            SendFrame();
-            continue;
-        }
-        if (CheckDataAnswer(got)) return 1;
-    }
-    return 0;
+        if (got < 3 || rx_[1] > 127 || got != rx_[1] + 6) return -1;
+        return CheckDataAnswer(got) ? 1 : 0;
+    });
 }
 
 int Link::ReadTable(int table) {

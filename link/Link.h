@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "RegulatorImage.h"
 #include "TableCodec.h"
@@ -73,6 +74,8 @@ private:
     [[nodiscard]] bool CheckDataAnswer(int received) const;
     bool CheckAcknowledge();
     [[nodiscard]] bool FromStationAsked(std::uint8_t da, std::uint8_t sa) const;
+    // verdict: 1 the answer received is good, 0 it is whole but bad, -1 the read came short.
+    int Await(int count, const std::function<int(int received)>& verdict);
     int AwaitTableAnswer(int size);
     int AwaitAcknowledge();
     int AwaitTextAnswer();

@@ -30,7 +30,8 @@ int TrafficTap::WritePort(const std::uint8_t* buffer, int count, std::uint32_t& 
     TrafficEntry entry;
     entry.sent = true;
     entry.bytes = QByteArray(reinterpret_cast<const char*>(buffer), std::max(0, count));
-    const bool resend = lastWasIncompleteRead_ && entry.bytes == request_ && classified_.attempts > 1;
+    const bool resend =
+        open_ && lastWasIncompleteRead_ && entry.bytes == request_ && classified_.attempts > 1;
     lastWasIncompleteRead_ = false;
     sentAt_ = steadyMs_();
     if (!result) entry.verdict = Verdict::PortFailed;
@@ -79,7 +80,9 @@ int TrafficTap::ReadPort(std::uint8_t* buffer, int count, std::uint32_t& bytesRe
         if (judged.verdict == Verdict::Answered) {
             entry.answerMs = judged.first;
             Settle(entry, Outcome::Success);
-        } else if (reads_ >= classified_.attempts) {
+        } else if (reads_ >= (classified_.attempts > 1 && !judged.complete ? classified_.attempts + 1
+                                                                           : classified_.attempts)) {
+            // The last attempt's short read is sent once more and read for: that read settles it.
             Settle(entry, sawRefusal_       ? Outcome::Refused
                           : sawBytes_       ? Outcome::BadAnswer
                           : sawPortFailure_ ? Outcome::PortFailed

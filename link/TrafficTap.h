@@ -12,7 +12,8 @@
 // Sits between the link and its line, passes every read and write through unchanged, and tells
 // sink each frame decoded with its verdict. It follows the link's transactions from the outside:
 // a write of the same frame after a read that came back short or empty is a resend, any other
-// write starts a transaction; a transaction is settled by its good answer or by its last attempt.
+// write starts a transaction; a transaction is settled by its good answer or by its last read (that
+// of the last resend when the last attempt came short).
 class TrafficTap : public Line {
 public:
     using Sink = std::function<void(const TrafficEntry&)>;

@@ -41,11 +41,8 @@ VerifiedWrite WriteAndVerify(Link& link, int table) {
     const int oldAddress = link.GetDestAddress();
     v.askedAt = oldAddress;
     if (table == kAddressTable) v.addressSent = sent.BusAddress.Address;
-    // A code left by an earlier transaction must not pass for this write's answer.
-    link.ClearAckStatus();
-    v.acknowledged = link.WriteTable(table) != 0;
-    v.ackStatus = link.AckStatus();
-    if (!v.acknowledged) return v;
+    const int newAddress = sent.BusAddress.Address;
+    const bool moves = table == kAddressTable && newAddress != oldAddress && newAddress <= kHighestStation;
 
     const auto readAt = [&](int address) {
         link.SetDestAddress(address);
@@ -53,22 +50,37 @@ VerifiedWrite WriteAndVerify(Link& link, int table) {
         v.answeredAt = address;
         return true;
     };
-    const int newAddress = sent.BusAddress.Address;
-    if (table == kAddressTable && newAddress != oldAddress && newAddress <= kHighestStation)
-        v.readBack = readAt(newAddress) || readAt(oldAddress);
-    else
-        v.readBack = readAt(oldAddress);
-    if (!v.readBack)
-        link.SetDestAddress(oldAddress);
-    else
+    // Reads the table back where the regulator answers; true when it holds what was sent.
+    const auto readBack = [&] {
+        v.answeredAt = -1;
+        v.mismatches.clear();
+        v.readBack = moves ? readAt(newAddress) || readAt(oldAddress) : readAt(oldAddress);
+        if (!v.readBack) {
+            link.SetDestAddress(oldAddress);
+            return false;
+        }
         v.mismatches = Mismatches(table, sent, link.Image());
+        return v.mismatches.isEmpty() && (!moves || v.answeredAt == newAddress);
+    };
+
+    // A code left by an earlier transaction must not pass for this write's answer.
+    link.ClearAckStatus();
+    v.acknowledged = link.WriteTable(table) != 0;
+    v.ackStatus = link.AckStatus();
+    // Refused: the regulator said it took nothing.
+    if (!v.acknowledged && v.ackStatus != 0) return v;
+    // Without a valid acknowledgement the regulator may have taken it all the same: the read-back
+    // says, and nothing is sent after it.
+    const bool held = readBack();
+    if (!v.acknowledged) v.heldWithoutAck = held;
+    if (!v.readBack) link.Image() = sent;
     return v;
 }
 
 QList<JournalRecord> ChangeRecords(const VerifiedWrite& write, const RegulatorImage* before,
                                    const RegulatorImage& sent, const JournalRecord& common) {
     QList<JournalRecord> records;
-    if (!write.acknowledged) return records;
+    if (!write.acknowledged && !write.heldWithoutAck) return records;
     for (const FieldDesc& field : TableFields(static_cast<unsigned>(write.table))) {
         if (before && SameValue(field, *before, sent)) continue;
         if (!Compared(write.table, field)) continue;
@@ -78,6 +90,7 @@ QList<JournalRecord> ChangeRecords(const VerifiedWrite& write, const RegulatorIm
         r.oldValue = before ? FieldJson(*before, field) : QJsonValue();
         r.newValue = FieldJson(sent, field);
         r.verified = write.readBack;
+        r.acknowledged = write.acknowledged;
         for (const FieldMismatch& m : write.mismatches)
             if (m.field == &field) r.verified = false;
         if (IsAddress(write.table, field) && write.StayedAtOldAddress()) r.verified = false;

@@ -24,6 +24,8 @@ struct VerifiedWrite {
     bool acknowledged = false;   // the regulator took the write
     std::uint8_t ackStatus = 0;  // FC of its acknowledgement; 2 when it refused the data
     bool readBack = false;       // the table was read back after it
+    // No valid acknowledgement came, but the read-back shows the regulator holds what was sent.
+    bool heldWithoutAck = false;
     QList<FieldMismatch> mismatches;
     int answeredAt = -1;   // the bus address the read-back was answered at
     int askedAt = -1;      // the bus address the write went to
@@ -44,12 +46,14 @@ QList<FieldMismatch> Mismatches(int table, const RegulatorImage& sent, const Reg
 // Writes the table from the link's image, then reads it back and compares. The bus address
 // (table 7) is read back at the new address, and where nobody answers there, at the old one:
 // the link's destination stays where the regulator answered, the old one when it answered
-// nowhere. Only an answer at the new address verifies a new address. Afterwards the link's image holds what
-// was read back (what was sent where the read-back failed).
+// nowhere. Only an answer at the new address verifies a new address. A write without a valid
+// acknowledgement (and not refused) is read back too, and never sent again after it. Afterwards the link's
+// image holds what was read back (what was sent where the read-back failed).
 VerifiedWrite WriteAndVerify(Link& link, int table);
 
 // A record for each field of the write's table whose sent value differs from before (each of
-// them when before is not known), filled from common; nothing for a write not acknowledged. A
+// them when before is not known), filled from common; nothing for a write neither acknowledged nor
+// held. A
 // field is verified when the read-back holds it; a new bus address only when the regulator
 // answered there.
 QList<JournalRecord> ChangeRecords(const VerifiedWrite& write, const RegulatorImage* before,

@@ -412,6 +412,10 @@ void MqttBridge::CarryOut(const Pending& command) {
     if (write.Verified()) {
         PublishResult(station, key, payload, QStringLiteral("done"),
                       QStringLiteral("%1 set to %2").arg(field, sent));
+    } else if (write.heldWithoutAck) {
+        PublishResult(
+            station, key, payload, QStringLiteral("not acknowledged"),
+            QStringLiteral("%1 set to %2: not acknowledged, but the regulator holds it").arg(field, sent));
     } else if (write.acknowledged && write.readBack) {
         QStringList held;
         for (const FieldMismatch& m : write.mismatches)

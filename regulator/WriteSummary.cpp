@@ -53,6 +53,7 @@ QString WriteSummaryText(const TablesWritten& r, const QList<int>& tables, const
     QList<int> kept;
     QStringList notKept;
     QList<int> unconfirmed;
+    QList<int> heldUnconfirmed;
     QList<int> unverified;
     for (const VerifiedWrite& w : r.writes) {
         if (w.Verified())
@@ -61,6 +62,8 @@ QString WriteSummaryText(const TablesWritten& r, const QList<int>& tables, const
             notKept << NotKeptText(w, sent, r.image);
         else if (w.acknowledged)
             unverified << w.table;
+        else if (w.heldWithoutAck)
+            heldUnconfirmed << w.table;
         else if (w.ackStatus == 0)
             unconfirmed << w.table;
     }
@@ -70,6 +73,10 @@ QString WriteSummaryText(const TablesWritten& r, const QList<int>& tables, const
             "WriteSummary", "Zapsáno jen zčásti: některé části nebyly z regulátoru přečteny.");
     } else if (!last) {
         lines << QCoreApplication::translate("WriteSummary", "Nic nebylo zapsáno.");
+    } else if (last->heldWithoutAck) {
+        lines << QCoreApplication::translate("WriteSummary",
+                                             "Potvrzení nepřišlo, ale regulátor hodnotu drží (%1).")
+                     .arg(WrittenPartName(last->table));
     } else if (!last->acknowledged) {
         lines << (last->ackStatus == kRefused
                       ? QCoreApplication::translate("WriteSummary", "Chyba, špatně zadaný rozsah dat")
@@ -100,7 +107,7 @@ QString WriteSummaryText(const TablesWritten& r, const QList<int>& tables, const
         QList<int> notWritten;
         for (int table : tables)
             if (std::none_of(r.writes.begin(), r.writes.end(), [table](const VerifiedWrite& w) {
-                    return w.table == table && (w.acknowledged || w.ackStatus == 0);
+                    return w.table == table && (w.acknowledged || w.heldWithoutAck || w.ackStatus == 0);
                 }))
                 notWritten << table;
         lines << QString();
@@ -114,6 +121,10 @@ QString WriteSummaryText(const TablesWritten& r, const QList<int>& tables, const
             lines << QCoreApplication::translate(
                          "WriteSummary", "Neověřeno (regulátor zápis potvrdil, ale neodpověděl na čtení): %1")
                          .arg(Names(unverified));
+        if (!heldUnconfirmed.isEmpty())
+            lines << QCoreApplication::translate("WriteSummary",
+                                                 "Nepotvrzeno, ale regulátor hodnoty drží: %1")
+                         .arg(Names(heldUnconfirmed));
         if (!unconfirmed.isEmpty())
             lines << QCoreApplication::translate("WriteSummary",
                                                  "Nepotvrzeno (regulátor neodpověděl, mohl je převzít): %1")

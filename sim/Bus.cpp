@@ -27,11 +27,16 @@ Bus::Reply Bus::respond(const Frame& request, Clock::time_point now) {
         for (auto& s : stations_)
             if (s->listensTo(request.da)) addressed.push_back(s.get());
         for (Station* s : addressed) {
-            const bool silent = std::find(faults.silentStations.begin(), faults.silentStations.end(),
-                                          s->address()) != faults.silentStations.end();
+            const auto listed = [s](const std::vector<int>& stations) {
+                return std::find(stations.begin(), stations.end(), s->address()) != stations.end();
+            };
+            const bool silent = listed(faults.silentStations);
+            const bool cut = listed(faults.wrongLengthStations);
             Bytes a =
                 s->handle(request, now,
                           {faults.refuseTable, faults.ignoreTable, faults.echoAddresses, faults.keepAddress});
+            const bool shortAck = faults.shortAcknowledgements && a.size() == 6 && a[0] == kSd1;
+            if (a.size() > 2 && (cut || shortAck)) a.erase(a.end() - 2);
             if (!a.empty() && !silent) reply.answers.push_back(std::move(a));
         }
     }

@@ -20,7 +20,9 @@ struct Faults {
     int ignoreTable = -1;        // valid writes to this table are acknowledged, and the old values kept
     bool echoAddresses = false;  // answers carry the request's own addresses (DA the station, SA the master)
     bool keepAddress = false;    // a new bus address in table 7 is stored, but the station stays where it was
-    std::vector<int> silentStations = {};  // these stations never answer (as silent, for them alone)
+    std::vector<int> silentStations = {};       // these stations never answer (as silent, for them alone)
+    std::vector<int> wrongLengthStations = {};  // these stations answer one byte short
+    bool shortAcknowledgements = false;         // short acknowledgements one byte short (data answers whole)
 };
 
 class Station;

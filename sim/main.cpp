@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "SimulatedBus.h"
 
@@ -24,6 +25,9 @@ Options:
   --silent           never answer (requests are still acted on)
   --bad-checksum     answer with a wrong frame check sum
   --wrong-length     answer one byte short
+  --wrong-length-at A,B,...
+                     only these stations answer one byte short
+  --short-acks       short acknowledgements one byte short (data answers whole)
   --late MS          wait MS milliseconds before each answer
   --refuse TABLE     refuse every write of table TABLE (0 to 19)
   --ignore-write TABLE
@@ -48,6 +52,19 @@ bool parseInt(std::string_view text, int lo, int hi, int& out) {
     if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return false;
     out = v;
     return true;
+}
+
+// Bus addresses separated by commas; false for anything else.
+bool parseAddresses(std::string_view text, std::vector<int>& out) {
+    out.clear();
+    while (true) {
+        const auto comma = text.find(',');
+        int n = 0;
+        if (!parseInt(text.substr(0, comma), 0, 126, n)) return false;
+        out.push_back(n);
+        if (comma == std::string_view::npos) return true;
+        text.remove_prefix(comma + 1);
+    }
 }
 
 int usageError(const std::string& message) {
@@ -78,16 +95,8 @@ int main(int argc, char** argv) {
             if (!value(v) || !parseInt(v, 0, 126, n)) return usageError("--address needs a number 0 to 126");
             options.addresses = {n};
         } else if (arg == "--stations") {
-            if (!value(v)) return usageError("--stations needs a list of addresses");
-            options.addresses.clear();
-            while (true) {
-                const auto comma = v.find(',');
-                if (!parseInt(v.substr(0, comma), 0, 126, n))
-                    return usageError("--stations needs addresses 0 to 126 separated by commas");
-                options.addresses.push_back(n);
-                if (comma == std::string_view::npos) break;
-                v.remove_prefix(comma + 1);
-            }
+            if (!value(v) || !parseAddresses(v, options.addresses))
+                return usageError("--stations needs addresses 0 to 126 separated by commas");
         } else if (arg == "--pace") {
             options.pace = true;
         } else if (arg == "--silent") {
@@ -96,6 +105,11 @@ int main(int argc, char** argv) {
             options.faults.badChecksum = true;
         } else if (arg == "--wrong-length") {
             options.faults.wrongLength = true;
+        } else if (arg == "--wrong-length-at") {
+            if (!value(v) || !parseAddresses(v, options.faults.wrongLengthStations))
+                return usageError("--wrong-length-at needs addresses 0 to 126 separated by commas");
+        } else if (arg == "--short-acks") {
+            options.faults.shortAcknowledgements = true;
         } else if (arg == "--late") {
             if (!value(v) || !parseInt(v, 0, 600000, n)) return usageError("--late needs milliseconds");
             options.faults.lateMs = n;

@@ -2001,6 +2001,14 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <source>Nezapsáno (nepřečteno: přečtěte je znovu tlačítkem Čtení): %1</source>
         <translation>Not written (not read: read them again with Read): %1</translation>
     </message>
+    <message>
+        <source>Potvrzení nepřišlo, ale regulátor hodnotu drží (%1).</source>
+        <translation>Not acknowledged, but the regulator holds it (%1).</translation>
+    </message>
+    <message>
+        <source>Nepotvrzeno, ale regulátor hodnoty drží: %1</source>
+        <translation>Not acknowledged, but the regulator holds them: %1</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

@@ -78,8 +78,9 @@ TEST_F(CliTest, traceShowsBadChecksumAndWrongLengthVerdicts) {
     StartSimulator({0}, faults);
     const CliRun bad = Cli({"--trace", "--stats", "read", "7"});
     EXPECT_EQ(bad.exitCode, 1);
-    // A whole answer with a bad sum is read for again without a resend; the second read gets nothing.
-    EXPECT_EQ(bad.err.count(QString::fromUtf8("<- chybný kontrolní součet")), 1) << bad.err.toStdString();
+    // A whole answer with a bad sum is read for again without a resend; the second read gets
+    // nothing, so the request is sent again and its answer read: bad again.
+    EXPECT_EQ(bad.err.count(QString::fromUtf8("<- chybný kontrolní součet")), 2) << bad.err.toStdString();
     EXPECT_EQ(bad.err.count(QString::fromUtf8("<- bez odpovědi po")), 1) << bad.err.toStdString();
     EXPECT_EQ(Counts(StatsRow(bad.err, "čtení tabulky")), (QStringList{"1", "0", "0", "0", "1", "1", "0"}));
 
@@ -88,7 +89,7 @@ TEST_F(CliTest, traceShowsBadChecksumAndWrongLengthVerdicts) {
     bus->setFaults(faults);
     const CliRun shortened = Cli({"--trace", "--stats", "read", "7"});
     EXPECT_EQ(shortened.exitCode, 1);
-    EXPECT_EQ(shortened.err.count(QString::fromUtf8("<- chybná délka (11 B místo 12 B)")), 2)
+    EXPECT_EQ(shortened.err.count(QString::fromUtf8("<- chybná délka (11 B místo 12 B)")), 3)
         << shortened.err.toStdString();
     EXPECT_EQ(Counts(StatsRow(shortened.err, "čtení tabulky")),
               (QStringList{"1", "0", "0", "0", "1", "2", "0"}));

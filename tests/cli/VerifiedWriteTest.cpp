@@ -239,6 +239,42 @@ TEST_F(VerifiedWriteTest, aRegulatorThatEchoesTheAddressesIsWrittenAndRefusedAsA
     EXPECT_EQ(Cli({"--da", "1", "probe"}).exitCode, 0);
 }
 
+// An acknowledgement one byte short: the write is sent no more than the link's three times, each
+// answer read in its transaction, then read back; the regulator holds it, and the tool says so.
+TEST_F(VerifiedWriteTest, aWriteHeldWithoutAValidAcknowledgementSaysSoAndIsJournalled) {
+    sim::Faults faults;
+    faults.shortAcknowledgements = true;
+    StartSimulator({0}, faults);
+    const CliRun run = Cli({"write", "0", "WaterAt0=61.5"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "table 0: not acknowledged, but the regulator holds it\n");
+    EXPECT_EQ(run.out, QString::fromUtf8("WaterAt0: 60 → 61.5\n"));
+    EXPECT_EQ(BigEndianFloat(bus->tableBytes(0, 0), 0), 61.5f);
+    ASSERT_TRUE(bus->awaitIdle());
+    EXPECT_EQ(bus->requestsSeen(), 5u) << "the read, the write sent three times, the read-back";
+    const QList<QJsonObject> records = Records(JournalPath());
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].value("field").toString(), "WaterAt0");
+    EXPECT_EQ(records[0].value("verified").toBool(false), true);
+    EXPECT_EQ(records[0].value("acknowledged"), QJsonValue(false));
+    const CliRun listing = Cli({"journal"}, false);
+    EXPECT_TRUE(listing.out.endsWith(QString::fromUtf8("WaterAt0: 60 → 61.5 verified, not acknowledged\n")))
+        << listing.out.toStdString();
+
+    // In a restore the table counts as written and kept, and the restore stops there.
+    QTemporaryDir dir;
+    const QString file = dir.filePath("zaloha.txt");
+    bus->setFaults({});
+    ASSERT_EQ(Cli({"backup", file}).exitCode, 0);
+    bus->setFaults(faults);
+    const CliRun restore = Cli({"restore", file});
+    EXPECT_EQ(restore.exitCode, 1);
+    EXPECT_TRUE(
+        restore.err.endsWith("not acknowledged, but the regulator holds it: 0\nwritten: 0\nnot kept: "
+                             "none\nnot written: 1 2 4 5 6 17 8 9 10 11 12 13 14 7\n"))
+        << restore.err.toStdString();
+}
+
 struct JournalCase {
     const char* name;
     QString journal;  // what --journal names

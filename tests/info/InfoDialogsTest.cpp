@@ -229,9 +229,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {TextAnswer("ZORVAN"), TextAnswer("2.0").chopped(1), TextAnswer("2.0").chopped(1)},
                      QStringLiteral("ZORVAN"),
                      kVersionCreation},
-        // An empty arrival is a read that timed out; the request is sent again once.
+        // An empty arrival is a read that timed out; the request is sent again twice, each read for.
         OneFailsCase{"typeSilent",
-                     {QByteArray(), QByteArray(), TextAnswer("2.0")},
+                     {QByteArray(), QByteArray(), QByteArray(), TextAnswer("2.0")},
                      kTypeCreation,
                      QStringLiteral("2.0")},
         OneFailsCase{

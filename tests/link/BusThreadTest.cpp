@@ -180,7 +180,7 @@ TEST_F(BusThreadTest, anUnansweredWriteEndsTheSequenceAtOnce) {
     EXPECT_EQ(r.failedTable, 0);
     ASSERT_EQ(r.writes.size(), 1);
     EXPECT_FALSE(r.writes[0].acknowledged);
-    EXPECT_EQ(line.writes.size(), 3) << "the write and its two repeats, no read-back";
+    EXPECT_EQ(line.writes.size(), 6) << "the write and its two repeats, then the read-back and its two";
 }
 
 TEST_F(BusThreadTest, aNewBusAddressIsFollowedOnlyWhereTheRegulatorAnswers) {

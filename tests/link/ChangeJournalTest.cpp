@@ -53,6 +53,17 @@ TEST(ChangeJournal, aRecordIsOneLineWithTheNamedKeysAndReadsBackTheSame) {
     EXPECT_EQ(back->field, r.field);
     EXPECT_EQ(back->oldValue.toDouble(), 80.0);
     EXPECT_TRUE(back->verified);
+    EXPECT_TRUE(back->acknowledged);
+
+    // A write held without its acknowledgement says so in a key of its own.
+    JournalRecord held = r;
+    held.acknowledged = false;
+    const QByteArray heldLine = ChangeJournal::Line(held);
+    EXPECT_EQ(QJsonDocument::fromJson(heldLine).object().value("acknowledged"), QJsonValue(false));
+    const auto heldBack = ChangeJournal::Parse(heldLine);
+    ASSERT_TRUE(heldBack.has_value());
+    EXPECT_FALSE(heldBack->acknowledged);
+    EXPECT_TRUE(heldBack->verified);
 
     for (const char* bad : {"", "{", "[1]",
                             "{\"time\":\"yesterday\",\"source\":\"gui\",\"table\":0,\"field\":\"x\","

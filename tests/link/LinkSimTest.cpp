@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <chrono>
+#include <map>
 #include <thread>
 
 #include "FakeDialogs.h"
@@ -43,10 +44,11 @@ protected:
         return simulated.Bus().requestsSeen();
     }
 
-    void Start(std::vector<int> addresses = {0}, sim::Faults faults = {}) {
+    void Start(std::vector<int> addresses = {0}, sim::Faults faults = {}, bool pace = false) {
         sim::Options options;
         options.addresses = std::move(addresses);
         options.faults = faults;
+        options.pace = pace;
         std::string problem;
         ASSERT_TRUE(simulated.Start(options, &problem)) << problem;
     }
@@ -167,6 +169,24 @@ TEST_P(LinkSimAddressForms, aStationIsReadWrittenRefusedAndFoundInEitherForm) {
 
 INSTANTIATE_TEST_SUITE_P(Link, LinkSimAddressForms, ::testing::Values(false, true),
                          [](const auto& tested) { return std::string(tested.param ? "echoed" : "swapped"); });
+
+// Stations 1, 5 and 17 on one line at its pace, 5 answering one byte short: its answers, the
+// last resend's too, are read in its own transactions, so 1 and 17 answer every time.
+TEST_F(LinkSimTest, aStationAnsweringShortCostsTheOthersNoReading) {
+    sim::Faults faults;
+    faults.wrongLengthStations = {5};
+    Start({1, 5, 17}, faults, true);
+    std::map<int, int> read;
+    for (int round = 0; round < 4; ++round) {
+        for (int address : {1, 5, 17}) {
+            link.SetDestAddress(address);
+            read[address] += link.ReadTable(16);
+        }
+    }
+    EXPECT_EQ(read[1], 4);
+    EXPECT_EQ(read[5], 0);
+    EXPECT_EQ(read[17], 4);
+}
 
 TEST_F(LinkSimTest, probeFindsOnlyTheStationsOnTheBus) {
     Start({5, 17});

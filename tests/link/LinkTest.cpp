@@ -60,7 +60,8 @@ TEST_F(LinkTest, requestFramesMatchTheWorkedExamples) {
     EXPECT_EQ(line.writes.size(), 13);
 }
 
-TEST_F(LinkTest, unansweredReadSendsThreeTimesAfterTwoFullLengthReads) {
+// Every frame sent is read for: the last resend too.
+TEST_F(LinkTest, unansweredReadSendsThreeTimesAndReadsAfterEach) {
     EXPECT_EQ(link.ReadTable(16), 0);
     const QByteArray request =
         Hex("68070768010"
@@ -68,7 +69,23 @@ TEST_F(LinkTest, unansweredReadSendsThreeTimesAfterTwoFullLengthReads) {
             "9016");
     ASSERT_EQ(line.writes.size(), 3);
     for (const QByteArray& frame : line.writes) EXPECT_EQ(frame, request);
-    EXPECT_EQ(line.readCounts, (QList<int>{27, 27}));
+    EXPECT_EQ(line.readCounts, (QList<int>{27, 27, 27}));
+}
+
+// A station that answers short, and whose answer to the last resend comes whole but under
+// another station's address: it is read in its own transaction, never taken by the next one.
+TEST_F(LinkTest, theLastResendsAnswerLandsInNoOtherTransaction) {
+    const QByteArray five = Sd2(0, 5, 0x08, kTable0Payload);
+    const QByteArray underSeventeen = Sd2(0, 17, 0x08, Hex("42F6000041A00000"));  // WaterAt0 123
+    line.arrivals = {five.left(16), five.left(16), underSeventeen, Sd2(0, 17, 0x08, kTable0Payload)};
+    link.SetDestAddress(5);
+    EXPECT_EQ(link.ReadTable(0), 0);
+    EXPECT_EQ(line.writes.size(), 3);
+    EXPECT_EQ(line.readCounts.size(), 3);
+    link.SetDestAddress(17);
+    ASSERT_EQ(link.ReadTable(0), 1);
+    EXPECT_EQ(image.Equitherm.WaterAt0, 80.0f) << "station 17's own answer";
+    EXPECT_EQ(line.writes.size(), 4) << "answered at once";
 }
 
 struct ReadCase {
@@ -308,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LinkTest, writeAtBroadcastAddressWaitsForAnAcknowledgementLikeAnyOther) {
     link.SetDestAddress(127);
     EXPECT_EQ(link.WriteTable(0), 0);
-    EXPECT_EQ(line.readCounts, (QList<int>{6, 6}));
+    EXPECT_EQ(line.readCounts, (QList<int>{6, 6, 6}));
 }
 
 TEST_F(LinkTest, tablesWithoutEncoderAreNotSent) {

@@ -134,14 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
                 {"-> ", "<- odpověď za 46 ms"},
                 Outcome::Success,
                 TransactionKind::ReadTable},
-        TapCase{
-            "timeOut",
-            Transaction::ReadTable0,
-            {},
-            {534, 534},
-            {"-> ", "<- bez odpovědi po 534 ms", "-> opakováno", "<- bez odpovědi po 534 ms", "-> opakováno"},
-            Outcome::TimeOut,
-            TransactionKind::ReadTable},
+        TapCase{"timeOut",
+                Transaction::ReadTable0,
+                {},
+                {534, 534, 534},
+                {"-> ", "<- bez odpovědi po 534 ms", "-> opakováno", "<- bez odpovědi po 534 ms",
+                 "-> opakováno", "<- bez odpovědi po 534 ms"},
+                Outcome::TimeOut,
+                TransactionKind::ReadTable},
         TapCase{"shortThenAnswered",
                 Transaction::ReadTable0,
                 {kGoodTable0.left(10), kGoodTable0},
@@ -159,16 +159,17 @@ INSTANTIATE_TEST_SUITE_P(
         TapCase{"wrongLengthTwice",
                 Transaction::ReadTable0,
                 {kGoodTable0.left(15) + Hex("16"), kGoodTable0.left(15) + Hex("16")},
-                {140, 140},
+                {140, 140, 534},
                 {"-> ", "<- chybná délka (16 B místo 17 B)", "-> opakováno",
-                 "<- chybná délka (16 B místo 17 B)", "-> opakováno"},
+                 "<- chybná délka (16 B místo 17 B)", "-> opakováno", "<- bez odpovědi po 534 ms"},
                 Outcome::BadAnswer,
                 TransactionKind::ReadTable},
         TapCase{"refusedWrite",
                 Transaction::WriteTable0,
                 {kRefusal},
-                {15, 512},
-                {"-> ", "<- odmítnuto (kód funkce 2)", "<- bez odpovědi po 512 ms", "-> opakováno"},
+                {15, 512, 512},
+                {"-> ", "<- odmítnuto (kód funkce 2)", "<- bez odpovědi po 512 ms", "-> opakováno",
+                 "<- bez odpovědi po 512 ms"},
                 Outcome::Refused,
                 TransactionKind::WriteTable},
         TapCase{"eepromAcknowledged",
@@ -197,8 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TrafficTapTest, theSameRequestAfterASettledOneStartsANewTransaction) {
     line.arrivals = {kGoodTable0};
     link.ReadTable(0);  // answered
-    link.ReadTable(0);  // silent: its trailing resend ends it
-    link.ReadTable(0);  // the same bytes after that resend: a transaction of its own
+    link.ReadTable(0);  // silent: the read of its last resend ends it
+    link.ReadTable(0);  // the same bytes after that: a transaction of its own
     link.SetDestAddress(5);
     link.ProbeStation();
     link.ProbeStation();  // a probe is never resent
@@ -223,7 +224,8 @@ TEST_F(TrafficTapTest, aPortThatIsGoneSaysSoInItsLinesAndStatistics) {
     link.SetDestAddress(5);
     link.ProbeStation();
     QStringList expected{"-> port nedostupný", "<- port nedostupný", "-> port nedostupný",
-                         "<- port nedostupný", "-> port nedostupný", "-> port nedostupný"};
+                         "<- port nedostupný", "-> port nedostupný", "<- port nedostupný",
+                         "-> port nedostupný"};
     EXPECT_EQ(Verdicts(), expected) << Verdicts().join(QStringLiteral(" / ")).toStdString();
     EXPECT_EQ(Outcomes(), (QList<Outcome>{Outcome::PortFailed, Outcome::PortFailed}));
     for (const TrafficEntry& e : entries) {

@@ -138,6 +138,51 @@ TEST_F(WriteVerifyTest, aNewAddressStoredWhereTheRegulatorDidNotMoveIsNotVerifie
     EXPECT_FALSE(records[0].verified);
 }
 
+struct AckCase {
+    const char* name;
+    bool shortAck;
+    bool noAck;
+    bool forget;
+    bool held;
+};
+
+// A write without a valid acknowledgement is read back: held, it is recorded as verified and
+// not acknowledged; either way nothing is sent after the read-back.
+TEST_F(WriteVerifyTest, aWriteWithoutAValidAcknowledgementIsReadBack) {
+    for (const AckCase& c : {AckCase{"shortAcknowledgement", true, false, false, true},
+                             AckCase{"noAcknowledgement", false, true, false, true},
+                             AckCase{"shortAndNotKept", true, false, true, false}}) {
+        SCOPED_TRACE(c.name);
+        regulator.tables[0] = BigEndianBytes(80.0f) + BigEndianBytes(20.0f);
+        regulator.shortAck = c.shortAck;
+        regulator.noAck = c.noAck;
+        regulator.forgetTable = c.forget ? 0 : -1;
+        regulator.writesSeen = 0;
+        line.writes.clear();
+        link.Image().Equitherm = {61.5f, 20.0f};
+        const RegulatorImage sent = link.Image();
+        const VerifiedWrite w = WriteAndVerify(link, 0);
+        EXPECT_FALSE(w.acknowledged);
+        EXPECT_EQ(w.ackStatus, 0);
+        EXPECT_FALSE(w.Verified());
+        EXPECT_EQ(w.heldWithoutAck, c.held);
+        EXPECT_TRUE(w.readBack);
+        EXPECT_EQ(regulator.writesSeen, 3) << "the write and its two repeats, each read for";
+        ASSERT_EQ(line.writes.size(), 4);
+        EXPECT_EQ(std::uint8_t(line.writes.last().at(7)), 1) << "the read-back came last";
+        RegulatorImage before = sent;
+        before.Equitherm.WaterAt0 = 80.0f;
+        const QList<JournalRecord> records = ChangeRecords(w, &before, sent, JournalRecord{});
+        if (!c.held) {
+            EXPECT_TRUE(records.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_TRUE(records[0].verified);
+        EXPECT_FALSE(records[0].acknowledged);
+    }
+}
+
 TEST_F(WriteVerifyTest, recordsNameTheChangedFieldsWithOldNewAndVerdict) {
     RegulatorImage before{};
     before.Equitherm = {80.0f, 20.0f};

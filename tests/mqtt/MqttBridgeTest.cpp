@@ -772,6 +772,25 @@ TEST_F(MqttBridgeTest, aValueHeldOutsideTheNumbersRangeReachesHomeAssistantAsUnk
     StopBridge();
 }
 
+// An acknowledgement one byte short: the read-back shows the value held, and the result says both.
+TEST_F(MqttBridgeTest, aWriteHeldWithoutAValidAcknowledgementSaysSo) {
+    sim::Faults faults;
+    faults.shortAcknowledgements = true;
+    StartRegulator(faults);
+    StartBridge({"--allow-write"});
+    ASSERT_TRUE(WaitOnline());
+    const std::size_t mark = observer.Mark();
+    observer.Publish(kPrefix + "/set/water_at_0", "61.5");
+    const auto result = observer.WaitFor(kPrefix + "/result", mark);
+    ASSERT_TRUE(result.has_value());
+    const QJsonObject r = Json(result->payload);
+    EXPECT_EQ(r.value("result").toString(), "not acknowledged");
+    EXPECT_EQ(r.value("message").toString(),
+              "WaterAt0 (table 0) set to 61.5: not acknowledged, but the regulator holds it");
+    EXPECT_TRUE(observer.WaitFor(kPrefix + "/setting/water_at_0", mark, Is("61.5")).has_value());
+    StopBridge();
+}
+
 // The regulator acknowledges the write of table 0 and keeps its old values; the week's tables it
 // keeps as written. Each change is recorded with the bridge's client id.
 TEST_F(MqttBridgeTest, aWriteTheRegulatorDoesNotKeepIsNotKeptAndEveryChangeIsJournalled) {

@@ -53,7 +53,8 @@ QByteArray Factory(int table) {
 struct ScriptedRegulator {
     QMap<int, QByteArray> tables;
     int refuse = -1;
-    int forget = -1;  // acknowledged and not kept
+    int forget = -1;     // acknowledged and not kept
+    bool noAck = false;  // writes are kept without an acknowledgement
 
     ScriptedRegulator() {
         for (int t = 0; t < kTableCount; ++t) tables[t] = Factory(t);
@@ -77,7 +78,7 @@ struct ScriptedRegulator {
         if (std::uint8_t(frame[7]) != 2) return {};
         if (table == refuse) return Ack(sa, da, 0x02);
         if (table != forget) tables[table] = frame.mid(11, std::uint8_t(frame[9]));
-        return Ack(sa, da, 0x00);
+        return noAck ? QByteArray() : Ack(sa, da, 0x00);
     }
 };
 
@@ -532,6 +533,28 @@ INSTANTIATE_TEST_SUITE_P(Answers, ClockWrite,
                                            ClockWriteCase{"unanswered", -1, true, true},
                                            ClockWriteCase{"stoppedBeforeTheClock", 6, false, true}),
                          [](const auto& tested) { return std::string(tested.param.name); });
+
+// A regulator that takes a write without a valid acknowledgement: the read-back shows it held,
+// the window says so, nothing after it goes out, and the journal records it as held.
+TEST_F(ParameterPagesTest, aWriteHeldWithoutItsAcknowledgementIsSaidSo) {
+    CreateAnswering();
+    ASSERT_TRUE(Read());
+    Enter("ed_sp0", QStringLiteral("61,5"));
+    regulator.noAck = true;
+    line.writes.clear();
+    ASSERT_TRUE(Write());
+
+    EXPECT_EQ(Written(), (QList<int>{0}));
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    const QString& text = dialogs.messages[0].text;
+    EXPECT_EQ(FirstLine(text), QStringLiteral("Potvrzení nepřišlo, ale regulátor hodnotu drží (Ekviterm)."));
+    EXPECT_TRUE(text.contains(QStringLiteral("Nepotvrzeno, ale regulátor hodnoty drží: Ekviterm")))
+        << text.toStdString();
+    const QList<JournalRecord> records = journal.Read();
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_TRUE(records[0].verified);
+    EXPECT_FALSE(records[0].acknowledged);
+}
 
 // The link follows the regulator to the address it has acknowledged; the PID table goes out
 // before, while the regulator still listens at the old one.

@@ -117,10 +117,36 @@ TEST(SimProgram, echoesTheRequestsAddressesAndKeepsItsAddressWhenAskedTo) {
     close(c.err);
 }
 
+// Faults of single stations and of acknowledgements alone.
+TEST(SimProgram, cutsTheAnswersOfTheStationsNamedAndTheAcknowledgements) {
+    Child c = spawnSim({"--stations", "1,5", "--wrong-length-at", "5", "--short-acks"});
+    ASSERT_GT(c.pid, 0);
+    const std::string path = readLine(c.out);
+    ASSERT_FALSE(path.empty());
+    {
+        Line line(path);
+        ASSERT_TRUE(line.isOpen());
+        EXPECT_EQ(line.transact(readTable(1, 0, 7), 12).size(), 12u);
+        EXPECT_EQ(line.transact(readTable(5, 0, 7), 12).size(), 11u);
+        Bytes ack = sd1(0, 1, 0x00);
+        ack.erase(ack.end() - 2);
+        EXPECT_EQ(line.transact(probe(1, 0), 6), ack);
+    }
+    kill(c.pid, SIGTERM);
+    EXPECT_EQ(waitExit(c.pid), 0);
+    close(c.out);
+    close(c.err);
+}
+
 TEST(SimProgram, badOptionsExitWithStatus2AndAMessage) {
-    const std::vector<std::vector<std::string>> cases{
-        {"--address", "127"},     {"--stations", "1,x"}, {"--late"}, {"--refuse", "20"},
-        {"--ignore-write", "-1"}, {"--ignore-write"},    {"--bogus"}};
+    const std::vector<std::vector<std::string>> cases{{"--address", "127"},
+                                                      {"--stations", "1,x"},
+                                                      {"--late"},
+                                                      {"--refuse", "20"},
+                                                      {"--ignore-write", "-1"},
+                                                      {"--ignore-write"},
+                                                      {"--wrong-length-at", "5,x"},
+                                                      {"--bogus"}};
     for (const auto& args : cases) {
         SCOPED_TRACE(args[0]);
         Child c = spawnSim(args);
@@ -139,9 +165,10 @@ TEST(SimProgram, helpNamesEveryOptionAndHowToConnect) {
     ASSERT_GT(c.pid, 0);
     const std::string help = readAll(c.out);
     EXPECT_EQ(waitExit(c.pid), 0);
-    for (const char* word : {"--address", "--stations", "--pace", "--silent", "--bad-checksum",
-                             "--wrong-length", "--late", "--refuse", "--ignore-write", "--echo-addresses",
-                             "--keep-address", "--link", "kalvetra-cli --port", "ZARIZENI", "COM1="})
+    for (const char* word :
+         {"--address", "--stations", "--pace", "--silent", "--bad-checksum", "--wrong-length", "--late",
+          "--refuse", "--ignore-write", "--echo-addresses", "--keep-address", "--wrong-length-at",
+          "--short-acks", "--link", "kalvetra-cli --port", "ZARIZENI", "COM1="})
         EXPECT_NE(help.find(word), std::string::npos) << word;
     close(c.out);
     close(c.err);

@@ -84,24 +84,24 @@ TEST_F(TrafficWindowTest, errorsOnlyFilterKeepsTheBadVerdictsAndAllBringsEveryth
     Read({0});
     line.respond = nullptr;  // the station falls silent
     Read({0});
-    ASSERT_EQ(window.ShownLines().size(), 7);
+    ASSERT_EQ(window.ShownLines().size(), 8);
     window.cb_filtr->setCurrentIndex(1);
     const QStringList errors = window.ShownLines();
-    ASSERT_EQ(errors.size(), 4) << errors.join('\n').toStdString();
+    ASSERT_EQ(errors.size(), 5) << errors.join('\n').toStdString();
     EXPECT_TRUE(errors[0].contains(QString::fromUtf8("<- bez odpovědi po ")));
     EXPECT_TRUE(errors[1].contains(QString::fromUtf8("-> opakováno | ")));
     // New lines pass the same filter.
     line.respond = Answer;
     Read({0});
-    EXPECT_EQ(window.ShownLines().size(), 4);
+    EXPECT_EQ(window.ShownLines().size(), 5);
     window.cb_filtr->setCurrentIndex(0);
-    EXPECT_EQ(window.ShownLines().size(), 9);
+    EXPECT_EQ(window.ShownLines().size(), 10);
     ASSERT_EQ(window.tab_statistika->rowCount(), 1);
     EXPECT_EQ(window.tab_statistika->item(0, 3)->text(), "1") << "one read timed out";
     EXPECT_EQ(window.tab_statistika->item(0, 6)->text(), "2") << "sent again twice";
     QTest::mouseClick(window.tl_nulovat, Qt::LeftButton);
     EXPECT_EQ(window.tab_statistika->rowCount(), 0);
-    EXPECT_EQ(window.ShownLines().size(), 9) << "resetting the statistics leaves the lines";
+    EXPECT_EQ(window.ShownLines().size(), 10) << "resetting the statistics leaves the lines";
     QTest::mouseClick(window.tl_smazat, Qt::LeftButton);
     EXPECT_TRUE(window.ShownLines().isEmpty());
     EXPECT_EQ(window.KeptLines(), 0);
