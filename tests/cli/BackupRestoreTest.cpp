@@ -16,20 +16,10 @@
 
 #include "CliFixture.h"
 #include "PlantedLinks.h"
+#include "TestFiles.h"
 #include "WireBytes.h"
 
 namespace {
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
 
 // The lines of a backup between its header and its closing line: the form written before
 // backups had either.

@@ -12,19 +12,9 @@
 
 #include "PlantedLinks.h"
 #include "SettingsStore.h"
+#include "TestFiles.h"
 
 namespace {
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
 
 // Every text a value may hold comes back as it was, to the store and to Qt's own reading.
 TEST(SettingsStoreTest, EveryTextComesBackAsItWasWritten) {

@@ -5,20 +5,10 @@
 #include <QFileInfo>
 
 #include "PlantedLinks.h"
+#include "TestFiles.h"
 #include "WrittenFile.h"
 
 namespace {
-
-QByteArray Contents(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Put(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
 
 bool WriteWhole(const QString& path, const QByteArray& bytes, QString& error) {
     WrittenFile file(path);
