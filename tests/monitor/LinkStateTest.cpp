@@ -2,8 +2,10 @@
 // log's empty lines, and the port opened again when the device comes back at its path.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <memory>
@@ -89,7 +91,7 @@ TEST_F(LinkStateTest, theStatusBarAndTitleNameThePortItsRateAndTheAddress) {
     EXPECT_EQ(texts.at(0), QStringLiteral("COM1")) << "the in-process line has no device of its own";
     EXPECT_EQ(texts.at(1), QStringLiteral("19200 Bd"));
     EXPECT_EQ(texts.at(2), QStringLiteral("adresa 12"));
-    EXPECT_EQ(texts.at(3), QString()) << "nothing is claimed before a read";
+    EXPECT_EQ(texts.at(3), QStringLiteral("port otevřen, regulátor neodpovídá")) << "nothing answered yet";
     EXPECT_EQ(texts.at(4), QString());
     EXPECT_EQ(main.windowTitle(), QStringLiteral("ZORVAN – COM1"));
 }
