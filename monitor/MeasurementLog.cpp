@@ -42,10 +42,11 @@ void MeasurementLog::AppendNote(const QString& text) {
     if (started_) Write(Trigger::Line);
 }
 
-// The first log is proposed in the user's documents, named by the day it starts.
+// The first log is proposed in the user's documents (the home folder where there are none), named
+// by the day it starts.
 QString MeasurementLog::ProposedName() const {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
     return QDir(folder).filePath(tr("zaznam-mereni-%1.txt").arg(today_().toString(Qt::ISODate)));
 }
 

@@ -15,8 +15,8 @@
 namespace {
 
 const QString kFirst = QStringLiteral("Nebylo navázáno spojení s regulátorem.\n");
-const QString kNext =
-    QStringLiteral("\nPort, rychlost a adresu regulátoru nastavíte v nabídce Konfigurace › Komunikační port.");
+const QString kNext = QStringLiteral(
+    "\nPort, rychlost a adresu regulátoru nastavíte v nabídce Konfigurace › Komunikační port.");
 
 // The probe of the device failed after the port jobs asked; the message then.
 QString AfterFailedProbe(BusThread& bus) {
@@ -76,8 +76,9 @@ TEST(ConnectionFailure, aPortOpenedAfterAFailureIsNoLongerBlamed) {
     bus.OpenPath(dir.filePath("missing"));
     bus.OpenPath(dir.filePath("tty"));
     EXPECT_EQ(AfterFailedProbe(bus),
-              kFirst + QStringLiteral("Na portu %1 (9600 Bd) neodpovídá žádný regulátor na adrese 0.")
-                           .arg(dir.filePath("tty")) +
+              kFirst +
+                  QStringLiteral("Na portu %1 (9600 Bd) neodpovídá žádný regulátor na adrese 0.")
+                      .arg(dir.filePath("tty")) +
                   kNext);
 
     bus.ClosePort();

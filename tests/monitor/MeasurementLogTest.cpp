@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
@@ -143,12 +144,20 @@ TEST_F(MeasurementLogTest, LinesBeforeStartStayInMemoryUnwrittenAndNewDiscardsTh
 // The first log is proposed in the user's documents, named by its day, in a dialog that says what
 // it is for; a later one opens on the current file.
 TEST_F(MeasurementLogTest, TheFirstNewProposesADatedNameInTheDocumentsAndSaysWhatItIsFor) {
+    // A home of the test's own, with its documents folder and without.
+    const QByteArray home = qgetenv("HOME");
+    const auto restore = qScopeGuard([&] { qputenv("HOME", home); });
+    qputenv("HOME", dir.path().toLocal8Bit());
     log->New();
+    EXPECT_EQ(dialogs.saveDialogOpenedWith.last(), Path("zaznam-mereni-2024-03-05.txt"))
+        << "no documents folder";
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    ASSERT_FALSE(documents.isEmpty());
-    EXPECT_EQ(dialogs.saveDialogOpenedWith,
-              QList<QString>{QDir(documents).filePath(QStringLiteral("zaznam-mereni-2024-03-05.txt"))});
-    ASSERT_EQ(dialogs.saveDialogCaptions.size(), 1);
+    ASSERT_TRUE(documents.startsWith(dir.path()));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    log->New();
+    EXPECT_EQ(dialogs.saveDialogOpenedWith.last(),
+              QDir(documents).filePath(QStringLiteral("zaznam-mereni-2024-03-05.txt")));
+    ASSERT_EQ(dialogs.saveDialogCaptions.size(), 2);
     EXPECT_TRUE(dialogs.saveDialogCaptions.first().contains(QStringLiteral("záznam naměřených hodnot")))
         << dialogs.saveDialogCaptions.first().toStdString();
 
