@@ -9,7 +9,7 @@
 class BenchDialogs : public SilentDialogs {
 public:
     explicit BenchDialogs(QString name) : name_(std::move(name)) {}
-    bool SaveFileName(QString& fileName) override {
+    bool SaveFileName(QString& fileName, const QString&) override {
         fileName = name_;
         return true;
     }

@@ -9,7 +9,7 @@ public:
                          MsgButtons buttons) override;
     void ShowException(const QString& text) override;
     void ShowModal(QDialog&) override {}
-    bool SaveFileName(QString&) override { return false; }
+    bool SaveFileName(QString&, const QString&) override { return false; }
     bool OpenSettingsFile(QString&) override { return false; }
     bool SaveSettingsFile(QString&) override { return false; }
     bool SaveExportFile(QString&, const QString&) override { return false; }

@@ -27,10 +27,10 @@ public:
     // Shows one of the program's own windows modally and returns when it closes.
     virtual void ShowModal(QDialog& dialog) = 0;
 
-    // The log's save dialog: opens with fileName filled in, offers "Textový soubor [*.txt]",
-    // appends ".TXT" to a name typed without extension and asks before overwriting. False when
-    // cancelled, fileName then unchanged.
-    virtual bool SaveFileName(QString& fileName) = 0;
+    // The log's save dialog, titled caption: opens with fileName filled in, offers "Textový soubor
+    // [*.txt]", appends ".TXT" to a name typed without extension and asks before overwriting.
+    // False when cancelled, fileName then unchanged.
+    virtual bool SaveFileName(QString& fileName, const QString& caption) = 0;
 
     // The regulator settings file dialogs: they offer "Nastavení regulátoru [*.txt]" and all
     // files; the save dialog appends ".txt" to a name typed without extension and asks before

@@ -12,7 +12,7 @@ public:
     }
     void ShowException(const QString&) override {}
     void ShowModal(QDialog&) override {}
-    bool SaveFileName(QString&) override { return false; }
+    bool SaveFileName(QString&, const QString&) override { return false; }
     bool OpenSettingsFile(QString&) override { return false; }
     bool SaveSettingsFile(QString&) override { return false; }
     bool SaveExportFile(QString&, const QString&) override { return false; }

@@ -43,7 +43,11 @@ private:
 
 BusThread::BusThread(QObject* parent)
     : QObject(parent),
-      tap_(channel_, [this](const TrafficEntry& entry) { QueueTraffic(entry); }),
+      tap_(channel_,
+           [this](const TrafficEntry& entry) {
+               NoteOutcome(entry);
+               QueueTraffic(entry);
+           }),
       link_(tap_, image_, silent_) {
     qRegisterMetaType<PortState>("PortState");
     qRegisterMetaType<RegulatorImage>("RegulatorImage");
@@ -189,13 +193,36 @@ void BusThread::RunJob(int job, const Task& task) {
                     [this, job] {
                         Event event;
                         event.job = job;
+                        event.port = CurrentPortState();
                         Post(std::move(event));
                     }};
     Post(task(context));
 }
 
 void BusThread::CheckDevice() {
-    if (reopener_.Check() != PortReopener::Change::None) PostPortState();
+    const PortReopener::Change change = reopener_.Check();
+    if (change == PortReopener::Change::None) return;
+    // Lost or open again: nothing has answered on this port yet.
+    ForgetAnswers();
+    PostPortState();
+}
+
+// Only what the device's station did counts: a search or another station's read asks others.
+// A refusal is an answer too; a read sent to every station waits for none.
+void BusThread::NoteOutcome(const TrafficEntry& entry) {
+    if (entry.outcome == Outcome::Open || awayFromDevice_) return;
+    if (entry.outcome == Outcome::Refused || (entry.outcome == Outcome::Success && entry.answerMs >= 0)) {
+        busAnswered_ = true;
+        busUnanswered_ = 0;
+        ++busAnswers_;
+    } else if (entry.outcome != Outcome::Success) {
+        ++busUnanswered_;
+    }
+}
+
+void BusThread::ForgetAnswers() {
+    busAnswered_ = false;
+    busUnanswered_ = 0;
 }
 
 void BusThread::PostPortState() {
@@ -213,6 +240,12 @@ PortState BusThread::CurrentPortState() const {
     port.open = channel_.IsOpen();
     port.lost = reopener_.Gone();
     port.reconnects = reopener_.Reconnects();
+    port.otherDevice = reopener_.Gone() && channel_.OtherDevice();
+    if (port.otherDevice) port.otherDeviceName = channel_.OtherDeviceName();
+    port.openError = busOpenError_;
+    port.answered = busAnswered_;
+    port.unanswered = busUnanswered_;
+    port.answers = busAnswers_;
     return port;
 }
 
@@ -221,6 +254,12 @@ void BusThread::TakePortState(const PortState& port) {
     portOpen_ = port.open;
     portLost_ = port.lost;
     reconnects_ = port.reconnects;
+    otherDevice_ = port.otherDevice;
+    otherDeviceName_ = port.otherDeviceName;
+    openError_ = port.openError;
+    answered_ = port.answered;
+    unanswered_ = port.unanswered;
+    answers_ = port.answers;
 }
 
 void BusThread::Post(Event event) {
@@ -276,6 +315,7 @@ void BusThread::Deliver() {
                                                       : cancelled_.erase(event.job) > 0;
     }
     if (event.kind == EventKind::Progress) {
+        TakePortState(event.port);
         if (!cancelled && found->second.object && found->second.step) found->second.step();
         emit progressed(event.job);
         return;
@@ -351,7 +391,9 @@ int BusThread::ReadStation(int address, QObject* asker, Reply<StationRead> done)
         const MeasurementsData device = link_.Image().Measurements;
         r.address = address;
         link_.SetDestAddress(address);
+        awayFromDevice_ = address != saved;
         r.ok = link_.ReadTable(16) != 0;
+        awayFromDevice_ = false;
         r.measurements = link_.Image().Measurements;
         link_.Image().Measurements = device;
         link_.SetDestAddress(saved);
@@ -362,7 +404,9 @@ int BusThread::Probe(int address, QObject* asker, Reply<ProbeAnswer> done) {
     return Submit<ProbeAnswer>(asker, std::move(done), {}, [this, address](Context&, ProbeAnswer& r) {
         const std::uint8_t saved = link_.GetDestAddress();
         link_.SetDestAddress(address);
+        awayFromDevice_ = address != saved;
         r.ok = link_.ProbeStation() != 0;
+        awayFromDevice_ = false;
         link_.SetDestAddress(saved);
     });
 }
@@ -374,13 +418,18 @@ int BusThread::ProbeDevice(QObject* asker, Reply<ProbeAnswer> done) {
 
 int BusThread::ProbeQuickly(int address, int waitMs, QObject* asker, Reply<ProbeAnswer> done) {
     return Submit<ProbeAnswer>(asker, std::move(done), {}, [this, address, waitMs](Context&, ProbeAnswer& r) {
+        // A wait cut short proves no silence; a search's probes are not the device's answers.
+        awayFromDevice_ = true;
         r.ok = ProbeWithin(link_, channel_, address, waitMs, &r.spentMs);
+        awayFromDevice_ = false;
     });
 }
 
 int BusThread::ProbeDeviceQuickly(int waitMs, QObject* asker, Reply<ProbeAnswer> done) {
     return Submit<ProbeAnswer>(asker, std::move(done), {}, [this, waitMs](Context&, ProbeAnswer& r) {
+        awayFromDevice_ = true;  // as above
         r.ok = ProbeWithin(link_, channel_, link_.GetDestAddress(), waitMs, &r.spentMs);
+        awayFromDevice_ = false;
     });
 }
 
@@ -409,13 +458,17 @@ int BusThread::PortJob(QObject* asker, Reply<PortSet> done, std::function<void()
     return Submit<PortSet>(
         asker, std::move(done), {},
         [this, work = std::move(work)](Context&, PortSet& r) {
-            // The user's choice of port ends the wait for a lost device.
+            // The user's choice of port ends the wait for a lost device; what answered before
+            // says nothing of the port now.
             reopener_.Forget();
+            ForgetAnswers();
+            busOpenError_.clear();
             try {
                 work();
                 r.ok = true;
             } catch (const PortError& e) {
                 r.error = e.text();
+                busOpenError_ = r.error;
             }
         },
         true);

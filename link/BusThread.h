@@ -109,13 +109,23 @@ public:
     [[nodiscard]] bool PortOpen() const { return portOpen_; }
     [[nodiscard]] bool PortLost() const { return portLost_; }
     [[nodiscard]] int Reconnects() const { return reconnects_; }
+    [[nodiscard]] bool OtherDevice() const { return otherDevice_; }
+    [[nodiscard]] QString OtherDeviceName() const { return otherDeviceName_; }
+    // The last port job's failure to open or set up the port, in Czech; empty after a success.
+    [[nodiscard]] QString OpenError() const { return openError_; }
+    // The station at the device address answered since the port was (re)opened, to anyone's
+    // transaction; those it left unanswered since its last answer; its answers since the start.
+    [[nodiscard]] bool Answered() const { return answered_; }
+    [[nodiscard]] int Unanswered() const { return unanswered_; }
+    [[nodiscard]] int Answers() const { return answers_; }
 
     static constexpr int kReopenIntervalMs = PortReopener::kIntervalMs;
     static constexpr int kMaxQueuedTraffic = 100000;
 
 signals:
     // For whoever watches the bus as a whole (the link's state, tests): a transaction of job
-    // ended, after its asker's step; job ended, after its asker took the result.
+    // ended, after its asker's step; job ended, after its asker took the result. The port's state
+    // and the answers are taken before either.
     void progressed(int job);
     void ended(int job);
     // The device went away, or came back.
@@ -168,7 +178,10 @@ private:
 
     Q_INVOKABLE void Deliver();                    // on the owner's thread, one event per call
     void QueueTraffic(const TrafficEntry& entry);  // the bus thread
-    Q_INVOKABLE void DeliverTraffic();             // on the owner's thread, all that waits
+    // A transaction settled: the device's answers counted (the bus thread).
+    void NoteOutcome(const TrafficEntry& entry);
+    void ForgetAnswers();               // the port (re)opened or closed (the bus thread)
+    Q_INVOKABLE void DeliverTraffic();  // on the owner's thread, all that waits
 
     // Used on the bus thread only, once started.
     SerialChannel channel_;
@@ -194,6 +207,11 @@ private:
 
     // The bus thread's own.
     PortReopener reopener_{&channel_};
+    bool awayFromDevice_ = false;  // a job asks another station than the device
+    bool busAnswered_ = false;
+    int busUnanswered_ = 0;
+    int busAnswers_ = 0;
+    QString busOpenError_;
 
     // Owner's thread only.
     std::map<int, Asker> askers_;  // jobs asked and not ended
@@ -209,5 +227,11 @@ private:
     bool portOpen_ = false;
     bool portLost_ = false;
     int reconnects_ = 0;
+    bool otherDevice_ = false;
+    QString otherDeviceName_;
+    QString openError_;
+    bool answered_ = false;
+    int unanswered_ = 0;
+    int answers_ = 0;
     QString portPath_;
 };

@@ -19,6 +19,19 @@ struct PortState {
     bool open = false;
     bool lost = false;   // the device went away; the bus thread is trying to open it again
     int reconnects = 0;  // times it came back
+    // While lost: the name now leads to another device than the one opened, which is not
+    // opened; how the system tells that one ("S/N A1B2C3", a stable name; empty when unknown).
+    bool otherDevice = false;
+    QString otherDeviceName;
+    // The Czech text of the last port job's failure to open or set up the port; empty after one
+    // that succeeded.
+    QString openError;
+    // Answers of the station at the device address, whoever asked: whether one came since the
+    // port was (re)opened, the transactions without one since the last answer (or the opening),
+    // and the answers since the start, so that each new one can be seen.
+    bool answered = false;
+    int unanswered = 0;
+    int answers = 0;
 };
 
 // What every job of the bus thread gives back: copies, never references into the bus thread.

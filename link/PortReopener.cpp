@@ -20,8 +20,15 @@ PortReopener::Change PortReopener::Check() {
         nextTry_ = now + std::chrono::milliseconds(intervalMs_);
         if (channel_->Reopen()) {
             gone_ = false;
+            otherDevice_ = false;
             ++reconnects_;
             return Change::Reopened;
+        }
+        const bool other = channel_->OtherDevice();
+        if (other != otherDevice_ || (other && channel_->OtherDeviceName() != otherDeviceName_)) {
+            otherDevice_ = other;
+            otherDeviceName_ = channel_->OtherDeviceName();
+            if (other) return Change::OtherDevice;
         }
     }
     return Change::None;
@@ -37,6 +44,10 @@ QString PortReopener::Describe(Change change) const {
             return QStringLiteral("the port is open again (%1), reconnects: %2")
                 .arg(channel_->DevicePath())
                 .arg(reconnects_);
+        case Change::OtherDevice:
+            return QStringLiteral("the port's name leads to another device now (%1: %2); not opened")
+                .arg(channel_->DevicePath(),
+                     otherDeviceName_.isEmpty() ? QStringLiteral("not recognised") : otherDeviceName_);
         case Change::None:
             break;
     }

@@ -13,7 +13,8 @@ class PortReopener {
 public:
     using Clock = std::chrono::steady_clock;
     static constexpr int kIntervalMs = 2000;
-    enum class Change { None, Lost, Reopened };
+    // OtherDevice: the name leads to another device now, which stays closed; said once per device.
+    enum class Change { None, Lost, Reopened, OtherDevice };
 
     explicit PortReopener(SerialChannel* channel, int intervalMs = kIntervalMs);
 
@@ -21,7 +22,10 @@ public:
     // changed in this call; Gone() tells whether the port is still closed.
     Change Check();
     // The user chose a port: no device is waited for any more.
-    void Forget() { gone_ = false; }
+    void Forget() {
+        gone_ = false;
+        otherDevice_ = false;
+    }
     [[nodiscard]] bool Gone() const { return gone_; }
     [[nodiscard]] int Reconnects() const { return reconnects_; }
     [[nodiscard]] int IntervalMs() const { return intervalMs_; }
@@ -38,4 +42,6 @@ private:
     bool gone_ = false;
     int reconnects_ = 0;
     Clock::time_point nextTry_{};
+    bool otherDevice_ = false;  // as last said
+    QString otherDeviceName_;
 };

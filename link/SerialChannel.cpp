@@ -91,6 +91,8 @@ void SerialChannel::OpenDevice(const QString& device, const QString& name) {
         throw PortError(tr("Sériový port %1 nelze otevřít: %2").arg(name, reason));
     }
     lost_ = false;
+    otherDevice_ = false;
+    identity_ = DeviceIdentity::Of(devicePath_);
     // The driver queue: the port object buffers no more than this before the driver holds back.
     port_.setReadBufferSize(kQueueSize);
     portState_.BaudRate = portBaudRate_;
@@ -138,6 +140,16 @@ bool SerialChannel::Reopen() {
     if (inProcess_) return inProcessOpen_ = true;
     port_.close();
     lost_ = false;
+    // A name such as /dev/ttyUSB0 may lead to another adapter plugged in meanwhile: that one is
+    // not this regulator's line, and is not opened unasked.
+    const DeviceIdentity now = DeviceIdentity::Of(devicePath_);
+    if (QFileInfo::exists(devicePath_) && !identity_.Admits(now)) {
+        otherDevice_ = true;
+        otherDeviceName_ = now.Describe();
+        failureReason_ = QStringLiteral("the name leads to another device now");
+        return false;
+    }
+    otherDevice_ = false;
     port_.setPortName(devicePath_);
     port_.setParity(QSerialPort::NoParity);  // as at opening: a pseudo-terminal takes no parity
     if (devicePath_.isEmpty() || !port_.open(QIODevice::ReadWrite)) {
@@ -166,6 +178,7 @@ void SerialChannel::NoteFailure(QSerialPort::SerialPortError error) {
 
 bool SerialChannel::ClosePort() {
     lost_ = false;
+    otherDevice_ = false;
     if (inProcess_) return std::exchange(inProcessOpen_, false);
     const bool wasOpen = port_.isOpen();
     port_.close();

@@ -4,6 +4,7 @@
 #include <QSerialPort>
 #include <QString>
 
+#include "DeviceIdentity.h"
 #include "DeviceNames.h"
 #include "Line.h"
 
@@ -68,8 +69,13 @@ public:
     // Cleared when a port is opened or closed.
     [[nodiscard]] bool DeviceLost() const { return lost_; }
     // Opens the device last opened again, with the same line settings; false, with the reason
-    // kept, when it cannot be opened yet.
+    // kept, when it cannot be opened yet, or when its name now leads to another device than the
+    // one opened (OtherDevice() then says which).
     bool Reopen();
+    // The last Reopen() found another device than the one opened where the name leads; how it
+    // is told (DeviceIdentity::Describe(), empty when nothing is known of it).
+    [[nodiscard]] bool OtherDevice() const { return otherDevice_; }
+    [[nodiscard]] QString OtherDeviceName() const { return otherDeviceName_; }
     // Applies a new baud rate to the open port without reopening it.
     void ChangeBaudRate(int rate);
 
@@ -104,4 +110,7 @@ private:
     int portBaudRate_ = 9600;
     bool lost_ = false;
     int readTotalLimitMs_ = 0;
+    DeviceIdentity identity_;  // of the device opened
+    bool otherDevice_ = false;
+    QString otherDeviceName_;
 };

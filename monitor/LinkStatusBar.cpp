@@ -7,6 +7,7 @@
 #include "BusThread.h"
 #include "DeviceNames.h"
 #include "ElidedLabel.h"
+#include "MeasurementLog.h"
 #include "NumberFormat.h"
 
 LinkStatusBar::LinkStatusBar(const BusThread& bus, QWidget* parent) : QStatusBar(parent), bus_(bus) {
@@ -24,25 +25,29 @@ LinkStatusBar::LinkStatusBar(const BusThread& bus, QWidget* parent) : QStatusBar
     lb_adresa = add("lb_adresa", 0);
     lb_stav = add("lb_stav", 1);
     lb_obnoveni = add("lb_obnoveni", 0);
-    Show();
-}
-
-void LinkStatusBar::ReadSucceeded(const QTime& now) {
-    lastGoodRead_ = now;
-    failedReads_ = 0;
-    lastReadFailed_ = false;
-}
-
-void LinkStatusBar::ReadFailed(const QTime& now) {
-    if (failedReads_++ == 0) failingSince_ = now;
-    lastReadFailed_ = true;
+    lb_zaznam = add("lb_zaznam", 0);
+    Show(QTime::currentTime());
 }
 
 QStringList LinkStatusBar::Texts() const {
-    return {lb_port->text(), lb_rychlost->text(), lb_adresa->text(), lb_stav->text(), lb_obnoveni->text()};
+    return {lb_port->text(), lb_rychlost->text(), lb_adresa->text(),
+            lb_stav->text(), lb_obnoveni->text(), lb_zaznam->text()};
 }
 
-void LinkStatusBar::Show() {
+QColor LinkStatusBar::WarningColor() { return {0xFF, 0xC8, 0x40}; }
+
+void LinkStatusBar::Warn(QLabel* label, bool warn) {
+    label->setProperty("warning", warn);
+    label->setAutoFillBackground(warn);
+    QPalette palette = label->parentWidget()->palette();
+    if (warn) {
+        palette.setColor(QPalette::Window, WarningColor());
+        palette.setColor(QPalette::WindowText, Qt::black);
+    }
+    label->setPalette(palette);
+}
+
+void LinkStatusBar::Show(const QTime& now) {
     const int index = bus_.PortIndex();
     // A port chosen by its path is named by it; a COM port by its number.
     const QString path = QDir::toNativeSeparators(bus_.PortPath());
@@ -57,17 +62,51 @@ void LinkStatusBar::Show() {
     lb_port->setToolTip(whole);
     lb_rychlost->setText(QStringLiteral("%1 Bd").arg(bus_.PortBaudRate()));
     lb_adresa->setText(tr("adresa %1").arg(bus_.DestAddress()));
+
+    // Any answer of the device's station, to whoever asked, is the link's news.
+    if (bus_.Answers() != seenAnswers_) lastAnswerAt_ = now;
+    if (bus_.Unanswered() > 0 && seenUnanswered_ == 0) silentSince_ = now;
+    seenAnswers_ = bus_.Answers();
+    seenUnanswered_ = bus_.Unanswered();
+
     QString state;
-    if (bus_.PortLost() || (!bus_.PortOpen() && !device.isEmpty()))
+    const bool other = bus_.PortLost() && bus_.OtherDevice();
+    if (other) {
+        const QString name = bus_.OtherDeviceName().isEmpty() ? tr("nerozpoznané") : bus_.OtherDeviceName();
+        state = tr("na portu je jiné zařízení (%1), neotevřeno: zvolte port v Konfigurace › Komunikační port")
+                    .arg(name);
+    } else if (bus_.PortLost() || (!bus_.PortOpen() && !device.isEmpty())) {
         state = tr("port nedostupný");
-    else if (lastReadFailed_)
+    } else if (bus_.PortOpen() && !bus_.Answered()) {
+        state = tr("port otevřen, regulátor neodpovídá");
+    } else if (bus_.PortOpen() && bus_.Unanswered() > 0) {
         state = tr("bez odpovědi od %1, neúspěšných čtení: %2")
-                    .arg(FormatLongTime(failingSince_))
-                    .arg(failedReads_);
-    else if (lastGoodRead_.isValid())
-        state = tr("spojeno, naposledy přečteno %1").arg(FormatLongTime(lastGoodRead_));
+                    .arg(FormatLongTime(silentSince_))
+                    .arg(bus_.Unanswered());
+    } else if (bus_.PortOpen()) {
+        state = tr("spojeno, naposledy přečteno %1").arg(FormatLongTime(lastAnswerAt_));
+    }
     lb_stav->setText(state);
+    Warn(lb_stav, other);
     const int reconnects = bus_.Reconnects();
     lb_obnoveni->setText(reconnects > 0 ? tr("znovu připojeno: %1×").arg(reconnects) : QString());
     port_ = port;
+}
+
+void LinkStatusBar::ShowLog(const MeasurementLog& log) {
+    const QString path = QDir::toNativeSeparators(log.FileName());
+    const QString name = QFileInfo(log.FileName()).fileName();
+    if (!log.Started()) {
+        lb_zaznam->setText(tr("záznam vypnut"));
+        lb_zaznam->setToolTip(tr("Záznam měření se do souboru neukládá; zapne ho Soubor › Nový..."));
+    } else if (log.Failing()) {
+        lb_zaznam->setText(tr("záznam: %1 nelze zapsat").arg(name));
+        lb_zaznam->setToolTip(tr("Soubor %1 nelze zapsat: %2. Řádky záznamu zůstávají v paměti, dokud je "
+                                 "nepůjde do souboru zapsat.")
+                                  .arg(path, log.FailureReason()));
+    } else {
+        lb_zaznam->setText(tr("záznam: %1").arg(name));
+        lb_zaznam->setToolTip(tr("Záznam měření se ukládá do %1").arg(path));
+    }
+    Warn(lb_zaznam, log.Started() && log.Failing());
 }

@@ -40,9 +40,12 @@ QLabel* Caption(const char* name, const QString& text) {
     return label;
 }
 
+// Shown until the first reading: "0" could not be told from a reading of 0 °C.
+const QString kNoReading = QStringLiteral("–");
+
 // A value under its caption; wide enough for the widest reading in its larger font.
 QLabel* ValuePanel(const char* name, const QString& caption, const QString& tip = {}) {
-    auto* panel = new QLabel(QStringLiteral("0"));
+    auto* panel = new QLabel(kNoReading);
     panel->setObjectName(QLatin1String(name));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setAlignment(Qt::AlignCenter);
@@ -87,16 +90,22 @@ MainWindow::MainWindow(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     connect(&pollTimer_, &QTimer::timeout, this, [this] { Guarded([this] { PollTick(); }); });
     connect(&flashTimer_, &QTimer::timeout, this, [this] { Guarded([this] { EndReceptionFlash(); }); });
     // Any job may have changed the port or the addresses.
+    // Any job may have changed the port or the addresses, and any transaction, whichever window
+    // asked it, tells whether the regulator answers.
     connect(&bus_, &BusThread::ended, this, [this] { Guarded([this] { ShowLinkState(); }); });
+    connect(&bus_, &BusThread::progressed, this, [this] { Guarded([this] { ShowLinkState(); }); });
     connect(&bus_, &BusThread::portChanged, this, &MainWindow::ShowLinkState);
+    ShowLogState();
 }
 
 QStringList MainWindow::StatusTexts() const { return statusBar_->Texts(); }
 
 void MainWindow::ShowLinkState() {
-    statusBar_->Show();
+    statusBar_->Show(clock_());
     setWindowTitle(QStringLiteral("ZORVAN – %1").arg(statusBar_->PortName()));
 }
+
+void MainWindow::ShowLogState() { statusBar_->ShowLog(log_); }
 
 // The values stay; greyed, they say they are not current.
 void MainWindow::GreyPanels(bool grey) {
@@ -141,6 +150,9 @@ QFrame* MainWindow::BuildStrip() {
     check_spust = new QCheckBox(tr("aut. čtení"));
     check_spust->setObjectName(QStringLiteral("check_spust"));
     check_spust->setToolTip(tr("Spustí automatické čtení naměřených hodnot regulátoru"));
+    tl_nacist = new QPushButton(tr("Načíst &hodnoty"));
+    tl_nacist->setObjectName(QStringLiteral("tl_nacist"));
+    tl_nacist->setToolTip(tr("Přečte naměřené hodnoty regulátoru jednou, teď"));
     pa_prijem = new QLabel;
     pa_prijem->setObjectName(QStringLiteral("pa_prijem"));
     pa_prijem->setAutoFillBackground(true);
@@ -160,7 +172,9 @@ QFrame* MainWindow::BuildStrip() {
     controls->addWidget(tl_barva_pera, 0, 1);
     controls->addWidget(check_spust, 1, 0, 1, 2);
     controls->addWidget(pa_prijem, 1, 2);
+    controls->addWidget(tl_nacist, 2, 0, 1, 2);
     connect(check_spust, &QCheckBox::clicked, this, [this] { Guarded([this] { check_spustClick(); }); });
+    connect(tl_nacist, &QPushButton::clicked, this, [this] { Guarded([this] { tl_nacistClick(); }); });
     connect(tl_barva_pera, &QPushButton::clicked, this,
             [this] { Guarded([this] { tl_barva_peraClick(); }); });
     return strip;
@@ -178,13 +192,15 @@ void MainWindow::BuildMenus() {
     QMenu* soubor = bar->addMenu(tr("&Soubor"));
     soubor->setObjectName(QStringLiteral("mn_sobor"));
     QAction* novy = AddAction(soubor, "mn_novy", tr("Nový..."), MenuIcon("document-new", ":/icons/novy.svg"));
-    connect(novy, &QAction::triggered, this, [this] { Guarded([this] { log_.New(); }); });
+    connect(novy, &QAction::triggered, this, [this] { Guarded([this] { RunOnLog(&MeasurementLog::New); }); });
     soubor->addSeparator();
     QAction* uloz =
         AddAction(soubor, "mn_uloz", tr("Uložit"), MenuIcon("document-save", ":/icons/ulozit.svg"));
-    connect(uloz, &QAction::triggered, this, [this] { Guarded([this] { log_.Save(); }); });
+    connect(uloz, &QAction::triggered, this,
+            [this] { Guarded([this] { RunOnLog(&MeasurementLog::Save); }); });
     QAction* ulozJako = AddAction(soubor, "mn_uloz_jako", tr("Uložit jako..."));
-    connect(ulozJako, &QAction::triggered, this, [this] { Guarded([this] { log_.SaveAs(); }); });
+    connect(ulozJako, &QAction::triggered, this,
+            [this] { Guarded([this] { RunOnLog(&MeasurementLog::SaveAs); }); });
     soubor->addSeparator();
     QAction* prubeh = AddAction(soubor, "mn_prubeh", tr("Průběh hodnot"));
     connect(prubeh, &QAction::triggered, this, [this] { Guarded([this] { mn_prubehClick(); }); });
@@ -337,8 +353,19 @@ void MainWindow::mn_staniceClick() {
 }
 
 void MainWindow::check_spustClick() {
-    if (check_spust->isChecked()) log_.Save();  // as "Uložit": save, or start a new log
+    if (check_spust->isChecked()) RunOnLog(&MeasurementLog::Save);  // as "Uložit": save, or start a new log
     ResumePolling();
+}
+
+void MainWindow::tl_nacistClick() { RefreshMeasurements(); }
+
+// The status bar follows the log, also when the command failed.
+void MainWindow::RunOnLog(void (MeasurementLog::*command)()) {
+    struct Shown {
+        MainWindow* window;
+        ~Shown() { window->ShowLogState(); }
+    } shown{this};
+    (log_.*command)();
 }
 
 void MainWindow::PollTick() {
@@ -368,12 +395,9 @@ void MainWindow::RefreshMeasurements() {
 
 void MainWindow::ReadEnded(const TablesRead& result) {
     readOutstanding_ = false;
-    const QTime now = clock_();
     if (result.ok) {
-        statusBar_->ReadSucceeded(now);
         ShowMeasurements(result);
     } else {
-        statusBar_->ReadFailed(now);
         emit readingMissed(clocks_.Now());
     }
     lastReadFailed_ = !result.ok;
@@ -391,6 +415,7 @@ void MainWindow::ShowReading(const ShownReading& reading) {
     QLabel* const panels[ShownReading::kValues] = {pa_voda, pa_venkovni, pa_sp, pa_utlum, pa_odchylka};
     const QStringList texts = reading.Texts();
     for (int i = 0; i < ShownReading::kValues; ++i) panels[i]->setText(texts[i]);
+    readingShown_ = true;
     // A value that is not a number has no deviation; the chart gets no point for it.
     if (reading.Known(ShownReading::Deviation)) chart_->AppendPoint(reading.Number(ShownReading::Deviation));
     ShowOnTrend(clocks_.Now(), reading);
@@ -425,17 +450,21 @@ void MainWindow::NoteClockJump(const ClockWatch::Jump& jump) {
                              "nebo počítač spal")
                   .arg(by, from, to)
             : QStringLiteral("čas počítače skočil zpět o %1 (%2 -> %3): hodiny seřízeny").arg(by, from, to));
+    ShowLogState();
 }
 
 void MainWindow::AppendChartPoint(float y) { chart_->AppendPoint(y); }
 
-// A line due while the last read failed claims no reading: its five fields stay empty.
+// A line due while the last read failed claims no reading: its five fields stay empty. Before
+// the first reading the log keeps its "0", as files read by other programs expect.
 void MainWindow::AppendLogLine(const QTime& due) {
-    const QStringList panels = lastReadFailed_
-                                   ? QStringList(5, QString())
+    const QStringList panels = lastReadFailed_ ? QStringList(5, QString())
+                               : !readingShown_
+                                   ? QStringList(5, QStringLiteral("0"))
                                    : QStringList{pa_voda->text(), pa_venkovni->text(), pa_sp->text(),
                                                  pa_utlum->text(), pa_odchylka->text()};
     log_.AppendLine(panels, FormatLongTime(due));
+    ShowLogState();
 }
 
 void MainWindow::tl_barva_peraClick() {

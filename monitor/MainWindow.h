@@ -70,6 +70,8 @@ public:
     void AppendChartPoint(float y);
     // A line of the panels' texts, stamped with the time it fell due.
     void AppendLogLine(const QTime& due);
+    // "Načíst hodnoty": the live values read once, now, as a poll reads them.
+    void tl_nacistClick();
     void tl_barva_peraClick();
     void mn_printClick();
     void mn_grafClick();
@@ -132,6 +134,10 @@ private:
     // The status bar as the bus thread last reported the link and the reads went, and the port
     // in the title.
     void ShowLinkState();
+    // The status bar's field of the measurement log.
+    void ShowLogState();
+    // A command of the log, the status bar following it.
+    void RunOnLog(void (MeasurementLog::*command)());
     void GreyPanels(bool grey);
     [[nodiscard]] int ReadInterval(const QString& key) const;
 
@@ -147,6 +153,7 @@ private:
     QLabel* pa_odchylka = nullptr;
     QLabel* pa_barva_pera = nullptr;
     QPushButton* tl_barva_pera = nullptr;
+    QPushButton* tl_nacist = nullptr;
     QCheckBox* check_spust = nullptr;
     QLabel* pa_prijem = nullptr;
     DeviationChart* chart_ = nullptr;
@@ -163,5 +170,6 @@ private:
     bool readOutstanding_ = false;  // a read asked and not yet answered
     QList<QTime> linesDue_;         // log lines that fell due while it was under way
     bool lastReadFailed_ = false;
+    bool readingShown_ = false;  // the panels show a reading, no longer "–"
     int penColor_ = 255;
 };

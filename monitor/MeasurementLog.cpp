@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <algorithm>
 
 #include "Cp1250.h"
@@ -41,9 +42,19 @@ void MeasurementLog::AppendNote(const QString& text) {
     if (started_) Write(Trigger::Line);
 }
 
+// The first log is proposed in the user's documents (the home folder where there are none), named
+// by the day it starts.
+QString MeasurementLog::ProposedName() const {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) folder = QDir::homePath();
+    return QDir(folder).filePath(tr("zaznam-mereni-%1.txt").arg(today_().toString(Qt::ISODate)));
+}
+
 void MeasurementLog::New() {
-    QString name = fileName_;
-    if (!dialogs_.SaveFileName(name)) return;
+    QString name = fileName_.isEmpty() ? ProposedName() : fileName_;
+    if (!dialogs_.SaveFileName(name,
+                               tr("Nový záznam naměřených hodnot: soubor, do kterého se budou ukládat")))
+        return;
     fileName_ = name;
     lines_.clear();
     bytes_.clear();
@@ -72,7 +83,7 @@ void MeasurementLog::Save() {
 void MeasurementLog::SaveAs() {
     if (!started_) return;
     QString name = fileName_;
-    if (!dialogs_.SaveFileName(name)) {
+    if (!dialogs_.SaveFileName(name, tr("Záznam naměřených hodnot: uložit jako"))) {
         New();
         return;
     }
@@ -108,9 +119,11 @@ bool MeasurementLog::Write(Trigger trigger) {
         fileSize_ = written_.size;
         earlierFile_.clear();
         failureReported_ = false;
+        failing_ = false;
         LetGoOfWritten();
         return true;
     }
+    failing_ = true;
     ReportFailure(trigger);
     return false;
 }
@@ -236,7 +249,8 @@ void MeasurementLog::ReportFailure(Trigger trigger) {
     // Set before showing: the display is modal, and the timer's next line arrives while it is open.
     failureReported_ = true;
     const QString message =
-        tr("Soubor %1 nelze zapsat: %2").arg(QDir::toNativeSeparators(fileName_), reason_);
+        tr("Soubor %1 nelze zapsat: %2").arg(QDir::toNativeSeparators(fileName_), reason_) +
+        QLatin1Char('\n') + tr("Řádky záznamu zůstávají v paměti, dokud je nepůjde do souboru zapsat.");
     if (trigger == Trigger::Command)
         dialogs_.ShowException(message);
     else

@@ -44,9 +44,9 @@ public:
     // times that repeat or are missing (a jump of the computer's clock).
     void AppendNote(const QString& text);
 
-    // "Nový...": asks for a file, starts the log there with a fresh header. Cancelled: nothing
-    // changes. A failed save is reported, and the log is started all the same: every line tries
-    // the file again until it is written.
+    // "Nový...": asks for a file (the first time proposing a dated name in the user's documents), starts the
+    // log there with a fresh header. Cancelled: nothing changes. A failed save is reported, and the log is
+    // started all the same: every line tries the file again until it is written.
     void New();
 
     // "Uložit", and what ticking "aut. čtení" does: saves a started log, else runs New().
@@ -61,6 +61,10 @@ public:
     [[nodiscard]] QString FileName() const { return fileName_; }
     // The lines held, the newest; all of them until about kHeldBytes were let go.
     [[nodiscard]] const QStringList& Lines() const { return lines_; }
+    // The last save failed (and no later one succeeded): the lines wait in memory. The system's
+    // reason for it.
+    [[nodiscard]] bool Failing() const { return failing_; }
+    [[nodiscard]] QString FailureReason() const { return reason_; }
     // Every line of the log, those let go included.
     [[nodiscard]] qint64 LineCount() const { return droppedLines_ + lines_.size(); }
 
@@ -86,6 +90,7 @@ private:
     // What a file written anew starts with when lines were let go.
     [[nodiscard]] QByteArray Beginning() const;
     void LetGoOfWritten();
+    [[nodiscard]] QString ProposedName() const;
     // What the file holds is unknown now; reason says why the save failed.
     bool Lost(const QString& reason);
     void ReportFailure(Trigger trigger);
@@ -113,6 +118,7 @@ private:
     // A failure of a save that came with a data line has been reported and no save succeeded
     // since: the polling timer would otherwise stack a new report every interval.
     bool failureReported_ = false;
+    bool failing_ = false;
     QString reason_;   // the system's reason the last save failed
     QObject reports_;  // a report still waiting to be shown goes with the log
 };

@@ -18,6 +18,7 @@
 
 #include "BusThread.h"
 #include "ChangeHistory.h"
+#include "ConnectionFailure.h"
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
 #include "FieldValues.h"
@@ -231,8 +232,7 @@ void RegulatorWindow::CheckLine() {
     }
     job_->ProbeDevice([this](const ProbeAnswer& r) {
         if (!r.ok) {
-            dialogs_.MessageBox(tr("Nebylo navázáno spojení s regulátorem"), tr(kLineCaption),
-                                MsgIcon::Error);
+            dialogs_.MessageBox(DescribeNoConnection(job_->Bus()), tr(kLineCaption), MsgIcon::Error);
             return;
         }
         pages_->tl_cistClick([this] { week_->tl_cistClick(); });

@@ -234,7 +234,7 @@ void TrafficWindow::cb_filtrChange() {
 // Written whole or not at all: a full disk leaves an earlier file as it was.
 void TrafficWindow::tl_ulozitClick() {
     QString name = fileName_;
-    if (!dialogs_.SaveFileName(name)) return;
+    if (!dialogs_.SaveFileName(name, {})) return;
     QByteArray text;
     for (const QString& line : ShownLines()) text += line.toUtf8() + '\n';
     WrittenFile file(name);

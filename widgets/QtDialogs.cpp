@@ -86,8 +86,9 @@ void QtDialogs::ShowException(const QString& text) {
 
 void QtDialogs::ShowModal(QDialog& dialog) { dialog.exec(); }
 
-bool QtDialogs::SaveFileName(QString& fileName) {
+bool QtDialogs::SaveFileName(QString& fileName, const QString& caption) {
     QFileDialog dialog;
+    if (!caption.isEmpty()) dialog.setWindowTitle(caption);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(tr("Textový soubor [*.txt] (*.txt)"));

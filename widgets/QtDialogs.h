@@ -15,7 +15,7 @@ public:
                          MsgButtons buttons) override;
     void ShowException(const QString& text) override;
     void ShowModal(QDialog& dialog) override;
-    bool SaveFileName(QString& fileName) override;
+    bool SaveFileName(QString& fileName, const QString& caption) override;
     bool OpenSettingsFile(QString& fileName) override;
     bool SaveSettingsFile(QString& fileName) override;
     bool SaveExportFile(QString& fileName, const QString& filter) override;

@@ -127,6 +127,41 @@
     </message>
 </context>
 <context>
+    <name>ConnectionFailure</name>
+    <message>
+        <source>Port %1 teď vede k jinému zařízení (%2), než jaké bylo otevřeno; to se neotevírá samo.</source>
+        <translation>Port %1 now leads to another device (%2) than the one opened; it is not opened unasked.</translation>
+    </message>
+    <message>
+        <source>nerozpoznané</source>
+        <translation>not recognised</translation>
+    </message>
+    <message>
+        <source>Zařízení portu %1 (%2) není dostupné, bylo snad odpojeno.</source>
+        <translation>The device of port %1 (%2) is not available; it may have been unplugged.</translation>
+    </message>
+    <message>
+        <source>Není zvolen žádný port.</source>
+        <translation>No port is chosen.</translation>
+    </message>
+    <message>
+        <source>Port %1 není otevřen.</source>
+        <translation>Port %1 is not open.</translation>
+    </message>
+    <message>
+        <source>Na portu %1 (%2 Bd) neodpovídá žádný regulátor na adrese %3.</source>
+        <translation>No regulator answers at address %3 on port %1 (%2 Bd).</translation>
+    </message>
+    <message>
+        <source>Nebylo navázáno spojení s regulátorem.</source>
+        <translation>No connection to the regulator could be made.</translation>
+    </message>
+    <message>
+        <source>Port, rychlost a adresu regulátoru nastavíte v nabídce Konfigurace › Komunikační port.</source>
+        <translation>Set the port, the baud rate and the regulator&apos;s address in Configuration › Communication port.</translation>
+    </message>
+</context>
+<context>
     <name>DeviationChart</name>
     <message>
         <source>Graf ZORVAN (odchylka)</source>
@@ -351,6 +386,42 @@
         <source>znovu připojeno: %1×</source>
         <translation>reconnected: %1×</translation>
     </message>
+    <message>
+        <source>nerozpoznané</source>
+        <translation>not recognised</translation>
+    </message>
+    <message>
+        <source>na portu je jiné zařízení (%1), neotevřeno: zvolte port v Konfigurace › Komunikační port</source>
+        <translation>another device on the port (%1), not opened: choose the port in Configuration › Communication port</translation>
+    </message>
+    <message>
+        <source>port otevřen, regulátor neodpovídá</source>
+        <translation>port open, the regulator does not answer</translation>
+    </message>
+    <message>
+        <source>záznam vypnut</source>
+        <translation>log off</translation>
+    </message>
+    <message>
+        <source>Záznam měření se do souboru neukládá; zapne ho Soubor › Nový...</source>
+        <translation>The measurement log is not saved to a file; File › New... turns it on</translation>
+    </message>
+    <message>
+        <source>záznam: %1 nelze zapsat</source>
+        <translation>log: %1 cannot be written</translation>
+    </message>
+    <message>
+        <source>Soubor %1 nelze zapsat: %2. Řádky záznamu zůstávají v paměti, dokud je nepůjde do souboru zapsat.</source>
+        <translation>The file %1 cannot be written: %2. The log&apos;s lines are kept in memory until they can be written to a file.</translation>
+    </message>
+    <message>
+        <source>záznam: %1</source>
+        <translation>log: %1</translation>
+    </message>
+    <message>
+        <source>Záznam měření se ukládá do %1</source>
+        <translation>The measurement log is saved to %1</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -502,6 +573,14 @@
         <source>Nastavení nelze uložit do %1: %2</source>
         <translation>The settings cannot be saved to %1: %2</translation>
     </message>
+    <message>
+        <source>Načíst &amp;hodnoty</source>
+        <translation>Read &amp;values</translation>
+    </message>
+    <message>
+        <source>Přečte naměřené hodnoty regulátoru jednou, teď</source>
+        <translation>Reads the regulator&apos;s measured values once, now</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementLog</name>
@@ -512,6 +591,22 @@
     <message>
         <source>Soubor %1 nelze zapsat: %2</source>
         <translation>File %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>zaznam-mereni-%1.txt</source>
+        <translation>measurement-log-%1.txt</translation>
+    </message>
+    <message>
+        <source>Nový záznam naměřených hodnot: soubor, do kterého se budou ukládat</source>
+        <translation>New measurement log: the file the measured values will be saved to</translation>
+    </message>
+    <message>
+        <source>Záznam naměřených hodnot: uložit jako</source>
+        <translation>Measurement log: save as</translation>
+    </message>
+    <message>
+        <source>Řádky záznamu zůstávají v paměti, dokud je nepůjde do souboru zapsat.</source>
+        <translation>The log&apos;s lines are kept in memory until they can be written to a file.</translation>
     </message>
 </context>
 <context>
@@ -906,10 +1001,6 @@ Do you really want to go back to the original settings?</translation>
     <message>
         <source>Okno se zavře po dokončení zápisu.</source>
         <translation>The window will close when the write has finished.</translation>
-    </message>
-    <message>
-        <source>Nebylo navázáno spojení s regulátorem</source>
-        <translation>No connection to the regulator could be made</translation>
     </message>
     <message>
         <source>Soubor %1 nelze uložit: %2</source>

@@ -2,8 +2,14 @@
 // log's empty lines, and the port opened again when the device comes back at its path.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <memory>
@@ -12,6 +18,7 @@
 #include "CzechLocale.h"
 #include "FakeDialogs.h"
 #include "LineBus.h"
+#include "LinkStatusBar.h"
 #include "MainWindow.h"
 #include "ScriptedLine.h"
 #include "SettingsStore.h"
@@ -89,9 +96,109 @@ TEST_F(LinkStateTest, theStatusBarAndTitleNameThePortItsRateAndTheAddress) {
     EXPECT_EQ(texts.at(0), QStringLiteral("COM1")) << "the in-process line has no device of its own";
     EXPECT_EQ(texts.at(1), QStringLiteral("19200 Bd"));
     EXPECT_EQ(texts.at(2), QStringLiteral("adresa 12"));
-    EXPECT_EQ(texts.at(3), QString()) << "nothing is claimed before a read";
+    EXPECT_EQ(texts.at(3), QStringLiteral("port otevřen, regulátor neodpovídá")) << "nothing answered yet";
     EXPECT_EQ(texts.at(4), QString());
     EXPECT_EQ(main.windowTitle(), QStringLiteral("ZORVAN – COM1"));
+}
+
+// While the configuration window is open the main window polls nothing, but the window's own
+// transactions tell it whether the regulator answers: the status bar never keeps a stale "spojeno".
+TEST_F(LinkStateTest, theStatusFollowsTheTransactionsOfAnotherWindowWhileItIsOpen) {
+    TickAt(1);
+    ASSERT_EQ(main.StatusTexts().at(3), QStringLiteral("spojeno, naposledy přečteno 10:15:01"));
+
+    QDialog configuration;
+    main.SetWindows({.configuration = &configuration});
+    QStringList whileOpen;
+    QObject window;
+    dialogs.onModal = [&](QDialog&) {
+        SetSilent(true);
+        seconds = 40;
+        bus.ReadTables({0, 1, 2}, &window, [](const TablesRead&) {});
+        ASSERT_TRUE(Settle(bus));
+        whileOpen << main.StatusTexts().at(3);
+        SetSilent(false);
+        seconds = 50;
+        bus.ReadTables({16}, &window, [](const TablesRead&) {});
+        ASSERT_TRUE(Settle(bus));
+        whileOpen << main.StatusTexts().at(3);
+    };
+    main.mn_regulClick();
+    EXPECT_EQ(whileOpen, (QStringList{QStringLiteral("bez odpovědi od 10:15:40, neúspěšných čtení: 3"),
+                                      QStringLiteral("spojeno, naposledy přečteno 10:15:50")}));
+}
+
+// Before the first reading the panels show "–", which no reading looks like; the log keeps its
+// "0" there, as the files have always had it.
+TEST_F(LinkStateTest, thePanelsShowADashUntilTheFirstReadingAndTheLogKeepsItsZero) {
+    for (const char* name : {"pa_voda", "pa_venkovni", "pa_sp", "pa_utlum", "pa_odchylka"})
+        EXPECT_EQ(Panel(name)->text(), QStringLiteral("–")) << name;
+    main.AppendLogLine(QTime(10, 14, 59));
+    EXPECT_EQ(main.Log().Lines().last(), QStringLiteral("0;  0;  0;  0;  0;  10:14:59"));
+    TickAt(1);
+    EXPECT_EQ(Panel("pa_voda")->text(), QStringLiteral("45,3"));
+    EXPECT_EQ(Panel("pa_odchylka")->text(), QStringLiteral("5,3"));
+}
+
+// "Načíst hodnoty" reads the live values once, with automatic reading off: the panels, the chart
+// and the lamp as after a poll, no log line, and polling stays off.
+TEST_F(LinkStateTest, readValuesOnceReadsNowWithoutStartingPolling) {
+    auto* button = main.findChild<QPushButton*>("tl_nacist");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), QStringLiteral("Načíst &hodnoty"));
+    QSignalSpy shown(&main, &MainWindow::readingShown);
+    button->click();
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(Panel("pa_voda")->text(), QStringLiteral("45,3"));
+    EXPECT_EQ(shown.size(), 1);
+    EXPECT_EQ(main.ChartSeries()->count(), 1);
+    EXPECT_TRUE(main.Log().Lines().isEmpty());
+    EXPECT_FALSE(main.PollingActive());
+    EXPECT_EQ(line.writes.size(), 1);
+}
+
+// The status bar shows whether the log goes to a file and which; a file that cannot be written is
+// shown in the warning colour with the system's reason until a line can be written again.
+TEST_F(LinkStateTest, theStatusBarShowsTheLogsFileAndItsFailure) {
+    auto* field = main.findChild<QLabel*>("lb_zaznam");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("záznam vypnut"));
+    EXPECT_FALSE(field->property("warning").toBool());
+
+    ASSERT_TRUE(QDir(dir.path()).mkdir("d"));
+    const QString path = dir.filePath("d/mereni.txt");
+    dialogs.saveNames = {path};
+    auto* spust = main.findChild<QCheckBox*>("check_spust");
+    spust->setChecked(true);
+    main.check_spustClick();
+    EXPECT_EQ(field->text(), QStringLiteral("záznam: mereni.txt"));
+    EXPECT_EQ(field->toolTip(),
+              QStringLiteral("Záznam měření se ukládá do %1").arg(QDir::toNativeSeparators(path)));
+    TickAt(1);
+
+    // The folder turns into a file: the next line cannot be written.
+    ASSERT_TRUE(QDir(dir.filePath("d")).removeRecursively());
+    {
+        QFile blocker(dir.filePath("d"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    TickAt(2);
+    EXPECT_EQ(field->text(), QStringLiteral("záznam: mereni.txt nelze zapsat"));
+    EXPECT_TRUE(field->property("warning").toBool());
+    EXPECT_EQ(field->palette().color(QPalette::Window), LinkStatusBar::WarningColor());
+    EXPECT_EQ(field->toolTip(),
+              QStringLiteral("Soubor %1 nelze zapsat: Not a directory. Řádky záznamu zůstávají "
+                             "v paměti, dokud je nepůjde do souboru zapsat.")
+                  .arg(QDir::toNativeSeparators(path)));
+    TickAt(3);
+    EXPECT_TRUE(field->property("warning").toBool()) << "until a line is written";
+
+    ASSERT_TRUE(QFile::remove(dir.filePath("d")));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("d"));
+    TickAt(4);
+    EXPECT_EQ(field->text(), QStringLiteral("záznam: mereni.txt"));
+    EXPECT_FALSE(field->property("warning").toBool());
+    EXPECT_EQ(main.Log().LineCount(), 9) << "the lines kept are all in the file";
 }
 
 // A port chosen by its path (a USB adapter's stable name) is named by that path.
@@ -151,12 +258,131 @@ TEST(LinkRecovery, aDeviceThatGoesAndComesBackAtItsPathIsOpenedAgainWithoutAClic
     ASSERT_TRUE(portChanges.wait(3 * BusThread::kReopenIntervalMs));
     EXPECT_FALSE(portChanges.last().at(0).value<PortState>().lost);
     EXPECT_EQ(main.StatusTexts().at(4), QStringLiteral("znovu připojeno: 1×"));
+    EXPECT_EQ(main.StatusTexts().at(3), QStringLiteral("port otevřen, regulátor neodpovídá"))
+        << "open again, but nothing has answered yet";
 
     ASSERT_TRUE(tickAt(4));
     EXPECT_EQ(main.StatusTexts().at(3), QStringLiteral("spojeno, naposledy přečteno 10:15:04"));
     EXPECT_TRUE(main.findChild<QLabel*>("pa_voda")->isEnabled());
     EXPECT_TRUE(main.Log().Lines().last().endsWith(QStringLiteral("10:15:04")));
     EXPECT_FALSE(main.Log().Lines().last().startsWith(QStringLiteral(";")));
+}
+
+// The simulated regulator on a pseudo-terminal behind a name of its own, pulled and plugged in
+// again; the window polls it.
+class ReopenTest : public ::testing::Test {
+protected:
+    ReopenTest() {
+        options.linkPath = link.toStdString();
+        main.SetClock([this] { return QTime(10, 15, 0).addSecs(seconds); });
+    }
+    ~ReopenTest() override { qunsetenv("KALVETRA_BY_ID_DIR"); }
+
+    void Plug(const sim::Faults& faults = {}) {
+        options.faults = faults;
+        simulator = std::make_unique<sim::SimulatedBus>(options);
+        std::string problem;
+        ASSERT_TRUE(simulator->start(&problem)) << problem;
+    }
+    void OpenAndRead() {
+        bus.Channel().Devices().SetFixedPath(link);
+        bus.OpenPort(1);
+        main.LoadSettings();
+        TickAt(1);
+        ASSERT_TRUE(main.StatusTexts().at(3).startsWith(QStringLiteral("spojeno")));
+    }
+    // Pulled: the port is found gone at the next read.
+    void Pull() {
+        simulator.reset();
+        TickAt(2);
+        ASSERT_EQ(main.StatusTexts().at(3), QStringLiteral("port nedostupný"));
+    }
+    void TickAt(int second) {
+        seconds = second;
+        main.PollTick();
+        ASSERT_TRUE(Settle(bus));
+    }
+    // The next report of the port's state, within a few tries of the reopener.
+    PortState NextPortState() {
+        QSignalSpy changes(&bus, &BusThread::portChanged);
+        if (!changes.wait(3 * BusThread::kReopenIntervalMs)) return {};
+        return changes.last().at(0).value<PortState>();
+    }
+
+    CzechLocale czech;
+    QTemporaryDir dir;
+    QString link = dir.filePath("ttyKalvetra");
+    sim::Options options;
+    std::unique_ptr<sim::SimulatedBus> simulator;
+    SettingsStore settings{dir.filePath("Velkast.ini")};
+    FakeDialogs dialogs;
+    BusThread bus;
+    MainWindow main{settings, bus, dialogs};
+    int seconds = 0;
+};
+
+// A port opened again says so, and "spojeno" comes only with an answer: a regulator that stays
+// silent after the port came back leaves it "port otevřen, regulátor neodpovídá".
+TEST_F(ReopenTest, aPortOpenedAgainWithNoAnswerIsNotCalledConnected) {
+    Plug();
+    OpenAndRead();
+    Pull();
+    sim::Faults silent;
+    silent.silent = true;
+    Plug(silent);
+    const PortState reopened = NextPortState();
+    ASSERT_TRUE(reopened.open);
+    EXPECT_FALSE(reopened.answered);
+    EXPECT_EQ(main.StatusTexts().mid(3, 2), (QStringList{QStringLiteral("port otevřen, regulátor neodpovídá"),
+                                                         QStringLiteral("znovu připojeno: 1×")}));
+    TickAt(3);
+    TickAt(4);
+    EXPECT_EQ(main.StatusTexts().at(3), QStringLiteral("port otevřen, regulátor neodpovídá"));
+
+    simulator->setFaults({});
+    TickAt(5);
+    EXPECT_EQ(main.StatusTexts().at(3), QStringLiteral("spojeno, naposledy přečteno 10:15:05"));
+}
+
+// Plugged in again, the name leads to another adapter (another serial number in its stable name):
+// that one is not opened, nothing is sent to it, and the status bar says so in the warning colour
+// until the adapter opened before is back behind the name.
+TEST_F(ReopenTest, anotherAdapterBehindTheNameIsNotOpened) {
+    QDir(dir.path()).mkdir(QStringLiteral("by-id"));
+    const QString byId = dir.filePath(QStringLiteral("by-id"));
+    qputenv("KALVETRA_BY_ID_DIR", byId.toLocal8Bit());
+    const QString first = byId + QStringLiteral("/usb-Test_Adapter_AAA111-if00-port0");
+    const QString second = byId + QStringLiteral("/usb-Test_Adapter_BBB222-if00-port0");
+    Plug();
+    ASSERT_TRUE(QFile::link(QFileInfo(link).canonicalFilePath(), first));
+    OpenAndRead();
+    Pull();
+    ASSERT_TRUE(QFile::remove(first));  // its stable name goes with the adapter
+
+    Plug();
+    ASSERT_TRUE(QFile::link(QFileInfo(link).canonicalFilePath(), second));
+    const PortState other = NextPortState();
+    EXPECT_TRUE(other.lost);
+    EXPECT_TRUE(other.otherDevice);
+    EXPECT_EQ(other.otherDeviceName, QStringLiteral("S/N BBB222"));
+    EXPECT_FALSE(bus.PortOpen());
+    const QString state = main.StatusTexts().at(3);
+    EXPECT_EQ(state, QStringLiteral("na portu je jiné zařízení (S/N BBB222), neotevřeno: zvolte port v "
+                                    "Konfigurace › Komunikační port"));
+    EXPECT_TRUE(main.findChild<QLabel*>("lb_stav")->property("warning").toBool());
+    TickAt(3);
+    EXPECT_EQ(main.StatusTexts().at(3), state) << "a read changes nothing";
+    EXPECT_EQ(simulator->requestsSeen(), 0U) << "nothing was sent to the other device";
+
+    // The adapter opened before is back behind the name.
+    ASSERT_TRUE(QFile::remove(second));
+    ASSERT_TRUE(QFile::link(QFileInfo(link).canonicalFilePath(), first));
+    const PortState back = NextPortState();
+    EXPECT_TRUE(back.open);
+    EXPECT_FALSE(back.otherDevice);
+    TickAt(4);
+    EXPECT_EQ(main.StatusTexts().at(3), QStringLiteral("spojeno, naposledy přečteno 10:15:04"));
+    EXPECT_FALSE(main.findChild<QLabel*>("lb_stav")->property("warning").toBool());
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -23,6 +25,9 @@ namespace {
 const QStringList kBeforeAnyRead{"0", "0", "0", "0", "0"};
 const QStringList kValues{"45,3", "-2,5", "40,0", "0,0", "5,3"};
 
+// What every report of a file that cannot be written adds.
+const QString kKept = QStringLiteral("Řádky záznamu zůstávají v paměti, dokud je nepůjde do souboru zapsat.");
+
 // A full disk some tests set up; always lifted when a test ends.
 std::optional<FileSizeLimit> fullDisk;
 
@@ -30,9 +35,10 @@ class LogDialogs : public FakeDialogs {
 public:
     // Answers of the save dialog in order, an empty text cancelling; then those of saveNames.
     QList<QString> saveAnswers;
-    bool SaveFileName(QString& fileName) override {
-        if (saveAnswers.isEmpty()) return FakeDialogs::SaveFileName(fileName);
+    bool SaveFileName(QString& fileName, const QString& caption) override {
+        if (saveAnswers.isEmpty()) return FakeDialogs::SaveFileName(fileName, caption);
         saveDialogOpenedWith.append(fileName);
+        saveDialogCaptions.append(caption);
         const QString answer = saveAnswers.takeFirst();
         if (answer.isEmpty()) return false;
         fileName = answer;
@@ -135,11 +141,38 @@ TEST_F(MeasurementLogTest, LinesBeforeStartStayInMemoryUnwrittenAndNewDiscardsTh
     EXPECT_EQ(Read(Path("a.txt")), Whole(log->Lines()));
 }
 
+// The first log is proposed in the user's documents, named by its day, in a dialog that says what
+// it is for; a later one opens on the current file.
+TEST_F(MeasurementLogTest, TheFirstNewProposesADatedNameInTheDocumentsAndSaysWhatItIsFor) {
+    // A home of the test's own, with its documents folder and without.
+    const QByteArray home = qgetenv("HOME");
+    const auto restore = qScopeGuard([&] { qputenv("HOME", home); });
+    qputenv("HOME", dir.path().toLocal8Bit());
+    log->New();
+    EXPECT_EQ(dialogs.saveDialogOpenedWith.last(), Path("zaznam-mereni-2024-03-05.txt"))
+        << "no documents folder";
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_TRUE(documents.startsWith(dir.path()));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    log->New();
+    EXPECT_EQ(dialogs.saveDialogOpenedWith.last(),
+              QDir(documents).filePath(QStringLiteral("zaznam-mereni-2024-03-05.txt")));
+    ASSERT_EQ(dialogs.saveDialogCaptions.size(), 2);
+    EXPECT_TRUE(dialogs.saveDialogCaptions.first().contains(QStringLiteral("záznam naměřených hodnot")))
+        << dialogs.saveDialogCaptions.first().toStdString();
+
+    Start("a.txt");
+    dialogs.saveNames << Path("b.txt");
+    log->SaveAs();
+    EXPECT_EQ(dialogs.saveDialogOpenedWith.last(), Path("a.txt"));
+    EXPECT_EQ(dialogs.saveDialogCaptions.last(), QStringLiteral("Záznam naměřených hodnot: uložit jako"));
+}
+
 TEST_F(MeasurementLogTest, CancelledNewChangesNothing) {
     log->New();
     EXPECT_FALSE(log->Started());
     EXPECT_TRUE(log->FileName().isEmpty());
-    EXPECT_EQ(dialogs.saveDialogOpenedWith, QList<QString>{""});
+    EXPECT_EQ(dialogs.saveDialogOpenedWith.size(), 1);
 
     Start("a.txt");
     AddLines(2);
@@ -371,8 +404,9 @@ TEST_F(MeasurementLogTest, AnUnwritableFileIsReportedOncePerRunOfFailuresAndItsL
         SCOPED_TRACE(blocker.what);
         dialogs.exceptions.clear();
         const QString path = Path(blocker.name);
-        const QString message = QStringLiteral("Soubor %1 nelze zapsat: %2")
-                                    .arg(QDir::toNativeSeparators(path), QLatin1String(blocker.reason));
+        const QString message =
+            QStringLiteral("Soubor %1 nelze zapsat: %2\n%3")
+                .arg(QDir::toNativeSeparators(path), QLatin1String(blocker.reason), kKept);
         Start("a.txt");
         AddLines(2);
 
@@ -433,7 +467,8 @@ TEST_F(MeasurementLogTest, ALogThatCannotBeMadeAtItsStartIsTriedAgainWithEveryLi
     EXPECT_EQ(log->FileName(), path);
     ASSERT_EQ(log->Lines().size(), 5);
     EXPECT_EQ(log->Lines().first(), path);
-    EXPECT_EQ(Reports(), QList<QString>{QStringLiteral("Soubor %1 nelze zapsat: Not a directory").arg(path)});
+    EXPECT_EQ(Reports(),
+              QList<QString>{QStringLiteral("Soubor %1 nelze zapsat: Not a directory\n%2").arg(path, kKept)});
 
     // The failure goes on: the lines are kept, not reported again, and "Uložit" tries the file.
     AddLines(2);

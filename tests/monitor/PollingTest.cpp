@@ -473,8 +473,11 @@ TEST_F(PollingTest, anUnwritableLogIsReportedWhilePollingGoesOn) {
     const QDeadlineTimer deadline(10000);
     while (dialogs.exceptions.isEmpty() && !deadline.hasExpired()) QTest::qWait(20);
     ASSERT_EQ(dialogs.exceptions.size(), 1);
-    EXPECT_EQ(dialogs.exceptions.first(),
-              QStringLiteral("Soubor %1 nelze zapsat: Not a directory").arg(QDir::toNativeSeparators(path)));
+    EXPECT_EQ(
+        dialogs.exceptions.first(),
+        QStringLiteral("Soubor %1 nelze zapsat: Not a directory\nŘádky záznamu zůstávají v paměti, dokud je "
+                       "nepůjde do souboru zapsat.")
+            .arg(QDir::toNativeSeparators(path)));
     EXPECT_GE(linesWhileShown, 3);
     EXPECT_GE(readsWhileShown, 3);
 

@@ -54,7 +54,7 @@
 
 namespace {
 
-const QString kNoConnection = QStringLiteral("Nebylo navázáno spojení s regulátorem");
+const QString kNoConnection = QStringLiteral("Nebylo navázáno spojení s regulátorem.\n");
 const QString kEepromFailed = QStringLiteral("Zápis do EEPROM se nezdařil.");
 
 // The simulated regulator's own logic answering on a scripted line, so that a test can look at
@@ -224,14 +224,19 @@ TEST_F(RegulatorWindowTest, checkRunsHiddenAtStartAndAgainAtEveryShowing) {
     ASSERT_TRUE(!ended.isEmpty() || ended.wait(10000));
     EXPECT_FALSE(window->isVisible());
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].text, kNoConnection);
+    // The port, the address that did not answer and where to change them.
+    EXPECT_EQ(dialogs.messages[0].text,
+              kNoConnection +
+                  QStringLiteral(
+                      "Na portu COM1 (9600 Bd) neodpovídá žádný regulátor na adrese 0.\nPort, rychlost a "
+                      "adresu regulátoru nastavíte v nabídce Konfigurace › Komunikační port."));
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Komunikace"));
     EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
     EXPECT_EQ(station.line.writes.size(), 1) << "only the probe: nothing is read after a failed check";
 
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
     EXPECT_EQ(dialogs.messages.size(), 2);
-    EXPECT_EQ(dialogs.messages[1].text, kNoConnection);
+    EXPECT_TRUE(dialogs.messages[1].text.startsWith(kNoConnection));
     EXPECT_EQ(station.line.writes.size(), 2);
 
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
@@ -1243,7 +1248,7 @@ TEST_F(RegulatorWindowTest, statusLineSaysHowTheWorkFailed) {
     station.silent = true;
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
-    EXPECT_EQ(dialogs.messages.last().text, kNoConnection);
+    EXPECT_TRUE(dialogs.messages.last().text.startsWith(kNoConnection));
     EXPECT_EQ(status->text(), QStringLiteral("Regulátor neodpovídá"));
 
     station.silent = false;
@@ -1357,7 +1362,7 @@ TEST_F(RegulatorWindowTest, discardedChangesNeverComeBackNorGoOut) {
     station.silent = true;
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].text, kNoConnection);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(kNoConnection));
     EXPECT_EQ(sp0->text(), heldCurve);
     EXPECT_EQ(pb->text(), heldGain);
     EXPECT_NE(Child<QLineEdit>("ed_utlum1")->text(), QStringLiteral("9,5"));
@@ -1516,7 +1521,7 @@ TEST_F(RegulatorWindowTest, valuesReadAtAnotherAddressAreNotWritten) {
 
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].text, kNoConnection);
+    EXPECT_TRUE(dialogs.messages[0].text.startsWith(kNoConnection));
     EXPECT_EQ(Child<QLineEdit>("ed_sp0")->text(), QStringLiteral("80"));
     station.line.writes.clear();
     window->Pages().tl_zapisClick();

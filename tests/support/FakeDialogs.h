@@ -61,8 +61,10 @@ public:
         return true;
     }
 
-    bool SaveFileName(QString& fileName) override {
+    QList<QString> saveDialogCaptions;
+    bool SaveFileName(QString& fileName, const QString& caption) override {
         saveDialogOpenedWith.append(fileName);
+        saveDialogCaptions.append(caption);
         if (saveNames.isEmpty()) return false;
         fileName = saveNames.takeFirst();
         return true;

@@ -1,0 +1,50 @@
+#include "ConnectionFailure.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include "BusThread.h"
+#include "DeviceNames.h"
+
+namespace {
+// A sentence ends in a full stop, whatever the text before it ended in.
+QString Sentence(QString text) {
+    if (!text.endsWith(QLatin1Char('.'))) text += QLatin1Char('.');
+    return text;
+}
+}  // namespace
+
+QString DescribeNoConnection(const BusThread& bus) {
+    const QString path = QDir::toNativeSeparators(bus.PortPath());
+    const QString port = !path.isEmpty() ? path : DeviceNames::PortName(bus.PortIndex());
+    const QString device = QDir::toNativeSeparators(bus.DevicePath());
+    QString reason;
+    if (bus.PortLost() && bus.OtherDevice())
+        reason = QCoreApplication::translate(
+                     "ConnectionFailure",
+                     "Port %1 teď vede k jinému zařízení (%2), než jaké bylo otevřeno; to se neotevírá samo.")
+                     .arg(port, bus.OtherDeviceName().isEmpty()
+                                    ? QCoreApplication::translate("ConnectionFailure", "nerozpoznané")
+                                    : bus.OtherDeviceName());
+    else if (bus.PortLost())
+        reason = QCoreApplication::translate("ConnectionFailure",
+                                             "Zařízení portu %1 (%2) není dostupné, bylo snad odpojeno.")
+                     .arg(port, device);
+    else if (!bus.OpenError().isEmpty())
+        reason = Sentence(bus.OpenError());
+    else if (bus.PortIndex() == 0)
+        reason = QCoreApplication::translate("ConnectionFailure", "Není zvolen žádný port.");
+    else if (!bus.PortOpen())
+        reason = QCoreApplication::translate("ConnectionFailure", "Port %1 není otevřen.").arg(port);
+    else
+        reason = QCoreApplication::translate("ConnectionFailure",
+                                             "Na portu %1 (%2 Bd) neodpovídá žádný regulátor na adrese %3.")
+                     .arg(port)
+                     .arg(bus.PortBaudRate())
+                     .arg(bus.DestAddress());
+    return QCoreApplication::translate("ConnectionFailure", "Nebylo navázáno spojení s regulátorem.") +
+           QLatin1Char('\n') + reason + QLatin1Char('\n') +
+           QCoreApplication::translate(
+               "ConnectionFailure",
+               "Port, rychlost a adresu regulátoru nastavíte v nabídce Konfigurace › Komunikační port.");
+}
