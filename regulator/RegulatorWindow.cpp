@@ -370,18 +370,25 @@ void RegulatorWindow::tl_protokolClick() {
     const QStringList notHeld = NotHeld(reported);
     ShowProgress(*bar_load, 50);
     job_->ReadIdent(25, [this, printer, shown, notHeld](const IdentRead& r) {
-        EndProgress(*bar_load);
-        ReportHeader header;
-        header.typeText = r.typeRead ? BackupFile::IdentText(r.typeText) : tr("neidentifikováno");
-        header.versionText = r.versionRead ? BackupFile::IdentText(r.versionText) : tr("neidentifikováno");
-        header.address = job_->Bus().DestAddress();
-        header.time = QDateTime::currentDateTime();
-        header.notHeld = notHeld;
-        if (r.typeRead) recorder_.SetTypeText(header.typeText);
-        QString error;
-        if (!PrintReport(*printer, ReportSections(header, shown), error))
-            dialogs_.MessageBox(tr("Protokol nelze vytisknout: %1").arg(error), tr(kFileCaption),
-                                MsgIcon::Error);
+        auto header = std::make_shared<ReportHeader>();
+        header->typeText = r.typeRead ? BackupFile::IdentText(r.typeText) : tr("neidentifikováno");
+        header->versionText = r.versionRead ? BackupFile::IdentText(r.versionText) : tr("neidentifikováno");
+        header->address = job_->Bus().DestAddress();
+        header->notHeld = notHeld;
+        if (r.typeRead) recorder_.SetTypeText(header->typeText);
+        // The regulator's clock read now, set against the computer's at its answer.
+        job_->Read({15}, 25, [this, printer, shown, header](const TablesRead& clock) {
+            EndProgress(*bar_load);
+            header->time = QDateTime::currentDateTime();
+            if (clock.ok) {
+                header->regulatorClock = clock.image.Clock;
+                header->clockReadAt = header->time;
+            }
+            QString error;
+            if (!PrintReport(*printer, ReportSections(*header, shown), error))
+                dialogs_.MessageBox(tr("Protokol nelze vytisknout: %1").arg(error), tr(kFileCaption),
+                                    MsgIcon::Error);
+        });
     });
 }
 
