@@ -242,6 +242,12 @@ void RegulatorWindow::CheckLine() {
 // The store is asked first: it replaces what the regulator keeps over a power cut. A failed one
 // would lose the settings at the next power cut: it is reported, with why.
 void RegulatorWindow::tl_eepromClick() {
+    // From the main window's toolbar the window may be hidden and still at its first check.
+    if (Busy()) {
+        dialogs_.MessageBox(tr("Regulátor se právě čte nebo zapisuje; do EEPROM ukládejte, až to skončí."),
+                            tr("Zápis do EEPROM"), MsgIcon::Information);
+        return;
+    }
     if (dialogs_.MessageBox(tr("Uložit nastavení z RAM regulátoru do jeho EEPROM? Zůstane i po výpadku "
                                "napájení."),
                             tr("Zápis do EEPROM"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
