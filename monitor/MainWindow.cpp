@@ -258,8 +258,8 @@ void MainWindow::BuildToolBar() {
     bar->setObjectName(QStringLiteral("tb_nastroje"));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    const auto add = [this, bar](const char* name, const QString& text, const QString& tip, const char* theme,
-                                 const char* fallback) {
+    const auto add = [bar](const char* name, const QString& text, const QString& tip, const char* theme,
+                           const char* fallback) {
         QAction* action = bar->addAction(MenuIcon(QLatin1String(theme), QLatin1String(fallback)), text);
         action->setObjectName(QLatin1String(name));
         action->setToolTip(tip);
