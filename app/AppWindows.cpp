@@ -1,5 +1,6 @@
 #include "AppWindows.h"
 
+#include "ChangeHistory.h"
 #include "ExceptionDisplay.h"
 
 AppWindows::AppWindows(SettingsStore& settings, BusThread& bus, Dialogs& dialogs) {
@@ -25,6 +26,13 @@ AppWindows::AppWindows(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     QObject::connect(port_, &PortDialog::foundStationsChanged, stations_, &StationsWindow::SetStations);
     QObject::connect(stations_, &StationsWindow::stationChosen, port_, &PortDialog::SetDeviceAddress);
 
+    // A recent connection is chosen from the File menu as in the port window.
+    QObject::connect(port_, &PortDialog::recentConnectionsChanged, mainWindow_.get(),
+                     &MainWindow::SetRecentConnections);
+    QObject::connect(mainWindow_.get(), &MainWindow::recentConnectionChosen, port_,
+                     [this, &dialogs](int index) { RunGuarded(dialogs, [&] { port_->UseRecent(index); }); });
+    mainWindow_->SetRecentConnections(port_->RecentTexts());
+
     MainWindow::Windows windows;
     windows.configuration = configuration_;
     windows.port = port_;
@@ -34,7 +42,20 @@ AppWindows::AppWindows(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     windows.traffic = traffic_;
     windows.trend = trend_;
     windows.stations = stations_;
+    windows.storeToEeprom = [this] { configuration_->tl_eepromClick(); };
+    windows.openLog = [this] {
+        trend_->show();
+        trend_->raise();
+        trend_->tl_otevritClick();
+    };
     mainWindow_->SetWindows(windows);
+
+    places_ = std::make_unique<WindowPlaces>(settings);
+    QWidget* const kept[] = {configuration_, port_,      ident_,
+                             about_,         recording_, traffic_,
+                             trend_,         stations_,  &configuration_->History()};
+    for (QWidget* window : kept) places_->Keep(window);
 }
 
-AppWindows::~AppWindows() = default;
+// The windows still open at the end note where they were.
+AppWindows::~AppWindows() { places_->SaveOpen(); }

@@ -11,6 +11,7 @@
 #include "StationsWindow.h"
 #include "TrafficWindow.h"
 #include "TrendWindow.h"
+#include "WindowPlaces.h"
 
 class BusThread;
 class Dialogs;
@@ -44,4 +45,5 @@ private:
     TrafficWindow* traffic_ = nullptr;
     TrendWindow* trend_ = nullptr;
     StationsWindow* stations_ = nullptr;
+    std::unique_ptr<WindowPlaces> places_;  // of every window but the main one, which keeps its own
 };

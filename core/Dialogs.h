@@ -32,6 +32,10 @@ public:
     // False when cancelled, fileName then unchanged.
     virtual bool SaveFileName(QString& fileName, const QString& caption) = 0;
 
+    // The open dialog of a measurement log, for the trend: offers "Záznam měření [*.txt]" and all
+    // files. False when cancelled, fileName then unchanged.
+    virtual bool OpenLogFile(QString& fileName) = 0;
+
     // The regulator settings file dialogs: they offer "Nastavení regulátoru [*.txt]" and all
     // files; the save dialog appends ".txt" to a name typed without extension and asks before
     // overwriting. False when cancelled, fileName then unchanged.

@@ -14,6 +14,7 @@ public:
     void ShowModal(QDialog&) override {}
     bool SaveFileName(QString&, const QString&) override { return false; }
     bool OpenSettingsFile(QString&) override { return false; }
+    bool OpenLogFile(QString&) override { return false; }
     bool SaveSettingsFile(QString&) override { return false; }
     bool SaveExportFile(QString&, const QString&) override { return false; }
     bool ChooseColor(QColor&) override { return false; }

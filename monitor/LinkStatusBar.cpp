@@ -93,12 +93,15 @@ void LinkStatusBar::Show(const QTime& now) {
     port_ = port;
 }
 
-void LinkStatusBar::ShowLog(const MeasurementLog& log) {
+void LinkStatusBar::ShowLog(const MeasurementLog& log, bool paused) {
     const QString path = QDir::toNativeSeparators(log.FileName());
     const QString name = QFileInfo(log.FileName()).fileName();
     if (!log.Started()) {
         lb_zaznam->setText(tr("záznam vypnut"));
         lb_zaznam->setToolTip(tr("Záznam měření se do souboru neukládá; zapne ho Soubor › Nový..."));
+    } else if (paused) {
+        lb_zaznam->setText(tr("záznam vypnut: %1").arg(name));
+        lb_zaznam->setToolTip(tr("Záznam do %1 je vypnutý; zapne ho tlačítko Záznam").arg(path));
     } else if (log.Failing()) {
         lb_zaznam->setText(tr("záznam: %1 nelze zapsat").arg(name));
         lb_zaznam->setToolTip(tr("Soubor %1 nelze zapsat: %2. Řádky záznamu zůstávají v paměti, dokud je "

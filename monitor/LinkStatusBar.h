@@ -19,7 +19,7 @@ public:
     // The link as the bus thread reports it now; now is when its news came, for the times shown.
     void Show(const QTime& now);
     // Whether the log goes to a file, which one, and whether it can be written.
-    void ShowLog(const MeasurementLog& log);
+    void ShowLog(const MeasurementLog& log, bool paused = false);
     // The port as the window's title names it: its whole path, or its COM name.
     [[nodiscard]] QString PortName() const { return port_; }
     // The texts, left to right.

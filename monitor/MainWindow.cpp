@@ -11,6 +11,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
+#include <QToolBar>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -80,6 +82,7 @@ MainWindow::MainWindow(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     chart_->setAccessibleDescription(tr("odchylka teploty vody od žádané, nejnovější měření vpravo"));
     column->addWidget(chart_, 1);
     BuildMenus();
+    BuildToolBar();
     statusBar_ = new LinkStatusBar(bus_, this);
     setStatusBar(statusBar_);
     ShowLinkState();
@@ -105,7 +108,7 @@ void MainWindow::ShowLinkState() {
     setWindowTitle(QStringLiteral("ZORVAN – %1").arg(statusBar_->PortName()));
 }
 
-void MainWindow::ShowLogState() { statusBar_->ShowLog(log_); }
+void MainWindow::ShowLogState() { statusBar_->ShowLog(log_, logPaused_); }
 
 // The values stay; greyed, they say they are not current.
 void MainWindow::GreyPanels(bool grey) {
@@ -192,21 +195,34 @@ void MainWindow::BuildMenus() {
     QMenu* soubor = bar->addMenu(tr("&Soubor"));
     soubor->setObjectName(QStringLiteral("mn_sobor"));
     QAction* novy = AddAction(soubor, "mn_novy", tr("Nový..."), MenuIcon("document-new", ":/icons/novy.svg"));
-    connect(novy, &QAction::triggered, this, [this] { Guarded([this] { RunOnLog(&MeasurementLog::New); }); });
+    connect(novy, &QAction::triggered, this,
+            [this] { Guarded([this] { RunOnLog(&MeasurementLog::New, true); }); });
     soubor->addSeparator();
     QAction* uloz =
         AddAction(soubor, "mn_uloz", tr("Uložit"), MenuIcon("document-save", ":/icons/ulozit.svg"));
     connect(uloz, &QAction::triggered, this,
-            [this] { Guarded([this] { RunOnLog(&MeasurementLog::Save); }); });
+            [this] { Guarded([this] { RunOnLog(&MeasurementLog::Save, true); }); });
     QAction* ulozJako = AddAction(soubor, "mn_uloz_jako", tr("Uložit jako..."));
     connect(ulozJako, &QAction::triggered, this,
-            [this] { Guarded([this] { RunOnLog(&MeasurementLog::SaveAs); }); });
+            [this] { Guarded([this] { RunOnLog(&MeasurementLog::SaveAs, false); }); });
     soubor->addSeparator();
     QAction* prubeh = AddAction(soubor, "mn_prubeh", tr("Průběh hodnot"));
     connect(prubeh, &QAction::triggered, this, [this] { Guarded([this] { mn_prubehClick(); }); });
+    QAction* otevrit = AddAction(soubor, "mn_otevrit_zaznam", tr("Otevřít záznam…"),
+                                 MenuIcon("document-open", ":/icons/otevrit.svg"));
+    otevrit->setToolTip(tr("Otevře soubor záznamu měření v průběhu hodnot"));
+    connect(otevrit, &QAction::triggered, this, [this] {
+        Guarded([this] {
+            if (windows_.openLog) windows_.openLog();
+        });
+    });
     QAction* print =
         AddAction(soubor, "mn_print", tr("Tisk..."), MenuIcon("document-print", ":/icons/tisk.svg"));
     connect(print, &QAction::triggered, this, [this] { Guarded([this] { mn_printClick(); }); });
+    soubor->addSeparator();
+    mn_nedavna = soubor->addMenu(tr("Nedávná spojení"));
+    mn_nedavna->setObjectName(QStringLiteral("mn_nedavna"));
+    SetRecentConnections({});
     soubor->addSeparator();
     QAction* konec = AddAction(soubor, "mn_konec", tr("&Konec"));
     connect(konec, &QAction::triggered, this, [this] { Guarded([this] { mn_konecClick(); }); });
@@ -235,6 +251,83 @@ void MainWindow::BuildMenus() {
     QAction* ident = AddAction(help, "mn_ident", tr("Identifikace"),
                                MenuIcon("dialog-information", ":/icons/identifikace.svg"));
     connect(ident, &QAction::triggered, this, [this] { Guarded([this] { mn_identClick(); }); });
+}
+
+void MainWindow::BuildToolBar() {
+    QToolBar* bar = addToolBar(tr("Nástroje"));
+    bar->setObjectName(QStringLiteral("tb_nastroje"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    const auto add = [bar](const char* name, const QString& text, const QString& tip, const char* theme,
+                           const char* fallback) {
+        QAction* action = bar->addAction(MenuIcon(QLatin1String(theme), QLatin1String(fallback)), text);
+        action->setObjectName(QLatin1String(name));
+        action->setToolTip(tip);
+        action->setStatusTip(tip);
+        return action;
+    };
+    // Read is the values shown here, once; the settings are read by the configuration window
+    // each time it opens.
+    QAction* cist = add("tl_cist", tr("Číst"), tr("Přečte jednou naměřené hodnoty regulátoru"),
+                        "view-refresh", ":/icons/cist.svg");
+    connect(cist, &QAction::triggered, this, [this] { Guarded([this] { RefreshMeasurements(); }); });
+    // The values to write are typed in the configuration window: it drops what was not written
+    // when it closes, so a write from here would only send what the regulator holds.
+    QAction* zapis = add("tl_zapis", tr("Zápis…"),
+                         tr("Otevře nastavení regulátoru; hodnoty upravené na kartách zapíše tlačítko "
+                            "Zápis"),
+                         "document-send", ":/icons/zapis.svg");
+    connect(zapis, &QAction::triggered, this, [this] { Guarded([this] { mn_regulClick(); }); });
+    QAction* eeprom =
+        add("tl_eeprom", tr("Do EEPROM"), tr("Uloží nastavení z RAM regulátoru do jeho EEPROM (po dotazu)"),
+            "media-flash", ":/icons/eeprom.svg");
+    connect(eeprom, &QAction::triggered, this, [this] {
+        Guarded([this] {
+            if (windows_.storeToEeprom) windows_.storeToEeprom();
+        });
+    });
+    bar->addSeparator();
+    tl_spust = add("tl_spust", tr("aut. čtení"), check_spust->toolTip(), "media-playback-start",
+                   ":/icons/aut_cteni.svg");
+    tl_spust->setCheckable(true);
+    // One switch, two places: the button clicks the check box, and shows what it holds.
+    connect(tl_spust, &QAction::triggered, this, [this] { check_spust->click(); });
+    connect(check_spust, &QCheckBox::toggled, tl_spust, &QAction::setChecked);
+    tl_zaznam = add("tl_zaznam", tr("Záznam"), tr("Zapíná a vypíná záznam naměřených hodnot do souboru"),
+                    "media-record", ":/icons/zaznam.svg");
+    tl_zaznam->setCheckable(true);
+    connect(tl_zaznam, &QAction::triggered, this,
+            [this](bool on) { Guarded([this, on] { tl_zaznamClick(on); }); });
+}
+
+void MainWindow::tl_zaznamClick(bool on) {
+    if (on) {
+        logPaused_ = false;
+        RunOnLog(&MeasurementLog::Save, true);  // as "Uložit": the log goes on, or a new one is started
+        return;
+    }
+    if (!logPaused_ && log_.Started()) {
+        // The file says why the times stop here.
+        log_.AppendNote(QStringLiteral("záznam vypnut"));
+        logPaused_ = true;
+    }
+    ShowLogSwitch();
+    ShowLogState();
+}
+
+void MainWindow::ShowLogSwitch() {
+    const QSignalBlocker quiet(tl_zaznam);
+    tl_zaznam->setChecked(log_.Started() && !logPaused_);
+}
+
+void MainWindow::SetRecentConnections(const QStringList& texts) {
+    mn_nedavna->clear();
+    for (int i = 0; i < texts.size(); ++i) {
+        QAction* item = mn_nedavna->addAction(texts[i]);
+        item->setObjectName(QStringLiteral("mn_nedavne_%1").arg(i + 1));
+        connect(item, &QAction::triggered, this, [this, i] { emit recentConnectionChosen(i); });
+    }
+    if (texts.isEmpty()) mn_nedavna->addAction(tr("(žádná)"))->setEnabled(false);
 }
 
 template <typename Handler>
@@ -353,19 +446,24 @@ void MainWindow::mn_staniceClick() {
 }
 
 void MainWindow::check_spustClick() {
-    if (check_spust->isChecked()) RunOnLog(&MeasurementLog::Save);  // as "Uložit": save, or start a new log
+    // as "Uložit": save, or start a new log
+    if (check_spust->isChecked()) RunOnLog(&MeasurementLog::Save, false);
     ResumePolling();
 }
 
 void MainWindow::tl_nacistClick() { RefreshMeasurements(); }
 
 // The status bar follows the log, also when the command failed.
-void MainWindow::RunOnLog(void (MeasurementLog::*command)()) {
+void MainWindow::RunOnLog(void (MeasurementLog::*command)(), bool resume) {
     struct Shown {
         MainWindow* window;
-        ~Shown() { window->ShowLogState(); }
+        ~Shown() {
+            window->ShowLogState();
+            window->ShowLogSwitch();
+        }
     } shown{this};
     (log_.*command)();
+    if (resume && log_.Started()) logPaused_ = false;
 }
 
 void MainWindow::PollTick() {
@@ -458,6 +556,7 @@ void MainWindow::AppendChartPoint(float y) { chart_->AppendPoint(y); }
 // A line due while the last read failed claims no reading: its five fields stay empty. Before
 // the first reading the log keeps its "0", as files read by other programs expect.
 void MainWindow::AppendLogLine(const QTime& due) {
+    if (logPaused_) return;
     const QStringList panels = lastReadFailed_ ? QStringList(5, QString())
                                : !readingShown_
                                    ? QStringList(5, QStringLiteral("0"))

@@ -39,6 +39,10 @@ public:
         QDialog* traffic = nullptr;   // shown beside the others, never modal: polling goes on
         QDialog* trend = nullptr;     // the same
         QDialog* stations = nullptr;  // the same
+        // The configuration window's store of the regulator's RAM into its EEPROM.
+        std::function<void()> storeToEeprom = {};
+        // "Otevřít záznam…": a measurement log file into the trend window.
+        std::function<void()> openLog = {};
     };
 
     static constexpr int kDesignedLeft = 188;
@@ -84,6 +88,11 @@ public:
     void mn_provozClick();
     void mn_prubehClick();
     void mn_staniceClick();
+    // The toolbar's log switch: on starts or resumes the log, off stops adding lines to it.
+    void tl_zaznamClick(bool on);
+    [[nodiscard]] bool LogPaused() const { return logPaused_; }
+    // The recent connections as the File menu lists them, newest first.
+    void SetRecentConnections(const QStringList& texts);
 
     [[nodiscard]] int GraphCapacity() const { return chart_->Capacity(); }
     [[nodiscard]] int GraphInterval() const { return schedule_.GraphInterval(); }
@@ -110,6 +119,8 @@ signals:
     // The computer's clock moved by ms beyond the steady clock (set forward or back, or the
     // computer slept), before the reading that follows.
     void clockJumped(qint64 ms);
+    // A recent connection chosen from the File menu, by its place in the list.
+    void recentConnectionChosen(int index);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -117,6 +128,9 @@ protected:
 private:
     QFrame* BuildStrip();
     void BuildMenus();
+    // Read, write, store to EEPROM, automatic reading and the log, with the menus' handlers.
+    void BuildToolBar();
+    void ShowLogSwitch();
     QAction* AddAction(QMenu* menu, const char* name, const QString& text, const QIcon& icon = {});
     template <typename Handler>
     void Guarded(Handler&& handler);
@@ -136,8 +150,9 @@ private:
     void ShowLinkState();
     // The status bar's field of the measurement log.
     void ShowLogState();
-    // A command of the log, the status bar following it.
-    void RunOnLog(void (MeasurementLog::*command)());
+    // A command of the log, the status bar and the log switch following it; resume: a log
+    // switched off goes on once the command leaves one started.
+    void RunOnLog(void (MeasurementLog::*command)(), bool resume);
     void GreyPanels(bool grey);
     [[nodiscard]] int ReadInterval(const QString& key) const;
 
@@ -156,6 +171,10 @@ private:
     QPushButton* tl_nacist = nullptr;
     QCheckBox* check_spust = nullptr;
     QLabel* pa_prijem = nullptr;
+    QMenu* mn_nedavna = nullptr;
+    QAction* tl_spust = nullptr;
+    QAction* tl_zaznam = nullptr;
+    bool logPaused_ = false;  // the log switched off: no lines are added until it is on again
     DeviationChart* chart_ = nullptr;
     LinkStatusBar* statusBar_ = nullptr;
     MeasurementLog log_;

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTableWidget>
@@ -48,7 +49,7 @@ const QList<int>& PortDialog::OfferedBaudRates() {
 }
 
 PortDialog::PortDialog(BusThread& bus, SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent), bus_(bus), settings_(settings), dialogs_(dialogs) {
+    : QDialog(parent), bus_(bus), settings_(settings), dialogs_(dialogs), recent_(settings) {
     setObjectName(QStringLiteral("port"));
     setWindowTitle(tr("Komunikační port"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -76,6 +77,26 @@ void PortDialog::BuildControls() {
         cb_da->addItem(QString::number(a));
         cb_sa->addItem(QString::number(a));
     }
+    // A connection used before, chosen in one step; the note says which site it was.
+    cb_nedavna = Named(new QComboBox(this), "cb_nedavna",
+                       tr("Nastaví port, rychlost a adresu přístroje "
+                          "spojení použitého dříve"));
+    cb_nedavna->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cb_nedavna->setMinimumContentsLength(24);
+    cb_nedavna->setPlaceholderText(tr("vyberte spojení"));
+    ed_poznamka = Named(new QLineEdit(this), "ed_poznamka",
+                        tr("Poznámka k místu, uložená se spojením v seznamu nedávných spojení"));
+    ed_poznamka->setPlaceholderText(tr("např. Kotelna Na Příkopě"));
+    auto* recent = new QGridLayout;
+    QLabel* recentLabel = AddLabel("lb_nedavna", tr("Nedávná spojení:"), cb_nedavna);
+    QLabel* noteLabel = AddLabel("lb_poznamka", tr("Poznámka k místu:"), ed_poznamka);
+    cb_nedavna->setAccessibleName(recentLabel->text().remove(QLatin1Char(':')));
+    ed_poznamka->setAccessibleName(noteLabel->text().remove(QLatin1Char(':')));
+    recent->addWidget(recentLabel, 0, 0);
+    recent->addWidget(cb_nedavna, 0, 1);
+    recent->addWidget(noteLabel, 1, 0);
+    recent->addWidget(ed_poznamka, 1, 1);
+    recent->setColumnStretch(1, 1);
     auto* choices = new QGridLayout;
     const std::pair<QLabel*, QComboBox*> columns[] = {
         {AddLabel("Label1", tr("Sériová linka:"), cb_com), cb_com},
@@ -145,6 +166,7 @@ void PortDialog::BuildControls() {
     buttons->addWidget(tl_najit);
     buttons->addWidget(tl_prerusit);
     auto* column = new QVBoxLayout(this);
+    column->addLayout(recent);
     column->addLayout(choices);
     column->addWidget(AddLabel("Label4", tr("Tabulka adres:"), str_tab));
     column->addWidget(str_tab, 1);
@@ -152,8 +174,8 @@ void PortDialog::BuildControls() {
     column->addLayout(buttons);
     // A fixed size, as its fonts need it.
     column->setSizeConstraint(QLayout::SetFixedSize);
-    QWidget* const order[] = {cb_com,       cb_baudrate, cb_da,     cb_sa,    str_tab,
-                              check_rychle, tl_ok,       tl_cancel, tl_najit, tl_prerusit};
+    QWidget* const order[] = {cb_nedavna, ed_poznamka,  cb_com, cb_baudrate, cb_da,    cb_sa,
+                              str_tab,    check_rychle, tl_ok,  tl_cancel,   tl_najit, tl_prerusit};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     tl_ok->setDefault(true);
@@ -161,10 +183,22 @@ void PortDialog::BuildControls() {
     for (QPushButton* b : {tl_cancel, tl_najit, tl_prerusit}) b->setAutoDefault(false);
 
     // A choice made by the user takes effect at once; a selection set from code does not.
-    connect(cb_com, &QComboBox::activated, this, [this] { Guarded([this] { cb_comChange(); }); });
-    connect(cb_baudrate, &QComboBox::activated, this, [this] { Guarded([this] { cb_baudrateChange(); }); });
-    connect(cb_da, &QComboBox::activated, this, [this] { Guarded([this] { cb_daChange(); }); });
+    // The note follows the link chosen: each connection keeps its own.
+    connect(cb_com, &QComboBox::activated, this, [this] {
+        Guarded([this] { cb_comChange(); });
+        ShowNote();
+    });
+    connect(cb_baudrate, &QComboBox::activated, this, [this] {
+        Guarded([this] { cb_baudrateChange(); });
+        ShowNote();
+    });
+    connect(cb_da, &QComboBox::activated, this, [this] {
+        Guarded([this] { cb_daChange(); });
+        ShowNote();
+    });
     connect(cb_sa, &QComboBox::activated, this, [this] { Guarded([this] { cb_saChange(); }); });
+    connect(cb_nedavna, &QComboBox::activated, this,
+            [this](int index) { Guarded([=, this] { UseRecent(index); }); });
     connect(tl_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(tl_cancel, &QPushButton::clicked, this, [this] {
         // Storno closes the dialog even when a restore step fails.
@@ -197,6 +231,8 @@ void PortDialog::OpenStoredPort() {
     for (int rate : OfferedBaudRates()) cb_baudrate->addItem(QString::number(rate));
     SelectBaudRate(bus_.PortBaudRate());
 
+    recent_.Load();
+    FillRecentList();
     FillPortList();
     if (!path.isEmpty()) {
         cb_com->setCurrentIndex(cb_com->PathItem(path));
@@ -220,7 +256,56 @@ void PortDialog::ShowCurrent() {
     FillPortList();
     deviceAddress_ = bus_.DestAddress();
     cb_da->setCurrentIndex(deviceAddress_);
+    FillRecentList();
+    ShowNote();
     TakeSnapshot();
+}
+
+void PortDialog::ShowNote() {
+    const PortChoice now = Choice();
+    ed_poznamka->setText(recent_.NoteOf({now.portIndex, now.portPath, now.baudRate, now.deviceAddress, {}}));
+}
+
+void PortDialog::FillRecentList() {
+    cb_nedavna->clear();
+    cb_nedavna->addItems(recent_.Texts());
+    cb_nedavna->setCurrentIndex(-1);
+    cb_nedavna->setEnabled(cb_nedavna->count() > 0);
+}
+
+void PortDialog::RememberConnection() {
+    const PortChoice now = Choice();
+    if (now.portIndex == 0 && now.portPath.isEmpty()) return;  // no port: nothing to come back to
+    recent_.Use({now.portIndex, now.portPath, now.baudRate, now.deviceAddress, ed_poznamka->text()});
+    emit recentConnectionsChanged(recent_.Texts());
+}
+
+void PortDialog::UseRecent(int index) {
+    if (index < 0 || index >= recent_.List().size()) return;
+    const RecentConnection c = recent_.List()[index];
+    const PortChoice now = Choice();
+    if (now.portIndex != c.portIndex || now.portPath != c.portPath) {
+        if (!c.portPath.isEmpty()) {
+            // The number stored beside the path comes with it, as Storno puts it back.
+            bus_.SetPortIndex(c.portIndex);
+            cb_com->setCurrentIndex(cb_com->PathItem(c.portPath));
+            OpenChannelPath(c.portPath);
+        } else {
+            cb_com->setCurrentIndex(c.portIndex < kFixedPorts ? c.portIndex : -1);
+            OpenChannel(c.portIndex);
+        }
+    }
+    if (now.baudRate != c.baudRate) {
+        SelectBaudRate(c.baudRate);
+        ApplyBaudRate(c.baudRate);
+    }
+    cb_da->setCurrentIndex(c.deviceAddress);
+    cb_daChange();
+    ed_poznamka->setText(c.note);
+    if (isVisible()) return;
+    SaveSettings();
+    RememberConnection();
+    FillRecentList();
 }
 
 void PortDialog::SaveSettings() {
@@ -244,6 +329,7 @@ void PortDialog::done(int result) {
     // A search left running behind a closed dialog would keep talking on the bus.
     if (Searching()) tl_prerusitClick();
     SaveSettings();
+    RememberConnection();
     closedWaiting_ = portJobs_ > 0;
     QDialog::done(result);
 }
@@ -418,6 +504,7 @@ void PortDialog::tl_cancelClick() {
         cb_sa->setCurrentIndex(back.computerAddress);
         cb_saChange();
     }
+    ShowNote();  // the note goes back with its connection
 }
 
 void PortDialog::SetIdle(bool idle) {
@@ -425,6 +512,7 @@ void PortDialog::SetIdle(bool idle) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{tl_ok, tl_cancel, cb_sa, cb_da, cb_com, cb_baudrate, check_rychle})
         w->setEnabled(idle);
+    cb_nedavna->setEnabled(idle && cb_nedavna->count() > 0);
 }
 
 void PortDialog::tl_najitClick() {

@@ -7,10 +7,12 @@
 #include "JobResults.h"
 #include "PortChoice.h"
 #include "PortList.h"
+#include "RecentConnections.h"
 #include "SystemPorts.h"
 
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class BusThread;
@@ -65,9 +67,19 @@ public:
 
     static const QList<int>& OfferedBaudRates();
 
+    // The connections used last, newest first, as the menus show them.
+    [[nodiscard]] QStringList RecentTexts() const { return recent_.Texts(); }
+    [[nodiscard]] const RecentConnections& Recent() const { return recent_; }
+    // A recent connection chosen: the port, the baud rate and the device address are set as the
+    // dialog's lists set them. Shown, the dialog stores them when it closes (Storno offers them
+    // back); hidden (chosen from the File menu), they are stored at once.
+    void UseRecent(int index);
+
 signals:
     // A search started (none found yet) or found a station.
     void foundStationsChanged(const QList<int>& found);
+    // The list of recent connections changed, as RecentTexts() gives it.
+    void recentConnectionsChanged(const QStringList& texts);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -94,6 +106,11 @@ private:
     void ApplyBaudRate(int rate);
     void SelectBaudRate(int rate);
     void SetIdle(bool idle);
+    // The connection in force goes first in the recent ones, with the note typed.
+    void RememberConnection();
+    void FillRecentList();
+    // The note of the connection in force, as the recent ones keep it.
+    void ShowNote();
     template <typename Handler>
     void Guarded(Handler&& handler);
 
@@ -111,6 +128,9 @@ private:
     QPushButton* tl_najit = nullptr;
     QPushButton* tl_prerusit = nullptr;
     QCheckBox* check_rychle = nullptr;
+    QComboBox* cb_nedavna = nullptr;
+    QLineEdit* ed_poznamka = nullptr;
+    RecentConnections recent_;
     BusSearch* search_ = nullptr;
 
     int deviceAddress_ = 0;

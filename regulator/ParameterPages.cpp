@@ -290,6 +290,13 @@ void ParameterPages::BuildPages() {
             check_time = new QCheckBox(tr("povolení zápisu nového času"), p.page());
             check_time->setObjectName(QStringLiteral("check_time"));
             p.AddWhole(check_time);
+            tl_cas_pocitace = new QPushButton(tr("Nastavit čas počítače"), p.page());
+            tl_cas_pocitace->setObjectName(QStringLiteral("tl_cas_pocitace"));
+            tl_cas_pocitace->setToolTip(
+                tr("Vyplní čas a datum podle hodin počítače; do regulátoru je pošle až Zápis"));
+            tl_cas_pocitace->setAutoDefault(false);
+            p.AddWhole(tl_cas_pocitace);
+            connect(tl_cas_pocitace, &QPushButton::clicked, this, [this] { tl_cas_pocitaceClick(); });
         }
         pgc->addWidget(p.page());
         lst_karty->addItem(SettingText(desc.caption));
@@ -339,6 +346,23 @@ void ParameterPages::SetDefaultChoices() {
 
 void ParameterPages::cb_type1Change() {
     image_.Sensor1.Type = static_cast<std::uint8_t>(ComboIndex(cb_type1));
+}
+
+void ParameterPages::tl_cas_pocitaceClick() {
+    const QDateTime now = computerClock_();
+    const QDate date = now.date();
+    const QTime time = now.time();
+    ClockData& clock = image_.Clock;
+    clock.Hour = static_cast<std::uint8_t>(time.hour());
+    clock.Minute = static_cast<std::uint8_t>(time.minute());
+    clock.Second = static_cast<std::uint8_t>(time.second());
+    clock.Day = static_cast<std::uint8_t>(date.day());
+    clock.Month = static_cast<std::uint8_t>(date.month());
+    clock.Year = static_cast<std::uint8_t>(date.year() % 100);
+    clock.Weekday = static_cast<std::uint8_t>(date.dayOfWeek());  // 1 = Monday, as the regulator counts
+    FillControls({kClockTable});
+    Entered(QList<int>{kClockTable});
+    check_time->setChecked(true);
 }
 
 void ParameterPages::tl_cistClick(const std::function<void()>& then) {

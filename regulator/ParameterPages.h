@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QWidget>
@@ -43,6 +44,11 @@ public:
     void tl_zapisClick();
     // The sensor 1 type takes effect in the image at once, without being sent.
     void cb_type1Change();
+    // "Nastavit čas počítače": the clock's fields take the computer's time and the new time is
+    // allowed to be written; nothing is sent until "Zápis".
+    void tl_cas_pocitaceClick();
+    // The computer's time for it; the current local time unless set.
+    void SetComputerClock(std::function<QDateTime()> clock) { computerClock_ = std::move(clock); }
 
     // Takes every parameter table and the clock from the controls into the image, as a write
     // would, when every field is a number; nonzero, storing nothing, when one is not.
@@ -127,6 +133,8 @@ private:
     QToolButton* tl_zobrazit_heslo = nullptr;
     QPushButton* tl_cist = nullptr;
     QPushButton* tl_zapis = nullptr;
+    QPushButton* tl_cas_pocitace = nullptr;
+    std::function<QDateTime()> computerClock_ = [] { return QDateTime::currentDateTime(); };
 
     QComboBox* cb_type1 = nullptr;
     QCheckBox* check_time = nullptr;

@@ -242,6 +242,12 @@ void RegulatorWindow::CheckLine() {
 // The store is asked first: it replaces what the regulator keeps over a power cut. A failed one
 // would lose the settings at the next power cut: it is reported, with why.
 void RegulatorWindow::tl_eepromClick() {
+    // From the main window's toolbar the window may be hidden and still at its first check.
+    if (Busy()) {
+        dialogs_.MessageBox(tr("Regulátor se právě čte nebo zapisuje; do EEPROM ukládejte, až to skončí."),
+                            tr("Zápis do EEPROM"), MsgIcon::Information);
+        return;
+    }
     if (dialogs_.MessageBox(tr("Uložit nastavení z RAM regulátoru do jeho EEPROM? Zůstane i po výpadku "
                                "napájení."),
                             tr("Zápis do EEPROM"), MsgIcon::Question, MsgButtons::YesNo) != MsgAnswer::Yes)
@@ -370,18 +376,25 @@ void RegulatorWindow::tl_protokolClick() {
     const QStringList notHeld = NotHeld(reported);
     ShowProgress(*bar_load, 50);
     job_->ReadIdent(25, [this, printer, shown, notHeld](const IdentRead& r) {
-        EndProgress(*bar_load);
-        ReportHeader header;
-        header.typeText = r.typeRead ? BackupFile::IdentText(r.typeText) : tr("neidentifikováno");
-        header.versionText = r.versionRead ? BackupFile::IdentText(r.versionText) : tr("neidentifikováno");
-        header.address = job_->Bus().DestAddress();
-        header.time = QDateTime::currentDateTime();
-        header.notHeld = notHeld;
-        if (r.typeRead) recorder_.SetTypeText(header.typeText);
-        QString error;
-        if (!PrintReport(*printer, ReportSections(header, shown), error))
-            dialogs_.MessageBox(tr("Protokol nelze vytisknout: %1").arg(error), tr(kFileCaption),
-                                MsgIcon::Error);
+        auto header = std::make_shared<ReportHeader>();
+        header->typeText = r.typeRead ? BackupFile::IdentText(r.typeText) : tr("neidentifikováno");
+        header->versionText = r.versionRead ? BackupFile::IdentText(r.versionText) : tr("neidentifikováno");
+        header->address = job_->Bus().DestAddress();
+        header->notHeld = notHeld;
+        if (r.typeRead) recorder_.SetTypeText(header->typeText);
+        // The regulator's clock read now, set against the computer's at its answer.
+        job_->Read({15}, 25, [this, printer, shown, header](const TablesRead& clock) {
+            EndProgress(*bar_load);
+            header->time = QDateTime::currentDateTime();
+            if (clock.ok) {
+                header->regulatorClock = clock.image.Clock;
+                header->clockReadAt = header->time;
+            }
+            QString error;
+            if (!PrintReport(*printer, ReportSections(*header, shown), error))
+                dialogs_.MessageBox(tr("Protokol nelze vytisknout: %1").arg(error), tr(kFileCaption),
+                                    MsgIcon::Error);
+        });
     });
 }
 

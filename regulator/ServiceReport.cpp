@@ -34,7 +34,38 @@ QString Section(const QString& title, const QString& rows) {
 
 QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 
+QString ClockText(const ClockData& clock) {
+    //: hour, minute, second, day, month, the year's last two digits
+    return QCoreApplication::translate("ServiceReport", "%1:%2:%3, %4. %5. 20%6")
+        .arg(TwoDigits(clock.Hour), TwoDigits(clock.Minute), TwoDigits(clock.Second))
+        .arg(int(clock.Day))
+        .arg(int(clock.Month))
+        .arg(TwoDigits(clock.Year));
+}
+
+QString Span(qint64 seconds) {
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600)
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
 }  // namespace
+
+QString ClockComparison(const ClockData& regulator, const QDateTime& computer) {
+    const QDate date(2000 + regulator.Year, regulator.Month, regulator.Day);
+    const QTime time(regulator.Hour, regulator.Minute, regulator.Second);
+    if (!date.isValid() || !time.isValid())
+        return QCoreApplication::translate("ServiceReport", "hodiny regulátoru neukazují platné datum a čas");
+    // Both on the computer's local time: the regulator keeps the local time it was set to.
+    const qint64 ahead = computer.secsTo(QDateTime(date, time, computer.timeSpec()));
+    if (ahead == 0) return QCoreApplication::translate("ServiceReport", "shodné s počítačem");
+    //: how far the regulator's clock is ahead of the computer's, h:mm:ss
+    if (ahead > 0)
+        return QCoreApplication::translate("ServiceReport", "regulátor jde o %1 napřed").arg(Span(ahead));
+    //: how far the regulator's clock is behind the computer's, h:mm:ss
+    return QCoreApplication::translate("ServiceReport", "regulátor jde o %1 pozadu").arg(Span(-ahead));
+}
 
 QStringList ReportSections(const ReportHeader& header, const RegulatorImage& image) {
     const QLocale locale;
@@ -88,15 +119,26 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
     const ClockData& clock = image.Clock;
     bool clockNotHeld = false;
     for (const FieldDesc& field : TableFields(15)) clockNotHeld |= notHeld(15, field.name);
-    sections << Section(QCoreApplication::translate("ServiceReport", "Čas"),
-                        Row(QCoreApplication::translate("ServiceReport", "Čas regulátoru"),
+    QString clockRows = Row(QCoreApplication::translate("ServiceReport", "Čas regulátoru"),
                             //: hour, minute, day, month, the year's last two digits
                             QCoreApplication::translate("ServiceReport", "%1:%2, %3. %4. 20%5")
                                     .arg(TwoDigits(clock.Hour), TwoDigits(clock.Minute))
                                     .arg(int(clock.Day))
                                     .arg(int(clock.Month))
                                     .arg(TwoDigits(clock.Year)) +
-                                (clockNotHeld ? QLatin1Char(' ') + notHeldMark : QString())));
+                                (clockNotHeld ? QLatin1Char(' ') + notHeldMark : QString()));
+    if (header.regulatorClock) {
+        clockRows += Row(QCoreApplication::translate("ServiceReport", "Hodiny regulátoru při tisku"),
+                         ClockText(*header.regulatorClock)) +
+                     Row(QCoreApplication::translate("ServiceReport", "Čas počítače"),
+                         locale.toString(header.clockReadAt, QLocale::LongFormat)) +
+                     Row(QCoreApplication::translate("ServiceReport", "Rozdíl"),
+                         ClockComparison(*header.regulatorClock, header.clockReadAt));
+    } else {
+        clockRows += Row(QCoreApplication::translate("ServiceReport", "Hodiny regulátoru při tisku"),
+                         QCoreApplication::translate("ServiceReport", "nepřečteny: regulátor neodpověděl"));
+    }
+    sections << Section(QCoreApplication::translate("ServiceReport", "Čas"), clockRows);
 
     QString week = QStringLiteral("<tr><th></th>");
     for (int level = 1; level <= 4; ++level)

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "RegulatorImage.h"
 
@@ -18,7 +19,14 @@ struct ReportHeader {
     // Fields whose values the regulator is not known to hold, as "table 0 WaterAt0": marked in
     // the report.
     QStringList notHeld;
+    // The regulator's clock as read for the report, and the computer's time when it answered;
+    // none when it could not be read.
+    std::optional<ClockData> regulatorClock;
+    QDateTime clockReadAt;
 };
+
+// The regulator's clock against the computer's: how far it is ahead or behind, to the second.
+QString ClockComparison(const ClockData& regulator, const QDateTime& computer);
 
 // The report's sections as rich text: the header, one section a page, the weekly programme.
 QStringList ReportSections(const ReportHeader& header, const RegulatorImage& image);

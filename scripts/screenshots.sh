@@ -38,7 +38,8 @@ cleanup() {
 trap cleanup EXIT
 
 # A free display number.
-display=70
+# SCREENSHOT_DISPLAY names the first display number to try (70 unless set).
+display=${SCREENSHOT_DISPLAY:-70}
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 export DISPLAY=:$display
 
@@ -74,7 +75,9 @@ session() {
     key Return
     sleep 8
     shoot main 0
-    menu $configuration 1 && shoot port && key Escape
+    # The port window opens in its site note; closed, the connection is the first recent one.
+    menu $configuration 1 && xdotool type --delay 20 "Kotelna Na Příkopě" && shoot port && key Escape
+    key "alt+$file"; for ((i = 1; i < 7; i++)); do key Down; done; key Right; shoot recent 1; key Escape; key Escape
     menu $configuration 2 && shoot configuration 6 && key Escape
     menu $configuration 3 && shoot recording && key Escape
     menu $configuration 4 && shoot traffic 3 && key Escape

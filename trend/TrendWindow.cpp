@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -11,12 +13,15 @@
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "BusThread.h"
 #include "Dialogs.h"
 #include "HeatingCurvePlot.h"
+#include "LoggedReadings.h"
 #include "NumberFormat.h"
 #include "ScreenFit.h"
 #include "TrendCsv.h"
@@ -103,7 +108,10 @@ QWidget* TrendWindow::BuildTrendPage() {
     tl_obrazek = Button("tl_obrazek", tr("Uložit obrázek..."), page);
     tl_csv = Button("tl_csv", tr("Uložit CSV..."), page);
     tl_tisk = Button("tl_tisk", tr("Tisk..."), page);
+    tl_otevrit = Button("tl_otevrit", tr("Otevřít záznam…"), page);
+    tl_otevrit->setToolTip(tr("Ukáže průběh hodnot ze souboru záznamu měření na vlastní kartě"));
     buttons->addWidget(tl_sledovat);
+    buttons->addWidget(tl_otevrit);
     buttons->addStretch(1);
     buttons->addWidget(tl_obrazek);
     buttons->addWidget(tl_csv);
@@ -116,6 +124,7 @@ QWidget* TrendWindow::BuildTrendPage() {
     connect(tl_obrazek, &QPushButton::clicked, this, &TrendWindow::tl_obrazekClick);
     connect(tl_csv, &QPushButton::clicked, this, &TrendWindow::tl_csvClick);
     connect(tl_tisk, &QPushButton::clicked, this, &TrendWindow::tl_tiskClick);
+    connect(tl_otevrit, &QPushButton::clicked, this, &TrendWindow::tl_otevritClick);
     return page;
 }
 
@@ -161,6 +170,76 @@ void TrendWindow::AddGap(const QDateTime& at) {
 }
 
 void TrendWindow::NoteClockJump(qint64 ms) { history_.NoteJump(ms); }
+
+void TrendWindow::tl_otevritClick() {
+    QString path = logName_;
+    if (!dialogs_.OpenLogFile(path)) return;
+    OpenLog(path);
+}
+
+bool TrendWindow::OpenLog(const QString& path) {
+    LoggedReadings log;
+    QString error;
+    if (!log.Read(path, error)) {
+        dialogs_.MessageBox(tr("Záznam %1 nelze otevřít: %2").arg(QDir::toNativeSeparators(path), error),
+                            Caption(), MsgIcon::Error);
+        return false;
+    }
+    logName_ = path;
+    // The page of the log before goes first: its plot draws from the history it holds.
+    if (logPage_) {
+        tab_karty->removeTab(tab_karty->indexOf(logPage_));
+        delete logPage_;
+    }
+    logHistory_ = std::make_unique<TrendHistory>(int(std::max<qsizetype>(1, log.Rows().size())),
+                                                 std::numeric_limits<qint64>::max() / 2);
+    for (const LoggedReadings::Row& row : log.Rows()) {
+        if (row.reading)
+            logHistory_->Add(row.ms, row.values);
+        else
+            logHistory_->AddGap(row.ms);
+    }
+    logPage_ = new QWidget(this);
+    logPage_->setObjectName(QStringLiteral("zaznam"));
+    auto* layout = new QVBoxLayout(logPage_);
+    lb_zaznam = new QLabel(logPage_);
+    lb_zaznam->setObjectName(QStringLiteral("lb_zaznam"));
+    lb_zaznam->setWordWrap(true);
+    lb_zaznam->setTextFormat(Qt::PlainText);
+    const QLocale locale;
+    QString summary =
+        tr("%1: měření %2").arg(QDir::toNativeSeparators(path), locale.toString(log.ReadingCount()));
+    if (!logHistory_->Empty()) {
+        summary += QStringLiteral(", %1 – %2")
+                       .arg(locale.toString(QDateTime::fromMSecsSinceEpoch(logHistory_->FirstTime()),
+                                            QLocale::ShortFormat),
+                            locale.toString(QDateTime::fromMSecsSinceEpoch(logHistory_->LastTime()),
+                                            QLocale::ShortFormat));
+    }
+    if (log.Skipped() > 0) {
+        QStringList numbers;
+        for (int line : log.SkippedLines()) numbers << QString::number(line);
+        if (log.Skipped() > numbers.size()) numbers << QStringLiteral("…");
+        summary +=
+            QLatin1Char('\n') + tr("Vynechané vadné řádky: %1 (řádky %2).")
+                                    .arg(locale.toString(log.Skipped()), numbers.join(QStringLiteral(", ")));
+    }
+    lb_zaznam->setText(summary);
+    lb_zaznam->setAccessibleName(summary);
+    logPlot_ = new TrendPlot(*logHistory_, logPage_);
+    logPlot_->setObjectName(QStringLiteral("graf_zaznam"));
+    logPlot_->setAccessibleName(tr("Průběh hodnot ze záznamu"));
+    logPlot_->setAccessibleDescription(
+        tr("naměřené hodnoty ze souboru záznamu v čase; kolečko a klávesy "
+           "+ − ← → mění úsek"));
+    layout->addWidget(lb_zaznam);
+    layout->addWidget(logPlot_, 1);
+    logPlot_->HistoryChanged();
+    if (!logHistory_->Empty()) logPlot_->SetRange(logHistory_->FirstTime(), logHistory_->LastTime());
+    const int index = tab_karty->addTab(logPage_, tr("Záznam: %1").arg(QFileInfo(path).fileName()));
+    tab_karty->setCurrentIndex(index);
+    return true;
+}
 
 void TrendWindow::showEvent(QShowEvent* event) {
     if (!event->spontaneous()) {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 #include "TrendHistory.h"
 
@@ -42,6 +43,13 @@ public:
     void tl_obrazek_krivkaClick();
     void tl_tisk_krivkaClick();
     void tl_nacistClick();  // reads the heating curve
+    // "Otevřít záznam…": a measurement log file on a page of its own, beside the live values.
+    void tl_otevritClick();
+    // The same for a file already chosen; false, with the reason shown, when it cannot be read.
+    bool OpenLog(const QString& path);
+    // The readings of the log opened last; none before one is.
+    [[nodiscard]] const TrendHistory* LogHistory() const { return logHistory_.get(); }
+    [[nodiscard]] TrendPlot* LogPlot() const { return logPlot_; }
 
     [[nodiscard]] const TrendHistory& History() const { return history_; }
     [[nodiscard]] TrendPlot* Plot() const { return plot_; }
@@ -57,6 +65,8 @@ public:
     QPushButton* tl_nacist = nullptr;
     QPushButton* tl_obrazek_krivka = nullptr;
     QPushButton* tl_tisk_krivka = nullptr;
+    QPushButton* tl_otevrit = nullptr;
+    QLabel* lb_zaznam = nullptr;  // what the log opened holds
     QLabel* lb_napoveda = nullptr;
     QLabel* lb_krivka = nullptr;
 
@@ -84,4 +94,8 @@ private:
     QDateTime curveReadAt_;  // the last successful read of the curve
     QString pictureName_ = QStringLiteral("prubeh.png");
     QString csvName_ = QStringLiteral("prubeh.csv");
+    QString logName_;
+    std::unique_ptr<TrendHistory> logHistory_;
+    QWidget* logPage_ = nullptr;
+    TrendPlot* logPlot_ = nullptr;
 };

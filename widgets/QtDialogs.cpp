@@ -136,6 +136,19 @@ bool QtDialogs::OpenSettingsFile(QString& fileName) {
     return SettingsFileDialog(fileName, QFileDialog::AcceptOpen);
 }
 
+bool QtDialogs::OpenLogFile(QString& fileName) {
+    QFileDialog dialog;
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setWindowTitle(QCoreApplication::translate("QtDialogs", "Otevřít záznam měření"));
+    dialog.setNameFilter(
+        QCoreApplication::translate("QtDialogs", "Záznam měření [*.txt] (*.txt *.TXT);;Všechny soubory (*)"));
+    if (!fileName.isEmpty()) dialog.selectFile(fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    fileName = dialog.selectedFiles().constFirst();
+    return true;
+}
+
 bool QtDialogs::SaveSettingsFile(QString& fileName) {
     return SettingsFileDialog(fileName, QFileDialog::AcceptSave);
 }

@@ -17,6 +17,7 @@ public:
     void ShowModal(QDialog& dialog) override;
     bool SaveFileName(QString& fileName, const QString& caption) override;
     bool OpenSettingsFile(QString& fileName) override;
+    bool OpenLogFile(QString& fileName) override;
     bool SaveSettingsFile(QString& fileName) override;
     bool SaveExportFile(QString& fileName, const QString& filter) override;
     bool ChooseColor(QColor& color) override;

@@ -422,6 +422,37 @@
         <source>Záznam měření se ukládá do %1</source>
         <translation>The measurement log is saved to %1</translation>
     </message>
+    <message>
+        <source>záznam vypnut: %1</source>
+        <translation>log off: %1</translation>
+    </message>
+    <message>
+        <source>Záznam do %1 je vypnutý; zapne ho tlačítko Záznam</source>
+        <translation>The log into %1 is switched off; the Log button switches it on</translation>
+    </message>
+</context>
+<context>
+    <name>LoggedReadings</name>
+    <message>
+        <source>není to soubor</source>
+        <translation>it is not a file</translation>
+    </message>
+    <message>
+        <source>soubor je větší než %1 MB</source>
+        <translation>the file is larger than %1 MB</translation>
+    </message>
+    <message>
+        <source>datum záznamu „%1“ nelze přečíst</source>
+        <translation>the log&apos;s date “%1” cannot be read</translation>
+    </message>
+    <message>
+        <source>není to záznam měření: chybí řádek „Datum:“</source>
+        <translation>it is not a measurement log: the line “Datum:” is missing</translation>
+    </message>
+    <message>
+        <source>žádný řádek záznamu nenese měření</source>
+        <translation>no line of the log holds a reading</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -581,6 +612,58 @@
         <source>Přečte naměřené hodnoty regulátoru jednou, teď</source>
         <translation>Reads the regulator&apos;s measured values once, now</translation>
     </message>
+    <message>
+        <source>Otevřít záznam…</source>
+        <translation>Open log…</translation>
+    </message>
+    <message>
+        <source>Otevře soubor záznamu měření v průběhu hodnot</source>
+        <translation>Opens a measurement log file in the value trend</translation>
+    </message>
+    <message>
+        <source>Nedávná spojení</source>
+        <translation>Recent connections</translation>
+    </message>
+    <message>
+        <source>Nástroje</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Číst</source>
+        <translation>Read</translation>
+    </message>
+    <message>
+        <source>Přečte jednou naměřené hodnoty regulátoru</source>
+        <translation>Reads the regulator&apos;s measured values once</translation>
+    </message>
+    <message>
+        <source>Zápis…</source>
+        <translation>Write…</translation>
+    </message>
+    <message>
+        <source>Otevře nastavení regulátoru; hodnoty upravené na kartách zapíše tlačítko Zápis</source>
+        <translation>Opens the regulator settings; the Write button there writes the values changed on the pages</translation>
+    </message>
+    <message>
+        <source>Do EEPROM</source>
+        <translation>To EEPROM</translation>
+    </message>
+    <message>
+        <source>Uloží nastavení z RAM regulátoru do jeho EEPROM (po dotazu)</source>
+        <translation>Stores the settings from the regulator&apos;s RAM in its EEPROM (after asking)</translation>
+    </message>
+    <message>
+        <source>Záznam</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>Zapíná a vypíná záznam naměřených hodnot do souboru</source>
+        <translation>Switches logging the measured values to a file on and off</translation>
+    </message>
+    <message>
+        <source>(žádná)</source>
+        <translation>(none)</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementLog</name>
@@ -713,6 +796,14 @@
         <source>Zapsáno. Regulátor odpovídá na nové adrese %1.</source>
         <translation>Written. The regulator answers at its new address %1.</translation>
     </message>
+    <message>
+        <source>Nastavit čas počítače</source>
+        <translation>Set computer time</translation>
+    </message>
+    <message>
+        <source>Vyplní čas a datum podle hodin počítače; do regulátoru je pošle až Zápis</source>
+        <translation>Fills in the time and date from the computer&apos;s clock; Write sends them to the regulator</translation>
+    </message>
 </context>
 <context>
     <name>PortDialog</name>
@@ -814,6 +905,30 @@ Do you really want to go back to the original settings?</translation>
         <source>Dotaz</source>
         <translation>Question</translation>
     </message>
+    <message>
+        <source>Nastaví port, rychlost a adresu přístroje spojení použitého dříve</source>
+        <translation>Sets the port, baud rate and device address of a connection used before</translation>
+    </message>
+    <message>
+        <source>vyberte spojení</source>
+        <translation>choose a connection</translation>
+    </message>
+    <message>
+        <source>Poznámka k místu, uložená se spojením v seznamu nedávných spojení</source>
+        <translation>A note on the site, kept with the connection in the list of recent connections</translation>
+    </message>
+    <message>
+        <source>např. Kotelna Na Příkopě</source>
+        <translation>e.g. Boiler room Na Příkopě</translation>
+    </message>
+    <message>
+        <source>Nedávná spojení:</source>
+        <translation>Recent connections:</translation>
+    </message>
+    <message>
+        <source>Poznámka k místu:</source>
+        <translation>Site note:</translation>
+    </message>
 </context>
 <context>
     <name>PortList</name>
@@ -867,6 +982,22 @@ Do you really want to go back to the original settings?</translation>
     <message>
         <source>Nastavení regulátoru [*.txt] (*.txt);;Všechny soubory (*)</source>
         <translation>Regulator settings [*.txt] (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Otevřít záznam měření</source>
+        <translation>Open measurement log</translation>
+    </message>
+    <message>
+        <source>Záznam měření [*.txt] (*.txt *.TXT);;Všechny soubory (*)</source>
+        <translation>Measurement log [*.txt] (*.txt *.TXT);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>RecentConnections</name>
+    <message>
+        <source>%1 · %2 Bd · adresa %3</source>
+        <extracomment>port, baud rate, the regulator&apos;s bus address</extracomment>
+        <translation>%1 · %2 Bd · address %3</translation>
     </message>
 </context>
 <context>
@@ -1068,6 +1199,10 @@ Zapsané nastavení je jen v RAM regulátoru a při příštím výpadku napáje
         <translation>Writing to EEPROM failed. %1
 The settings written are in the regulator&apos;s RAM only and are lost at the next power failure until they are stored in EEPROM.</translation>
     </message>
+    <message>
+        <source>Regulátor se právě čte nebo zapisuje; do EEPROM ukládejte, až to skončí.</source>
+        <translation>The regulator is being read or written right now; store to EEPROM once that has ended.</translation>
+    </message>
 </context>
 <context>
     <name>SerialChannel</name>
@@ -1142,6 +1277,45 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     <message>
         <source>Týdenní režim</source>
         <translation>Weekly programme</translation>
+    </message>
+    <message>
+        <source>%1:%2:%3, %4. %5. 20%6</source>
+        <extracomment>hour, minute, second, day, month, the year&apos;s last two digits</extracomment>
+        <translation>%1:%2:%3, %5/%4/20%6</translation>
+    </message>
+    <message>
+        <source>hodiny regulátoru neukazují platné datum a čas</source>
+        <translation>the regulator&apos;s clock shows no valid date and time</translation>
+    </message>
+    <message>
+        <source>shodné s počítačem</source>
+        <translation>the same as the computer&apos;s</translation>
+    </message>
+    <message>
+        <source>regulátor jde o %1 napřed</source>
+        <extracomment>how far the regulator&apos;s clock is ahead of the computer&apos;s, h:mm:ss</extracomment>
+        <translation>the regulator is %1 ahead</translation>
+    </message>
+    <message>
+        <source>regulátor jde o %1 pozadu</source>
+        <extracomment>how far the regulator&apos;s clock is behind the computer&apos;s, h:mm:ss</extracomment>
+        <translation>the regulator is %1 behind</translation>
+    </message>
+    <message>
+        <source>Hodiny regulátoru při tisku</source>
+        <translation>Regulator&apos;s clock when printed</translation>
+    </message>
+    <message>
+        <source>Čas počítače</source>
+        <translation>Computer&apos;s time</translation>
+    </message>
+    <message>
+        <source>Rozdíl</source>
+        <translation>Difference</translation>
+    </message>
+    <message>
+        <source>nepřečteny: regulátor neodpověděl</source>
+        <translation>not read: the regulator did not answer</translation>
     </message>
 </context>
 <context>
@@ -1858,6 +2032,38 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     <message>
         <source>Tisk se nezdařil: %1</source>
         <translation>Printing failed: %1</translation>
+    </message>
+    <message>
+        <source>Otevřít záznam…</source>
+        <translation>Open log…</translation>
+    </message>
+    <message>
+        <source>Ukáže průběh hodnot ze souboru záznamu měření na vlastní kartě</source>
+        <translation>Shows the values of a measurement log file on a page of their own</translation>
+    </message>
+    <message>
+        <source>Záznam %1 nelze otevřít: %2</source>
+        <translation>Log %1 cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>%1: měření %2</source>
+        <translation>%1: readings %2</translation>
+    </message>
+    <message>
+        <source>Vynechané vadné řádky: %1 (řádky %2).</source>
+        <translation>Damaged lines skipped: %1 (lines %2).</translation>
+    </message>
+    <message>
+        <source>Průběh hodnot ze záznamu</source>
+        <translation>Value trend from the log</translation>
+    </message>
+    <message>
+        <source>naměřené hodnoty ze souboru záznamu v čase; kolečko a klávesy + − ← → mění úsek</source>
+        <translation>measured values from the log file over time; the wheel and the keys + − ← → change the range</translation>
+    </message>
+    <message>
+        <source>Záznam: %1</source>
+        <translation>Log: %1</translation>
     </message>
 </context>
 <context>

@@ -494,10 +494,11 @@ TEST(InfoDialogs, okClosesEachDialogWithAccepted) {
 }
 
 TEST(Pictures, everyPictureLoadsAsIconAndStretchesToItsSize) {
-    const QStringList pictures{":/kalvetra.svg",          ":/icons/ostrel.svg",   ":/icons/novy.svg",
-                               ":/icons/ulozit.svg",      ":/icons/tisk.svg",     ":/icons/port.svg",
-                               ":/icons/regulator.svg",   ":/icons/ukladani.svg", ":/icons/oaplikaci.svg",
-                               ":/icons/identifikace.svg"};
+    const QStringList pictures{
+        ":/kalvetra.svg",        ":/icons/ostrel.svg",       ":/icons/novy.svg",      ":/icons/ulozit.svg",
+        ":/icons/tisk.svg",      ":/icons/port.svg",         ":/icons/regulator.svg", ":/icons/ukladani.svg",
+        ":/icons/oaplikaci.svg", ":/icons/identifikace.svg", ":/icons/cist.svg",      ":/icons/zapis.svg",
+        ":/icons/eeprom.svg",    ":/icons/aut_cteni.svg",    ":/icons/zaznam.svg",    ":/icons/otevrit.svg"};
     for (const QString& picture : pictures) {
         SCOPED_TRACE(picture.toStdString());
         const QIcon icon = MenuIcon(QStringLiteral("kalvetra-no-such-theme-icon"), picture);

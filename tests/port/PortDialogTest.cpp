@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -223,6 +224,79 @@ TEST_F(PortDialogTest, stornoNoKeepsTheNewAddressAndStoresIt) {
 
 // Minimising and restoring is the window system's showing, not the program's: the snapshot taken
 // when the dialog was opened still stands, so Storno can undo the changes made since.
+// Each connection the dialog closes on goes first in the recent ones, with the site's note; one
+// chosen from the list sets port, rate and address as the lists do (Storno offers them back), and
+// one chosen from the File menu, with the dialog hidden, is stored at once.
+TEST_F(PortDialogTest, recentConnectionsAreKeptWithTheirNoteAndChosenInOneStep) {
+    const QString note = QStringLiteral("Kotelna Na Příkopě");
+    Create();
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_FALSE(Child<QComboBox>("cb_nedavna")->isEnabled()) << "nothing to choose on a first run";
+    port->show();
+    Pick("cb_com", 2);
+    Pick("cb_baudrate", BaudIndex("19200"));
+    Pick("cb_da", 5);
+    Child<QLineEdit>("ed_poznamka")->setText(note);
+    QTest::mouseClick(Child<QPushButton>("tl_ok"), Qt::LeftButton);
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(settings.ReadInteger("NEDAVNA", "1/COM", -1), 2);
+    EXPECT_EQ(settings.ReadInteger("NEDAVNA", "1/BAUDRATE", -1), 19200);
+    EXPECT_EQ(settings.ReadInteger("NEDAVNA", "1/DA", -1), 5);
+    EXPECT_EQ(settings.ReadText("NEDAVNA", "1/POZNAMKA"), note);
+
+    port->show();
+    EXPECT_EQ(Child<QLineEdit>("ed_poznamka")->text(), note) << "the note of the connection in force";
+    Pick("cb_com", 1);
+    Pick("cb_baudrate", BaudIndex("9600"));
+    Pick("cb_da", 0);
+    EXPECT_EQ(Child<QLineEdit>("ed_poznamka")->text(), QString()) << "another link, no note of its own";
+    QSignalSpy changed(port.get(), &PortDialog::recentConnectionsChanged);
+    QTest::mouseClick(Child<QPushButton>("tl_ok"), Qt::LeftButton);
+    ASSERT_TRUE(Settle(bus));
+    const QStringList texts{QStringLiteral("COM1 · 9600 Bd · adresa 0"),
+                            QStringLiteral("COM2 · 19200 Bd · adresa 5 · ") + note};
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(0).toStringList(), texts);
+
+    port->show();
+    auto* list = Child<QComboBox>("cb_nedavna");
+    ASSERT_EQ(list->count(), 2);
+    for (int i = 0; i < texts.size(); ++i) EXPECT_EQ(list->itemText(i), texts[i]);
+    Pick("cb_nedavna", 1);
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(Channel().DevicePath(), com2.path());
+    EXPECT_EQ(com2.baudRate(), 19200);
+    EXPECT_EQ(bus.DestAddress(), 5);
+    EXPECT_EQ(Child<QComboBox>("cb_com")->currentIndex(), 2);
+    EXPECT_EQ(Child<QComboBox>("cb_baudrate")->currentText(), "19200");
+    EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 5);
+    EXPECT_EQ(Child<QLineEdit>("ed_poznamka")->text(), note);
+    EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1) << "stored when the dialog closes";
+    dialogs.answers = {MsgAnswer::Yes};
+    QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(Channel().DevicePath(), com1.path());
+    EXPECT_EQ(com1.baudRate(), 9600);
+    EXPECT_EQ(bus.DestAddress(), 0);
+
+    // From the File menu: the dialog stays hidden and the choice is stored at once.
+    ASSERT_FALSE(port->isVisible());
+    port->UseRecent(1);
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(Channel().DevicePath(), com2.path());
+    EXPECT_EQ(com2.baudRate(), 19200);
+    EXPECT_EQ(bus.DestAddress(), 5);
+    EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 2);
+    EXPECT_EQ(settings.ReadInteger("PORT", "BAUDRATE", -1), 19200);
+    EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 5);
+    EXPECT_EQ(port->RecentTexts(), (QStringList{texts[1], texts[0]}));
+    port->UseRecent(7);  // no such entry: nothing changes
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(bus.DestAddress(), 5);
+    EXPECT_TRUE(dialogs.exceptions.isEmpty());
+}
+
 TEST_F(PortDialogTest, restoringTheMinimisedDialogKeepsTheSnapshotOfItsOpening) {
     Create();
     ASSERT_TRUE(Settle(bus));

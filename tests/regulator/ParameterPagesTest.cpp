@@ -556,6 +556,34 @@ TEST_F(ParameterPagesTest, aWriteHeldWithoutItsAcknowledgementIsSaidSo) {
     EXPECT_FALSE(records[0].acknowledged);
 }
 
+// "Nastavit čas počítače" fills the clock from the computer's and allows it to be written, and
+// nothing goes out until "Zápis" sends it: the regulator then holds the computer's time.
+TEST_F(ParameterPagesTest, computerTimeFillsTheClockAndGoesOutOnlyWithTheWrite) {
+    CreateAnswering();
+    ASSERT_TRUE(Read());
+    auto* check = Child<QCheckBox>(QStringLiteral("check_time"));
+    ASSERT_FALSE(check->isChecked());
+    // Sunday 31 December 2028, 23:59:40.
+    pages->SetComputerClock([] { return QDateTime(QDate(2028, 12, 31), QTime(23, 59, 40)); });
+    line.writes.clear();
+    Click("tl_cas_pocitace");
+    EXPECT_TRUE(line.writes.isEmpty());
+    EXPECT_EQ(Text("ed_realhod"), QStringLiteral("23"));
+    EXPECT_EQ(Text("ed_realmin"), QStringLiteral("59"));
+    EXPECT_EQ(Text("ed_den"), QStringLiteral("31"));
+    EXPECT_EQ(Combo("cb_mesic")->currentText(), QStringLiteral("Prosinec"));
+    EXPECT_EQ(Text("ed_rok"), QStringLiteral("28"));
+    EXPECT_EQ(Combo("cb_denty")->currentText(), QStringLiteral("Neděle"));
+    EXPECT_TRUE(check->isChecked());
+    EXPECT_TRUE(pages->PageMarked(4));
+
+    ASSERT_TRUE(Write());
+    for (const auto& m : dialogs.messages) ADD_FAILURE() << m.text.toStdString();
+    ASSERT_TRUE(Written().contains(15));
+    // Second (always 0 on a write), minute, hour, weekday, day, month, year.
+    EXPECT_EQ(Payload(15).toHex(), QByteArray("003b17071f0c1c"));
+}
+
 // The link follows the regulator to the address it has acknowledged; the PID table goes out
 // before, while the regulator still listens at the old one.
 TEST_F(ParameterPagesTest, busAddressGoesOutLastAndTheLinkFollowsIt) {

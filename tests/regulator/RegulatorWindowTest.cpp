@@ -950,7 +950,9 @@ TEST_F(RegulatorWindowTest, protokolPrintsTheSettingsOnA4PagesBreakingBetweenSec
          {QStringLiteral("Servisní protokol regulátoru ZORVAN VEDU"), QStringLiteral("Typ zařízení"),
           QStringLiteral("ZORVAN"), QStringLiteral("Adresa regulátoru"), QStringLiteral("Ekviterm"),
           QStringLiteral("Teplota vody při 0°C venkovní teploty"), waterAt0 + QStringLiteral(" °C"),
-          QStringLiteral("Klávesnice"), QStringLiteral("Týdenní režim"), QStringLiteral("Neděle")})
+          QStringLiteral("Klávesnice"), QStringLiteral("Týdenní režim"), QStringLiteral("Neděle"),
+          QStringLiteral("Hodiny regulátoru při tisku"), QStringLiteral("Čas počítače"),
+          QStringLiteral("Rozdíl")})
         EXPECT_TRUE(text.contains(expected)) << expected.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("neviditelné")));
     // The keypad's password as the page shows it, never in the clear.

@@ -84,6 +84,15 @@ public:
     QList<QString> saveSettingsNames;
     int settingsDialogs = 0;
     bool OpenSettingsFile(QString& fileName) override { return Answer(openSettingsNames, fileName); }
+    // The log's open dialog: names to answer with, taken in order; an empty list cancels.
+    QList<QString> openLogNames;
+    int logDialogs = 0;
+    bool OpenLogFile(QString& fileName) override {
+        ++logDialogs;
+        if (openLogNames.isEmpty()) return false;
+        fileName = openLogNames.takeFirst();
+        return true;
+    }
     bool SaveSettingsFile(QString& fileName) override { return Answer(saveSettingsNames, fileName); }
     bool ChooseColor(QColor& color) override;
     bool PrinterSetup(QPrinter& printer) override {

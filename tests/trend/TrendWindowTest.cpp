@@ -4,20 +4,24 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
 #include <ctime>
 
+#include "Cp1250.h"
 #include "CzechLocale.h"
 #include "FakeDialogs.h"
 #include "FileSizeLimit.h"
 #include "LineBus.h"
 #include "MarkingTranslator.h"
+#include "NumberFormat.h"
 #include "PdfFiles.h"
 #include "QtPrinters.h"
 #include "ScriptedLine.h"
@@ -96,6 +100,73 @@ protected:
     TrendWindow window{lineBus.bus, dialogs};
     QDateTime start{QDate(2026, 12, 16), QTime(4, 0, 0)};
 };
+
+// "Otevřít záznam…" puts a log file's readings on a page of their own, drawn and spanning the
+// whole file, names the lines it skipped, and leaves the live values as they were; a file that is
+// no log is refused with the reason.
+TEST_F(TrendWindowTest, aLogFileOpensOnAPageOfItsOwnBesideTheLiveValues) {
+    Fill(60);
+    const int live = window.History().Size();
+    const QString path = dir.filePath(QStringLiteral("kotelna.txt"));
+    {
+        QStringList lines{path, QStringLiteral("Datum: 16.12.2026"), QString(61, QLatin1Char('-')),
+                          QStringLiteral("Teplota vody; venkovní teplota; žádaná; útlum; odchylka; čas"),
+                          QString(61, QLatin1Char('-'))};
+        for (int i = 0; i < 600; ++i)
+            lines << QStringLiteral("%1;  -3,0;  45,0;  -5,0;  %2;  %3")
+                         .arg(FormatPanelValue(50 + (i % 60) / 10.0), FormatPanelValue(5 + (i % 60) / 10.0),
+                              QTime(6, 0, 0).addSecs(i).toString(QStringLiteral("H:mm:ss")));
+        lines.insert(100, QStringLiteral("poškozený řádek"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(ToCp1250(lines.join(QStringLiteral("\r\n"))));
+    }
+    dialogs.openLogNames = {path};
+    window.tl_otevrit->click();
+    ASSERT_EQ(dialogs.logDialogs, 1);
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.first().text.toStdString();
+    ASSERT_NE(window.LogHistory(), nullptr);
+    EXPECT_EQ(window.LogHistory()->Size(), 600);
+    EXPECT_EQ(window.History().Size(), live) << "the live values stay as they were";
+    EXPECT_EQ(window.tab_karty->count(), 3);
+    EXPECT_EQ(window.tab_karty->tabText(window.tab_karty->currentIndex()),
+              QStringLiteral("Záznam: kotelna.txt"));
+    const QString summary = window.findChild<QLabel*>(QStringLiteral("lb_zaznam"))->text();
+    EXPECT_TRUE(summary.contains(QStringLiteral("měření 600"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Vynechané vadné řádky: 1 (řádky 101).")))
+        << summary.toStdString();
+    const qint64 first = QDateTime(QDate(2026, 12, 16), QTime(6, 0, 0)).toMSecsSinceEpoch();
+    EXPECT_LE(window.LogPlot()->From(), first);
+    EXPECT_GE(window.LogPlot()->To(), first + 599 * 1000);
+    // Drawn: the water temperature's colour on the page.
+    const QImage picture = window.LogPlot()->grab().toImage();
+    int coloured = 0;
+    const QColor water = TrendPlot::SeriesColor(TrendHistory::Water);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) coloured += picture.pixelColor(x, y) == water;
+    EXPECT_GT(coloured, 50);
+
+    // Opened again, the page is replaced, not added.
+    dialogs.openLogNames = {path};
+    window.tl_otevritClick();
+    EXPECT_EQ(window.tab_karty->count(), 3);
+
+    const QString notALog = dir.filePath(QStringLiteral("nastaveni.txt"));
+    {
+        QFile file(notALog);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[backup]\ntables=0\n");
+    }
+    dialogs.openLogNames = {notALog};
+    window.tl_otevritClick();
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(dialogs.messages[0].text.contains(QStringLiteral("není to záznam měření")))
+        << dialogs.messages[0].text.toStdString();
+    EXPECT_EQ(window.LogHistory()->Size(), 600) << "the log shown stays";
+    window.tl_otevritClick();  // cancelled
+    EXPECT_EQ(dialogs.messages.size(), 1);
+}
 
 TEST_F(TrendWindowTest, followsTheNewestReadingKeepingItsSpan) {
     Fill(3600);
