@@ -42,13 +42,10 @@ MsgAnswer QtDialogs::MessageBox(const QString& text, const QString& caption, Msg
     }
     // A box that only tells waits for the one standing open; its caller goes on meanwhile.
     if (buttons == MsgButtons::Ok) {
-        messages_.Show([text, caption, icon] {
-            QMessageBox box(ToQt(icon), caption, text, QMessageBox::Ok);
-            box.exec();
-        });
+        messages_.Tell(new QMessageBox(ToQt(icon), caption, text, QMessageBox::Ok));
         return MsgAnswer::Ok;
     }
-    // A question is the user's own step's; it is asked at once.
+    // A question waits its turn as well: its caller needs the answer, so the event loop runs.
     QMessageBox box(ToQt(icon), caption, text);
     switch (buttons) {
         case MsgButtons::Ok:
@@ -64,7 +61,8 @@ MsgAnswer QtDialogs::MessageBox(const QString& text, const QString& caption, Msg
             box.button(QMessageBox::No)->setText(tr("&Ne"));
             break;
     }
-    switch (box.exec()) {
+    messages_.Ask(box);
+    switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Ok:
             return MsgAnswer::Ok;
         case QMessageBox::Yes:
@@ -77,11 +75,23 @@ MsgAnswer QtDialogs::MessageBox(const QString& text, const QString& caption, Msg
 }
 
 void QtDialogs::ShowException(const QString& text) {
-    messages_.Show([text] {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Kalvetra"), ExceptionMessage(text),
-                        QMessageBox::Ok);
-        box.exec();
-    });
+    if (closed_) {
+        std::fprintf(stderr, "kalvetra: %s\n", qUtf8Printable(ExceptionMessage(text)));
+        return;
+    }
+    messages_.Tell(new QMessageBox(QMessageBox::Critical, QStringLiteral("Kalvetra"), ExceptionMessage(text),
+                                   QMessageBox::Ok));
+}
+
+void QtDialogs::Close() {
+    closed_ = true;
+    // What was still to be said is said where it can be.
+    for (const QPointer<QDialog>& waiting : messages_.TakeWaiting()) {
+        if (const auto* box = qobject_cast<const QMessageBox*>(waiting.data()))
+            std::fprintf(stderr, "kalvetra: %s: %s\n", qUtf8Printable(box->windowTitle()),
+                         qUtf8Printable(box->text()));
+        delete waiting.data();
+    }
 }
 
 void QtDialogs::ShowModal(QDialog& dialog) { dialog.exec(); }
@@ -94,7 +104,7 @@ bool QtDialogs::SaveFileName(QString& fileName) {
     dialog.setDefaultSuffix(QStringLiteral("TXT"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (!fileName.isEmpty()) dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    if (messages_.Ask(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     fileName = dialog.selectedFiles().constFirst();
     return true;
 }
@@ -110,13 +120,13 @@ bool QtDialogs::SaveExportFile(QString& fileName, const QString& filter) {
     if (pattern.hasMatch()) dialog.setDefaultSuffix(pattern.captured(1));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (!fileName.isEmpty()) dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    if (messages_.Ask(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     fileName = dialog.selectedFiles().constFirst();
     return true;
 }
 
 namespace {
-bool SettingsFileDialog(QString& fileName, QFileDialog::AcceptMode mode) {
+bool SettingsFileDialog(OneAtATime& messages, QString& fileName, QFileDialog::AcceptMode mode) {
     QFileDialog dialog;
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -125,22 +135,24 @@ bool SettingsFileDialog(QString& fileName, QFileDialog::AcceptMode mode) {
     if (mode == QFileDialog::AcceptSave) dialog.setDefaultSuffix(QStringLiteral("txt"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     if (!fileName.isEmpty()) dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    if (messages.Ask(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
     fileName = dialog.selectedFiles().constFirst();
     return true;
 }
 }  // namespace
 
 bool QtDialogs::OpenSettingsFile(QString& fileName) {
-    return SettingsFileDialog(fileName, QFileDialog::AcceptOpen);
+    return SettingsFileDialog(messages_, fileName, QFileDialog::AcceptOpen);
 }
 
 bool QtDialogs::SaveSettingsFile(QString& fileName) {
-    return SettingsFileDialog(fileName, QFileDialog::AcceptSave);
+    return SettingsFileDialog(messages_, fileName, QFileDialog::AcceptSave);
 }
 
 bool QtDialogs::ChooseColor(QColor& color) {
-    const QColor chosen = QColorDialog::getColor(lastColor_, nullptr, QString());
+    QColorDialog dialog(lastColor_);
+    if (messages_.Ask(dialog) != QDialog::Accepted) return false;
+    const QColor chosen = dialog.selectedColor();
     if (!chosen.isValid()) return false;
     lastColor_ = chosen;
     color = chosen;
@@ -149,7 +161,7 @@ bool QtDialogs::ChooseColor(QColor& color) {
 
 bool QtDialogs::PrinterSetup(QPrinter& printer) {
     QPrintDialog dialog(&printer);
-    return dialog.exec() == QDialog::Accepted;
+    return messages_.Ask(dialog) == QDialog::Accepted;
 }
 
 bool QtDialogs::AskText(const QString& label, const QString& caption, QString& text) {
@@ -161,7 +173,7 @@ bool QtDialogs::AskText(const QString& label, const QString& caption, QString& t
     dialog.setCancelButtonText(tr("Storno"));
     // Room for a long device path without scrolling.
     dialog.resize(std::max(dialog.sizeHint().width(), 480), dialog.sizeHint().height());
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (messages_.Ask(dialog) != QDialog::Accepted) return false;
     text = dialog.textValue();
     return true;
 }
