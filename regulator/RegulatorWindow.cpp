@@ -348,12 +348,14 @@ void RegulatorWindow::tl_porovnatClick() {
                                 tr(kCompareCaption), MsgIcon::Information);
             return;
         }
-        QStringList lines{tr("Rozdíly mezi souborem a regulátorem (%1):").arg(differences.size())};
+        // However many there are: a list that scrolls, in a box that fits the screen.
+        QStringList lines;
         for (const FieldDifference& d : differences) {
             lines << tr("%1 – %2: soubor %3, regulátor %4")
                          .arg(d.first.page, d.first.label, d.first.value, d.second);
         }
-        dialogs_.MessageBox(lines.join(QLatin1Char('\n')), tr(kCompareCaption), MsgIcon::Information);
+        dialogs_.ShowList(tr("Rozdíly mezi souborem a regulátorem (%1):").arg(differences.size()), lines,
+                          tr(kCompareCaption), MsgIcon::Information);
     });
 }
 

@@ -1,16 +1,25 @@
 #include "QtDialogs.h"
 
+#include <QApplication>
+#include <QBoxLayout>
 #include <QColorDialog>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "ExceptionDisplay.h"
 
@@ -30,6 +39,95 @@ QMessageBox::Icon ToQt(MsgIcon icon) {
     }
     return QMessageBox::NoIcon;
 }
+
+QStyle::StandardPixmap IconPixmap(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::Error:
+            return QStyle::SP_MessageBoxCritical;
+        case MsgIcon::Warning:
+            return QStyle::SP_MessageBoxWarning;
+        case MsgIcon::Question:
+            return QStyle::SP_MessageBoxQuestion;
+        default:
+            return QStyle::SP_MessageBoxInformation;
+    }
+}
+
+// The room a box may take: the screen the program's window is on, less a margin for the frame
+// and the desktop's own bars.
+QRect Room() {
+    const QWidget* active = QApplication::activeWindow();
+    const QScreen* screen = active ? active->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen->availableGeometry();
+    return available.marginsRemoved(QMargins(available.width() / 20, available.height() / 12,
+                                             available.width() / 20, available.height() / 12));
+}
+
+// The box of a long list: the heading, the items in a list that scrolls, the buttons; as large as
+// the items ask and never larger than the room on the screen. Accepted is Ok or Yes.
+QDialog* ListBox(const QString& heading, const QStringList& items, const QString& caption, MsgIcon icon,
+                 MsgButtons buttons) {
+    auto* box = new QDialog;
+    box->setObjectName(QStringLiteral("dlg_seznam"));
+    box->setWindowTitle(QStringLiteral("%1 (%2)").arg(caption).arg(items.size()));
+    auto* top = new QHBoxLayout;
+    if (icon != MsgIcon::None) {
+        auto* picture = new QLabel(box);
+        const int side = box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, box);
+        picture->setPixmap(box->style()->standardIcon(IconPixmap(icon), nullptr, box).pixmap(side, side));
+        picture->setAlignment(Qt::AlignTop);
+        top->addWidget(picture);
+    }
+    auto* text = new QLabel(heading, box);
+    text->setObjectName(QStringLiteral("lb_nadpis"));
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setVisible(!heading.isEmpty());
+    top->addWidget(text, 1);
+    auto* list = new QListWidget(box);
+    list->setObjectName(QStringLiteral("lst_polozky"));
+    list->addItems(items);
+    list->setAccessibleName(heading.isEmpty() ? caption : heading);
+    list->setUniformItemSizes(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    auto* bar = new QDialogButtonBox(box);
+    switch (buttons) {
+        case MsgButtons::Ok:
+            bar->addButton(QDialogButtonBox::Ok);
+            break;
+        case MsgButtons::OkCancel:
+            bar->addButton(QDialogButtonBox::Ok);
+            bar->addButton(QDialogButtonBox::Cancel)->setText(QtDialogs::tr("Storno"));
+            break;
+        case MsgButtons::YesNo:
+            bar->addButton(QDialogButtonBox::Yes)->setText(QtDialogs::tr("&Ano"));
+            bar->addButton(QDialogButtonBox::No)->setText(QtDialogs::tr("&Ne"));
+            break;
+    }
+    QObject::connect(bar, &QDialogButtonBox::accepted, box, &QDialog::accept);
+    QObject::connect(bar, &QDialogButtonBox::rejected, box, &QDialog::reject);
+    auto* column = new QVBoxLayout(box);
+    column->addLayout(top);
+    column->addWidget(list, 1);
+    column->addWidget(bar);
+
+    // Every item in sight when the screen has room for them; else the list scrolls.
+    const QRect room = Room();
+    const int frame = 2 * list->frameWidth();
+    const int rows = list->count() > 0 ? list->sizeHintForRow(0) * list->count() : 0;
+    const int wanted =
+        std::max(list->sizeHintForColumn(0) + frame + list->verticalScrollBar()->sizeHint().width(),
+                 box->fontMetrics().averageCharWidth() * 50);
+    const QSize others = box->sizeHint() - list->sizeHint();
+    const int width = std::min(wanted + others.width(), room.width());
+    text->setMinimumWidth(0);
+    const int height = std::min(rows + frame + others.height() + text->heightForWidth(width), room.height());
+    box->setMaximumSize(room.size());
+    box->resize(width, height);
+    list->setCurrentRow(0);
+    list->setFocus();
+    return box;
+}
 }  // namespace
 
 MsgAnswer QtDialogs::MessageBox(const QString& text, const QString& caption, MsgIcon icon,
@@ -40,6 +138,10 @@ MsgAnswer QtDialogs::MessageBox(const QString& text, const QString& caption, Msg
                : buttons == MsgButtons::YesNo ? MsgAnswer::No
                                               : MsgAnswer::Cancel;
     }
+    // A text taller than the screen, a long list of lines with the box's bars, scrolls.
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    if ((lines.size() + 4) * QFontMetrics(QApplication::font()).lineSpacing() > Room().height())
+        return ShowList(QString(), lines, caption, icon, buttons);
     // A box that only tells waits for the one standing open; its caller goes on meanwhile.
     if (buttons == MsgButtons::Ok) {
         messages_.Tell(new QMessageBox(ToQt(icon), caption, text, QMessageBox::Ok));
@@ -72,6 +174,21 @@ MsgAnswer QtDialogs::MessageBox(const QString& text, const QString& caption, Msg
         default:
             return MsgAnswer::Cancel;
     }
+}
+
+MsgAnswer QtDialogs::ShowList(const QString& heading, const QStringList& items, const QString& caption,
+                              MsgIcon icon, MsgButtons buttons) {
+    if (closed_)
+        return MessageBox((QStringList{heading} + items).join(QLatin1Char('\n')), caption, icon, buttons);
+    QDialog* box = ListBox(heading, items, caption, icon, buttons);
+    if (buttons == MsgButtons::Ok) {
+        messages_.Tell(box);
+        return MsgAnswer::Ok;
+    }
+    const std::unique_ptr<QDialog> owned(box);
+    const bool accepted = messages_.Ask(*box) == QDialog::Accepted;
+    if (buttons == MsgButtons::YesNo) return accepted ? MsgAnswer::Yes : MsgAnswer::No;
+    return accepted ? MsgAnswer::Ok : MsgAnswer::Cancel;
 }
 
 void QtDialogs::ShowException(const QString& text) {

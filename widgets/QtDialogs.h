@@ -13,6 +13,8 @@ class QtDialogs : public Dialogs {
 public:
     MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon,
                          MsgButtons buttons) override;
+    MsgAnswer ShowList(const QString& heading, const QStringList& items, const QString& caption, MsgIcon icon,
+                       MsgButtons buttons) override;
     void ShowException(const QString& text) override;
     void ShowModal(QDialog& dialog) override;
     bool SaveFileName(QString& fileName) override;

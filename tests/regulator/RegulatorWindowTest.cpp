@@ -863,8 +863,11 @@ TEST_F(RegulatorWindowTest, compareListsWhatDiffersByPageAndLabel) {
     dialogs.messages.clear();
     dialogs.openSettingsNames = {path};
     ASSERT_TRUE(Run([this] { window->tl_porovnatClick(); }));
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    const QStringList lines = dialogs.messages[0].text.split(QLatin1Char('\n'));
+    // In a list that scrolls however long it is.
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    ASSERT_EQ(dialogs.lists.size(), 1);
+    EXPECT_EQ(dialogs.lists[0].caption, QStringLiteral("Porovnat s regulátorem"));
+    const QStringList lines = QStringList{dialogs.lists[0].heading} + dialogs.lists[0].items;
     const auto regulator = [&bus](int table, std::size_t at) {
         return FormatFixed(BigEndianFloat(bus.tableBytes(0, table), at), 2);
     };
@@ -883,7 +886,7 @@ TEST_F(RegulatorWindowTest, compareListsWhatDiffersByPageAndLabel) {
                                  "-7,25 °C, regulátor %1 °C")
                       .arg(regulator(10, 4)),
               }))
-        << dialogs.messages[0].text.toStdString();
+        << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Shown(*window), shown);
 }
 

@@ -4,7 +4,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -57,12 +60,14 @@ TEST(QtDialogsTest, aQuestionAndMessagesRaisedWhileAnotherStandsComeOneAtATimeIn
     MsgAnswer answer = MsgAnswer::Cancel;
     QTimer::singleShot(5, [&] {
         // Raised while the first message stands; its answer comes once it was shown and answered.
-        QTimer::singleShot(5, [&] { dialogs.MessageBox("after the question", "c", MsgIcon::Error, MsgButtons::Ok); });
+        QTimer::singleShot(
+            5, [&] { dialogs.MessageBox("after the question", "c", MsgIcon::Error, MsgButtons::Ok); });
         answer = dialogs.MessageBox("drop the changes?", "c", MsgIcon::Question, MsgButtons::YesNo);
     });
     dialogs.MessageBox("port failed", "c", MsgIcon::Error, MsgButtons::Ok);
     // The messages raised meanwhile are shown after this one was closed.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return person.seen.size() == 3 && !QApplication::activeModalWidget(); }, 5000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return person.seen.size() == 3 && !QApplication::activeModalWidget(); }, 5000))
         << person.seen.join(", ").toStdString();
     EXPECT_EQ(person.seen, (QStringList{"port failed", "drop the changes?", "after the question"}));
     EXPECT_EQ(person.mostAtOnce, 1) << "never two boxes on screen at once";
@@ -78,10 +83,66 @@ TEST(QtDialogsTest, aMessageRaisedWhileAQuestionStandsComesAfterTheAnswer) {
     const MsgAnswer answer = dialogs.MessageBox("close?", "c", MsgIcon::Question, MsgButtons::YesNo);
     EXPECT_EQ(answer, MsgAnswer::Yes);
     EXPECT_EQ(person.seen, QStringList{"close?"}) << "the message has not come up yet";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return person.seen.size() == 2 && !QApplication::activeModalWidget(); }, 5000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return person.seen.size() == 2 && !QApplication::activeModalWidget(); }, 5000))
         << person.seen.join(", ").toStdString();
     EXPECT_EQ(person.seen, (QStringList{"close?", "no connection"}));
     EXPECT_EQ(person.mostAtOnce, 1);
+}
+
+// What a box of a long list showed when it came up.
+struct ListSeen {
+    QString title;
+    QRect frame;
+    int rows = 0;
+    bool scrolls = false;
+    QString firstRow;
+};
+
+// 85 differences on a small screen: one box within the screen, its list scrolling, its count in
+// the title; a question of many lines is asked in the same box and answered as asked.
+TEST(QtDialogsTest, aLongListComesInABoxThatFitsTheScreenAndScrolls) {
+    QtDialogs dialogs;
+    QStringList items;
+    for (int i = 1; i <= 85; ++i)
+        items << QStringLiteral("Karta – položka %1: soubor 61,50 °C, regulátor 80,00 °C").arg(i);
+    ListSeen shown;
+    QTimer::singleShot(20, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* list = box->findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        shown = {box->windowTitle(), box->frameGeometry(), list->count(),
+                 list->verticalScrollBar()->maximum() > 0, list->item(0)->text()};
+        box->accept();
+    });
+    EXPECT_EQ(dialogs.ShowList("Rozdíly (85):", items, "Porovnat s regulátorem", MsgIcon::Information,
+                               MsgButtons::Ok),
+              MsgAnswer::Ok);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(shown.title, QStringLiteral("Porovnat s regulátorem (85)"));
+    EXPECT_EQ(shown.rows, 85);
+    EXPECT_TRUE(shown.scrolls);
+    EXPECT_LE(shown.frame.height(), screen.height());
+    EXPECT_LE(shown.frame.width(), screen.width());
+
+    // A question whose text is taller than the screen: the lines in the list, Yes and No below.
+    QTimer::singleShot(20, [&] {
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        auto* list = box->findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        shown = {box->windowTitle(), box->frameGeometry(), list->count(),
+                 list->verticalScrollBar()->maximum() > 0, list->item(0)->text()};
+        for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+            if (b->text() == QStringLiteral("&Ne")) b->click();
+    });
+    EXPECT_EQ(dialogs.MessageBox(items.join('\n') + ". Přesto zapsat?", "Komunikace", MsgIcon::Question,
+                                 MsgButtons::YesNo),
+              MsgAnswer::No);
+    EXPECT_EQ(shown.title, QStringLiteral("Komunikace (85)"));
+    EXPECT_EQ(shown.firstRow, items[0]);
+    EXPECT_LE(shown.frame.height(), screen.height());
 }
 
 }  // namespace
