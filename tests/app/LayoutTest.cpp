@@ -50,6 +50,7 @@ protected:
         QApplication::processEvents();
         EXPECT_EQ(Listed(LayoutFaults(&window, Available())), "") << "at its least size";
         EXPECT_EQ(Listed(UnnamedControls(&window)), "");
+        EXPECT_EQ(Listed(KeyboardFaults(&window)), "");
         // In English no Czech is left, but for what the regulator itself says.
         if (language) {
             EXPECT_EQ(Listed(CzechTexts(&window, {"lb_zarizeni", "lb_verze"})), "");
