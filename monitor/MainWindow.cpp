@@ -134,11 +134,11 @@ QFrame* MainWindow::BuildStrip() {
     pa_barva_pera->setAutoFillBackground(true);
     pa_barva_pera->setAccessibleName(tr("Barva pera"));
     pa_barva_pera->setAccessibleDescription(tr("barva čáry grafu"));
-    tl_barva_pera = new QPushButton(tr("Barva pera"));
+    tl_barva_pera = new QPushButton(tr("&Barva pera"));
     tl_barva_pera->setObjectName(QStringLiteral("tl_barva_pera"));
     const int swatch = tl_barva_pera->sizeHint().height();
     pa_barva_pera->setFixedSize(swatch, swatch);
-    check_spust = new QCheckBox(tr("aut. čtení"));
+    check_spust = new QCheckBox(tr("&aut. čtení"));
     check_spust->setObjectName(QStringLiteral("check_spust"));
     check_spust->setToolTip(tr("Spustí automatické čtení naměřených hodnot regulátoru"));
     pa_prijem = new QLabel;
@@ -166,9 +166,11 @@ QFrame* MainWindow::BuildStrip() {
     return strip;
 }
 
-QAction* MainWindow::AddAction(QMenu* menu, const char* name, const QString& text, const QIcon& icon) {
+QAction* MainWindow::AddAction(QMenu* menu, const char* name, const QString& text, const QIcon& icon,
+                               const QKeySequence& keys) {
     QAction* action = menu->addAction(icon, text);
     action->setObjectName(QLatin1String(name));
+    action->setShortcut(keys);
     return action;
 }
 
@@ -177,46 +179,47 @@ void MainWindow::BuildMenus() {
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* soubor = bar->addMenu(tr("&Soubor"));
     soubor->setObjectName(QStringLiteral("mn_sobor"));
-    QAction* novy = AddAction(soubor, "mn_novy", tr("Nový..."), MenuIcon("document-new", ":/icons/novy.svg"));
+    QAction* novy = AddAction(soubor, "mn_novy", tr("&Nový..."), MenuIcon("document-new", ":/icons/novy.svg"),
+                              QKeySequence::New);
     connect(novy, &QAction::triggered, this, [this] { Guarded([this] { log_.New(); }); });
     soubor->addSeparator();
-    QAction* uloz =
-        AddAction(soubor, "mn_uloz", tr("Uložit"), MenuIcon("document-save", ":/icons/ulozit.svg"));
+    QAction* uloz = AddAction(soubor, "mn_uloz", tr("&Uložit"),
+                              MenuIcon("document-save", ":/icons/ulozit.svg"), QKeySequence::Save);
     connect(uloz, &QAction::triggered, this, [this] { Guarded([this] { log_.Save(); }); });
-    QAction* ulozJako = AddAction(soubor, "mn_uloz_jako", tr("Uložit jako..."));
+    QAction* ulozJako = AddAction(soubor, "mn_uloz_jako", tr("Uložit j&ako..."), {}, QKeySequence::SaveAs);
     connect(ulozJako, &QAction::triggered, this, [this] { Guarded([this] { log_.SaveAs(); }); });
     soubor->addSeparator();
-    QAction* prubeh = AddAction(soubor, "mn_prubeh", tr("Průběh hodnot"));
+    QAction* prubeh = AddAction(soubor, "mn_prubeh", tr("&Průběh hodnot"));
     connect(prubeh, &QAction::triggered, this, [this] { Guarded([this] { mn_prubehClick(); }); });
-    QAction* print =
-        AddAction(soubor, "mn_print", tr("Tisk..."), MenuIcon("document-print", ":/icons/tisk.svg"));
+    QAction* print = AddAction(soubor, "mn_print", tr("&Tisk..."),
+                               MenuIcon("document-print", ":/icons/tisk.svg"), QKeySequence::Print);
     connect(print, &QAction::triggered, this, [this] { Guarded([this] { mn_printClick(); }); });
     soubor->addSeparator();
-    QAction* konec = AddAction(soubor, "mn_konec", tr("&Konec"));
+    QAction* konec = AddAction(soubor, "mn_konec", tr("&Konec"), {}, QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(konec, &QAction::triggered, this, [this] { Guarded([this] { mn_konecClick(); }); });
 
     QMenu* konfigurace = bar->addMenu(tr("&Konfigurace"));
     konfigurace->setObjectName(QStringLiteral("mn_konfigurace"));
-    QAction* port = AddAction(konfigurace, "mn_port", tr("Komunikační port"),
+    QAction* port = AddAction(konfigurace, "mn_port", tr("Komunikační &port"),
                               MenuIcon("network-wired", ":/icons/port.svg"));
     connect(port, &QAction::triggered, this, [this] { Guarded([this] { mn_portClick(); }); });
-    QAction* regul = AddAction(konfigurace, "mn_regul", tr("Nastavení regulátoru"),
+    QAction* regul = AddAction(konfigurace, "mn_regul", tr("Nastavení &regulátoru"),
                                MenuIcon("preferences-system", ":/icons/regulator.svg"));
     connect(regul, &QAction::triggered, this, [this] { Guarded([this] { mn_regulClick(); }); });
-    QAction* graf = AddAction(konfigurace, "mn_graf", tr("Nastavení ukládání"),
+    QAction* graf = AddAction(konfigurace, "mn_graf", tr("Nastavení &ukládání"),
                               MenuIcon("document-properties", ":/icons/ukladani.svg"));
     connect(graf, &QAction::triggered, this, [this] { Guarded([this] { mn_grafClick(); }); });
-    QAction* provoz = AddAction(konfigurace, "mn_provoz", tr("Provoz na lince"));
+    QAction* provoz = AddAction(konfigurace, "mn_provoz", tr("Provoz na &lince"));
     connect(provoz, &QAction::triggered, this, [this] { Guarded([this] { mn_provozClick(); }); });
-    QAction* stanice = AddAction(konfigurace, "mn_stanice", tr("Přehled stanic"));
+    QAction* stanice = AddAction(konfigurace, "mn_stanice", tr("Přehled &stanic"));
     connect(stanice, &QAction::triggered, this, [this] { Guarded([this] { mn_staniceClick(); }); });
 
     QMenu* help = bar->addMenu(tr("&Nápověda"));
     help->setObjectName(QStringLiteral("mn_help"));
     QAction* about =
-        AddAction(help, "mn_about", tr("O aplikaci"), MenuIcon("help-about", ":/icons/oaplikaci.svg"));
+        AddAction(help, "mn_about", tr("&O aplikaci"), MenuIcon("help-about", ":/icons/oaplikaci.svg"));
     connect(about, &QAction::triggered, this, [this] { Guarded([this] { mn_aboutClick(); }); });
-    QAction* ident = AddAction(help, "mn_ident", tr("Identifikace"),
+    QAction* ident = AddAction(help, "mn_ident", tr("&Identifikace"),
                                MenuIcon("dialog-information", ":/icons/identifikace.svg"));
     connect(ident, &QAction::triggered, this, [this] { Guarded([this] { mn_identClick(); }); });
 }

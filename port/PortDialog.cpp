@@ -126,13 +126,13 @@ void PortDialog::BuildControls() {
     connect(str_tab, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int column) { Guarded([&] { PickFoundStation(row, column); }); });
 
-    tl_ok = Named(new QPushButton(QStringLiteral("OK"), this), "tl_ok", tr("Návrat a potvrzení změn"));
-    tl_cancel = Named(new QPushButton(tr("Storno"), this), "tl_cancel", tr("Storno"));
-    tl_najit = Named(new QPushButton(tr("Najít adresy"), this), "tl_najit", tr("Spustí vyhledávání adres"));
+    tl_ok = Named(new QPushButton(QStringLiteral("&OK"), this), "tl_ok", tr("Návrat a potvrzení změn"));
+    tl_cancel = Named(new QPushButton(tr("&Storno"), this), "tl_cancel", tr("Storno"));
+    tl_najit = Named(new QPushButton(tr("&Najít adresy"), this), "tl_najit", tr("Spustí vyhledávání adres"));
     tl_prerusit =
-        Named(new QPushButton(tr("Přerušit"), this), "tl_prerusit", tr("Přeruší vyhledávání adres"));
+        Named(new QPushButton(tr("&Přerušit"), this), "tl_prerusit", tr("Přeruší vyhledávání adres"));
     tl_prerusit->setEnabled(false);
-    check_rychle = Named(new QCheckBox(tr("rychlé hledání"), this), "check_rychle",
+    check_rychle = Named(new QCheckBox(tr("&rychlé hledání"), this), "check_rychle",
                          tr("Na odpověď čeká jen tak dlouho, jak dlouho stanici trvá odpovědět"));
 
     auto* search = new QHBoxLayout;

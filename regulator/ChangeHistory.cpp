@@ -72,11 +72,11 @@ ChangeHistory::ChangeHistory(QWidget* parent) : QDialog(parent) {
     layout->addWidget(lb_info);
 
     auto* buttons = new QDialogButtonBox(this);
-    tl_vratit = buttons->addButton(tr("Vrátit původní hodnotu"), QDialogButtonBox::ActionRole);
+    tl_vratit = buttons->addButton(tr("&Vrátit původní hodnotu"), QDialogButtonBox::ActionRole);
     tl_vratit->setObjectName(QStringLiteral("tl_vratit"));
     tl_vratit->setToolTip(tr("Vloží původní hodnotu na kartu; do regulátoru ji odešle až „Zápis“"));
     tl_vratit->setEnabled(false);
-    QPushButton* close = buttons->addButton(tr("Zavřít"), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(tr("&Zavřít"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("tl_close"));
     layout->addWidget(buttons);
     resize(900, 420);

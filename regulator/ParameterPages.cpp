@@ -287,7 +287,7 @@ void ParameterPages::BuildPages() {
             clock |= row.table == kClockTable;
         }
         if (clock) {
-            check_time = new QCheckBox(tr("povolení zápisu nového času"), p.page());
+            check_time = new QCheckBox(tr("povolení zápisu nového č&asu"), p.page());
             check_time->setObjectName(QStringLiteral("check_time"));
             p.AddWhole(check_time);
         }
@@ -300,11 +300,13 @@ void ParameterPages::BuildPages() {
     lst_karty->setCurrentRow(6);
 
     auto* buttons = new QHBoxLayout;
-    tl_cist = new QPushButton(tr("Čtení"), this);
+    tl_cist = new QPushButton(tr("&Čtení"), this);
+    tl_cist->setShortcut(Qt::Key_F5);
     tl_cist->setObjectName(QStringLiteral("tl_cist"));
     tl_cist->setToolTip(tr("Přečte parametry regulátoru a zobrazí je na kartách"));
     tl_cist->setAccessibleName(tr("Čtení parametrů"));
-    tl_zapis = new QPushButton(tr("Zápis"), this);
+    tl_zapis = new QPushButton(tr("&Zápis"), this);
+    tl_zapis->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     tl_zapis->setObjectName(QStringLiteral("tl_zapis"));
     tl_zapis->setToolTip(tr("Zapíše nastavené parametry do RAM regulátoru"));
     tl_zapis->setAccessibleName(tr("Zápis parametrů"));

@@ -29,7 +29,8 @@ int AccessibleCombo::childCount() const { return Combo()->isEditable() ? 2 : 1; 
 
 QAccessibleInterface* AccessibleCombo::child(int index) const {
     if (index == 0) return QAccessible::queryAccessibleInterface(Combo()->view());
-    if (index == 1 && Combo()->isEditable()) return QAccessible::queryAccessibleInterface(Combo()->lineEdit());
+    if (index == 1 && Combo()->isEditable())
+        return QAccessible::queryAccessibleInterface(Combo()->lineEdit());
     return nullptr;
 }
 

@@ -87,16 +87,8 @@
         <translation>Port and address</translation>
     </message>
     <message>
-        <source>Vrátit původní hodnotu</source>
-        <translation>Restore old value</translation>
-    </message>
-    <message>
         <source>Vloží původní hodnotu na kartu; do regulátoru ji odešle až „Zápis“</source>
         <translation>Puts the old value back on its page; only “Write” sends it to the regulator</translation>
-    </message>
-    <message>
-        <source>Zavřít</source>
-        <translation>Close</translation>
     </message>
     <message>
         <source>všechny změny</source>
@@ -124,6 +116,14 @@
     <message>
         <source>%1, adresa %2</source>
         <translation>%1, address %2</translation>
+    </message>
+    <message>
+        <source>&amp;Vrátit původní hodnotu</source>
+        <translation>&amp;Restore old value</translation>
+    </message>
+    <message>
+        <source>&amp;Zavřít</source>
+        <translation>&amp;Close</translation>
     </message>
 </context>
 <context>
@@ -403,10 +403,6 @@
         <translation>color of the chart line</translation>
     </message>
     <message>
-        <source>aut. čtení</source>
-        <translation>auto read</translation>
-    </message>
-    <message>
         <source>Spustí automatické čtení naměřených hodnot regulátoru</source>
         <translation>Starts reading the regulator&apos;s measured values automatically</translation>
     </message>
@@ -423,26 +419,6 @@
         <translation>&amp;File</translation>
     </message>
     <message>
-        <source>Nový...</source>
-        <translation>New...</translation>
-    </message>
-    <message>
-        <source>Uložit</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>Uložit jako...</source>
-        <translation>Save as...</translation>
-    </message>
-    <message>
-        <source>Průběh hodnot</source>
-        <translation>Value trend</translation>
-    </message>
-    <message>
-        <source>Tisk...</source>
-        <translation>Print...</translation>
-    </message>
-    <message>
         <source>&amp;Konec</source>
         <translation>E&amp;xit</translation>
     </message>
@@ -451,32 +427,8 @@
         <translation>&amp;Configuration</translation>
     </message>
     <message>
-        <source>Komunikační port</source>
-        <translation>Communication port</translation>
-    </message>
-    <message>
-        <source>Nastavení regulátoru</source>
-        <translation>Regulator settings</translation>
-    </message>
-    <message>
-        <source>Nastavení ukládání</source>
-        <translation>Recording settings</translation>
-    </message>
-    <message>
-        <source>Provoz na lince</source>
-        <translation>Line traffic</translation>
-    </message>
-    <message>
         <source>&amp;Nápověda</source>
         <translation>&amp;Help</translation>
-    </message>
-    <message>
-        <source>O aplikaci</source>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source>Identifikace</source>
-        <translation>Identification</translation>
     </message>
     <message>
         <source>Nastavení nelze uložit do %1</source>
@@ -491,8 +443,60 @@
         <translation>“%1” is outside the permitted range</translation>
     </message>
     <message>
-        <source>Přehled stanic</source>
-        <translation>Stations overview</translation>
+        <source>&amp;Barva pera</source>
+        <translation>&amp;Pen color</translation>
+    </message>
+    <message>
+        <source>&amp;aut. čtení</source>
+        <translation>&amp;auto read</translation>
+    </message>
+    <message>
+        <source>&amp;Nový...</source>
+        <translation>&amp;New...</translation>
+    </message>
+    <message>
+        <source>&amp;Uložit</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Uložit j&amp;ako...</source>
+        <translation>Save &amp;as...</translation>
+    </message>
+    <message>
+        <source>&amp;Průběh hodnot</source>
+        <translation>&amp;Value trend</translation>
+    </message>
+    <message>
+        <source>&amp;Tisk...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>Komunikační &amp;port</source>
+        <translation>Communication &amp;port</translation>
+    </message>
+    <message>
+        <source>Nastavení &amp;regulátoru</source>
+        <translation>&amp;Regulator settings</translation>
+    </message>
+    <message>
+        <source>Nastavení &amp;ukládání</source>
+        <translation>Recording &amp;settings</translation>
+    </message>
+    <message>
+        <source>Provoz na &amp;lince</source>
+        <translation>Line &amp;traffic</translation>
+    </message>
+    <message>
+        <source>Přehled &amp;stanic</source>
+        <translation>Stations &amp;overview</translation>
+    </message>
+    <message>
+        <source>&amp;O aplikaci</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>&amp;Identifikace</source>
+        <translation>&amp;Identification</translation>
     </message>
 </context>
 <context>
@@ -563,24 +567,12 @@
         <translation>Parameter pages</translation>
     </message>
     <message>
-        <source>povolení zápisu nového času</source>
-        <translation>allow writing the new time</translation>
-    </message>
-    <message>
-        <source>Čtení</source>
-        <translation>Read</translation>
-    </message>
-    <message>
         <source>Přečte parametry regulátoru a zobrazí je na kartách</source>
         <translation>Reads the regulator&apos;s parameters and shows them on the pages</translation>
     </message>
     <message>
         <source>Čtení parametrů</source>
         <translation>Read parameters</translation>
-    </message>
-    <message>
-        <source>Zápis</source>
-        <translation>Write</translation>
     </message>
     <message>
         <source>Zapíše nastavené parametry do RAM regulátoru</source>
@@ -605,6 +597,18 @@
     <message>
         <source>Zapsáno. Regulátor odpovídá na nové adrese %1.</source>
         <translation>Written. The regulator answers at its new address %1.</translation>
+    </message>
+    <message>
+        <source>povolení zápisu nového č&amp;asu</source>
+        <translation>allow writing the &amp;new time</translation>
+    </message>
+    <message>
+        <source>&amp;Čtení</source>
+        <translation>&amp;Read</translation>
+    </message>
+    <message>
+        <source>&amp;Zápis</source>
+        <translation>&amp;Write</translation>
     </message>
 </context>
 <context>
@@ -662,24 +666,12 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>Najít adresy</source>
-        <translation>Find addresses</translation>
-    </message>
-    <message>
         <source>Spustí vyhledávání adres</source>
         <translation>Starts the address search</translation>
     </message>
     <message>
-        <source>Přerušit</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
         <source>Přeruší vyhledávání adres</source>
         <translation>Stops the address search</translation>
-    </message>
-    <message>
-        <source>rychlé hledání</source>
-        <translation>quick search</translation>
     </message>
     <message>
         <source>Na odpověď čeká jen tak dlouho, jak dlouho stanici trvá odpovědět</source>
@@ -706,6 +698,22 @@ Do you really want to go back to the original settings?</translation>
     <message>
         <source>Dotaz</source>
         <translation>Question</translation>
+    </message>
+    <message>
+        <source>&amp;Storno</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Najít adresy</source>
+        <translation>&amp;Find addresses</translation>
+    </message>
+    <message>
+        <source>&amp;Přerušit</source>
+        <translation>&amp;Stop</translation>
+    </message>
+    <message>
+        <source>&amp;rychlé hledání</source>
+        <translation>&amp;quick search</translation>
     </message>
 </context>
 <context>
@@ -856,22 +864,6 @@ Do you really want to go back to the original settings?</translation>
         <translation>Writes RAM to EEPROM once the regulator is set up</translation>
     </message>
     <message>
-        <source>Zpět</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>Uložit do souboru…</source>
-        <translation>Save to file…</translation>
-    </message>
-    <message>
-        <source>Načíst ze souboru…</source>
-        <translation>Load from file…</translation>
-    </message>
-    <message>
-        <source>Protokol</source>
-        <translation>Report</translation>
-    </message>
-    <message>
         <source>Servisní protokol s nastavením regulátoru</source>
         <translation>Service report of the regulator&apos;s settings</translation>
     </message>
@@ -964,6 +956,34 @@ Discard them and close the window?</translation>
 Zapsané nastavení je jen v RAM regulátoru a při příštím výpadku napájení se ztratí, dokud se do EEPROM neuloží.</source>
         <translation>Writing to EEPROM failed. %1
 The settings written are in the regulator&apos;s RAM only and are lost at the next power failure until they are stored in EEPROM.</translation>
+    </message>
+    <message>
+        <source>Zápis do &amp;EEPROM</source>
+        <translation>Write to &amp;EEPROM</translation>
+    </message>
+    <message>
+        <source>Zpě&amp;t</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Uložit do souboru…</source>
+        <translation>&amp;Save to file…</translation>
+    </message>
+    <message>
+        <source>Načíst ze &amp;souboru…</source>
+        <translation>&amp;Load from file…</translation>
+    </message>
+    <message>
+        <source>P&amp;orovnat s regulátorem</source>
+        <translation>Com&amp;pare with regulator</translation>
+    </message>
+    <message>
+        <source>P&amp;rotokol</source>
+        <translation>Rep&amp;ort</translation>
+    </message>
+    <message>
+        <source>&amp;Historie změn</source>
+        <translation>Change &amp;history</translation>
     </message>
 </context>
 <context>
@@ -1378,10 +1398,6 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <translation>Addresses 0 to 126 separated by commas; left empty, the stations of the last search</translation>
     </message>
     <message>
-        <source>Použít</source>
-        <translation>Apply</translation>
-    </message>
-    <message>
         <source>Použít zadané adresy</source>
         <translation>Apply the addresses entered</translation>
     </message>
@@ -1438,10 +1454,6 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <translation>Status</translation>
     </message>
     <message>
-        <source>Zavřít</source>
-        <translation>Close</translation>
-    </message>
-    <message>
         <source>Zavřít přehled stanic</source>
         <translation>Close the stations overview</translation>
     </message>
@@ -1476,6 +1488,14 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     <message>
         <source>Adresa přístroje: %1</source>
         <translation>Device address: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Použít</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message>
+        <source>&amp;Zavřít</source>
+        <translation>&amp;Close</translation>
     </message>
 </context>
 <context>
@@ -1568,40 +1588,20 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <translation>Line traffic</translation>
     </message>
     <message>
-        <source>Pozastavit</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
         <source>Zadrží nové řádky, dokud nebude pokračováno</source>
         <translation>Holds new lines back until resumed</translation>
-    </message>
-    <message>
-        <source>Smazat</source>
-        <translation>Clear</translation>
     </message>
     <message>
         <source>Smaže zobrazené řádky</source>
         <translation>Clears the lines shown</translation>
     </message>
     <message>
-        <source>Uložit...</source>
-        <translation>Save...</translation>
-    </message>
-    <message>
         <source>Uloží zobrazené řádky do textového souboru</source>
         <translation>Saves the lines shown to a text file</translation>
     </message>
     <message>
-        <source>Vynulovat statistiku</source>
-        <translation>Reset statistics</translation>
-    </message>
-    <message>
         <source>Začne počítat znovu od nuly</source>
         <translation>Starts counting again from zero</translation>
-    </message>
-    <message>
-        <source>Zavřít</source>
-        <translation>Close</translation>
     </message>
     <message>
         <source>všechny řádky</source>
@@ -1624,12 +1624,32 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <translation>Transaction statistics</translation>
     </message>
     <message>
-        <source>Pokračovat</source>
-        <translation>Resume</translation>
-    </message>
-    <message>
         <source>Soubor %1 nelze uložit: %2</source>
         <translation>File %1 cannot be saved: %2</translation>
+    </message>
+    <message>
+        <source>&amp;Pozastavit</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>S&amp;mazat</source>
+        <translation>C&amp;lear</translation>
+    </message>
+    <message>
+        <source>&amp;Uložit...</source>
+        <translation>&amp;Save...</translation>
+    </message>
+    <message>
+        <source>&amp;Vynulovat statistiku</source>
+        <translation>&amp;Reset statistics</translation>
+    </message>
+    <message>
+        <source>&amp;Zavřít</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Pokračovat</source>
+        <translation>Res&amp;ume</translation>
     </message>
 </context>
 <context>
@@ -1689,10 +1709,6 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <translation>Heating curve</translation>
     </message>
     <message>
-        <source>Zavřít</source>
-        <translation>Close</translation>
-    </message>
-    <message>
         <source>naměřené hodnoty posledních 24 hodin v čase; kolečko a klávesy + − ← → mění úsek</source>
         <translation>measured values of the last 24 hours over time; the wheel and the keys + − ← → change the range</translation>
     </message>
@@ -1701,32 +1717,12 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <translation>Mouse wheel: zoom around the cursor · left drag: select a range · right or middle drag: pan · keys + − ← →</translation>
     </message>
     <message>
-        <source>Sledovat nejnovější</source>
-        <translation>Follow newest</translation>
-    </message>
-    <message>
-        <source>Uložit obrázek...</source>
-        <translation>Save picture...</translation>
-    </message>
-    <message>
-        <source>Uložit CSV...</source>
-        <translation>Save CSV...</translation>
-    </message>
-    <message>
-        <source>Tisk...</source>
-        <translation>Print...</translation>
-    </message>
-    <message>
         <source>žádaná teplota vody podle venkovní teploty, s pracovním bodem a poslední hodinou</source>
         <translation>demanded water temperature by outdoor temperature, with the operating point and the last hour</translation>
     </message>
     <message>
         <source>Topná křivka zatím nebyla přečtena.</source>
         <translation>The heating curve has not been read yet.</translation>
-    </message>
-    <message>
-        <source>Načíst křivku</source>
-        <translation>Read curve</translation>
     </message>
     <message>
         <source>Topná křivka se čte z regulátoru...</source>
@@ -1755,6 +1751,30 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     <message>
         <source>Tisk se nezdařil: %1</source>
         <translation>Printing failed: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Zavřít</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Sledovat nejnovější</source>
+        <translation>&amp;Follow newest</translation>
+    </message>
+    <message>
+        <source>Uložit &amp;obrázek...</source>
+        <translation>Save p&amp;icture...</translation>
+    </message>
+    <message>
+        <source>Uložit &amp;CSV...</source>
+        <translation>Save CS&amp;V...</translation>
+    </message>
+    <message>
+        <source>&amp;Tisk...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>&amp;Načíst křivku</source>
+        <translation>&amp;Read curve</translation>
     </message>
 </context>
 <context>
@@ -1803,20 +1823,12 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <translation>Level %1: Shift minute</translation>
     </message>
     <message>
-        <source>Čtení</source>
-        <translation>Read</translation>
-    </message>
-    <message>
         <source>Přečte týdenní režim regulátoru</source>
         <translation>Reads the regulator&apos;s weekly programme</translation>
     </message>
     <message>
         <source>Čtení týdenního režimu</source>
         <translation>Read weekly programme</translation>
-    </message>
-    <message>
-        <source>Zápis</source>
-        <translation>Write</translation>
     </message>
     <message>
         <source>Zapíše týdenní režim regulátoru</source>
@@ -1841,6 +1853,14 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     <message>
         <source>%1. Přesto zapsat?</source>
         <translation>%1. Write it all the same?</translation>
+    </message>
+    <message>
+        <source>Čte&amp;ní</source>
+        <translation>Rea&amp;d</translation>
+    </message>
+    <message>
+        <source>Zá&amp;pis</source>
+        <translation>Wr&amp;ite</translation>
     </message>
 </context>
 <context>

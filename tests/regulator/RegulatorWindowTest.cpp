@@ -242,7 +242,7 @@ TEST_F(RegulatorWindowTest, checkRunsHiddenAtStartAndAgainAtEveryShowing) {
 TEST_F(RegulatorWindowTest, eepromButtonAsNamed) {
     ASSERT_NO_FATAL_FAILURE(CreateOnStation());
     auto* eeprom = Child<QPushButton>("tl_eeprom");
-    EXPECT_EQ(eeprom->text(), QStringLiteral("Zápis do EEPROM"));
+    EXPECT_EQ(eeprom->text(), QStringLiteral("Zápis do &EEPROM"));
     EXPECT_EQ(eeprom->toolTip(), QStringLiteral("Zápis RAM do EEPROM po nastavení regulátoru"));
 }
 
