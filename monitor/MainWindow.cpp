@@ -25,6 +25,7 @@
 #include "ScreenFit.h"
 #include "SettingsStore.h"
 #include "ShownReading.h"
+#include "ValueLabel.h"
 #include "WholeNumber.h"
 #include "WindowsColor.h"
 
@@ -42,7 +43,8 @@ QLabel* Caption(const char* name, const QString& text) {
 
 // A value under its caption; wide enough for the widest reading in its larger font.
 QLabel* ValuePanel(const char* name, const QString& caption, const QString& tip = {}) {
-    auto* panel = new QLabel(QStringLiteral("0"));
+    auto* panel = new ValueLabel(caption, QStringLiteral("°C"));
+    panel->setText(QStringLiteral("0"));
     panel->setObjectName(QLatin1String(name));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setAlignment(Qt::AlignCenter);
@@ -56,7 +58,6 @@ QLabel* ValuePanel(const char* name, const QString& caption, const QString& tip 
         metrics.height() * 3 / 2 + 2 * panel->frameWidth());
     panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (!tip.isEmpty()) panel->setToolTip(tip);
-    panel->setAccessibleName(caption);
     panel->setAccessibleDescription(QCoreApplication::translate("MainWindow", "naměřená hodnota, °C"));
     return panel;
 }

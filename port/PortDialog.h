@@ -93,6 +93,8 @@ private:
     void TypePath();
     void ApplyBaudRate(int rate);
     void SelectBaudRate(int rate);
+    // What a screen reader hears of an address's cell: "adresa 5: odpovídá".
+    void SayCell(int address, const QString& state);
     void SetIdle(bool idle);
     template <typename Handler>
     void Guarded(Handler&& handler);
@@ -119,6 +121,7 @@ private:
     PortSource portSource_ = &SystemPorts::Current;
     QList<SystemPort> ports_;     // as last read
     QList<int> found_;            // by the last search
+    int probed_ = -1;             // the address the search asks now
     int portJobs_ = 0;            // port changes asked and not yet done
     bool closedWaiting_ = false;  // closed while some were not done
 };

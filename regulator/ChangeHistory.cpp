@@ -57,6 +57,7 @@ ChangeHistory::ChangeHistory(QWidget* parent) : QDialog(parent) {
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("list"));
+    list_->setAccessibleName(tr("Zapsané změny"));
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setHeaderLabels({tr("Čas"), tr("Karta"), tr("Položka"), tr("Původně"), tr("Zapsáno"),

@@ -256,6 +256,7 @@ void ParameterPages::BuildPages() {
     pgc->setObjectName(QStringLiteral("pgc"));
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("pgc_posuv"));
+    scroll->setAccessibleName(tr("Parametry karty"));
     scroll->setWidgetResizable(true);
     scroll->setWidget(pgc);
     auto* sides = new QHBoxLayout;

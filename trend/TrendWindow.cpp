@@ -71,6 +71,7 @@ TrendWindow::TrendWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     tab_karty = new QTabWidget(this);
     tab_karty->setObjectName(QStringLiteral("tab_karty"));
+    tab_karty->setAccessibleName(tr("Průběh a topná křivka"));
     tab_karty->addTab(BuildTrendPage(), tr("Průběh"));
     tab_karty->addTab(BuildCurvePage(), tr("Topná křivka"));
     layout->addWidget(tab_karty, 1);

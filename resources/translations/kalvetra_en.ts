@@ -125,6 +125,10 @@
         <source>&amp;Zavřít</source>
         <translation>&amp;Close</translation>
     </message>
+    <message>
+        <source>Zapsané změny</source>
+        <translation>Changes written</translation>
+    </message>
 </context>
 <context>
     <name>DeviationChart</name>
@@ -135,6 +139,14 @@
     <message>
         <source>odchylka</source>
         <translation>deviation</translation>
+    </message>
+    <message>
+        <source>Graf odchylky</source>
+        <translation>Deviation chart</translation>
+    </message>
+    <message>
+        <source>odchylka teploty vody od žádané, nejnovější měření vpravo</source>
+        <translation>deviation of the water temperature from the demanded one, newest measurement on the right</translation>
     </message>
 </context>
 <context>
@@ -343,6 +355,26 @@
         <source>znovu připojeno: %1×</source>
         <translation>reconnected: %1×</translation>
     </message>
+    <message>
+        <source>sériový port</source>
+        <translation>serial port</translation>
+    </message>
+    <message>
+        <source>přenosová rychlost</source>
+        <translation>baud rate</translation>
+    </message>
+    <message>
+        <source>adresa regulátoru</source>
+        <translation>regulator address</translation>
+    </message>
+    <message>
+        <source>stav spojení</source>
+        <translation>link state</translation>
+    </message>
+    <message>
+        <source>obnovení spojení</source>
+        <translation>reconnections</translation>
+    </message>
 </context>
 <context>
     <name>MainWindow</name>
@@ -536,6 +568,14 @@
         <source>CHYBA</source>
         <translation>ERROR</translation>
     </message>
+    <message>
+        <source>nezapsáno</source>
+        <translation>not written</translation>
+    </message>
+    <message>
+        <source>%1: nezapsáno</source>
+        <translation>%1: not written</translation>
+    </message>
 </context>
 <context>
     <name>PagePrinter</name>
@@ -609,6 +649,10 @@
     <message>
         <source>&amp;Zápis</source>
         <translation>&amp;Write</translation>
+    </message>
+    <message>
+        <source>Parametry karty</source>
+        <translation>Parameters of the page</translation>
     </message>
 </context>
 <context>
@@ -714,6 +758,26 @@ Do you really want to go back to the original settings?</translation>
     <message>
         <source>&amp;rychlé hledání</source>
         <translation>&amp;quick search</translation>
+    </message>
+    <message>
+        <source>neodpovídá</source>
+        <translation>not answering</translation>
+    </message>
+    <message>
+        <source>hledám</source>
+        <translation>searching</translation>
+    </message>
+    <message>
+        <source>odpovídá</source>
+        <translation>answering</translation>
+    </message>
+    <message>
+        <source>bez adresy</source>
+        <translation>no address</translation>
+    </message>
+    <message>
+        <source>adresa %1</source>
+        <translation>address %1</translation>
     </message>
 </context>
 <context>
@@ -1775,6 +1839,10 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     <message>
         <source>&amp;Načíst křivku</source>
         <translation>&amp;Read curve</translation>
+    </message>
+    <message>
+        <source>Průběh a topná křivka</source>
+        <translation>Trend and heating curve</translation>
     </message>
 </context>
 <context>

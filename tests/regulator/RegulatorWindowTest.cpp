@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -971,6 +972,30 @@ TEST_F(RegulatorWindowTest, protokolPrintsTheSettingsOnA4PagesBreakingBetweenSec
 namespace {
 // Typed, written and not kept, written again, put back from the history: what the window shows
 // and what the journal holds at each step.
+// The common commands from the keyboard: F5 reads the pages, Shift+F5 the week, Ctrl+W writes
+// the pages, Ctrl+Shift+W the week; each starts with its first table.
+TEST_F(RegulatorWindowTest, theCommonCommandsHaveTheirKeys) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    const struct {
+        QKeyCombination keys;
+        int command;  // 1 read, 2 write
+        int first;
+    } cases[] = {{Qt::Key_F5, 1, 0},
+                 {Qt::SHIFT | Qt::Key_F5, 1, 8},
+                 {Qt::CTRL | Qt::Key_W, 2, 0},
+                 {Qt::CTRL | Qt::SHIFT | Qt::Key_W, 2, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.keys).toString().toStdString());
+        const qsizetype before = station.line.writes.size();
+        ASSERT_TRUE(Run([&] { QTest::keySequence(window.get(), QKeySequence(c.keys)); }));
+        const QList<int> tables = TablesSent(station.line.writes.mid(before), c.command);
+        ASSERT_FALSE(tables.isEmpty());
+        EXPECT_EQ(tables.first(), c.first);
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
 TEST_F(RegulatorWindowTest, changesAreMarkedVerifiedJournalledAndCanBePutBack) {
     QTemporaryDir journalDir;
     ChangeJournal journal(journalDir.filePath(QStringLiteral("journal.jsonl")));
@@ -981,11 +1006,18 @@ TEST_F(RegulatorWindowTest, changesAreMarkedVerifiedJournalledAndCanBePutBack) {
     const QString factory = sp0->text();
     ASSERT_FALSE(window->HasUnsentChanges());
 
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sp0)->text(QAccessible::Description), QString());
     sp0->setText(QStringLiteral("61,5"));
     EXPECT_TRUE(sp0->property("changed").toBool());
     EXPECT_TRUE(window->Pages().PageMarked(0));
     EXPECT_FALSE(window->Pages().PageMarked(1));
     EXPECT_TRUE(window->HasUnsentChanges());
+    // Not in bold alone: a screen reader hears it, of the field and of its page.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sp0)->text(QAccessible::Description),
+              QStringLiteral("nezapsáno"));
+    EXPECT_EQ(window->Pages().PageList()->item(0)->data(Qt::AccessibleDescriptionRole).toString(),
+              QStringLiteral("nezapsáno"));
+    EXPECT_EQ(window->Pages().PageList()->item(1)->data(Qt::AccessibleDescriptionRole).toString(), QString());
 
     // Closing asks first; "No" keeps the window and the change.
     dialogs.answers = {MsgAnswer::No};
@@ -1108,6 +1140,8 @@ TEST_P(WindowSize, everyPageAndDayFitsAndEveryControlIsNamed) {
         for (const QString& fault : LayoutFaults(window.get(), room))
             ADD_FAILURE() << where.toStdString() << ": " << fault.toStdString();
         for (const QString& fault : UnnamedControls(window.get()))
+            ADD_FAILURE() << where.toStdString() << ": " << fault.toStdString();
+        for (const QString& fault : KeyboardFaults(window.get()))
             ADD_FAILURE() << where.toStdString() << ": " << fault.toStdString();
         // The checks leave out texts that wrap: each needs the height of its lines at its width.
         for (QLabel* label : window->findChildren<QLabel*>()) {

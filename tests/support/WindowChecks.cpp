@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -83,6 +84,11 @@ bool IsInput(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget())
         if (qobject_cast<const QTabBar*>(w) || qobject_cast<const QMenuBar*>(w)) return false;
     if (qobject_cast<const QScrollBar*>(widget)) return false;
+    // Anything the Tab key stops at is announced when it gets the focus; a view's viewport is its
+    // view's.
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget->parentWidget());
+    if (area && area->viewport() == widget) return false;
+    if (widget->focusPolicy() & Qt::TabFocus) return true;
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget) ||
            qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QAbstractButton*>(widget) ||
            qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QAbstractSlider*>(widget) ||
@@ -165,7 +171,11 @@ QChar Mnemonic(const QString& text) {
 
 QStringList KeyboardFaults(QWidget* window) {
     QStringList faults;
-    QMap<QChar, QStringList> taken;  // the buttons in sight at once, by their letter
+    QMap<QChar, QStringList> taken;  // the buttons in sight at once and the menus, by their letter
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        for (QAction* action : bar->actions())
+            if (const QChar letter = Mnemonic(action->text()); !letter.isNull())
+                taken[letter] << action->text();
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (button->window() != window || !button->isVisibleTo(window) || button->text().isEmpty()) continue;
         // A tab bar's scroll arrows and the like are the widget's own.
