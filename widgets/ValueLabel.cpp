@@ -7,7 +7,8 @@
 
 namespace {
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
-    if (className == QLatin1String("ValueLabel")) return new AccessibleValue(static_cast<ValueLabel*>(object));
+    if (className == QLatin1String("ValueLabel"))
+        return new AccessibleValue(static_cast<ValueLabel*>(object));
     return nullptr;
 }
 }  // namespace

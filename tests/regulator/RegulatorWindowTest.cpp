@@ -27,6 +27,7 @@
 #include <functional>
 #include <optional>
 
+#include "BoxReader.h"
 #include "BusThread.h"
 #include "ChangeHistory.h"
 #include "CzechLocale.h"
@@ -39,6 +40,7 @@
 #include "ParameterPages.h"
 #include "PdfFiles.h"
 #include "Progress.h"
+#include "QtDialogs.h"
 #include "RegulatorWindow.h"
 #include "ScriptedLine.h"
 #include "ServiceReport.h"
@@ -238,6 +240,36 @@ TEST_F(RegulatorWindowTest, checkRunsHiddenAtStartAndAgainAtEveryShowing) {
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(window->result(), QDialog::Accepted);
+}
+
+// Closing the window while its check still waits on a silent regulator, with a change not
+// written: the question comes first and the check's failure only once it is answered, never the
+// two on screen at once (Qt's own boxes, answered by a person at the screen).
+TEST_F(RegulatorWindowTest, closingDuringTheCheckAsksFirstAndTheFailureComesAfterTheAnswer) {
+    QtDialogs screen;
+    window = std::make_unique<RegulatorWindow>(lineBus.bus, settings, screen);
+    QSignalSpy ended(&window->Job(), &WindowJob::ended);
+    window->SetDefaultChoices();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->CheckPending(); }, 5000));
+    ASSERT_TRUE(!ended.isEmpty() || ended.wait(10000));
+    station.silent = true;
+    gate.HoldAt(1);
+    window->show();
+    ASSERT_TRUE(gate.AwaitHeld()) << "the showing's check waits for an answer";
+    Child<QLineEdit>("ed_sp0")->setText(QStringLiteral("61,5"));
+    ASSERT_TRUE(window->HasUnsentChanges());
+
+    BoxReader person;
+    // The regulator's silence is over while the question stands.
+    QTimer::singleShot(10, [this] { gate.Open(); });
+    QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return person.seen.size() == 2 && !QApplication::activeModalWidget(); }, 10000))
+        << person.seen.join(", ").toStdString();
+    EXPECT_TRUE(person.seen[0].endsWith(QStringLiteral("Zahodit je a zavřít okno?")));
+    EXPECT_EQ(person.seen[1], kNoConnection);
+    EXPECT_EQ(person.mostAtOnce, 1) << "never two boxes on screen at once";
+    EXPECT_FALSE(window->isVisible()) << "the first button, Ano, closed it";
 }
 
 TEST_F(RegulatorWindowTest, eepromButtonAsNamed) {

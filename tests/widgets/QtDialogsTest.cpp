@@ -11,52 +11,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include "BoxReader.h"
 #include "QtDialogs.h"
 
 namespace {
-
-// Looks at the screen every few milliseconds: notes each box that comes up and how many stand
-// at once, and answers the one standing with its first button, as a person reads and clicks.
-class Person {
-public:
-    Person() {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Look(); });
-        timer_.start();
-    }
-
-    QStringList seen;  // the texts of the boxes, in the order they came up
-    int mostAtOnce = 0;
-
-private:
-    void Look() {
-        QList<QMessageBox*> open;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) open << box;
-        mostAtOnce = std::max(mostAtOnce, static_cast<int>(open.size()));
-        for (QMessageBox* box : open)
-            if (!seen.contains(box->text())) seen << box->text();
-        if (open.isEmpty()) return;
-        // The one in front; one look, one click: a box that has just come up is read first.
-        QMessageBox* front = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!open.contains(front)) front = open.constLast();
-        if (box_ != front) {
-            box_ = front;
-            return;
-        }
-        box_ = nullptr;
-        front->buttons().constFirst()->click();
-    }
-
-    QTimer timer_;
-    QMessageBox* box_ = nullptr;
-};
 
 // The first read fails while the technician is asked whether to drop the changes, and more comes
 // while that question waits: each shows only once the one before is closed, in the order raised.
 TEST(QtDialogsTest, aQuestionAndMessagesRaisedWhileAnotherStandsComeOneAtATimeInOrder) {
     QtDialogs dialogs;
-    Person person;
+    BoxReader person;
     MsgAnswer answer = MsgAnswer::Cancel;
     QTimer::singleShot(5, [&] {
         // Raised while the first message stands; its answer comes once it was shown and answered.
@@ -78,7 +42,7 @@ TEST(QtDialogsTest, aQuestionAndMessagesRaisedWhileAnotherStandsComeOneAtATimeIn
 // gets that answer at once.
 TEST(QtDialogsTest, aMessageRaisedWhileAQuestionStandsComesAfterTheAnswer) {
     QtDialogs dialogs;
-    Person person;
+    BoxReader person;
     QTimer::singleShot(5, [&] { dialogs.MessageBox("no connection", "c", MsgIcon::Error, MsgButtons::Ok); });
     const MsgAnswer answer = dialogs.MessageBox("close?", "c", MsgIcon::Question, MsgButtons::YesNo);
     EXPECT_EQ(answer, MsgAnswer::Yes);
