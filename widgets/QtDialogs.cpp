@@ -120,7 +120,6 @@ QDialog* ListBox(const QString& heading, const QStringList& items, const QString
                  box->fontMetrics().averageCharWidth() * 50);
     const QSize others = box->sizeHint() - list->sizeHint();
     const int width = std::min(wanted + others.width(), room.width());
-    text->setMinimumWidth(0);
     const int height = std::min(rows + frame + others.height() + text->heightForWidth(width), room.height());
     box->setMaximumSize(room.size());
     box->resize(width, height);

@@ -44,4 +44,3 @@ private:
     QTimer timer_;
     QMessageBox* box_ = nullptr;
 };
-
