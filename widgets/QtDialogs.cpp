@@ -93,10 +93,10 @@ QDialog* ListBox(const QString& heading, const QStringList& items, const QString
     auto* bar = new QDialogButtonBox(box);
     switch (buttons) {
         case MsgButtons::Ok:
-            bar->addButton(QDialogButtonBox::Ok);
+            bar->addButton(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
             break;
         case MsgButtons::OkCancel:
-            bar->addButton(QDialogButtonBox::Ok);
+            bar->addButton(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
             bar->addButton(QDialogButtonBox::Cancel)->setText(QtDialogs::tr("Storno"));
             break;
         case MsgButtons::YesNo:

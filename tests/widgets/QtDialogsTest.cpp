@@ -63,6 +63,34 @@ struct ListSeen {
     QString firstRow;
 };
 
+// The box standing in front, as it shows.
+ListSeen Seen() {
+    ListSeen seen;
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!box) return seen;
+    seen.title = box->windowTitle();
+    seen.frame = box->frameGeometry();
+    if (auto* list = box->findChild<QListWidget*>(); list && list->count() > 0) {
+        seen.rows = list->count();
+        seen.scrolls = list->verticalScrollBar()->maximum() > 0;
+        seen.firstRow = list->item(0)->text();
+    }
+    return seen;
+}
+
+// Clicks the button of the box in front; any other closes it, so no test waits on it.
+void Click(const QString& text) {
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!box) return;
+    for (QAbstractButton* b : box->findChildren<QAbstractButton*>()) {
+        if (b->text() != text) continue;
+        b->click();
+        return;
+    }
+    ADD_FAILURE() << "no button " << text.toStdString();
+    box->reject();
+}
+
 // 85 differences on a small screen: one box within the screen, its list scrolling, its count in
 // the title; a question of many lines is asked in the same box and answered as asked.
 TEST(QtDialogsTest, aLongListComesInABoxThatFitsTheScreenAndScrolls) {
@@ -72,13 +100,8 @@ TEST(QtDialogsTest, aLongListComesInABoxThatFitsTheScreenAndScrolls) {
         items << QStringLiteral("Karta – položka %1: soubor 61,50 °C, regulátor 80,00 °C").arg(i);
     ListSeen shown;
     QTimer::singleShot(20, [&] {
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        auto* list = box->findChild<QListWidget*>();
-        ASSERT_NE(list, nullptr);
-        shown = {box->windowTitle(), box->frameGeometry(), list->count(),
-                 list->verticalScrollBar()->maximum() > 0, list->item(0)->text()};
-        box->accept();
+        shown = Seen();
+        Click("&OK");
     });
     EXPECT_EQ(dialogs.ShowList("Rozdíly (85):", items, "Porovnat s regulátorem", MsgIcon::Information,
                                MsgButtons::Ok),
@@ -92,14 +115,8 @@ TEST(QtDialogsTest, aLongListComesInABoxThatFitsTheScreenAndScrolls) {
 
     // A question whose text is taller than the screen: the lines in the list, Yes and No below.
     QTimer::singleShot(20, [&] {
-        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(box, nullptr);
-        auto* list = box->findChild<QListWidget*>();
-        ASSERT_NE(list, nullptr);
-        shown = {box->windowTitle(), box->frameGeometry(), list->count(),
-                 list->verticalScrollBar()->maximum() > 0, list->item(0)->text()};
-        for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
-            if (b->text() == QStringLiteral("&Ne")) b->click();
+        shown = Seen();
+        Click("&Ne");
     });
     EXPECT_EQ(dialogs.MessageBox(items.join('\n') + ". Přesto zapsat?", "Komunikace", MsgIcon::Question,
                                  MsgButtons::YesNo),
