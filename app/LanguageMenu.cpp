@@ -28,8 +28,8 @@ QMenu* AddLanguageMenu(QMainWindow& window, SettingsStore& settings, Dialogs& di
         ProgramLanguage::Language language;
         const char* name;
         QString text;  // each language by its own name
-    } choices[] = {{ProgramLanguage::Language::Czech, "mn_cestina", QStringLiteral("Čeština")},
-                   {ProgramLanguage::Language::English, "mn_english", QStringLiteral("English")}};
+    } choices[] = {{ProgramLanguage::Language::Czech, "mn_cestina", QStringLiteral("&Čeština")},
+                   {ProgramLanguage::Language::English, "mn_english", QStringLiteral("&English")}};
     for (const auto& choice : choices) {
         QAction* action = menu->addAction(choice.text);
         action->setObjectName(QLatin1String(choice.name));

@@ -15,4 +15,9 @@ MsgAnswer ConsoleDialogs::MessageBox(const QString& text, const QString& caption
     return MsgAnswer::Ok;
 }
 
+MsgAnswer ConsoleDialogs::ShowList(const QString& heading, const QStringList& items, const QString& caption,
+                                   MsgIcon icon, MsgButtons buttons) {
+    return MessageBox((QStringList{heading} + items).join(QLatin1Char('\n')), caption, icon, buttons);
+}
+
 void ConsoleDialogs::ShowException(const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }

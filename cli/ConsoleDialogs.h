@@ -7,6 +7,8 @@ class ConsoleDialogs : public Dialogs {
 public:
     MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon,
                          MsgButtons buttons) override;
+    MsgAnswer ShowList(const QString& heading, const QStringList& items, const QString& caption, MsgIcon icon,
+                       MsgButtons buttons) override;
     void ShowException(const QString& text) override;
     void ShowModal(QDialog&) override {}
     bool SaveFileName(QString&, const QString&) override { return false; }

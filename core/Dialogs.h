@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QColor;
 class QDialog;
@@ -20,6 +21,12 @@ public:
     // An application message box with no owner window.
     virtual MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon,
                                  MsgButtons buttons = MsgButtons::Ok) = 0;
+
+    // A list of any length in a box that fits the screen: the heading over the items, which
+    // scroll when there are more than the screen holds, the count in the title ("Porovnat s
+    // regulátorem (85)"); buttons and answers as a message box's.
+    virtual MsgAnswer ShowList(const QString& heading, const QStringList& items, const QString& caption,
+                               MsgIcon icon, MsgButtons buttons = MsgButtons::Ok) = 0;
 
     // The application's exception display: caption "Kalvetra", stop icon, full-stop rule.
     virtual void ShowException(const QString& text) = 0;

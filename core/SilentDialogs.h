@@ -10,6 +10,10 @@ public:
                : buttons == MsgButtons::OkCancel ? MsgAnswer::Cancel
                                                  : MsgAnswer::Ok;
     }
+    MsgAnswer ShowList(const QString& heading, const QStringList&, const QString& caption, MsgIcon icon,
+                       MsgButtons buttons) override {
+        return MessageBox(heading, caption, icon, buttons);
+    }
     void ShowException(const QString&) override {}
     void ShowModal(QDialog&) override {}
     bool SaveFileName(QString&, const QString&) override { return false; }

@@ -82,7 +82,7 @@ AboutBox::AboutBox(const VersionStrings& versions, QWidget* parent)
     lb_verze->resize(pa_info->width() - kMargin - valueX, lb_verze->height());
     lb_verze->clear();
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton = new QPushButton(QStringLiteral("&OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
     OKButton->setGeometry(127 + grow.width() / 2, 252 + grow.height(), 75, 25);

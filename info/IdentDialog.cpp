@@ -72,7 +72,7 @@ IdentDialog::IdentDialog(BusThread& bus, QWidget* parent)
     fittedPanel_ = kPanelSize + grow;
     textGap_ = std::max(0, lb_verze->y() - (lb_zarizeni->geometry().bottom() + 1));
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton = new QPushButton(QStringLiteral("&OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setDefault(true);
     OKButton->resize(75, 25);

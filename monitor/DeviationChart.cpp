@@ -37,6 +37,10 @@ DeviationChart::DeviationChart(QWidget* parent) : QWidget(parent), markColor_(Fr
     layout->setContentsMargins(0, 0, 4, 4);
     layout->setSpacing(0);
     auto* view = new QChartView(chart, this);
+    view->setObjectName(QStringLiteral("graf_odchylka_plocha"));
+    // The view takes the focus: it says what it shows.
+    view->setAccessibleName(tr("Graf odchylky"));
+    view->setAccessibleDescription(tr("odchylka teploty vody od žádané, nejnovější měření vpravo"));
     view->setRenderHint(QPainter::Antialiasing);
     legend_ = new ValueLegend(this);
     legend_->setFixedWidth(legend_->sizeHint().width());

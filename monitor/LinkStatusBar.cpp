@@ -14,18 +14,20 @@ LinkStatusBar::LinkStatusBar(const BusThread& bus, QWidget* parent) : QStatusBar
     setObjectName(QStringLiteral("StatusBar1"));
     setSizeGripEnabled(true);
     // Each field gives up width rather than overlap another; the tooltip then has the whole.
-    const auto add = [this](const char* name, int stretch) {
+    const auto add = [this](const char* name, int stretch, const QString& what) {
         auto* label = new ElidedLabel(this);
         label->setObjectName(QLatin1String(name));
+        // A screen reader hears the text as its name, and what the field is.
+        label->setAccessibleDescription(what);
         addWidget(label, stretch);
         return label;
     };
-    lb_port = add("lb_port", 0);
-    lb_rychlost = add("lb_rychlost", 0);
-    lb_adresa = add("lb_adresa", 0);
-    lb_stav = add("lb_stav", 1);
-    lb_obnoveni = add("lb_obnoveni", 0);
-    lb_zaznam = add("lb_zaznam", 0);
+    lb_port = add("lb_port", 0, tr("sériový port"));
+    lb_rychlost = add("lb_rychlost", 0, tr("přenosová rychlost"));
+    lb_adresa = add("lb_adresa", 0, tr("adresa regulátoru"));
+    lb_stav = add("lb_stav", 1, tr("stav spojení"));
+    lb_obnoveni = add("lb_obnoveni", 0, tr("obnovení spojení"));
+    lb_zaznam = add("lb_zaznam", 0, tr("záznam měření"));
     Show(QTime::currentTime());
 }
 
@@ -60,6 +62,8 @@ void LinkStatusBar::Show(const QTime& now) {
     // A stable name is long: the bar shows its last part, the tooltip and the title all of it.
     lb_port->setText(path.isEmpty() ? whole : QFileInfo(path).fileName());
     lb_port->setToolTip(whole);
+    // The whole name for a screen reader, as the tooltip has it.
+    lb_port->setAccessibleName(whole == lb_port->text() ? QString() : whole);
     lb_rychlost->setText(QStringLiteral("%1 Bd").arg(bus_.PortBaudRate()));
     lb_adresa->setText(tr("adresa %1").arg(bus_.DestAddress()));
 

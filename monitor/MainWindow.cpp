@@ -27,6 +27,7 @@
 #include "ScreenFit.h"
 #include "SettingsStore.h"
 #include "ShownReading.h"
+#include "ValueLabel.h"
 #include "WholeNumber.h"
 #include "WindowsColor.h"
 
@@ -47,7 +48,8 @@ const QString kNoReading = QStringLiteral("–");
 
 // A value under its caption; wide enough for the widest reading in its larger font.
 QLabel* ValuePanel(const char* name, const QString& caption, const QString& tip = {}) {
-    auto* panel = new QLabel(kNoReading);
+    auto* panel = new ValueLabel(caption, QStringLiteral("°C"));
+    panel->setText(kNoReading);
     panel->setObjectName(QLatin1String(name));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setAlignment(Qt::AlignCenter);
@@ -61,7 +63,6 @@ QLabel* ValuePanel(const char* name, const QString& caption, const QString& tip 
         metrics.height() * 3 / 2 + 2 * panel->frameWidth());
     panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     if (!tip.isEmpty()) panel->setToolTip(tip);
-    panel->setAccessibleName(caption);
     panel->setAccessibleDescription(QCoreApplication::translate("MainWindow", "naměřená hodnota, °C"));
     return panel;
 }
@@ -146,15 +147,16 @@ QFrame* MainWindow::BuildStrip() {
     pa_barva_pera->setAutoFillBackground(true);
     pa_barva_pera->setAccessibleName(tr("Barva pera"));
     pa_barva_pera->setAccessibleDescription(tr("barva čáry grafu"));
-    tl_barva_pera = new QPushButton(tr("Barva pera"));
+    tl_barva_pera = new QPushButton(tr("&Barva pera"));
     tl_barva_pera->setObjectName(QStringLiteral("tl_barva_pera"));
     const int swatch = tl_barva_pera->sizeHint().height();
     pa_barva_pera->setFixedSize(swatch, swatch);
-    check_spust = new QCheckBox(tr("aut. čtení"));
+    check_spust = new QCheckBox(tr("&aut. čtení"));
     check_spust->setObjectName(QStringLiteral("check_spust"));
     check_spust->setToolTip(tr("Spustí automatické čtení naměřených hodnot regulátoru"));
     tl_nacist = new QPushButton(tr("Načíst &hodnoty"));
     tl_nacist->setObjectName(QStringLiteral("tl_nacist"));
+    tl_nacist->setShortcut(Qt::Key_F5);
     tl_nacist->setToolTip(tr("Přečte naměřené hodnoty regulátoru jednou, teď"));
     pa_prijem = new QLabel;
     pa_prijem->setObjectName(QStringLiteral("pa_prijem"));
@@ -183,9 +185,11 @@ QFrame* MainWindow::BuildStrip() {
     return strip;
 }
 
-QAction* MainWindow::AddAction(QMenu* menu, const char* name, const QString& text, const QIcon& icon) {
+QAction* MainWindow::AddAction(QMenu* menu, const char* name, const QString& text, const QIcon& icon,
+                               const QKeySequence& keys) {
     QAction* action = menu->addAction(icon, text);
     action->setObjectName(QLatin1String(name));
+    action->setShortcut(keys);
     return action;
 }
 
@@ -194,21 +198,22 @@ void MainWindow::BuildMenus() {
     bar->setObjectName(QStringLiteral("MainMenu1"));
     QMenu* soubor = bar->addMenu(tr("&Soubor"));
     soubor->setObjectName(QStringLiteral("mn_sobor"));
-    QAction* novy = AddAction(soubor, "mn_novy", tr("Nový..."), MenuIcon("document-new", ":/icons/novy.svg"));
+    QAction* novy = AddAction(soubor, "mn_novy", tr("&Nový..."), MenuIcon("document-new", ":/icons/novy.svg"),
+                              QKeySequence::New);
     connect(novy, &QAction::triggered, this,
             [this] { Guarded([this] { RunOnLog(&MeasurementLog::New, true); }); });
     soubor->addSeparator();
-    QAction* uloz =
-        AddAction(soubor, "mn_uloz", tr("Uložit"), MenuIcon("document-save", ":/icons/ulozit.svg"));
+    QAction* uloz = AddAction(soubor, "mn_uloz", tr("&Uložit"),
+                              MenuIcon("document-save", ":/icons/ulozit.svg"), QKeySequence::Save);
     connect(uloz, &QAction::triggered, this,
             [this] { Guarded([this] { RunOnLog(&MeasurementLog::Save, true); }); });
-    QAction* ulozJako = AddAction(soubor, "mn_uloz_jako", tr("Uložit jako..."));
+    QAction* ulozJako = AddAction(soubor, "mn_uloz_jako", tr("Uložit j&ako..."), {}, QKeySequence::SaveAs);
     connect(ulozJako, &QAction::triggered, this,
             [this] { Guarded([this] { RunOnLog(&MeasurementLog::SaveAs, false); }); });
     soubor->addSeparator();
-    QAction* prubeh = AddAction(soubor, "mn_prubeh", tr("Průběh hodnot"));
+    QAction* prubeh = AddAction(soubor, "mn_prubeh", tr("&Průběh hodnot"));
     connect(prubeh, &QAction::triggered, this, [this] { Guarded([this] { mn_prubehClick(); }); });
-    QAction* otevrit = AddAction(soubor, "mn_otevrit_zaznam", tr("Otevřít záznam…"),
+    QAction* otevrit = AddAction(soubor, "mn_otevrit_zaznam", tr("&Otevřít záznam…"),
                                  MenuIcon("document-open", ":/icons/otevrit.svg"));
     otevrit->setToolTip(tr("Otevře soubor záznamu měření v průběhu hodnot"));
     connect(otevrit, &QAction::triggered, this, [this] {
@@ -216,39 +221,39 @@ void MainWindow::BuildMenus() {
             if (windows_.openLog) windows_.openLog();
         });
     });
-    QAction* print =
-        AddAction(soubor, "mn_print", tr("Tisk..."), MenuIcon("document-print", ":/icons/tisk.svg"));
+    QAction* print = AddAction(soubor, "mn_print", tr("&Tisk..."),
+                               MenuIcon("document-print", ":/icons/tisk.svg"), QKeySequence::Print);
     connect(print, &QAction::triggered, this, [this] { Guarded([this] { mn_printClick(); }); });
     soubor->addSeparator();
-    mn_nedavna = soubor->addMenu(tr("Nedávná spojení"));
+    mn_nedavna = soubor->addMenu(tr("N&edávná spojení"));
     mn_nedavna->setObjectName(QStringLiteral("mn_nedavna"));
     SetRecentConnections({});
     soubor->addSeparator();
-    QAction* konec = AddAction(soubor, "mn_konec", tr("&Konec"));
+    QAction* konec = AddAction(soubor, "mn_konec", tr("&Konec"), {}, QKeySequence(Qt::CTRL | Qt::Key_Q));
     connect(konec, &QAction::triggered, this, [this] { Guarded([this] { mn_konecClick(); }); });
 
     QMenu* konfigurace = bar->addMenu(tr("&Konfigurace"));
     konfigurace->setObjectName(QStringLiteral("mn_konfigurace"));
-    QAction* port = AddAction(konfigurace, "mn_port", tr("Komunikační port"),
+    QAction* port = AddAction(konfigurace, "mn_port", tr("Komunikační &port"),
                               MenuIcon("network-wired", ":/icons/port.svg"));
     connect(port, &QAction::triggered, this, [this] { Guarded([this] { mn_portClick(); }); });
-    QAction* regul = AddAction(konfigurace, "mn_regul", tr("Nastavení regulátoru"),
+    QAction* regul = AddAction(konfigurace, "mn_regul", tr("Nastavení &regulátoru"),
                                MenuIcon("preferences-system", ":/icons/regulator.svg"));
     connect(regul, &QAction::triggered, this, [this] { Guarded([this] { mn_regulClick(); }); });
-    QAction* graf = AddAction(konfigurace, "mn_graf", tr("Nastavení ukládání"),
+    QAction* graf = AddAction(konfigurace, "mn_graf", tr("Nastavení &ukládání"),
                               MenuIcon("document-properties", ":/icons/ukladani.svg"));
     connect(graf, &QAction::triggered, this, [this] { Guarded([this] { mn_grafClick(); }); });
-    QAction* provoz = AddAction(konfigurace, "mn_provoz", tr("Provoz na lince"));
+    QAction* provoz = AddAction(konfigurace, "mn_provoz", tr("Provoz na &lince"));
     connect(provoz, &QAction::triggered, this, [this] { Guarded([this] { mn_provozClick(); }); });
-    QAction* stanice = AddAction(konfigurace, "mn_stanice", tr("Přehled stanic"));
+    QAction* stanice = AddAction(konfigurace, "mn_stanice", tr("Přehled &stanic"));
     connect(stanice, &QAction::triggered, this, [this] { Guarded([this] { mn_staniceClick(); }); });
 
     QMenu* help = bar->addMenu(tr("&Nápověda"));
     help->setObjectName(QStringLiteral("mn_help"));
     QAction* about =
-        AddAction(help, "mn_about", tr("O aplikaci"), MenuIcon("help-about", ":/icons/oaplikaci.svg"));
+        AddAction(help, "mn_about", tr("&O aplikaci"), MenuIcon("help-about", ":/icons/oaplikaci.svg"));
     connect(about, &QAction::triggered, this, [this] { Guarded([this] { mn_aboutClick(); }); });
-    QAction* ident = AddAction(help, "mn_ident", tr("Identifikace"),
+    QAction* ident = AddAction(help, "mn_ident", tr("&Identifikace"),
                                MenuIcon("dialog-information", ":/icons/identifikace.svg"));
     connect(ident, &QAction::triggered, this, [this] { Guarded([this] { mn_identClick(); }); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QTime>
 #include <QTimer>
@@ -131,7 +132,8 @@ private:
     // Read, write, store to EEPROM, automatic reading and the log, with the menus' handlers.
     void BuildToolBar();
     void ShowLogSwitch();
-    QAction* AddAction(QMenu* menu, const char* name, const QString& text, const QIcon& icon = {});
+    QAction* AddAction(QMenu* menu, const char* name, const QString& text, const QIcon& icon = {},
+                       const QKeySequence& keys = {});
     template <typename Handler>
     void Guarded(Handler&& handler);
     // Polling pauses while a window that talks to the regulator is open.

@@ -55,7 +55,7 @@ void RecordingDialog::BuildControls() {
     label6->setBuddy(ed_pocet_mereni);
     label2->setBuddy(ed_zapis_graf);
     label4->setBuddy(ed_zapis_soubor);
-    tl_ok = new QPushButton(QStringLiteral("OK"), this);
+    tl_ok = new QPushButton(QStringLiteral("&OK"), this);
     tl_ok->setObjectName(QStringLiteral("tl_ok"));
     // Enter in a box must not close the dialog, so no button may become the default.
     tl_ok->setAutoDefault(false);

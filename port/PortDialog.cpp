@@ -56,14 +56,23 @@ PortDialog::PortDialog(BusThread& bus, SettingsStore& settings, Dialogs& dialogs
                    Qt::WindowCloseButtonHint);
     BuildControls();
     search_ = new BusSearch(bus_, this);
-    connect(search_, &BusSearch::probing, this,
-            [this](int address) { str_tab->setCurrentCell(address / kGridColumns, address % kGridColumns); });
+    connect(search_, &BusSearch::probing, this, [this](int address) {
+        if (probed_ >= 0 && !found_.contains(probed_)) SayCell(probed_, tr("neodpovídá"));
+        probed_ = address;
+        SayCell(address, tr("hledám"));
+        str_tab->setCurrentCell(address / kGridColumns, address % kGridColumns);
+    });
     connect(search_, &BusSearch::found, this, [this](int address) {
         str_tab->item(address / kGridColumns, address % kGridColumns)->setText(QString::number(address));
+        SayCell(address, tr("odpovídá"));
         found_.append(address);
         emit foundStationsChanged(found_);
     });
-    connect(search_, &BusSearch::ended, this, [this] { SetIdle(true); });
+    connect(search_, &BusSearch::ended, this, [this] {
+        if (probed_ >= 0 && !found_.contains(probed_)) SayCell(probed_, tr("neodpovídá"));
+        probed_ = -1;
+        SetIdle(true);
+    });
 }
 
 bool PortDialog::Searching() const { return search_->Running(); }
@@ -143,17 +152,19 @@ void PortDialog::BuildControls() {
         }
     // The last cell is no address.
     str_tab->item(kGridRows - 1, kGridColumns - 1)->setFlags(Qt::NoItemFlags);
+    str_tab->item(kGridRows - 1, kGridColumns - 1)->setData(Qt::AccessibleTextRole, tr("bez adresy"));
+    for (int a = 0; a < kSearchEnd; ++a) SayCell(a, QString());
     str_tab->installEventFilter(this);
     connect(str_tab, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int column) { Guarded([&] { PickFoundStation(row, column); }); });
 
-    tl_ok = Named(new QPushButton(QStringLiteral("OK"), this), "tl_ok", tr("Návrat a potvrzení změn"));
-    tl_cancel = Named(new QPushButton(tr("Storno"), this), "tl_cancel", tr("Storno"));
-    tl_najit = Named(new QPushButton(tr("Najít adresy"), this), "tl_najit", tr("Spustí vyhledávání adres"));
+    tl_ok = Named(new QPushButton(QStringLiteral("&OK"), this), "tl_ok", tr("Návrat a potvrzení změn"));
+    tl_cancel = Named(new QPushButton(tr("&Storno"), this), "tl_cancel", tr("Storno"));
+    tl_najit = Named(new QPushButton(tr("&Najít adresy"), this), "tl_najit", tr("Spustí vyhledávání adres"));
     tl_prerusit =
-        Named(new QPushButton(tr("Přerušit"), this), "tl_prerusit", tr("Přeruší vyhledávání adres"));
+        Named(new QPushButton(tr("&Přerušit"), this), "tl_prerusit", tr("Přeruší vyhledávání adres"));
     tl_prerusit->setEnabled(false);
-    check_rychle = Named(new QCheckBox(tr("rychlé hledání"), this), "check_rychle",
+    check_rychle = Named(new QCheckBox(tr("&rychlé hledání"), this), "check_rychle",
                          tr("Na odpověď čeká jen tak dlouho, jak dlouho stanici trvá odpovědět"));
 
     auto* search = new QHBoxLayout;
@@ -519,13 +530,25 @@ void PortDialog::tl_najitClick() {
     SetIdle(false);
     found_.clear();
     emit foundStationsChanged(found_);
-    for (int a = 0; a < kSearchEnd; ++a)
+    for (int a = 0; a < kSearchEnd; ++a) {
         str_tab->item(a / kGridColumns, a % kGridColumns)->setText(QStringLiteral(" "));
+        SayCell(a, QString());
+    }
+    probed_ = -1;
     search_->Start(check_rychle->isChecked());
 }
 
 // At once: a probe under way ends on the bus thread, and its answer is not shown.
+void PortDialog::SayCell(int address, const QString& state) {
+    const QString name = tr("adresa %1").arg(address);
+    str_tab->item(address / kGridColumns, address % kGridColumns)
+        ->setData(Qt::AccessibleTextRole, state.isEmpty() ? name : QStringLiteral("%1: %2").arg(name, state));
+}
+
 void PortDialog::tl_prerusitClick() {
+    // The answer to the probe under way is not known.
+    if (probed_ >= 0) SayCell(probed_, QString());
+    probed_ = -1;
     search_->Stop();
     SetIdle(true);
 }

@@ -105,6 +105,8 @@ private:
     void TypePath();
     void ApplyBaudRate(int rate);
     void SelectBaudRate(int rate);
+    // What a screen reader hears of an address's cell: "adresa 5: odpovídá".
+    void SayCell(int address, const QString& state);
     void SetIdle(bool idle);
     // The connection in force goes first in the recent ones, with the note typed.
     void RememberConnection();
@@ -139,6 +141,7 @@ private:
     PortSource portSource_ = &SystemPorts::Current;
     QList<SystemPort> ports_;     // as last read
     QList<int> found_;            // by the last search
+    int probed_ = -1;             // the address the search asks now
     int portJobs_ = 0;            // port changes asked and not yet done
     bool closedWaiting_ = false;  // closed while some were not done
 };

@@ -57,6 +57,7 @@ ChangeHistory::ChangeHistory(QWidget* parent) : QDialog(parent) {
 
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("list"));
+    list_->setAccessibleName(tr("Zapsané změny"));
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setHeaderLabels({tr("Čas"), tr("Karta"), tr("Položka"), tr("Původně"), tr("Zapsáno"),
@@ -72,11 +73,11 @@ ChangeHistory::ChangeHistory(QWidget* parent) : QDialog(parent) {
     layout->addWidget(lb_info);
 
     auto* buttons = new QDialogButtonBox(this);
-    tl_vratit = buttons->addButton(tr("Vrátit původní hodnotu"), QDialogButtonBox::ActionRole);
+    tl_vratit = buttons->addButton(tr("&Vrátit původní hodnotu"), QDialogButtonBox::ActionRole);
     tl_vratit->setObjectName(QStringLiteral("tl_vratit"));
     tl_vratit->setToolTip(tr("Vloží původní hodnotu na kartu; do regulátoru ji odešle až „Zápis“"));
     tl_vratit->setEnabled(false);
-    QPushButton* close = buttons->addButton(tr("Zavřít"), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(tr("&Zavřít"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("tl_close"));
     layout->addWidget(buttons);
     resize(900, 420);

@@ -91,6 +91,8 @@ void NumberEntry::MarkChanged(QWidget* control, bool changed) {
     font.setBold(changed);
     control->setFont(font);
     control->setToolTip(changed ? tr("Změněno, dosud nezapsáno do regulátoru") : QString());
+    // Not only bold: a screen reader says it too.
+    control->setAccessibleDescription(changed ? tr("nezapsáno") : QString());
 }
 
 bool NumberEntry::IsChanged(const QWidget* control) { return control->property(kChangedProperty).toBool(); }
@@ -99,6 +101,9 @@ void NumberEntry::MarkTab(QTabBar* tabs, int index, bool changed) {
     if (IsTabMarked(tabs, index) == changed) return;
     tabs->setTabTextColor(index, changed ? kChangedColour : QColor());
     tabs->setTabToolTip(index, changed ? tr("Změny dosud nezapsané do regulátoru") : QString());
+    tabs->setAccessibleTabName(
+        index, changed ? tr("%1: nezapsáno").arg(QString(tabs->tabText(index)).remove(QLatin1Char('&')))
+                       : QString());
 }
 
 bool NumberEntry::IsTabMarked(const QTabBar* tabs, int index) {
@@ -109,6 +114,7 @@ void NumberEntry::MarkItem(QListWidgetItem* item, bool changed) {
     if (IsItemMarked(item) == changed) return;
     item->setForeground(changed ? QBrush(kChangedColour) : QBrush());
     item->setToolTip(changed ? tr("Změny dosud nezapsané do regulátoru") : QString());
+    item->setData(Qt::AccessibleDescriptionRole, changed ? tr("nezapsáno") : QString());
 }
 
 bool NumberEntry::IsItemMarked(const QListWidgetItem* item) {

@@ -256,6 +256,7 @@ void ParameterPages::BuildPages() {
     pgc->setObjectName(QStringLiteral("pgc"));
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("pgc_posuv"));
+    scroll->setAccessibleName(tr("Parametry karty"));
     scroll->setWidgetResizable(true);
     scroll->setWidget(pgc);
     auto* sides = new QHBoxLayout;
@@ -287,7 +288,7 @@ void ParameterPages::BuildPages() {
             clock |= row.table == kClockTable;
         }
         if (clock) {
-            check_time = new QCheckBox(tr("povolení zápisu nového času"), p.page());
+            check_time = new QCheckBox(tr("povolení zápisu nového č&asu"), p.page());
             check_time->setObjectName(QStringLiteral("check_time"));
             p.AddWhole(check_time);
             tl_cas_pocitace = new QPushButton(tr("Nastavit čas počítače"), p.page());
@@ -307,11 +308,13 @@ void ParameterPages::BuildPages() {
     lst_karty->setCurrentRow(6);
 
     auto* buttons = new QHBoxLayout;
-    tl_cist = new QPushButton(tr("Čtení"), this);
+    tl_cist = new QPushButton(tr("&Čtení"), this);
+    tl_cist->setShortcut(Qt::Key_F5);
     tl_cist->setObjectName(QStringLiteral("tl_cist"));
     tl_cist->setToolTip(tr("Přečte parametry regulátoru a zobrazí je na kartách"));
     tl_cist->setAccessibleName(tr("Čtení parametrů"));
-    tl_zapis = new QPushButton(tr("Zápis"), this);
+    tl_zapis = new QPushButton(tr("&Zápis"), this);
+    tl_zapis->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     tl_zapis->setObjectName(QStringLiteral("tl_zapis"));
     tl_zapis->setToolTip(tr("Zapíše nastavené parametry do RAM regulátoru"));
     tl_zapis->setAccessibleName(tr("Zápis parametrů"));

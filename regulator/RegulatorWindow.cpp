@@ -85,21 +85,24 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     week_ = new WeekProgramme(image_, held_, *job_, dialogs, entry_, *bar_load, recorder_, this);
     history_ = new ChangeHistory(this);
 
-    tl_eeprom = new QPushButton(tr("Zápis do EEPROM"), this);
+    tl_eeprom = new QPushButton(tr("Zápis do &EEPROM"), this);
     tl_eeprom->setObjectName(QStringLiteral("tl_eeprom"));
     tl_eeprom->setToolTip(tr("Zápis RAM do EEPROM po nastavení regulátoru"));
-    tl_cancel = new QPushButton(tr("Zpět"), this);
+    tl_cancel = new QPushButton(tr("Zpě&t"), this);
     tl_cancel->setObjectName(QStringLiteral("tl_cancel"));
-    tl_do_souboru = new QPushButton(tr("Uložit do souboru…"), this);
+    tl_do_souboru = new QPushButton(tr("&Uložit do souboru…"), this);
+    tl_do_souboru->setShortcut(QKeySequence::Save);
     tl_do_souboru->setObjectName(QStringLiteral("tl_do_souboru"));
-    tl_ze_souboru = new QPushButton(tr("Načíst ze souboru…"), this);
+    tl_ze_souboru = new QPushButton(tr("Načíst ze &souboru…"), this);
+    tl_ze_souboru->setShortcut(QKeySequence::Open);
     tl_ze_souboru->setObjectName(QStringLiteral("tl_ze_souboru"));
-    tl_porovnat = new QPushButton(tr(kCompareCaption), this);
+    tl_porovnat = new QPushButton(tr("P&orovnat s regulátorem"), this);
     tl_porovnat->setObjectName(QStringLiteral("tl_porovnat"));
-    tl_protokol = new QPushButton(tr("Protokol"), this);
+    tl_protokol = new QPushButton(tr("P&rotokol"), this);
+    tl_protokol->setShortcut(QKeySequence::Print);
     tl_protokol->setObjectName(QStringLiteral("tl_protokol"));
     tl_protokol->setToolTip(tr("Servisní protokol s nastavením regulátoru"));
-    tl_historie = new QPushButton(tr("Historie změn"), this);
+    tl_historie = new QPushButton(tr("&Historie změn"), this);
     tl_historie->setObjectName(QStringLiteral("tl_historie"));
     tl_historie->setToolTip(tr("Co a kdy bylo do regulátorů zapsáno a jaké byly původní hodnoty"));
     // Enter in a field must not start work on the line: no button is the default.
@@ -354,12 +357,14 @@ void RegulatorWindow::tl_porovnatClick() {
                                 tr(kCompareCaption), MsgIcon::Information);
             return;
         }
-        QStringList lines{tr("Rozdíly mezi souborem a regulátorem (%1):").arg(differences.size())};
+        // However many there are: a list that scrolls, in a box that fits the screen.
+        QStringList lines;
         for (const FieldDifference& d : differences) {
             lines << tr("%1 – %2: soubor %3, regulátor %4")
                          .arg(d.first.page, d.first.label, d.first.value, d.second);
         }
-        dialogs_.MessageBox(lines.join(QLatin1Char('\n')), tr(kCompareCaption), MsgIcon::Information);
+        dialogs_.ShowList(tr("Rozdíly mezi souborem a regulátorem (%1):").arg(differences.size()), lines,
+                          tr(kCompareCaption), MsgIcon::Information);
     });
 }
 

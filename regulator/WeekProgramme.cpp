@@ -163,11 +163,13 @@ void WeekProgramme::BuildControls() {
     grid->setColumnStretch(5, 1);
     grid->setRowStretch(5, 1);
 
-    tl_cist = new QPushButton(tr("Čtení"), this);
+    tl_cist = new QPushButton(tr("Čte&ní"), this);
+    tl_cist->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F5));
     tl_cist->setObjectName(QStringLiteral("tl_cist_tyden"));
     tl_cist->setToolTip(tr("Přečte týdenní režim regulátoru"));
     tl_cist->setAccessibleName(tr("Čtení týdenního režimu"));
-    tl_zapis = new QPushButton(tr("Zápis"), this);
+    tl_zapis = new QPushButton(tr("Zá&pis"), this);
+    tl_zapis->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W));
     tl_zapis->setObjectName(QStringLiteral("tl_zapis_tyden"));
     tl_zapis->setToolTip(tr("Zapíše týdenní režim regulátoru"));
     tl_zapis->setAccessibleName(tr("Zápis týdenního režimu"));

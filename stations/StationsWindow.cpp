@@ -33,7 +33,7 @@ StationsWindow::StationsWindow(BusThread& bus, QWidget* parent) : QDialog(parent
     ed_adresy->setAccessibleName(tr("Adresy stanic"));
     ed_adresy->setToolTip(tr("Adresy 0 až 126 oddělené čárkou; bez zadání stanice posledního hledání"));
     lb_adresy->setBuddy(ed_adresy);
-    tl_pouzit = new QPushButton(tr("Použít"), this);
+    tl_pouzit = new QPushButton(tr("&Použít"), this);
     tl_pouzit->setObjectName(QStringLiteral("tl_pouzit"));
     tl_pouzit->setAccessibleName(tr("Použít zadané adresy"));
     tl_pouzit->setToolTip(tr("Vypíše stanice zadaných adres"));
@@ -58,7 +58,7 @@ StationsWindow::StationsWindow(BusThread& bus, QWidget* parent) : QDialog(parent
     lb_stav->setObjectName(QStringLiteral("lb_stav"));
     lb_stav->setAccessibleName(tr("Stav"));
     lb_stav->setWordWrap(true);
-    tl_zavrit = new QPushButton(tr("Zavřít"), this);
+    tl_zavrit = new QPushButton(tr("&Zavřít"), this);
     tl_zavrit->setObjectName(QStringLiteral("tl_zavrit"));
     tl_zavrit->setAccessibleName(tr("Zavřít přehled stanic"));
     tl_zavrit->setAutoDefault(false);

@@ -90,13 +90,14 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     tab_statistika->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     tl_pauza =
-        MakeButton(this, "tl_pauza", tr("Pozastavit"), tr("Zadrží nové řádky, dokud nebude pokračováno"));
-    tl_smazat = MakeButton(this, "tl_smazat", tr("Smazat"), tr("Smaže zobrazené řádky"));
+        MakeButton(this, "tl_pauza", tr("&Pozastavit"), tr("Zadrží nové řádky, dokud nebude pokračováno"));
+    tl_smazat = MakeButton(this, "tl_smazat", tr("S&mazat"), tr("Smaže zobrazené řádky"));
     tl_ulozit =
-        MakeButton(this, "tl_ulozit", tr("Uložit..."), tr("Uloží zobrazené řádky do textového souboru"));
+        MakeButton(this, "tl_ulozit", tr("&Uložit..."), tr("Uloží zobrazené řádky do textového souboru"));
+    tl_ulozit->setShortcut(QKeySequence::Save);
     tl_nulovat =
-        MakeButton(this, "tl_nulovat", tr("Vynulovat statistiku"), tr("Začne počítat znovu od nuly"));
-    tl_zavrit = MakeButton(this, "tl_zavrit", tr("Zavřít"), QString());
+        MakeButton(this, "tl_nulovat", tr("&Vynulovat statistiku"), tr("Začne počítat znovu od nuly"));
+    tl_zavrit = MakeButton(this, "tl_zavrit", tr("&Zavřít"), QString());
     cb_filtr = new QComboBox(this);
     cb_filtr->setObjectName(QStringLiteral("cb_filtr"));
     cb_filtr->addItems({tr("všechny řádky"), tr("jen chyby")});
@@ -211,7 +212,7 @@ void TrafficWindow::showEvent(QShowEvent* event) {
 void TrafficWindow::tl_pauzaClick() {
     Flush();  // what came before the pause is shown
     paused_ = !paused_;
-    tl_pauza->setText(paused_ ? tr("Pokračovat") : tr("Pozastavit"));
+    tl_pauza->setText(paused_ ? tr("&Pokračovat") : tr("&Pozastavit"));
     if (!paused_) {
         const QList<Kept> held = std::move(held_);
         held_.clear();

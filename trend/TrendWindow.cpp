@@ -41,6 +41,22 @@ QPushButton* Button(const char* name, const QString& text, QWidget* parent) {
     return button;
 }
 
+// The letter after "&", lower case.
+QString MnemonicLetter(const QString& text) {
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < text.size() ? QString(text[at + 1].toLower()) : QString();
+}
+
+// The text with "&" before its first letter not yet taken, which it then takes.
+QString WithMnemonic(const QString& text, QString& taken) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!text[i].isLetter() || taken.contains(text[i].toLower())) continue;
+        taken += text[i].toLower();
+        return text.left(i) + QLatin1Char('&') + text.mid(i);
+    }
+    return text;
+}
+
 QIcon Swatch(const QColor& color) {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
@@ -60,12 +76,13 @@ TrendWindow::TrendWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     tab_karty = new QTabWidget(this);
     tab_karty->setObjectName(QStringLiteral("tab_karty"));
+    tab_karty->setAccessibleName(tr("Průběh a topná křivka"));
     tab_karty->addTab(BuildTrendPage(), tr("Průběh"));
     tab_karty->addTab(BuildCurvePage(), tr("Topná křivka"));
     layout->addWidget(tab_karty, 1);
     auto* bottom = new QHBoxLayout();
     bottom->addStretch(1);
-    QPushButton* zavrit = Button("tl_zavrit", tr("Zavřít"), this);
+    QPushButton* zavrit = Button("tl_zavrit", tr("&Zavřít"), this);
     bottom->addWidget(zavrit);
     layout->addLayout(bottom);
     connect(zavrit, &QPushButton::clicked, this, &QDialog::accept);
@@ -83,10 +100,15 @@ QWidget* TrendWindow::BuildTrendPage() {
     plot_->setAccessibleDescription(
         tr("naměřené hodnoty posledních 24 hodin v čase; kolečko a klávesy + − ← → mění úsek"));
     plot_->SetLegendShown(false);  // the check boxes above carry the series' colours
+    // The series' letters are what the buttons of the page leave; each title gives its first free one.
+    QString taken;
+    for (const QString& text : {tr("&Sledovat nejnovější"), tr("Uložit &obrázek..."), tr("Uložit &CSV..."),
+                                tr("&Tisk..."), tr("Otevřít &záznam…"), tr("&Zavřít")})
+        taken += MnemonicLetter(text);
     static const char* const names[] = {"check_voda", "check_venkovni", "check_zadana", "check_utlum",
                                         "check_odchylka"};
     for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
-        auto* check = new QCheckBox(TrendHistory::ShownTitle(s), page);
+        auto* check = new QCheckBox(WithMnemonic(TrendHistory::ShownTitle(s), taken), page);
         check->setObjectName(QLatin1String(names[s]));
         check->setIcon(Swatch(TrendPlot::SeriesColor(s)));
         check->setChecked(true);
@@ -104,11 +126,13 @@ QWidget* TrendWindow::BuildTrendPage() {
     lb_napoveda->setWordWrap(true);
     layout->addWidget(lb_napoveda);
     auto* buttons = new QHBoxLayout();
-    tl_sledovat = Button("tl_sledovat", tr("Sledovat nejnovější"), page);
-    tl_obrazek = Button("tl_obrazek", tr("Uložit obrázek..."), page);
-    tl_csv = Button("tl_csv", tr("Uložit CSV..."), page);
-    tl_tisk = Button("tl_tisk", tr("Tisk..."), page);
-    tl_otevrit = Button("tl_otevrit", tr("Otevřít záznam…"), page);
+    tl_sledovat = Button("tl_sledovat", tr("&Sledovat nejnovější"), page);
+    tl_obrazek = Button("tl_obrazek", tr("Uložit &obrázek..."), page);
+    tl_csv = Button("tl_csv", tr("Uložit &CSV..."), page);
+    tl_tisk = Button("tl_tisk", tr("&Tisk..."), page);
+    tl_tisk->setShortcut(QKeySequence::Print);
+    tl_obrazek->setShortcut(QKeySequence::Save);
+    tl_otevrit = Button("tl_otevrit", tr("Otevřít &záznam…"), page);
     tl_otevrit->setToolTip(tr("Ukáže průběh hodnot ze souboru záznamu měření na vlastní kartě"));
     buttons->addWidget(tl_sledovat);
     buttons->addWidget(tl_otevrit);
@@ -142,9 +166,11 @@ QWidget* TrendWindow::BuildCurvePage() {
     lb_krivka->setWordWrap(true);
     layout->addWidget(lb_krivka);
     auto* buttons = new QHBoxLayout();
-    tl_nacist = Button("tl_nacist", tr("Načíst křivku"), page);
-    tl_obrazek_krivka = Button("tl_obrazek_krivka", tr("Uložit obrázek..."), page);
-    tl_tisk_krivka = Button("tl_tisk_krivka", tr("Tisk..."), page);
+    tl_nacist = Button("tl_nacist", tr("&Načíst křivku"), page);
+    tl_obrazek_krivka = Button("tl_obrazek_krivka", tr("Uložit &obrázek..."), page);
+    tl_tisk_krivka = Button("tl_tisk_krivka", tr("&Tisk..."), page);
+    tl_tisk_krivka->setShortcut(QKeySequence::Print);
+    tl_obrazek_krivka->setShortcut(QKeySequence::Save);
     buttons->addWidget(tl_nacist);
     buttons->addStretch(1);
     buttons->addWidget(tl_obrazek_krivka);

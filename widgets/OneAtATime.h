@@ -1,18 +1,31 @@
 #pragma once
 
+#include <QDialog>
+#include <QPointer>
 #include <deque>
-#include <functional>
 
-// Messages shown one at a time: one raised while another stands open (a modal box runs the event
-// loop, so timers and the bus thread's replies go on) waits until it is closed, and they come in
-// the order they were raised, never stacked.
+// Message boxes and dialogs shown one at a time, in the order they were raised: one raised while
+// another stands open (a modal box runs the event loop, so timers and the bus thread's replies go
+// on) waits until it and those before it are closed, whether it only tells or asks, so two are
+// never on screen at once.
 class OneAtATime {
 public:
-    // Runs show at once, or, while another stands open, after it and those waiting before it.
-    void Show(std::function<void()> show);
-    [[nodiscard]] bool Open() const { return open_; }
+    // A box that only tells; the queue owns it. With none standing or waiting it is shown at once
+    // and the call returns when it is closed; else it comes in its turn and the call returns now.
+    void Tell(QDialog* box);
+    // A dialog that asks: shown in its turn, the event loop running while it waits; returns its
+    // result once it is answered.
+    int Ask(QDialog& dialog);
+    // One stands open, or waits.
+    [[nodiscard]] bool Open() const { return standing_ || !waiting_.empty(); }
+    // The boxes still waiting, taken from the queue; the caller owns them.
+    std::deque<QPointer<QDialog>> TakeWaiting();
 
 private:
-    bool open_ = false;
-    std::deque<std::function<void()>> waiting_;
+    // Puts it on screen as the one standing; the next comes when it is closed.
+    void Stand(QDialog* dialog);
+    void Next();
+
+    QPointer<QDialog> standing_;
+    std::deque<QPointer<QDialog>> waiting_;
 };

@@ -13,6 +13,8 @@ class QtDialogs : public Dialogs {
 public:
     MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon,
                          MsgButtons buttons) override;
+    MsgAnswer ShowList(const QString& heading, const QStringList& items, const QString& caption, MsgIcon icon,
+                       MsgButtons buttons) override;
     void ShowException(const QString& text) override;
     void ShowModal(QDialog& dialog) override;
     bool SaveFileName(QString& fileName, const QString& caption) override;
@@ -24,12 +26,12 @@ public:
     bool PrinterSetup(QPrinter& printer) override;
     bool AskText(const QString& label, const QString& caption, QString& text) override;
 
-    // The program is ending: messages go to stderr and questions are answered no, since no
-    // window is left to show them.
-    void Close() { closed_ = true; }
+    // The program is ending: messages, those still waiting among them, go to stderr and questions
+    // are answered no, since no window is left to show them.
+    void Close();
 
 private:
-    OneAtATime messages_;          // boxes that ask nothing, one after another
+    OneAtATime messages_;          // every box and dialog, one after another
     QColor lastColor_{Qt::black};  // the colour dialog opens on its own last choice
     bool closed_ = false;
 };

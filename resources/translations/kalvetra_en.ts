@@ -87,16 +87,8 @@
         <translation>Port and address</translation>
     </message>
     <message>
-        <source>Vrátit původní hodnotu</source>
-        <translation>Restore old value</translation>
-    </message>
-    <message>
         <source>Vloží původní hodnotu na kartu; do regulátoru ji odešle až „Zápis“</source>
         <translation>Puts the old value back on its page; only “Write” sends it to the regulator</translation>
-    </message>
-    <message>
-        <source>Zavřít</source>
-        <translation>Close</translation>
     </message>
     <message>
         <source>všechny změny</source>
@@ -124,6 +116,18 @@
     <message>
         <source>%1, adresa %2</source>
         <translation>%1, address %2</translation>
+    </message>
+    <message>
+        <source>Zapsané změny</source>
+        <translation>Changes written</translation>
+    </message>
+    <message>
+        <source>&amp;Vrátit původní hodnotu</source>
+        <translation>&amp;Restore old value</translation>
+    </message>
+    <message>
+        <source>&amp;Zavřít</source>
+        <translation>&amp;Close</translation>
     </message>
 </context>
 <context>
@@ -170,6 +174,14 @@
     <message>
         <source>odchylka</source>
         <translation>deviation</translation>
+    </message>
+    <message>
+        <source>Graf odchylky</source>
+        <translation>Deviation chart</translation>
+    </message>
+    <message>
+        <source>odchylka teploty vody od žádané, nejnovější měření vpravo</source>
+        <translation>deviation of the water temperature from the demanded one, newest measurement on the right</translation>
     </message>
 </context>
 <context>
@@ -430,6 +442,30 @@
         <source>Záznam do %1 je vypnutý; zapne ho tlačítko Záznam</source>
         <translation>The log into %1 is switched off; the Log button switches it on</translation>
     </message>
+    <message>
+        <source>sériový port</source>
+        <translation>serial port</translation>
+    </message>
+    <message>
+        <source>přenosová rychlost</source>
+        <translation>baud rate</translation>
+    </message>
+    <message>
+        <source>adresa regulátoru</source>
+        <translation>regulator address</translation>
+    </message>
+    <message>
+        <source>stav spojení</source>
+        <translation>link state</translation>
+    </message>
+    <message>
+        <source>obnovení spojení</source>
+        <translation>reconnections</translation>
+    </message>
+    <message>
+        <source>záznam měření</source>
+        <translation>measurement log</translation>
+    </message>
 </context>
 <context>
     <name>LoggedReadings</name>
@@ -533,26 +569,6 @@
         <translation>&amp;File</translation>
     </message>
     <message>
-        <source>Nový...</source>
-        <translation>New...</translation>
-    </message>
-    <message>
-        <source>Uložit</source>
-        <translation>Save</translation>
-    </message>
-    <message>
-        <source>Uložit jako...</source>
-        <translation>Save as...</translation>
-    </message>
-    <message>
-        <source>Průběh hodnot</source>
-        <translation>Value trend</translation>
-    </message>
-    <message>
-        <source>Tisk...</source>
-        <translation>Print...</translation>
-    </message>
-    <message>
         <source>&amp;Konec</source>
         <translation>E&amp;xit</translation>
     </message>
@@ -561,32 +577,8 @@
         <translation>&amp;Configuration</translation>
     </message>
     <message>
-        <source>Komunikační port</source>
-        <translation>Communication port</translation>
-    </message>
-    <message>
-        <source>Nastavení regulátoru</source>
-        <translation>Regulator settings</translation>
-    </message>
-    <message>
-        <source>Nastavení ukládání</source>
-        <translation>Recording settings</translation>
-    </message>
-    <message>
-        <source>Provoz na lince</source>
-        <translation>Line traffic</translation>
-    </message>
-    <message>
         <source>&amp;Nápověda</source>
         <translation>&amp;Help</translation>
-    </message>
-    <message>
-        <source>O aplikaci</source>
-        <translation>About</translation>
-    </message>
-    <message>
-        <source>Identifikace</source>
-        <translation>Identification</translation>
     </message>
     <message>
         <source>„%1“ není platné celé číslo</source>
@@ -595,10 +587,6 @@
     <message>
         <source>„%1“ je mimo povolený rozsah</source>
         <translation>“%1” is outside the permitted range</translation>
-    </message>
-    <message>
-        <source>Přehled stanic</source>
-        <translation>Stations overview</translation>
     </message>
     <message>
         <source>Nastavení nelze uložit do %1: %2</source>
@@ -613,16 +601,8 @@
         <translation>Reads the regulator&apos;s measured values once, now</translation>
     </message>
     <message>
-        <source>Otevřít záznam…</source>
-        <translation>Open log…</translation>
-    </message>
-    <message>
         <source>Otevře soubor záznamu měření v průběhu hodnot</source>
         <translation>Opens a measurement log file in the value trend</translation>
-    </message>
-    <message>
-        <source>Nedávná spojení</source>
-        <translation>Recent connections</translation>
     </message>
     <message>
         <source>Nástroje</source>
@@ -663,6 +643,70 @@
     <message>
         <source>(žádná)</source>
         <translation>(none)</translation>
+    </message>
+    <message>
+        <source>&amp;Barva pera</source>
+        <translation>&amp;Pen color</translation>
+    </message>
+    <message>
+        <source>&amp;aut. čtení</source>
+        <translation>&amp;auto read</translation>
+    </message>
+    <message>
+        <source>&amp;Nový...</source>
+        <translation>&amp;New...</translation>
+    </message>
+    <message>
+        <source>&amp;Uložit</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Uložit j&amp;ako...</source>
+        <translation>Save &amp;as...</translation>
+    </message>
+    <message>
+        <source>&amp;Průběh hodnot</source>
+        <translation>&amp;Value trend</translation>
+    </message>
+    <message>
+        <source>&amp;Otevřít záznam…</source>
+        <translation>&amp;Open log…</translation>
+    </message>
+    <message>
+        <source>&amp;Tisk...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>N&amp;edávná spojení</source>
+        <translation>&amp;Recent connections</translation>
+    </message>
+    <message>
+        <source>Komunikační &amp;port</source>
+        <translation>Communication &amp;port</translation>
+    </message>
+    <message>
+        <source>Nastavení &amp;regulátoru</source>
+        <translation>&amp;Regulator settings</translation>
+    </message>
+    <message>
+        <source>Nastavení &amp;ukládání</source>
+        <translation>Recording &amp;settings</translation>
+    </message>
+    <message>
+        <source>Provoz na &amp;lince</source>
+        <translation>Line &amp;traffic</translation>
+    </message>
+    <message>
+        <source>Přehled &amp;stanic</source>
+        <translation>Stations &amp;overview</translation>
+    </message>
+    <message>
+        <source>&amp;O aplikaci</source>
+        <translation>&amp;About</translation>
+    </message>
+    <message>
+        <source>&amp;Identifikace</source>
+        <translation>&amp;Identification</translation>
     </message>
 </context>
 <context>
@@ -722,6 +766,14 @@
         <source>CHYBA</source>
         <translation>ERROR</translation>
     </message>
+    <message>
+        <source>nezapsáno</source>
+        <translation>not written</translation>
+    </message>
+    <message>
+        <source>%1: nezapsáno</source>
+        <translation>%1: not written</translation>
+    </message>
 </context>
 <context>
     <name>PagePrinter</name>
@@ -753,24 +805,12 @@
         <translation>Parameter pages</translation>
     </message>
     <message>
-        <source>povolení zápisu nového času</source>
-        <translation>allow writing the new time</translation>
-    </message>
-    <message>
-        <source>Čtení</source>
-        <translation>Read</translation>
-    </message>
-    <message>
         <source>Přečte parametry regulátoru a zobrazí je na kartách</source>
         <translation>Reads the regulator&apos;s parameters and shows them on the pages</translation>
     </message>
     <message>
         <source>Čtení parametrů</source>
         <translation>Read parameters</translation>
-    </message>
-    <message>
-        <source>Zápis</source>
-        <translation>Write</translation>
     </message>
     <message>
         <source>Zapíše nastavené parametry do RAM regulátoru</source>
@@ -803,6 +843,22 @@
     <message>
         <source>Vyplní čas a datum podle hodin počítače; do regulátoru je pošle až Zápis</source>
         <translation>Fills in the time and date from the computer&apos;s clock; Write sends them to the regulator</translation>
+    </message>
+    <message>
+        <source>Parametry karty</source>
+        <translation>Parameters of the page</translation>
+    </message>
+    <message>
+        <source>povolení zápisu nového č&amp;asu</source>
+        <translation>allow writing the &amp;new time</translation>
+    </message>
+    <message>
+        <source>&amp;Čtení</source>
+        <translation>&amp;Read</translation>
+    </message>
+    <message>
+        <source>&amp;Zápis</source>
+        <translation>&amp;Write</translation>
     </message>
 </context>
 <context>
@@ -860,24 +916,12 @@
         <translation>Cancel</translation>
     </message>
     <message>
-        <source>Najít adresy</source>
-        <translation>Find addresses</translation>
-    </message>
-    <message>
         <source>Spustí vyhledávání adres</source>
         <translation>Starts the address search</translation>
     </message>
     <message>
-        <source>Přerušit</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
         <source>Přeruší vyhledávání adres</source>
         <translation>Stops the address search</translation>
-    </message>
-    <message>
-        <source>rychlé hledání</source>
-        <translation>quick search</translation>
     </message>
     <message>
         <source>Na odpověď čeká jen tak dlouho, jak dlouho stanici trvá odpovědět</source>
@@ -928,6 +972,42 @@ Do you really want to go back to the original settings?</translation>
     <message>
         <source>Poznámka k místu:</source>
         <translation>Site note:</translation>
+    </message>
+    <message>
+        <source>neodpovídá</source>
+        <translation>not answering</translation>
+    </message>
+    <message>
+        <source>hledám</source>
+        <translation>searching</translation>
+    </message>
+    <message>
+        <source>odpovídá</source>
+        <translation>answering</translation>
+    </message>
+    <message>
+        <source>bez adresy</source>
+        <translation>no address</translation>
+    </message>
+    <message>
+        <source>&amp;Storno</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Najít adresy</source>
+        <translation>&amp;Find addresses</translation>
+    </message>
+    <message>
+        <source>&amp;Přerušit</source>
+        <translation>&amp;Stop</translation>
+    </message>
+    <message>
+        <source>&amp;rychlé hledání</source>
+        <translation>&amp;quick search</translation>
+    </message>
+    <message>
+        <source>adresa %1</source>
+        <translation>address %1</translation>
     </message>
 </context>
 <context>
@@ -1094,22 +1174,6 @@ Do you really want to go back to the original settings?</translation>
         <translation>Writes RAM to EEPROM once the regulator is set up</translation>
     </message>
     <message>
-        <source>Zpět</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>Uložit do souboru…</source>
-        <translation>Save to file…</translation>
-    </message>
-    <message>
-        <source>Načíst ze souboru…</source>
-        <translation>Load from file…</translation>
-    </message>
-    <message>
-        <source>Protokol</source>
-        <translation>Report</translation>
-    </message>
-    <message>
         <source>Servisní protokol s nastavením regulátoru</source>
         <translation>Service report of the regulator&apos;s settings</translation>
     </message>
@@ -1202,6 +1266,34 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     <message>
         <source>Regulátor se právě čte nebo zapisuje; do EEPROM ukládejte, až to skončí.</source>
         <translation>The regulator is being read or written right now; store to EEPROM once that has ended.</translation>
+    </message>
+    <message>
+        <source>Zápis do &amp;EEPROM</source>
+        <translation>Write to &amp;EEPROM</translation>
+    </message>
+    <message>
+        <source>Zpě&amp;t</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Uložit do souboru…</source>
+        <translation>&amp;Save to file…</translation>
+    </message>
+    <message>
+        <source>Načíst ze &amp;souboru…</source>
+        <translation>&amp;Load from file…</translation>
+    </message>
+    <message>
+        <source>P&amp;orovnat s regulátorem</source>
+        <translation>Com&amp;pare with regulator</translation>
+    </message>
+    <message>
+        <source>P&amp;rotokol</source>
+        <translation>Rep&amp;ort</translation>
+    </message>
+    <message>
+        <source>&amp;Historie změn</source>
+        <translation>Change &amp;history</translation>
     </message>
 </context>
 <context>
@@ -1655,10 +1747,6 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <translation>Addresses 0 to 126 separated by commas; left empty, the stations of the last search</translation>
     </message>
     <message>
-        <source>Použít</source>
-        <translation>Apply</translation>
-    </message>
-    <message>
         <source>Použít zadané adresy</source>
         <translation>Apply the addresses entered</translation>
     </message>
@@ -1715,10 +1803,6 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <translation>Status</translation>
     </message>
     <message>
-        <source>Zavřít</source>
-        <translation>Close</translation>
-    </message>
-    <message>
         <source>Zavřít přehled stanic</source>
         <translation>Close the stations overview</translation>
     </message>
@@ -1753,6 +1837,14 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     <message>
         <source>Adresa přístroje: %1</source>
         <translation>Device address: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Použít</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message>
+        <source>&amp;Zavřít</source>
+        <translation>&amp;Close</translation>
     </message>
 </context>
 <context>
@@ -1845,40 +1937,20 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <translation>Line traffic</translation>
     </message>
     <message>
-        <source>Pozastavit</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
         <source>Zadrží nové řádky, dokud nebude pokračováno</source>
         <translation>Holds new lines back until resumed</translation>
-    </message>
-    <message>
-        <source>Smazat</source>
-        <translation>Clear</translation>
     </message>
     <message>
         <source>Smaže zobrazené řádky</source>
         <translation>Clears the lines shown</translation>
     </message>
     <message>
-        <source>Uložit...</source>
-        <translation>Save...</translation>
-    </message>
-    <message>
         <source>Uloží zobrazené řádky do textového souboru</source>
         <translation>Saves the lines shown to a text file</translation>
     </message>
     <message>
-        <source>Vynulovat statistiku</source>
-        <translation>Reset statistics</translation>
-    </message>
-    <message>
         <source>Začne počítat znovu od nuly</source>
         <translation>Starts counting again from zero</translation>
-    </message>
-    <message>
-        <source>Zavřít</source>
-        <translation>Close</translation>
     </message>
     <message>
         <source>všechny řádky</source>
@@ -1901,12 +1973,32 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <translation>Transaction statistics</translation>
     </message>
     <message>
-        <source>Pokračovat</source>
-        <translation>Resume</translation>
-    </message>
-    <message>
         <source>Soubor %1 nelze uložit: %2</source>
         <translation>File %1 cannot be saved: %2</translation>
+    </message>
+    <message>
+        <source>&amp;Pozastavit</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>S&amp;mazat</source>
+        <translation>C&amp;lear</translation>
+    </message>
+    <message>
+        <source>&amp;Uložit...</source>
+        <translation>&amp;Save...</translation>
+    </message>
+    <message>
+        <source>&amp;Vynulovat statistiku</source>
+        <translation>&amp;Reset statistics</translation>
+    </message>
+    <message>
+        <source>&amp;Zavřít</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Pokračovat</source>
+        <translation>Res&amp;ume</translation>
     </message>
 </context>
 <context>
@@ -1966,10 +2058,6 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <translation>Heating curve</translation>
     </message>
     <message>
-        <source>Zavřít</source>
-        <translation>Close</translation>
-    </message>
-    <message>
         <source>naměřené hodnoty posledních 24 hodin v čase; kolečko a klávesy + − ← → mění úsek</source>
         <translation>measured values of the last 24 hours over time; the wheel and the keys + − ← → change the range</translation>
     </message>
@@ -1978,32 +2066,12 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <translation>Mouse wheel: zoom around the cursor · left drag: select a range · right or middle drag: pan · keys + − ← →</translation>
     </message>
     <message>
-        <source>Sledovat nejnovější</source>
-        <translation>Follow newest</translation>
-    </message>
-    <message>
-        <source>Uložit obrázek...</source>
-        <translation>Save picture...</translation>
-    </message>
-    <message>
-        <source>Uložit CSV...</source>
-        <translation>Save CSV...</translation>
-    </message>
-    <message>
-        <source>Tisk...</source>
-        <translation>Print...</translation>
-    </message>
-    <message>
         <source>žádaná teplota vody podle venkovní teploty, s pracovním bodem a poslední hodinou</source>
         <translation>demanded water temperature by outdoor temperature, with the operating point and the last hour</translation>
     </message>
     <message>
         <source>Topná křivka zatím nebyla přečtena.</source>
         <translation>The heating curve has not been read yet.</translation>
-    </message>
-    <message>
-        <source>Načíst křivku</source>
-        <translation>Read curve</translation>
     </message>
     <message>
         <source>Topná křivka se čte z regulátoru...</source>
@@ -2034,10 +2102,6 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <translation>Printing failed: %1</translation>
     </message>
     <message>
-        <source>Otevřít záznam…</source>
-        <translation>Open log…</translation>
-    </message>
-    <message>
         <source>Ukáže průběh hodnot ze souboru záznamu měření na vlastní kartě</source>
         <translation>Shows the values of a measurement log file on a page of their own</translation>
     </message>
@@ -2064,6 +2128,38 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     <message>
         <source>Záznam: %1</source>
         <translation>Log: %1</translation>
+    </message>
+    <message>
+        <source>Průběh a topná křivka</source>
+        <translation>Trend and heating curve</translation>
+    </message>
+    <message>
+        <source>&amp;Zavřít</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Sledovat nejnovější</source>
+        <translation>&amp;Follow newest</translation>
+    </message>
+    <message>
+        <source>Uložit &amp;obrázek...</source>
+        <translation>Save p&amp;icture...</translation>
+    </message>
+    <message>
+        <source>Uložit &amp;CSV...</source>
+        <translation>Save CS&amp;V...</translation>
+    </message>
+    <message>
+        <source>&amp;Tisk...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>Otevřít &amp;záznam…</source>
+        <translation>Open &amp;log…</translation>
+    </message>
+    <message>
+        <source>&amp;Načíst křivku</source>
+        <translation>&amp;Read curve</translation>
     </message>
 </context>
 <context>
@@ -2112,20 +2208,12 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <translation>Level %1: Shift minute</translation>
     </message>
     <message>
-        <source>Čtení</source>
-        <translation>Read</translation>
-    </message>
-    <message>
         <source>Přečte týdenní režim regulátoru</source>
         <translation>Reads the regulator&apos;s weekly programme</translation>
     </message>
     <message>
         <source>Čtení týdenního režimu</source>
         <translation>Read weekly programme</translation>
-    </message>
-    <message>
-        <source>Zápis</source>
-        <translation>Write</translation>
     </message>
     <message>
         <source>Zapíše týdenní režim regulátoru</source>
@@ -2150,6 +2238,14 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     <message>
         <source>%1. Přesto zapsat?</source>
         <translation>%1. Write it all the same?</translation>
+    </message>
+    <message>
+        <source>Čte&amp;ní</source>
+        <translation>Rea&amp;d</translation>
+    </message>
+    <message>
+        <source>Zá&amp;pis</source>
+        <translation>Wr&amp;ite</translation>
     </message>
 </context>
 <context>

@@ -5,12 +5,15 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <memory>
 
 #include "AppWindows.h"
+#include "ChangeHistory.h"
 #include "FakeDialogs.h"
 #include "LineBus.h"
 #include "ProgramLanguage.h"
@@ -50,6 +53,7 @@ protected:
         QApplication::processEvents();
         EXPECT_EQ(Listed(LayoutFaults(&window, Available())), "") << "at its least size";
         EXPECT_EQ(Listed(UnnamedControls(&window)), "");
+        EXPECT_EQ(Listed(KeyboardFaults(&window)), "");
         // In English no Czech is left, but for what the regulator itself says.
         if (language) {
             EXPECT_EQ(Listed(CzechTexts(&window, {"lb_zarizeni", "lb_verze"})), "");
@@ -91,9 +95,41 @@ TEST_F(LayoutTest, theMainWindowsDisplaysHaveANameAndADescription) {
         EXPECT_FALSE(face->text(QAccessible::Name).trimmed().isEmpty());
         EXPECT_FALSE(face->text(QAccessible::Description).trimmed().isEmpty());
     }
-    EXPECT_EQ(
-        QAccessible::queryAccessibleInterface(main.findChild<QWidget*>("pa_sp"))->text(QAccessible::Name),
-        QStringLiteral("žádaná teplota"));
+}
+
+// A screen reader hears each value with its caption and unit, whatever the panel shows now, and
+// the status bar's fields their texts and what they are.
+TEST_F(LayoutTest, theValuePanelsSayTheirValueWithItsUnitAndTheStatusBarItsTexts) {
+    MainWindow& main = windows->mainWindow();
+    main.show();
+    auto* water = main.findChild<QLabel*>(QStringLiteral("pa_voda"));
+    auto* demanded = main.findChild<QLabel*>(QStringLiteral("pa_sp"));
+    ASSERT_NE(water, nullptr);
+    ASSERT_NE(demanded, nullptr);
+    const auto said = [](QWidget* w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+    };
+    water->setText(QStringLiteral("45,3"));
+    EXPECT_EQ(said(water), QStringLiteral("teplota vody: 45,3 °C"));
+    water->setText(QStringLiteral("-0,5"));
+    EXPECT_EQ(said(water), QStringLiteral("teplota vody: -0,5 °C"));
+    water->setText(QStringLiteral("–"));
+    EXPECT_EQ(said(water), QStringLiteral("teplota vody: –")) << "no unit without a number";
+    EXPECT_EQ(said(demanded), QStringLiteral("žádaná teplota: %1 °C").arg(demanded->text()));
+
+    auto* bar = main.findChild<QStatusBar*>();
+    ASSERT_NE(bar, nullptr);
+    int fields = 0;
+    for (QLabel* field : bar->findChildren<QLabel*>()) {
+        if (field->text().isEmpty()) continue;
+        ++fields;
+        SCOPED_TRACE(field->objectName().toStdString());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field);
+        EXPECT_EQ(face->text(QAccessible::Name),
+                  field->toolTip().isEmpty() ? field->text() : field->toolTip());
+        EXPECT_FALSE(face->text(QAccessible::Description).isEmpty());
+    }
+    EXPECT_GE(fields, 3) << "port, baud rate and address at least";
 }
 
 // The plots and the progress bar, which no label names, say what they are and what they show.
@@ -116,6 +152,8 @@ TEST_F(LayoutTest, portDialog) { Check(windows->port()); }
 TEST_F(LayoutTest, recordingDialog) { Check(windows->recording()); }
 
 TEST_F(LayoutTest, configurationWindow) { Check(windows->configuration()); }
+
+TEST_F(LayoutTest, changeHistory) { Check(windows->configuration().History()); }
 
 TEST_F(LayoutTest, stationsWindow) {
     StationsWindow& stations = windows->stations();

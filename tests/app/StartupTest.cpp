@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -390,26 +391,27 @@ TEST_F(StartupOverSimulator, theStationsOverviewListsTheSearchAndItsChoiceIsTheD
     EXPECT_TRUE(dialogs.exceptions.isEmpty());
 }
 
-TEST_F(StartupTest, menusCarryTheirCaptionsAndPictures) {
+TEST_F(StartupTest, menusCarryTheirCaptionsPicturesAndShortcuts) {
     Start();
     const MainWindow& main = windows->mainWindow();
-    const QList<std::tuple<const char*, const char*, bool>> items{{"mn_novy", "Nový...", true},
-                                                                  {"mn_uloz", "Uložit", true},
-                                                                  {"mn_uloz_jako", "Uložit jako...", false},
-                                                                  {"mn_print", "Tisk...", true},
-                                                                  {"mn_konec", "&Konec", false},
-                                                                  {"mn_port", "Komunikační port", true},
-                                                                  {"mn_regul", "Nastavení regulátoru", true},
-                                                                  {"mn_graf", "Nastavení ukládání", true},
-                                                                  {"mn_about", "O aplikaci", true},
-                                                                  {"mn_ident", "Identifikace", true},
-                                                                  {"mn_stanice", "Přehled stanic", false}};
-    for (const auto& [name, text, picture] : items) {
+    const QList<std::tuple<const char*, const char*, bool, QKeySequence>> items{
+        {"mn_novy", "&Nový...", true, QKeySequence::New},
+        {"mn_uloz", "&Uložit", true, QKeySequence::Save},
+        {"mn_uloz_jako", "Uložit j&ako...", false, QKeySequence::SaveAs},
+        {"mn_print", "&Tisk...", true, QKeySequence::Print},
+        {"mn_konec", "&Konec", false, QKeySequence(QStringLiteral("Ctrl+Q"))},
+        {"mn_port", "Komunikační &port", true, {}},
+        {"mn_regul", "Nastavení &regulátoru", true, {}},
+        {"mn_graf", "Nastavení &ukládání", true, {}},
+        {"mn_about", "&O aplikaci", true, {}},
+        {"mn_ident", "&Identifikace", true, {}},
+        {"mn_stanice", "Přehled &stanic", false, {}}};
+    for (const auto& [name, text, picture, keys] : items) {
         const QAction* action = main.findChild<QAction*>(name);
         ASSERT_NE(action, nullptr) << name;
         EXPECT_EQ(action->text(), QString::fromUtf8(text));
         EXPECT_EQ(!action->icon().isNull(), picture) << name;
-        EXPECT_TRUE(action->shortcut().isEmpty());
+        EXPECT_EQ(action->shortcut(), keys) << name;
     }
 }
 

@@ -189,7 +189,7 @@ TEST_F(RecordingDialogTest, everyTextIsWhollyVisibleAndNothingOverlaps) {
     EXPECT_EQ(Listed(LayoutFaults(&form, form.screen()->availableGeometry())), "");
     EXPECT_FALSE(Ok()->isDefault());
     EXPECT_FALSE(Ok()->autoDefault());
-    EXPECT_EQ(Ok()->text(), QStringLiteral("OK"));
+    EXPECT_EQ(Ok()->text(), QStringLiteral("&OK"));
 
     const QList<QWidget*> controls = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     ASSERT_EQ(controls.size(), 10);

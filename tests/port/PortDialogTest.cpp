@@ -776,6 +776,16 @@ TEST_F(PortSearchTest, searchStoppedAfterAddress40KeepsWhatItFoundAndTheChosenAd
     EXPECT_EQ(GridText(17), "17");
     EXPECT_EQ(GridText(16), " ");
     EXPECT_EQ(GridText(60), " ") << "not probed before the stop";
+    // What a screen reader hears of each cell.
+    const auto said = [this](int a) {
+        auto* grid = Child<QTableWidget>("str_tab");
+        return grid->item(a / 16, a % 16)->data(Qt::AccessibleTextRole).toString();
+    };
+    EXPECT_EQ(said(5), "adresa 5: odpovídá");
+    EXPECT_EQ(said(16), "adresa 16: neodpovídá");
+    EXPECT_EQ(said(60), "adresa 60") << "not probed: nothing said of it";
+    EXPECT_EQ(Child<QTableWidget>("str_tab")->item(7, 15)->data(Qt::AccessibleTextRole).toString(),
+              "bez adresy");
     EXPECT_EQ(bus.DestAddress(), 33);
     EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 33);
     ASSERT_TRUE(Settle(bus));

@@ -248,13 +248,13 @@ TEST_F(ParameterPagesTest, pagesAndControlsAsCreated) {
         EXPECT_EQ(label->text(), label->text().trimmed()) << label->objectName().toStdString();
 
     auto* check = Child<QCheckBox>(QStringLiteral("check_time"));
-    EXPECT_EQ(check->text(), QStringLiteral("povolení zápisu nového času"));
+    EXPECT_EQ(check->text(), QStringLiteral("povolení zápisu nového č&asu"));
     EXPECT_FALSE(check->isChecked());
     auto* cist = Child<QPushButton>(QStringLiteral("tl_cist"));
     auto* zapis = Child<QPushButton>(QStringLiteral("tl_zapis"));
-    EXPECT_EQ(cist->text(), QStringLiteral("Čtení"));
+    EXPECT_EQ(cist->text(), QStringLiteral("&Čtení"));
     EXPECT_EQ(cist->toolTip(), QStringLiteral("Přečte parametry regulátoru a zobrazí je na kartách"));
-    EXPECT_EQ(zapis->text(), QStringLiteral("Zápis"));
+    EXPECT_EQ(zapis->text(), QStringLiteral("&Zápis"));
     EXPECT_EQ(zapis->toolTip(), QStringLiteral("Zapíše nastavené parametry do RAM regulátoru"));
     EXPECT_TRUE(line.writes.isEmpty());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <functional>
 #include <optional>
 
+#include "BoxReader.h"
 #include "BusThread.h"
 #include "ChangeHistory.h"
 #include "CzechLocale.h"
@@ -38,6 +40,7 @@
 #include "ParameterPages.h"
 #include "PdfFiles.h"
 #include "Progress.h"
+#include "QtDialogs.h"
 #include "RegulatorWindow.h"
 #include "ScriptedLine.h"
 #include "ServiceReport.h"
@@ -244,10 +247,40 @@ TEST_F(RegulatorWindowTest, checkRunsHiddenAtStartAndAgainAtEveryShowing) {
     EXPECT_EQ(window->result(), QDialog::Accepted);
 }
 
+// Closing the window while its check still waits on a silent regulator, with a change not
+// written: the question comes first and the check's failure only once it is answered, never the
+// two on screen at once (Qt's own boxes, answered by a person at the screen).
+TEST_F(RegulatorWindowTest, closingDuringTheCheckAsksFirstAndTheFailureComesAfterTheAnswer) {
+    QtDialogs screen;
+    window = std::make_unique<RegulatorWindow>(lineBus.bus, settings, screen);
+    QSignalSpy ended(&window->Job(), &WindowJob::ended);
+    window->SetDefaultChoices();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !window->CheckPending(); }, 5000));
+    ASSERT_TRUE(!ended.isEmpty() || ended.wait(10000));
+    station.silent = true;
+    gate.HoldAt(1);
+    window->show();
+    ASSERT_TRUE(gate.AwaitHeld()) << "the showing's check waits for an answer";
+    Child<QLineEdit>("ed_sp0")->setText(QStringLiteral("61,5"));
+    ASSERT_TRUE(window->HasUnsentChanges());
+
+    BoxReader person;
+    // The regulator's silence is over while the question stands.
+    QTimer::singleShot(10, [this] { gate.Open(); });
+    QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return person.seen.size() == 2 && !QApplication::activeModalWidget(); }, 10000))
+        << person.seen.join(", ").toStdString();
+    EXPECT_TRUE(person.seen[0].endsWith(QStringLiteral("Zahodit je a zavřít okno?")));
+    EXPECT_EQ(person.seen[1], kNoConnection);
+    EXPECT_EQ(person.mostAtOnce, 1) << "never two boxes on screen at once";
+    EXPECT_FALSE(window->isVisible()) << "the first button, Ano, closed it";
+}
+
 TEST_F(RegulatorWindowTest, eepromButtonAsNamed) {
     ASSERT_NO_FATAL_FAILURE(CreateOnStation());
     auto* eeprom = Child<QPushButton>("tl_eeprom");
-    EXPECT_EQ(eeprom->text(), QStringLiteral("Zápis do EEPROM"));
+    EXPECT_EQ(eeprom->text(), QStringLiteral("Zápis do &EEPROM"));
     EXPECT_EQ(eeprom->toolTip(), QStringLiteral("Zápis RAM do EEPROM po nastavení regulátoru"));
 }
 
@@ -868,8 +901,11 @@ TEST_F(RegulatorWindowTest, compareListsWhatDiffersByPageAndLabel) {
     dialogs.messages.clear();
     dialogs.openSettingsNames = {path};
     ASSERT_TRUE(Run([this] { window->tl_porovnatClick(); }));
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    const QStringList lines = dialogs.messages[0].text.split(QLatin1Char('\n'));
+    // In a list that scrolls however long it is.
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+    ASSERT_EQ(dialogs.lists.size(), 1);
+    EXPECT_EQ(dialogs.lists[0].caption, QStringLiteral("Porovnat s regulátorem"));
+    const QStringList lines = QStringList{dialogs.lists[0].heading} + dialogs.lists[0].items;
     const auto regulator = [&bus](int table, std::size_t at) {
         return FormatFixed(BigEndianFloat(bus.tableBytes(0, table), at), 2);
     };
@@ -888,7 +924,7 @@ TEST_F(RegulatorWindowTest, compareListsWhatDiffersByPageAndLabel) {
                                  "-7,25 °C, regulátor %1 °C")
                       .arg(regulator(10, 4)),
               }))
-        << dialogs.messages[0].text.toStdString();
+        << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Shown(*window), shown);
 }
 
@@ -975,6 +1011,30 @@ TEST_F(RegulatorWindowTest, protokolPrintsTheSettingsOnA4PagesBreakingBetweenSec
 namespace {
 // Typed, written and not kept, written again, put back from the history: what the window shows
 // and what the journal holds at each step.
+// The common commands from the keyboard: F5 reads the pages, Shift+F5 the week, Ctrl+W writes
+// the pages, Ctrl+Shift+W the week; each starts with its first table.
+TEST_F(RegulatorWindowTest, theCommonCommandsHaveTheirKeys) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    const struct {
+        QKeyCombination keys;
+        int command;  // 1 read, 2 write
+        int first;
+    } cases[] = {{Qt::Key_F5, 1, 0},
+                 {Qt::SHIFT | Qt::Key_F5, 1, 8},
+                 {Qt::CTRL | Qt::Key_W, 2, 0},
+                 {Qt::CTRL | Qt::SHIFT | Qt::Key_W, 2, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.keys).toString().toStdString());
+        const qsizetype before = station.line.writes.size();
+        ASSERT_TRUE(Run([&] { QTest::keySequence(window.get(), QKeySequence(c.keys)); }));
+        const QList<int> tables = TablesSent(station.line.writes.mid(before), c.command);
+        ASSERT_FALSE(tables.isEmpty());
+        EXPECT_EQ(tables.first(), c.first);
+    }
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
 TEST_F(RegulatorWindowTest, changesAreMarkedVerifiedJournalledAndCanBePutBack) {
     QTemporaryDir journalDir;
     ChangeJournal journal(journalDir.filePath(QStringLiteral("journal.jsonl")));
@@ -985,11 +1045,18 @@ TEST_F(RegulatorWindowTest, changesAreMarkedVerifiedJournalledAndCanBePutBack) {
     const QString factory = sp0->text();
     ASSERT_FALSE(window->HasUnsentChanges());
 
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sp0)->text(QAccessible::Description), QString());
     sp0->setText(QStringLiteral("61,5"));
     EXPECT_TRUE(sp0->property("changed").toBool());
     EXPECT_TRUE(window->Pages().PageMarked(0));
     EXPECT_FALSE(window->Pages().PageMarked(1));
     EXPECT_TRUE(window->HasUnsentChanges());
+    // Not in bold alone: a screen reader hears it, of the field and of its page.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(sp0)->text(QAccessible::Description),
+              QStringLiteral("nezapsáno"));
+    EXPECT_EQ(window->Pages().PageList()->item(0)->data(Qt::AccessibleDescriptionRole).toString(),
+              QStringLiteral("nezapsáno"));
+    EXPECT_EQ(window->Pages().PageList()->item(1)->data(Qt::AccessibleDescriptionRole).toString(), QString());
 
     // Closing asks first; "No" keeps the window and the change.
     dialogs.answers = {MsgAnswer::No};
@@ -1112,6 +1179,8 @@ TEST_P(WindowSize, everyPageAndDayFitsAndEveryControlIsNamed) {
         for (const QString& fault : LayoutFaults(window.get(), room))
             ADD_FAILURE() << where.toStdString() << ": " << fault.toStdString();
         for (const QString& fault : UnnamedControls(window.get()))
+            ADD_FAILURE() << where.toStdString() << ": " << fault.toStdString();
+        for (const QString& fault : KeyboardFaults(window.get()))
             ADD_FAILURE() << where.toStdString() << ": " << fault.toStdString();
         // The checks leave out texts that wrap: each needs the height of its lines at its width.
         for (QLabel* label : window->findChildren<QLabel*>()) {

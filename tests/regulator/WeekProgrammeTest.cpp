@@ -200,9 +200,9 @@ TEST_F(WeekProgrammeTest, startsOnMondayWithTheDesignedTexts) {
     EXPECT_EQ(week.ShownDay(), 0);
     EXPECT_EQ(FieldTexts(),
               (QStringList{"000", "000", "000", "000", "01", "02", "03", "04", "00", "00", "00", "00"}));
-    EXPECT_EQ(Button("tl_cist_tyden")->text(), QStringLiteral("Čtení"));
+    EXPECT_EQ(Button("tl_cist_tyden")->text(), QStringLiteral("Čte&ní"));
     EXPECT_EQ(Button("tl_cist_tyden")->toolTip(), QStringLiteral("Přečte týdenní režim regulátoru"));
-    EXPECT_EQ(Button("tl_zapis_tyden")->text(), QStringLiteral("Zápis"));
+    EXPECT_EQ(Button("tl_zapis_tyden")->text(), QStringLiteral("Zá&pis"));
     EXPECT_EQ(Button("tl_zapis_tyden")->toolTip(), QStringLiteral("Zapíše týdenní režim regulátoru"));
 }
 

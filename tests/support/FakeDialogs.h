@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "Dialogs.h"
@@ -24,6 +25,21 @@ public:
     MsgAnswer MessageBox(const QString& text, const QString& caption, MsgIcon icon,
                          MsgButtons buttons) override {
         messages.append({text, caption, icon, buttons});
+        return answers.isEmpty() ? MsgAnswer::Ok : answers.takeFirst();
+    }
+
+    // The long lists shown, each with its heading and items; answered from answers as well.
+    struct List {
+        QString heading;
+        QStringList items;
+        QString caption;
+        MsgIcon icon;
+        MsgButtons buttons;
+    };
+    QList<List> lists;
+    MsgAnswer ShowList(const QString& heading, const QStringList& items, const QString& caption, MsgIcon icon,
+                       MsgButtons buttons) override {
+        lists.append({heading, items, caption, icon, buttons});
         return answers.isEmpty() ? MsgAnswer::Ok : answers.takeFirst();
     }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAccessible>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -81,6 +84,11 @@ bool IsInput(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget())
         if (qobject_cast<const QTabBar*>(w) || qobject_cast<const QMenuBar*>(w)) return false;
     if (qobject_cast<const QScrollBar*>(widget)) return false;
+    // Anything the Tab key stops at is announced when it gets the focus; a view's viewport is its
+    // view's.
+    const auto* area = qobject_cast<const QAbstractScrollArea*>(widget->parentWidget());
+    if (area && area->viewport() == widget) return false;
+    if (widget->focusPolicy() & Qt::TabFocus) return true;
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QComboBox*>(widget) ||
            qobject_cast<const QAbstractSpinBox*>(widget) || qobject_cast<const QAbstractButton*>(widget) ||
            qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QAbstractSlider*>(widget) ||
@@ -141,8 +149,70 @@ QStringList UnnamedControls(QWidget* window) {
         const QString name = face ? face->text(QAccessible::Name).trimmed() : QString();
         // A combo box that says only what it holds does not say what it is for.
         const auto* combo = qobject_cast<QComboBox*>(child);
-        if (name.isEmpty() || (combo && combo->accessibleName().isEmpty() && name == combo->currentText()))
+        if (name.isEmpty())
             faults << QStringLiteral("%1 has no accessible name").arg(Name(child));
+        else if (combo && name == combo->currentText())
+            faults << QStringLiteral("%1 is named by its value \"%2\"").arg(Name(child), name);
+    }
+    return faults;
+}
+
+namespace {
+// The letter after a single "&", lower case; none for a text without one.
+QChar Mnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&')) continue;
+        if (text[i + 1] != QLatin1Char('&')) return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+}  // namespace
+
+QStringList KeyboardFaults(QWidget* window) {
+    QStringList faults;
+    QMap<QChar, QStringList> taken;  // the buttons in sight at once and the menus, by their letter
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        for (QAction* action : bar->actions())
+            if (const QChar letter = Mnemonic(action->text()); !letter.isNull())
+                taken[letter] << action->text();
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (button->window() != window || !button->isVisibleTo(window) || button->text().isEmpty()) continue;
+        // A tab bar's scroll arrows and the like are the widget's own.
+        if (qobject_cast<QTabBar*>(button->parentWidget())) continue;
+        const QChar letter = Mnemonic(button->text());
+        if (letter.isNull())
+            faults << QStringLiteral("%1 \"%2\" has no mnemonic").arg(Name(button), button->text());
+        else
+            taken[letter] << Name(button);
+    }
+    for (auto it = taken.cbegin(); it != taken.cend(); ++it)
+        if (it.value().size() > 1)
+            faults << QStringLiteral("Alt+%1 is taken by %2")
+                          .arg(it.key(), it.value().join(QStringLiteral(", ")));
+    // Every item of the menu bar's menus, and of their submenus.
+    QList<QMenu*> menus;
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>())
+        for (QAction* action : bar->actions())
+            if (action->menu()) menus << action->menu();
+    while (!menus.isEmpty()) {
+        QMenu* menu = menus.takeFirst();
+        if (Mnemonic(menu->title()).isNull())
+            faults << QStringLiteral("menu \"%1\" has no mnemonic").arg(menu->title());
+        QMap<QChar, QStringList> inMenu;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || !action->isVisible()) continue;
+            if (action->menu()) menus << action->menu();
+            const QChar letter = Mnemonic(action->text());
+            if (letter.isNull())
+                faults << QStringLiteral("%1 › \"%2\" has no mnemonic").arg(menu->title(), action->text());
+            else
+                inMenu[letter] << action->text();
+        }
+        for (auto it = inMenu.cbegin(); it != inMenu.cend(); ++it)
+            if (it.value().size() > 1)
+                faults << QStringLiteral("%1 › Alt+%2 is taken by %3")
+                              .arg(menu->title(), it.key(), it.value().join(QStringLiteral(", ")));
     }
     return faults;
 }

@@ -14,8 +14,12 @@ QStringList LayoutFaults(QWidget* window, QRect available);
 
 // Input controls (edits, combo and spin boxes, buttons, check boxes, lists, tables) and the
 // widgets a window shows values in that a screen reader cannot name: no accessible name, or
-// for a combo box only its current text.
+// for a combo box its current text for a name.
 QStringList UnnamedControls(QWidget* window);
+
+// What a keyboard user cannot reach: a button or check box in sight, or an item of the menu bar's
+// menus, without a mnemonic, and two in sight (or in one menu) sharing a letter.
+QStringList KeyboardFaults(QWidget* window);
 
 // The visible texts of a window that hold a Czech letter, one line each naming the widget: its
 // title, the menu bar's menus, labels, buttons, group boxes, tabs, combo box items, list items and

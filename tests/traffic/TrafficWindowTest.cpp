@@ -213,7 +213,7 @@ TEST(TrafficWindowLanguage, theChromeIsTranslatedAndTheLinesStayCzech) {
     FakeDialogs dialogs;
     TrafficWindow window{lb.bus, dialogs};
     EXPECT_EQ(window.windowTitle(), QString::fromUtf8("[TrafficWindow] Provoz na lince"));
-    EXPECT_EQ(window.tl_pauza->text(), QString::fromUtf8("[TrafficWindow] Pozastavit"));
+    EXPECT_EQ(window.tl_pauza->text(), QString::fromUtf8("[TrafficWindow] &Pozastavit"));
     EXPECT_EQ(window.cb_filtr->itemText(1), QString::fromUtf8("[TrafficWindow] jen chyby"));
     EXPECT_EQ(window.tab_statistika->horizontalHeaderItem(1)->text(),
               QString::fromUtf8("[LinkStatistics]\npočet"));

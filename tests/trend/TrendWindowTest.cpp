@@ -382,7 +382,7 @@ TEST(TrendWindowLanguage, theWindowIsTranslatedAndTheCsvKeepsItsCzechHeader) {
     {
         TrendWindow window{lineBus.bus, dialogs};
         EXPECT_EQ(window.windowTitle(), QString::fromUtf8("[TrendWindow] Průběh hodnot"));
-        EXPECT_EQ(window.check_serie[TrendHistory::Water]->text(),
+        EXPECT_EQ(window.check_serie[TrendHistory::Water]->text().remove(QLatin1Char('&')),
                   QString::fromUtf8("[TrendHistory] teplota vody [°C]"));
         window.AddReading(QDateTime::currentDateTime(), 40, -3, 45, -5, -5);
         const QString path = dir.filePath("prubeh.csv");
@@ -482,7 +482,9 @@ TEST_F(TrendWindowTest, theLegendIsTheCheckBoxesOnScreenAndOnThePictureOnlyThePl
     };
     for (int s = 0; s < TrendHistory::SeriesCount; ++s) {
         EXPECT_FALSE(window.check_serie[s]->icon().isNull()) << s;
-        EXPECT_EQ(window.check_serie[s]->text(), TrendHistory::SeriesTitle(s));
+        // Each with a letter of its own for Alt.
+        EXPECT_EQ(window.check_serie[s]->text().count(QLatin1Char('&')), 1) << s;
+        EXPECT_EQ(window.check_serie[s]->text().remove(QLatin1Char('&')), TrendHistory::SeriesTitle(s));
     }
     const QImage screen = Plot().grab().toImage();
     const QString path = dir.filePath("prazdny.png");

@@ -1,54 +1,51 @@
-// Messages one at a time: one raised while another stands open waits for it, in order.
+// The queue of boxes: one comes up only once the one before it is gone, in the order raised.
 #include <gtest/gtest.h>
 
-#include <QStringList>
-#include <stdexcept>
+#include <QApplication>
+#include <QDialog>
+#include <QTest>
+#include <QTimer>
 
 #include "OneAtATime.h"
 
 namespace {
 
-// A message that stands open while raise runs, as a modal box runs timers and replies.
-struct Screen {
-    OneAtATime queue;
-    QStringList shown;
-    int open = 0;
-    int mostOpen = 0;
-
-    void Raise(const QString& text, const std::function<void()>& whileOpen = {}) {
-        queue.Show([this, text, whileOpen] {
-            ++open;
-            mostOpen = std::max(mostOpen, open);
-            shown << text;
-            if (whileOpen) whileOpen();
-            --open;
-        });
-    }
-};
-
-TEST(OneAtATimeTest, aMessageRaisedWhileAnotherStandsOpenComesAfterItInOrder) {
-    Screen screen;
-    // The port's failure stands open; the connection check fails meanwhile, twice.
-    screen.Raise("port", [&] {
-        screen.Raise("check", [&] { screen.Raise("after check"); });
-        screen.Raise("second");
-        EXPECT_EQ(screen.shown, QStringList{"port"}) << "nothing more while the first is open";
-    });
-    EXPECT_EQ(screen.shown, (QStringList{"port", "check", "second", "after check"}));
-    EXPECT_EQ(screen.mostOpen, 1) << "never two at once";
-    EXPECT_FALSE(screen.queue.Open());
-
-    screen.Raise("later");
-    EXPECT_EQ(screen.shown.last(), "later") << "shown at once when none is open";
+QList<QDialog*> Shown() {
+    QList<QDialog*> shown;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) shown << d;
+    return shown;
 }
 
-TEST(OneAtATimeTest, aMessageThatFailsLeavesTheQueueUsable) {
+// A box raised while another stands waits; one taken away unanswered lets the next come all
+// the same, and the program's end takes those still waiting.
+TEST(OneAtATimeTest, aBoxTakenAwayUnansweredLetsTheNextComeAndTheEndTakesTheRest) {
     OneAtATime queue;
-    EXPECT_THROW(queue.Show([] { throw std::runtime_error("no display"); }), std::runtime_error);
+    auto* first = new QDialog;
+    auto* second = new QDialog;
+    auto* third = new QDialog;
+    second->setObjectName("second");
+    third->setObjectName("third");
+    QList<QList<QDialog*>> screens;
+    QTimer::singleShot(0, [&] {
+        queue.Tell(second);
+        queue.Tell(third);
+        screens << Shown();
+        delete first;  // gone without an answer: its exec ends
+    });
+    queue.Tell(first);
+    screens << Shown();
+    ASSERT_EQ(screens.size(), 2);
+    EXPECT_EQ(screens[0].size(), 1) << "the second and third wait";
+    EXPECT_EQ(screens[1], QList<QDialog*>{second}) << "the second comes once the first is gone";
+    EXPECT_TRUE(queue.Open());
+    std::deque<QPointer<QDialog>> waiting = queue.TakeWaiting();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting.front().data(), third);
+    delete third;
+    second->done(QDialog::Accepted);
     EXPECT_FALSE(queue.Open());
-    bool shown = false;
-    queue.Show([&] { shown = true; });
-    EXPECT_TRUE(shown);
+    QTest::qWait(1);  // the second is deleted once it has closed
 }
 
 }  // namespace
