@@ -273,18 +273,18 @@ void MainWindow::BuildToolBar() {
     };
     // Read is the values shown here, once; the settings are read by the configuration window
     // each time it opens.
-    QAction* cist = add("tl_cist", tr("Číst"), tr("Přečte jednou naměřené hodnoty regulátoru"),
+    QAction* cist = add("tl_cist", tr("Čís&t"), tr("Přečte jednou naměřené hodnoty regulátoru"),
                         "view-refresh", ":/icons/cist.svg");
     connect(cist, &QAction::triggered, this, [this] { Guarded([this] { RefreshMeasurements(); }); });
     // The values to write are typed in the configuration window: it drops what was not written
     // when it closes, so a write from here would only send what the regulator holds.
-    QAction* zapis = add("tl_zapis", tr("Zápis…"),
+    QAction* zapis = add("tl_zapis", tr("&Zápis…"),
                          tr("Otevře nastavení regulátoru; hodnoty upravené na kartách zapíše tlačítko "
                             "Zápis"),
                          "document-send", ":/icons/zapis.svg");
     connect(zapis, &QAction::triggered, this, [this] { Guarded([this] { mn_regulClick(); }); });
     QAction* eeprom =
-        add("tl_eeprom", tr("Do EEPROM"), tr("Uloží nastavení z RAM regulátoru do jeho EEPROM (po dotazu)"),
+        add("tl_eeprom", tr("Do &EEPROM"), tr("Uloží nastavení z RAM regulátoru do jeho EEPROM (po dotazu)"),
             "media-flash", ":/icons/eeprom.svg");
     connect(eeprom, &QAction::triggered, this, [this] {
         Guarded([this] {
@@ -292,13 +292,13 @@ void MainWindow::BuildToolBar() {
         });
     });
     bar->addSeparator();
-    tl_spust = add("tl_spust", tr("aut. čtení"), check_spust->toolTip(), "media-playback-start",
+    tl_spust = add("tl_spust", tr("a&ut. čtení"), check_spust->toolTip(), "media-playback-start",
                    ":/icons/aut_cteni.svg");
     tl_spust->setCheckable(true);
     // One switch, two places: the button clicks the check box, and shows what it holds.
     connect(tl_spust, &QAction::triggered, this, [this] { check_spust->click(); });
     connect(check_spust, &QCheckBox::toggled, tl_spust, &QAction::setChecked);
-    tl_zaznam = add("tl_zaznam", tr("Záznam"), tr("Zapíná a vypíná záznam naměřených hodnot do souboru"),
+    tl_zaznam = add("tl_zaznam", tr("Zázna&m"), tr("Zapíná a vypíná záznam naměřených hodnot do souboru"),
                     "media-record", ":/icons/zaznam.svg");
     tl_zaznam->setCheckable(true);
     connect(tl_zaznam, &QAction::triggered, this,
@@ -332,7 +332,7 @@ void MainWindow::SetRecentConnections(const QStringList& texts) {
         item->setObjectName(QStringLiteral("mn_nedavne_%1").arg(i + 1));
         connect(item, &QAction::triggered, this, [this, i] { emit recentConnectionChosen(i); });
     }
-    if (texts.isEmpty()) mn_nedavna->addAction(tr("(žádná)"))->setEnabled(false);
+    if (texts.isEmpty()) mn_nedavna->addAction(tr("(žá&dná)"))->setEnabled(false);
 }
 
 template <typename Handler>

@@ -291,7 +291,7 @@ void ParameterPages::BuildPages() {
             check_time = new QCheckBox(tr("povolení zápisu nového č&asu"), p.page());
             check_time->setObjectName(QStringLiteral("check_time"));
             p.AddWhole(check_time);
-            tl_cas_pocitace = new QPushButton(tr("Nastavit čas počítače"), p.page());
+            tl_cas_pocitace = new QPushButton(tr("Nastav&it čas počítače"), p.page());
             tl_cas_pocitace->setObjectName(QStringLiteral("tl_cas_pocitace"));
             tl_cas_pocitace->setToolTip(
                 tr("Vyplní čas a datum podle hodin počítače; do regulátoru je pošle až Zápis"));

@@ -103,7 +103,7 @@ QWidget* TrendWindow::BuildTrendPage() {
     // The series' letters are what the buttons of the page leave; each title gives its first free one.
     QString taken;
     for (const QString& text : {tr("&Sledovat nejnovější"), tr("Uložit &obrázek..."), tr("Uložit &CSV..."),
-                                tr("&Tisk..."), tr("Otevřít &záznam…"), tr("&Zavřít")})
+                                tr("&Tisk..."), tr("Ote&vřít záznam…"), tr("&Zavřít")})
         taken += MnemonicLetter(text);
     static const char* const names[] = {"check_voda", "check_venkovni", "check_zadana", "check_utlum",
                                         "check_odchylka"};
@@ -132,7 +132,7 @@ QWidget* TrendWindow::BuildTrendPage() {
     tl_tisk = Button("tl_tisk", tr("&Tisk..."), page);
     tl_tisk->setShortcut(QKeySequence::Print);
     tl_obrazek->setShortcut(QKeySequence::Save);
-    tl_otevrit = Button("tl_otevrit", tr("Otevřít &záznam…"), page);
+    tl_otevrit = Button("tl_otevrit", tr("Ote&vřít záznam…"), page);
     tl_otevrit->setToolTip(tr("Ukáže průběh hodnot ze souboru záznamu měření na vlastní kartě"));
     buttons->addWidget(tl_sledovat);
     buttons->addWidget(tl_otevrit);

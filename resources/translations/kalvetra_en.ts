@@ -549,10 +549,6 @@
         <translation>color of the chart line</translation>
     </message>
     <message>
-        <source>aut. čtení</source>
-        <translation>auto read</translation>
-    </message>
-    <message>
         <source>Spustí automatické čtení naměřených hodnot regulátoru</source>
         <translation>Starts reading the regulator&apos;s measured values automatically</translation>
     </message>
@@ -609,40 +605,20 @@
         <translation>Tools</translation>
     </message>
     <message>
-        <source>Číst</source>
-        <translation>Read</translation>
-    </message>
-    <message>
         <source>Přečte jednou naměřené hodnoty regulátoru</source>
         <translation>Reads the regulator&apos;s measured values once</translation>
-    </message>
-    <message>
-        <source>Zápis…</source>
-        <translation>Write…</translation>
     </message>
     <message>
         <source>Otevře nastavení regulátoru; hodnoty upravené na kartách zapíše tlačítko Zápis</source>
         <translation>Opens the regulator settings; the Write button there writes the values changed on the pages</translation>
     </message>
     <message>
-        <source>Do EEPROM</source>
-        <translation>To EEPROM</translation>
-    </message>
-    <message>
         <source>Uloží nastavení z RAM regulátoru do jeho EEPROM (po dotazu)</source>
         <translation>Stores the settings from the regulator&apos;s RAM in its EEPROM (after asking)</translation>
     </message>
     <message>
-        <source>Záznam</source>
-        <translation>Log</translation>
-    </message>
-    <message>
         <source>Zapíná a vypíná záznam naměřených hodnot do souboru</source>
         <translation>Switches logging the measured values to a file on and off</translation>
-    </message>
-    <message>
-        <source>(žádná)</source>
-        <translation>(none)</translation>
     </message>
     <message>
         <source>&amp;Barva pera</source>
@@ -707,6 +683,30 @@
     <message>
         <source>&amp;Identifikace</source>
         <translation>&amp;Identification</translation>
+    </message>
+    <message>
+        <source>Čís&amp;t</source>
+        <translation>&amp;Read</translation>
+    </message>
+    <message>
+        <source>&amp;Zápis…</source>
+        <translation>&amp;Write…</translation>
+    </message>
+    <message>
+        <source>Do &amp;EEPROM</source>
+        <translation>To &amp;EEPROM</translation>
+    </message>
+    <message>
+        <source>a&amp;ut. čtení</source>
+        <translation>a&amp;uto read</translation>
+    </message>
+    <message>
+        <source>Zázna&amp;m</source>
+        <translation>Lo&amp;g</translation>
+    </message>
+    <message>
+        <source>(žá&amp;dná)</source>
+        <translation>(&amp;none)</translation>
     </message>
 </context>
 <context>
@@ -837,10 +837,6 @@
         <translation>Written. The regulator answers at its new address %1.</translation>
     </message>
     <message>
-        <source>Nastavit čas počítače</source>
-        <translation>Set computer time</translation>
-    </message>
-    <message>
         <source>Vyplní čas a datum podle hodin počítače; do regulátoru je pošle až Zápis</source>
         <translation>Fills in the time and date from the computer&apos;s clock; Write sends them to the regulator</translation>
     </message>
@@ -859,6 +855,10 @@
     <message>
         <source>&amp;Zápis</source>
         <translation>&amp;Write</translation>
+    </message>
+    <message>
+        <source>Nastav&amp;it čas počítače</source>
+        <translation>Set co&amp;mputer time</translation>
     </message>
 </context>
 <context>
@@ -2154,12 +2154,12 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <translation>&amp;Print...</translation>
     </message>
     <message>
-        <source>Otevřít &amp;záznam…</source>
-        <translation>Open &amp;log…</translation>
-    </message>
-    <message>
         <source>&amp;Načíst křivku</source>
         <translation>&amp;Read curve</translation>
+    </message>
+    <message>
+        <source>Ote&amp;vřít záznam…</source>
+        <translation>Open &amp;log…</translation>
     </message>
 </context>
 <context>

@@ -115,7 +115,7 @@ TEST_F(LayoutTest, theValuePanelsSayTheirValueWithItsUnitAndTheStatusBarItsTexts
     EXPECT_EQ(said(water), QStringLiteral("teplota vody: -0,5 °C"));
     water->setText(QStringLiteral("–"));
     EXPECT_EQ(said(water), QStringLiteral("teplota vody: –")) << "no unit without a number";
-    EXPECT_EQ(said(demanded), QStringLiteral("žádaná teplota: %1 °C").arg(demanded->text()));
+    EXPECT_EQ(said(demanded), QStringLiteral("žádaná teplota: –")) << "before the first reading";
 
     auto* bar = main.findChild<QStatusBar*>();
     ASSERT_NE(bar, nullptr);
@@ -125,8 +125,10 @@ TEST_F(LayoutTest, theValuePanelsSayTheirValueWithItsUnitAndTheStatusBarItsTexts
         ++fields;
         SCOPED_TRACE(field->objectName().toStdString());
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(field);
+        // The port's field shows the end of a long name; its name is the whole, as its tooltip.
+        const bool port = field->objectName() == QLatin1String("lb_port");
         EXPECT_EQ(face->text(QAccessible::Name),
-                  field->toolTip().isEmpty() ? field->text() : field->toolTip());
+                  port && !field->toolTip().isEmpty() ? field->toolTip() : field->text());
         EXPECT_FALSE(face->text(QAccessible::Description).isEmpty());
     }
     EXPECT_GE(fields, 3) << "port, baud rate and address at least";

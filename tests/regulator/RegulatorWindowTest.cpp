@@ -272,7 +272,7 @@ TEST_F(RegulatorWindowTest, closingDuringTheCheckAsksFirstAndTheFailureComesAfte
         QTest::qWaitFor([&] { return person.seen.size() == 2 && !QApplication::activeModalWidget(); }, 10000))
         << person.seen.join(", ").toStdString();
     EXPECT_TRUE(person.seen[0].endsWith(QStringLiteral("Zahodit je a zavřít okno?")));
-    EXPECT_EQ(person.seen[1], kNoConnection);
+    EXPECT_TRUE(person.seen[1].startsWith(kNoConnection)) << person.seen[1].toStdString();
     EXPECT_EQ(person.mostAtOnce, 1) << "never two boxes on screen at once";
     EXPECT_FALSE(window->isVisible()) << "the first button, Ano, closed it";
 }

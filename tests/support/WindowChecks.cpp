@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
+#include <QToolBar>
 #include <QWidget>
 #include <algorithm>
 
@@ -178,6 +179,9 @@ QStringList KeyboardFaults(QWidget* window) {
                 taken[letter] << action->text();
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (button->window() != window || !button->isVisibleTo(window) || button->text().isEmpty()) continue;
+        // Qt draws a toolbar's buttons from their actions' icon texts, which carry no mnemonic;
+        // their commands have their letters in the menus and beside the panels.
+        if (qobject_cast<QToolBar*>(button->parentWidget())) continue;
         // A tab bar's scroll arrows and the like are the widget's own.
         if (qobject_cast<QTabBar*>(button->parentWidget())) continue;
         const QChar letter = Mnemonic(button->text());
