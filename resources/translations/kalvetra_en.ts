@@ -532,6 +532,22 @@
         <source>CHYBA</source>
         <translation>ERROR</translation>
     </message>
+    <message>
+        <source>Do pole „%1“ je nutné zadávat pouze čísla.</source>
+        <translation>Enter only digits in the field “%1”.</translation>
+    </message>
+    <message>
+        <source>Do pole „%1“ je nutné zadávat pouze čísla nebo desetinnou čárku.</source>
+        <translation>Enter only digits and the decimal separator in the field “%1”.</translation>
+    </message>
+    <message>
+        <source>Do pole „%1“ zadejte desetinnou čárku: %2, ne %3.</source>
+        <translation>Use a decimal comma in the field “%1”: %2, not %3.</translation>
+    </message>
+    <message>
+        <source>Do pole „%1“ zadejte desetinnou tečku: %2, ne %3.</source>
+        <translation>Use a decimal point in the field “%1”: %2, not %3.</translation>
+    </message>
 </context>
 <context>
     <name>PagePrinter</name>
@@ -605,6 +621,14 @@
     <message>
         <source>Zapsáno. Regulátor odpovídá na nové adrese %1.</source>
         <translation>Written. The regulator answers at its new address %1.</translation>
+    </message>
+    <message>
+        <source>Nic nezapsáno: opravte označená pole.</source>
+        <translation>Nothing written: correct the marked fields.</translation>
+    </message>
+    <message>
+        <source>Nic nezapsáno.</source>
+        <translation>Nothing written.</translation>
     </message>
 </context>
 <context>
@@ -964,6 +988,10 @@ Discard them and close the window?</translation>
 Zapsané nastavení je jen v RAM regulátoru a při příštím výpadku napájení se ztratí, dokud se do EEPROM neuloží.</source>
         <translation>Writing to EEPROM failed. %1
 The settings written are in the regulator&apos;s RAM only and are lost at the next power failure until they are stored in EEPROM.</translation>
+    </message>
+    <message>
+        <source>Načteno ze souboru %1; do regulátoru až po „Zápis“.</source>
+        <translation>Loaded from the file %1; it reaches the regulator only with “Write”.</translation>
     </message>
 </context>
 <context>
@@ -1841,6 +1869,14 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     <message>
         <source>%1. Přesto zapsat?</source>
         <translation>%1. Write it all the same?</translation>
+    </message>
+    <message>
+        <source>Nic nezapsáno: opravte označená pole.</source>
+        <translation>Nothing written: correct the marked fields.</translation>
+    </message>
+    <message>
+        <source>Nic nezapsáno.</source>
+        <translation>Nothing written.</translation>
     </message>
 </context>
 <context>

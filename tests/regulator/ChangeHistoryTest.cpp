@@ -69,7 +69,8 @@ TEST_F(ChangeHistoryTest, everyColumnShowsItsTextsWhole) {
     }
     EXPECT_LE(header->length(), list->viewport()->width()) << "no column out of sight";
     EXPECT_LE(history.frameGeometry().width(), history.screen()->availableGeometry().width());
-    EXPECT_TRUE(list->topLevelItem(0)->toolTip(port).startsWith(QStringLiteral("/dev/serial/by-id/usb-FTDI")));
+    EXPECT_TRUE(
+        list->topLevelItem(0)->toolTip(port).startsWith(QStringLiteral("/dev/serial/by-id/usb-FTDI")));
 }
 
 }  // namespace
