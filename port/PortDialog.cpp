@@ -15,6 +15,7 @@
 
 #include "BusSearch.h"
 #include "BusThread.h"
+#include "DeviceNames.h"
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
 #include "PortError.h"
@@ -55,14 +56,21 @@ PortDialog::PortDialog(BusThread& bus, SettingsStore& settings, Dialogs& dialogs
                    Qt::WindowCloseButtonHint);
     BuildControls();
     search_ = new BusSearch(bus_, this);
-    connect(search_, &BusSearch::probing, this,
-            [this](int address) { str_tab->setCurrentCell(address / kGridColumns, address % kGridColumns); });
+    connect(search_, &BusSearch::probing, this, [this](int address) {
+        str_tab->setCurrentCell(address / kGridColumns, address % kGridColumns);
+        probing_ = address;
+        ShowSearchState(false);
+    });
     connect(search_, &BusSearch::found, this, [this](int address) {
         str_tab->item(address / kGridColumns, address % kGridColumns)->setText(QString::number(address));
         found_.append(address);
         emit foundStationsChanged(found_);
+        ShowSearchState(false);
     });
-    connect(search_, &BusSearch::ended, this, [this] { SetIdle(true); });
+    connect(search_, &BusSearch::ended, this, [this] {
+        SetIdle(true);
+        ShowSearchState(false);
+    });
 }
 
 bool PortDialog::Searching() const { return search_->Running(); }
@@ -135,7 +143,18 @@ void PortDialog::BuildControls() {
     check_rychle = Named(new QCheckBox(tr("rychlé hledání"), this), "check_rychle",
                          tr("Na odpověď čeká jen tak dlouho, jak dlouho stanici trvá odpovědět"));
 
+    lb_cesta = Named(new QLabel(this), "lb_cesta");
+    lb_cesta->setTextFormat(Qt::PlainText);
+    lb_cesta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lb_cesta->setAccessibleName(tr("Zařízení"));
+    lb_hledani = Named(new QLabel(this), "lb_hledani");
+    lb_hledani->setTextFormat(Qt::PlainText);
+    lb_hledani->setAccessibleName(tr("Stav hledání"));
+    // Room for the longest progress text, so that the dialog keeps its size while searching.
+    lb_hledani->setMinimumWidth(lb_hledani->fontMetrics().horizontalAdvance(
+        tr("Hledám: adresa %1 z %2 · nalezeno: %3").arg(126).arg(126).arg(126)));
     auto* search = new QHBoxLayout;
+    search->addWidget(lb_hledani);
     search->addStretch(1);
     search->addWidget(check_rychle);
     auto* buttons = new QHBoxLayout;
@@ -146,6 +165,7 @@ void PortDialog::BuildControls() {
     buttons->addWidget(tl_prerusit);
     auto* column = new QVBoxLayout(this);
     column->addLayout(choices);
+    column->addWidget(lb_cesta);
     column->addWidget(AddLabel("Label4", tr("Tabulka adres:"), str_tab));
     column->addWidget(str_tab, 1);
     column->addLayout(search);
@@ -160,6 +180,7 @@ void PortDialog::BuildControls() {
     tl_ok->setAutoDefault(true);
     for (QPushButton* b : {tl_cancel, tl_najit, tl_prerusit}) b->setAutoDefault(false);
 
+    connect(cb_com, &QComboBox::currentIndexChanged, this, [this] { ShowDevicePath(); });
     // A choice made by the user takes effect at once; a selection set from code does not.
     connect(cb_com, &QComboBox::activated, this, [this] { Guarded([this] { cb_comChange(); }); });
     connect(cb_baudrate, &QComboBox::activated, this, [this] { Guarded([this] { cb_baudrateChange(); }); });
@@ -289,7 +310,10 @@ Reply<PortSet> PortDialog::PortChanged() {
 
 void PortDialog::FillPortList() {
     ports_ = portSource_ ? portSource_() : QList<SystemPort>{};
-    cb_com->Fill(ports_);
+    QStringList comDevices;
+    for (int n = 1; n < kFixedPorts; ++n)
+        comDevices << SystemPorts::Canonical(bus_.Channel().Devices().Resolve(DeviceNames::PortName(n)));
+    cb_com->Fill(ports_, comDevices);
 }
 
 void PortDialog::TypePath() {
@@ -427,17 +451,54 @@ void PortDialog::SetIdle(bool idle) {
         w->setEnabled(idle);
 }
 
+void PortDialog::ShowDevicePath() {
+    const int item = cb_com->currentIndex();
+    QString path;
+    if (item >= kFixedPorts && !cb_com->IsTyping(item))
+        path = cb_com->itemData(item).toString();
+    else if (item > 0 && item < kFixedPorts)
+        path = bus_.Channel().Devices().Resolve(DeviceNames::PortName(item));
+    lb_cesta->setText(path.isEmpty() ? QString() : tr("Zařízení: %1").arg(path));
+    lb_cesta->setToolTip(path);
+}
+
+void PortDialog::ShowSearchState(bool stopped) {
+    QStringList addresses;
+    for (int a : found_) addresses << QString::number(a);
+    const QString found =
+        found_.isEmpty()
+            ? QStringLiteral("0")
+            : QStringLiteral("%1 (%2)").arg(found_.size()).arg(addresses.join(QStringLiteral(", ")));
+    if (stopped)
+        lb_hledani->setText(
+            probing_ < 0 ? tr("Hledání přerušeno · nalezeno: %1").arg(found)
+                         : tr("Hledání přerušeno u adresy %1 · nalezeno: %2").arg(probing_).arg(found));
+    else if (Searching())
+        lb_hledani->setText(tr("Hledám: adresa %1 z %2 · nalezeno: %3")
+                                .arg(std::max(probing_, 0))
+                                .arg(kSearchEnd - 1)
+                                .arg(found_.size()));
+    else if (found_.isEmpty())
+        lb_hledani->setText(tr("Hledání skončilo · žádná stanice neodpověděla"));
+    else
+        lb_hledani->setText(tr("Hledání skončilo · nalezeno: %1").arg(found));
+}
+
 void PortDialog::tl_najitClick() {
     SetIdle(false);
+    probing_ = -1;
     found_.clear();
     emit foundStationsChanged(found_);
     for (int a = 0; a < kSearchEnd; ++a)
         str_tab->item(a / kGridColumns, a % kGridColumns)->setText(QStringLiteral(" "));
     search_->Start(check_rychle->isChecked());
+    ShowSearchState(false);
 }
 
 // At once: a probe under way ends on the bus thread, and its answer is not shown.
 void PortDialog::tl_prerusitClick() {
+    const bool searching = Searching();
     search_->Stop();
     SetIdle(true);
+    if (searching) ShowSearchState(true);
 }

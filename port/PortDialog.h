@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 class BusThread;
@@ -94,6 +95,9 @@ private:
     void ApplyBaudRate(int rate);
     void SelectBaudRate(int rate);
     void SetIdle(bool idle);
+    // The device the item shown in the port list opens, whole.
+    void ShowDevicePath();
+    void ShowSearchState(bool stopped);
     template <typename Handler>
     void Guarded(Handler&& handler);
 
@@ -106,6 +110,8 @@ private:
     QComboBox* cb_da = nullptr;
     QComboBox* cb_sa = nullptr;
     QTableWidget* str_tab = nullptr;
+    QLabel* lb_cesta = nullptr;
+    QLabel* lb_hledani = nullptr;
     QPushButton* tl_ok = nullptr;
     QPushButton* tl_cancel = nullptr;
     QPushButton* tl_najit = nullptr;
@@ -119,6 +125,7 @@ private:
     PortSource portSource_ = &SystemPorts::Current;
     QList<SystemPort> ports_;     // as last read
     QList<int> found_;            // by the last search
+    int probing_ = -1;            // the address the search probes, -1 before its first
     int portJobs_ = 0;            // port changes asked and not yet done
     bool closedWaiting_ = false;  // closed while some were not done
 };

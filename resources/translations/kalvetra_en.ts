@@ -731,6 +731,38 @@ Do you really want to go back to the original settings?</translation>
         <source>Dotaz</source>
         <translation>Question</translation>
     </message>
+    <message>
+        <source>Zařízení</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Stav hledání</source>
+        <translation>Search status</translation>
+    </message>
+    <message>
+        <source>Hledám: adresa %1 z %2 · nalezeno: %3</source>
+        <translation>Searching: address %1 of %2 · found: %3</translation>
+    </message>
+    <message>
+        <source>Zařízení: %1</source>
+        <translation>Device: %1</translation>
+    </message>
+    <message>
+        <source>Hledání přerušeno · nalezeno: %1</source>
+        <translation>Search stopped · found: %1</translation>
+    </message>
+    <message>
+        <source>Hledání přerušeno u adresy %1 · nalezeno: %2</source>
+        <translation>Search stopped at address %1 · found: %2</translation>
+    </message>
+    <message>
+        <source>Hledání skončilo · žádná stanice neodpověděla</source>
+        <translation>Search ended · no station answered</translation>
+    </message>
+    <message>
+        <source>Hledání skončilo · nalezeno: %1</source>
+        <translation>Search ended · found: %1</translation>
+    </message>
 </context>
 <context>
     <name>PortList</name>
