@@ -72,6 +72,8 @@ public:
     void AppendLogLine(const QTime& due);
     void tl_barva_peraClick();
     void mn_printClick();
+    // The printed chart's heading: date and time, port and address, the values shown.
+    [[nodiscard]] QStringList PrintHeading() const;
     void mn_grafClick();
 
     void mn_konecClick();

@@ -494,6 +494,18 @@
         <source>Přehled stanic</source>
         <translation>Stations overview</translation>
     </message>
+    <message>
+        <source>žádný port</source>
+        <translation type="unfinished">no port</translation>
+    </message>
+    <message>
+        <source>%1 %2 °C</source>
+        <translation>%1 %2 °C</translation>
+    </message>
+    <message>
+        <source>%1 %2 · port %3 · adresa %4</source>
+        <translation>%1 %2 · port %3 · address %4</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementLog</name>
