@@ -496,7 +496,7 @@
     </message>
     <message>
         <source>žádný port</source>
-        <translation type="unfinished">no port</translation>
+        <translation>no port</translation>
     </message>
     <message>
         <source>%1 %2 °C</source>
@@ -1634,6 +1634,125 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     </message>
 </context>
 <context>
+    <name>TrafficDecoder</name>
+    <message>
+        <source>žádost o stav FDL</source>
+        <translation>FDL status request</translation>
+    </message>
+    <message>
+        <source>odeslání dat s potvrzením</source>
+        <translation>send data with acknowledge</translation>
+    </message>
+    <message>
+        <source>odeslání a žádost o data</source>
+        <translation>send and request data</translation>
+    </message>
+    <message>
+        <source>odpověď s daty</source>
+        <translation>response with data</translation>
+    </message>
+    <message>
+        <source>potvrzení</source>
+        <translation>acknowledgement</translation>
+    </message>
+    <message>
+        <source>odmítnutí</source>
+        <translation>refusal</translation>
+    </message>
+    <message>
+        <source>neznámý kód funkce</source>
+        <translation>unknown function code</translation>
+    </message>
+    <message>
+        <source>čtení</source>
+        <translation>read</translation>
+    </message>
+    <message>
+        <source>zápis</source>
+        <translation>write</translation>
+    </message>
+    <message>
+        <source>uložení do EEPROM</source>
+        <translation>save to EEPROM</translation>
+    </message>
+    <message>
+        <source>text typu</source>
+        <translation>type text</translation>
+    </message>
+    <message>
+        <source>text verze</source>
+        <translation>version text</translation>
+    </message>
+    <message>
+        <source>neznámý příkaz %1</source>
+        <translation>unknown command %1</translation>
+    </message>
+    <message>
+        <source>SD1, neúplný rámec</source>
+        <translation>SD1, incomplete frame</translation>
+    </message>
+    <message>
+        <source>neznámý začátek rámce %1</source>
+        <translation>unknown frame start %1</translation>
+    </message>
+    <message>
+        <source>SD2, neúplný rámec</source>
+        <translation>SD2, incomplete frame</translation>
+    </message>
+    <message>
+        <source>, %1 B dat</source>
+        <translation>, %1 B of data</translation>
+    </message>
+    <message>
+        <source>, tabulka %1</source>
+        <translation>, table %1</translation>
+    </message>
+    <message>
+        <source>odpověď za %1 ms</source>
+        <translation>answer in %1 ms</translation>
+    </message>
+    <message>
+        <source>bez odpovědi po %1 ms</source>
+        <translation>no answer after %1 ms</translation>
+    </message>
+    <message>
+        <source>neúplná odpověď (%1 B)</source>
+        <translation>incomplete answer (%1 B)</translation>
+    </message>
+    <message>
+        <source>neúplná odpověď (%1 z %2 B)</source>
+        <translation>incomplete answer (%1 of %2 B)</translation>
+    </message>
+    <message>
+        <source>chybný kontrolní součet</source>
+        <translation>bad check sum</translation>
+    </message>
+    <message>
+        <source>chybná délka (%1 B místo %2 B)</source>
+        <translation>wrong length (%1 B instead of %2 B)</translation>
+    </message>
+    <message>
+        <source>chybný rámec</source>
+        <translation>malformed frame</translation>
+    </message>
+    <message>
+        <source>odmítnuto (kód funkce %1)</source>
+        <translation>refused (function code %1)</translation>
+    </message>
+    <message>
+        <source>opakováno</source>
+        <translation>sent again</translation>
+    </message>
+    <message>
+        <source>odpověď jiné stanice (SA %1 pro DA %2)</source>
+        <translation>answer of another station (SA %1 for DA %2)</translation>
+    </message>
+    <message>
+        <source>port nedostupný</source>
+        <translation>port unavailable</translation>
+    </message>
+</context>
+<context>
     <name>TrafficWindow</name>
     <message>
         <source>Provoz na lince</source>
@@ -1702,6 +1821,10 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     <message>
         <source>Soubor %1 nelze uložit: %2</source>
         <translation>File %1 cannot be saved: %2</translation>
+    </message>
+    <message>
+        <source>Textový soubor [*.txt] (*.txt)</source>
+        <translation>Text file [*.txt] (*.txt)</translation>
     </message>
 </context>
 <context>
