@@ -35,10 +35,6 @@
         <source>-Rozlišení 1024 × 768 nebo vyšší</source>
         <translation>-Resolution 1024 × 768 or higher</translation>
     </message>
-    <message>
-        <source>Verze %1</source>
-        <translation>Version %1</translation>
-    </message>
 </context>
 <context>
     <name>ChangeHistory</name>
@@ -244,6 +240,10 @@
     <message>
         <source>Verze zařízení - neidentifikováno</source>
         <translation>Device version - not identified</translation>
+    </message>
+    <message>
+        <source>Internet:</source>
+        <translation>Web:</translation>
     </message>
 </context>
 <context>
