@@ -487,6 +487,8 @@ void MainWindow::mn_grafClick() {
     dialog->SetTexts(QString::number(chart_->Capacity()), QString::number(schedule_.GraphInterval()),
                      QString::number(schedule_.FileInterval() / 60));
     dialogs_.ShowModal(*dialog);
+    // Storno, Esc and the close box change nothing.
+    if (dialog->result() != QDialog::Accepted) return;
     // Each value is taken on its own: one that holds no whole number, or one beyond what its
     // field can count, stops here; those before it keep their new values.
     const auto take = [](const QString& text, int min, int max) {

@@ -833,10 +833,6 @@ Do you really want to go back to the original settings?</translation>
 <context>
     <name>RecordingDialog</name>
     <message>
-        <source>Nastavení</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
         <source>počet zobrazených</source>
         <translation>number of measurements</translation>
     </message>
@@ -879,6 +875,18 @@ Do you really want to go back to the original settings?</translation>
     <message>
         <source>CHYBA</source>
         <translation>ERROR</translation>
+    </message>
+    <message>
+        <source>Nastavení grafu a záznamu</source>
+        <translation>Chart and log settings</translation>
+    </message>
+    <message>
+        <source>Storno</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Zavře okno, nastavení zůstane, jak bylo</source>
+        <translation>Closes the window, the settings stay as they were</translation>
     </message>
 </context>
 <context>
