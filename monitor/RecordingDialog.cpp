@@ -35,7 +35,7 @@ QLabel* MakeUnitLabel(QWidget* parent, const char* name, const QString& text) {
 
 RecordingDialog::RecordingDialog(Dialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("form_nastaveni"));
-    setWindowTitle(tr("Nastavení grafu a záznamu"));
+    setWindowTitle(tr("Graf a záznam"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     BuildControls();

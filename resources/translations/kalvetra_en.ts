@@ -877,16 +877,16 @@ Do you really want to go back to the original settings?</translation>
         <translation>ERROR</translation>
     </message>
     <message>
-        <source>Nastavení grafu a záznamu</source>
-        <translation>Chart and log settings</translation>
-    </message>
-    <message>
         <source>Storno</source>
         <translation>Cancel</translation>
     </message>
     <message>
         <source>Zavře okno, nastavení zůstane, jak bylo</source>
         <translation>Closes the window, the settings stay as they were</translation>
+    </message>
+    <message>
+        <source>Graf a záznam</source>
+        <translation>Chart and log</translation>
     </message>
 </context>
 <context>

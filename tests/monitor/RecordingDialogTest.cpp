@@ -201,7 +201,7 @@ TEST_F(RecordingDialogTest, tabGoesThroughTheBoxesThenTheButtons) {
 
 TEST_F(RecordingDialogTest, everyTextIsWhollyVisibleAndNothingOverlaps) {
     ASSERT_NO_FATAL_FAILURE(ShowActive());
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Nastavení grafu a záznamu"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Graf a záznam"));
     EXPECT_EQ(Listed(LayoutFaults(&form, form.screen()->availableGeometry())), "");
     EXPECT_FALSE(Ok()->isDefault());
     EXPECT_FALSE(Ok()->autoDefault());
