@@ -94,13 +94,13 @@ AboutBox::AboutBox(const VersionStrings& versions, QWidget* parent)
 void AboutBox::ShowVersion() { lb_verze->setText(VersionText()); }
 
 // Empty when the Czech table or its file version is missing; a table of another language
-// does not count.
+// does not count. The number alone: the caption beside it already says "Verze".
 QString AboutBox::VersionText() const {
     const auto table = versions_.constFind(kVersionTable);
     if (table == versions_.constEnd()) return {};
     const auto version = table->constFind(QStringLiteral("FileVersion"));
     if (version == table->constEnd()) return {};
-    return tr("Verze %1").arg(*version);
+    return *version;
 }
 
 void AboutBox::showEvent(QShowEvent* event) {

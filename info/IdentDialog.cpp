@@ -41,7 +41,8 @@ IdentDialog::IdentDialog(BusThread& bus, QWidget* parent)
 
     QLabel* label1a = MakeLabel(pa_info, "Label1a", tr("Výrobce:"));
     QLabel* label2a = MakeLabel(pa_info, "Label2a", QStringLiteral("OSTREL v.o.s."), true);
-    QLabel* internet = MakeLabel(pa_info, "lb_internet", QStringLiteral("http://"));
+    // A caption and the address, as "Výrobce:" and the maker's name above them.
+    QLabel* internet = MakeLabel(pa_info, "lb_internet", tr("Internet:"));
     QLabel* label4 = MakeLabel(pa_info, "Label4", QStringLiteral("www.ostrel.cz"), true);
     QLabel* label1 = MakeLabel(pa_info, "Label1", tr("Načtené parametry z regulátoru:"), true);
     lb_zarizeni = new WrappedLabel(tr("Typ zařízení - neidentifikováno"), pa_info);

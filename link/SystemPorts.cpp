@@ -7,12 +7,12 @@
 #include <QSerialPortInfo>
 #include <algorithm>
 
-namespace {
-// A device path as the links in the by-id folder name it: symbolic links followed.
-QString Canonical(const QString& path) {
+QString SystemPorts::Canonical(const QString& path) {
     const QString canonical = QFileInfo(path).canonicalFilePath();
     return canonical.isEmpty() ? QDir::cleanPath(path) : canonical;
 }
+
+namespace {
 
 // Where a link leads, also when nothing is there any more.
 QString LinkTarget(const QFileInfo& link) {
@@ -93,7 +93,7 @@ QList<SystemPort> SystemPorts::List(const QList<PortRecord>& reported, const QSt
         port.path = record.name;  // COMn, whatever n
 #else
         port.path = record.systemLocation;
-        const QString device = Canonical(record.systemLocation);
+        const QString device = SystemPorts::Canonical(record.systemLocation);
         for (Link& link : links) {
             if (link.used || link.target != device) continue;
             link.used = true;
@@ -110,7 +110,7 @@ QList<SystemPort> SystemPorts::List(const QList<PortRecord>& reported, const QSt
         if (link.used) continue;
         // Another stable name of a device already listed is no port of its own.
         const bool known = std::any_of(ports.cbegin(), ports.cend(), [&](const SystemPort& p) {
-            return Canonical(p.device) == link.target;
+            return SystemPorts::Canonical(p.device) == link.target;
         });
         if (known) continue;
         SystemPort port;
@@ -144,8 +144,9 @@ QList<PortRecord> SystemPorts::Reported() {
 QList<SystemPort> SystemPorts::Current() { return List(Reported(), ByIdFolder()); }
 
 QString SystemPorts::StableName(const QString& path, const QList<SystemPort>& ports) {
-    const QString device = Canonical(path);
+    const QString device = SystemPorts::Canonical(path);
     for (const SystemPort& port : ports)
-        if (port.present && (port.path == path || Canonical(port.device) == device)) return port.path;
+        if (port.present && (port.path == path || SystemPorts::Canonical(port.device) == device))
+            return port.path;
     return path;
 }

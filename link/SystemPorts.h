@@ -45,6 +45,8 @@ public:
     static QList<PortRecord> Reported();
     static QList<SystemPort> Current();
 
+    // A device path with symbolic links followed, as the by-id folder's links name it.
+    static QString Canonical(const QString& path);
     // The stable name of the device path leads to, when one of ports is that device; else path.
     static QString StableName(const QString& path, const QList<SystemPort>& ports);
 

@@ -1,5 +1,6 @@
 #include "TrafficDecoder.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include "Link.h"
@@ -10,40 +11,47 @@ namespace {
 
 std::uint8_t At(const QByteArray& bytes, int i) { return static_cast<std::uint8_t>(bytes.at(i)); }
 
+// The text in Czech, as files and the tools keep it, or as the windows show it.
+QString Say(Wording w, const char* text) {
+    return w == Wording::Shown ? QCoreApplication::translate("TrafficDecoder", text)
+                               : QString::fromUtf8(text);
+}
+
 QString Hex2(int value) { return QStringLiteral("%1").arg(value, 2, 16, QLatin1Char('0')).toUpper(); }
 
-QString FunctionName(std::uint8_t fc, bool shortFrame) {
+QString FunctionName(Wording w, std::uint8_t fc, bool shortFrame) {
     switch (fc) {
         case Link::kFcFdlStatus:
-            return QStringLiteral("žádost o stav FDL");
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "žádost o stav FDL"));
         case Link::kFcSdaLow:
-            return QStringLiteral("odeslání dat s potvrzením");
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "odeslání dat s potvrzením"));
         case Link::kFcSrdLow:
-            return QStringLiteral("odeslání a žádost o data");
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "odeslání a žádost o data"));
         case Link::kFcResponseData:
-            return QStringLiteral("odpověď s daty");
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "odpověď s daty"));
         default:
             break;
     }
     if (shortFrame)
-        return fc == Link::kFcAckPositive ? QStringLiteral("potvrzení") : QStringLiteral("odmítnutí");
-    return QStringLiteral("neznámý kód funkce");
+        return fc == Link::kFcAckPositive ? Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "potvrzení"))
+                                          : Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "odmítnutí"));
+    return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "neznámý kód funkce"));
 }
 
-QString CommandName(int command) {
+QString CommandName(Wording w, int command) {
     switch (command) {
         case 1:
-            return QStringLiteral("čtení");
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "čtení"));
         case 2:
-            return QStringLiteral("zápis");
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "zápis"));
         case 6:
-            return QStringLiteral("uložení do EEPROM");
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "uložení do EEPROM"));
         case Link::kTypeTextCommand:
-            return QStringLiteral("text typu");
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "text typu"));
         case Link::kVersionTextCommand:
-            return QStringLiteral("text verze");
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "text verze"));
         default:
-            return QStringLiteral("neznámý příkaz %1").arg(command);
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "neznámý příkaz %1")).arg(command);
     }
 }
 
@@ -92,30 +100,31 @@ Request ClassifyRequest(const QByteArray& frame) {
     return r;
 }
 
-QString Meaning(const QByteArray& frame) {
+QString Meaning(const QByteArray& frame, Wording w) {
     const int n = static_cast<int>(frame.size());
     if (n == 0) return {};
     const std::uint8_t sd = At(frame, 0);
     if (sd == Link::kSd1) {
-        if (n < 4) return QStringLiteral("SD1, neúplný rámec");
-        return QStringLiteral("SD1 %1 %2").arg(Addresses(frame, 1), FunctionName(At(frame, 3), true));
+        if (n < 4) return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "SD1, neúplný rámec"));
+        return QStringLiteral("SD1 %1 %2").arg(Addresses(frame, 1), FunctionName(w, At(frame, 3), true));
     }
-    if (sd != Link::kSd2) return QStringLiteral("neznámý začátek rámce %1").arg(Hex2(sd));
-    if (n < 7) return QStringLiteral("SD2, neúplný rámec");
+    if (sd != Link::kSd2)
+        return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "neznámý začátek rámce %1")).arg(Hex2(sd));
+    if (n < 7) return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "SD2, neúplný rámec"));
     const std::uint8_t fc = At(frame, 6);
-    QString text = QStringLiteral("SD2 %1 %2").arg(Addresses(frame, 4), FunctionName(fc, false));
+    QString text = QStringLiteral("SD2 %1 %2").arg(Addresses(frame, 4), FunctionName(w, fc, false));
     const int le = At(frame, 1);
     if (fc == Link::kFcResponseData) {
-        if (le >= 3) text += QStringLiteral(", %1 B dat").arg(le - 3);
+        if (le >= 3) text += Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", ", %1 B dat")).arg(le - 3);
         return text;
     }
     if ((fc != Link::kFcSrdLow && fc != Link::kFcSdaLow) || n < 8) return text;
     const int command = At(frame, 7);
-    text += QStringLiteral(": ") + CommandName(command);
+    text += QStringLiteral(": ") + CommandName(w, command);
     if ((command == 1 || command == 2) && n >= 9) {
         const int table = At(frame, 8);
-        text += QStringLiteral(", tabulka %1").arg(table);
-        const QString name = TablePageName(table);
+        text += Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", ", tabulka %1")).arg(table);
+        const QString name = w == Wording::Shown ? ShownTablePageName(table) : TablePageName(table);
         if (!name.isEmpty()) text += QLatin1Char(' ') + name;
     }
     return text;
@@ -179,42 +188,49 @@ Judgement JudgeAnswer(const Request& request, int asked, const QByteArray& got, 
     return {Verdict::Answered, sinceRequestMs, 0, complete};
 }
 
-QString VerdictText(Verdict verdict, int first, int second) {
+QString VerdictText(Verdict verdict, int first, int second, Wording w) {
     switch (verdict) {
         case Verdict::None:
             return {};
         case Verdict::Answered:
-            return QStringLiteral("odpověď za %1 ms").arg(first);
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "odpověď za %1 ms")).arg(first);
         case Verdict::TimeOut:
-            return QStringLiteral("bez odpovědi po %1 ms").arg(first);
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "bez odpovědi po %1 ms")).arg(first);
         case Verdict::Short:
-            if (second <= 0) return QStringLiteral("neúplná odpověď (%1 B)").arg(first);
-            return QStringLiteral("neúplná odpověď (%1 z %2 B)").arg(first).arg(second);
+            if (second <= 0)
+                return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "neúplná odpověď (%1 B)")).arg(first);
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "neúplná odpověď (%1 z %2 B)"))
+                .arg(first)
+                .arg(second);
         case Verdict::BadChecksum:
-            return QStringLiteral("chybný kontrolní součet");
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "chybný kontrolní součet"));
         case Verdict::WrongLength:
-            return QStringLiteral("chybná délka (%1 B místo %2 B)").arg(first).arg(second);
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "chybná délka (%1 B místo %2 B)"))
+                .arg(first)
+                .arg(second);
         case Verdict::Malformed:
-            return QStringLiteral("chybný rámec");
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "chybný rámec"));
         case Verdict::Refused:
-            return QStringLiteral("odmítnuto (kód funkce %1)").arg(first);
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "odmítnuto (kód funkce %1)")).arg(first);
         case Verdict::Resent:
-            return QStringLiteral("opakováno");
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "opakováno"));
         case Verdict::OtherStation:
-            return QStringLiteral("odpověď jiné stanice (SA %1 pro DA %2)").arg(first).arg(second);
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "odpověď jiné stanice (SA %1 pro DA %2)"))
+                .arg(first)
+                .arg(second);
         case Verdict::PortFailed:
-            return QStringLiteral("port nedostupný");
+            return Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", "port nedostupný"));
     }
     return {};
 }
 
 // What a technician reads first comes first: the verdict, then the meaning, the bytes last (an
 // answer's bytes run past the edge of the window).
-QString Format(const TrafficEntry& entry) {
+QString Format(const TrafficEntry& entry, Wording w) {
     QStringList parts;
-    const QString verdict = VerdictText(entry.verdict, entry.first, entry.second);
+    const QString verdict = VerdictText(entry.verdict, entry.first, entry.second, w);
     if (!verdict.isEmpty()) parts << verdict;
-    const QString meaning = Meaning(entry.bytes);
+    const QString meaning = Meaning(entry.bytes, w);
     if (!meaning.isEmpty()) parts << meaning;
     parts << (entry.bytes.isEmpty() ? QStringLiteral("(nic)")
                                     : QString::fromLatin1(entry.bytes.toHex(' ').toUpper()));

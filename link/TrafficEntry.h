@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -30,7 +31,8 @@ enum class Outcome { Open, Success, TimeOut, BadAnswer, Refused, PortFailed };
 
 // One line of the traffic: a frame written or read, or a read that got nothing.
 struct TrafficEntry {
-    QTime time;  // time of day the write or read ended
+    QDate date;  // the day and the time of day the write or read ended
+    QTime time;
     bool sent = false;
     QByteArray bytes;
     Verdict verdict = Verdict::None;

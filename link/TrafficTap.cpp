@@ -5,16 +5,18 @@
 TrafficTap::TrafficTap(Line& inner, Sink sink) : inner_(inner), sink_(std::move(sink)) {
     elapsed_.start();
     steadyMs_ = [this] { return elapsed_.elapsed(); };
-    timeOfDay_ = [] { return QTime::currentTime(); };
+    now_ = [] { return QDateTime::currentDateTime(); };
 }
 
-void TrafficTap::SetClocks(std::function<qint64()> steadyMs, std::function<QTime()> timeOfDay) {
+void TrafficTap::SetClocks(std::function<qint64()> steadyMs, std::function<QDateTime()> now) {
     steadyMs_ = std::move(steadyMs);
-    timeOfDay_ = std::move(timeOfDay);
+    now_ = std::move(now);
 }
 
 void TrafficTap::Emit(TrafficEntry& entry) {
-    entry.time = timeOfDay_();
+    const QDateTime now = now_();
+    entry.date = now.date();
+    entry.time = now.time();
     entry.kind = classified_.kind;
     entry.text = TrafficDecoder::Format(entry);
     if (sink_) sink_(entry);

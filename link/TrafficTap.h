@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QElapsedTimer>
-#include <QTime>
 #include <functional>
 
 #include "Line.h"
@@ -21,8 +21,8 @@ public:
     explicit TrafficTap(Line& inner, Sink sink = {});
 
     void SetSink(Sink sink) { sink_ = std::move(sink); }
-    // Milliseconds of a steady clock and the time of day the lines carry; tests step both.
-    void SetClocks(std::function<qint64()> steadyMs, std::function<QTime()> timeOfDay);
+    // Milliseconds of a steady clock and the date and time the lines carry; tests step both.
+    void SetClocks(std::function<qint64()> steadyMs, std::function<QDateTime()> now);
 
     int ReadPort(std::uint8_t* buffer, int count, std::uint32_t& bytesRead) override;
     int WritePort(const std::uint8_t* buffer, int count, std::uint32_t& bytesWritten) override;
@@ -35,7 +35,7 @@ private:
     Sink sink_;
     QElapsedTimer elapsed_;
     std::function<qint64()> steadyMs_;
-    std::function<QTime()> timeOfDay_;
+    std::function<QDateTime()> now_;
 
     QByteArray request_;  // the frame the transaction under way sent
     TrafficDecoder::Request classified_;

@@ -48,7 +48,7 @@ DeviationChart::DeviationChart(QWidget* parent) : QWidget(parent), markColor_(Fr
     layout->addWidget(legend_);
 }
 
-void DeviationChart::AppendPoint(float y) {
+void DeviationChart::AppendPoint(float y, const QTime& at) {
     // The series takes both changes in one replacement: each change of it lays out all its
     // points again.
     QList<QPointF> points = series_->points();
@@ -61,7 +61,7 @@ void DeviationChart::AppendPoint(float y) {
     if (count > legend_->RowsShown()) legend_->SetFirstValue(count - legend_->RowsShown());
     points.append(QPointF(pointX_, y));
     series_->replace(points);
-    legend_->Append(FormatPanelValue(y), markColor_);
+    legend_->Append(FormatLongTime(at), FormatPanelValue(y), markColor_);
     UpdateAxes();
 }
 
@@ -79,8 +79,8 @@ void DeviationChart::SetPenColor(const QColor& color) {
     markColor_ = color;
 }
 
-bool DeviationChart::Print(Dialogs& dialogs, QString& error) {
-    return WidgetPrinter::Print(dialogs, *this, QPageLayout::Portrait, QWidget::DrawChildren, error);
+bool DeviationChart::Print(Dialogs& dialogs, QString& error, const QStringList& heading) {
+    return WidgetPrinter::Print(dialogs, *this, QPageLayout::Portrait, QWidget::DrawChildren, error, heading);
 }
 
 void DeviationChart::UpdateAxes() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QStringList>
+#include <QTime>
 #include <QWidget>
 
 class Dialogs;
@@ -19,7 +21,8 @@ public:
     // one still never removes a point that is not there.
     void SetCapacity(int capacity) { capacity_ = capacity; }
     [[nodiscard]] int Capacity() const { return capacity_; }
-    void AppendPoint(float y);
+    // at: when the value was read, shown beside it in the legend.
+    void AppendPoint(float y, const QTime& at = QTime::currentTime());
     // The next point is numbered 1 again; the points shown stay.
     void RestartNumbering() { pointX_ = 0.0; }
     [[nodiscard]] double PointX() const { return pointX_; }
@@ -29,8 +32,9 @@ public:
     // The pen as it is in another colour.
     void SetPenColor(const QColor& color);
 
-    // On one page of a printer set up through the dialog seam; false with the reason.
-    bool Print(Dialogs& dialogs, QString& error);
+    // On one page of a printer set up through the dialog seam, under the heading's lines; false
+    // with the reason.
+    bool Print(Dialogs& dialogs, QString& error, const QStringList& heading = {});
 
     [[nodiscard]] const QLineSeries* Series() const { return series_; }
 

@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
@@ -18,6 +19,7 @@
 #include <utility>
 
 #include "BusThread.h"
+#include "DeviceNames.h"
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
 #include "Icons.h"
@@ -520,7 +522,8 @@ void MainWindow::ShowReading(const ShownReading& reading) {
     for (int i = 0; i < ShownReading::kValues; ++i) panels[i]->setText(texts[i]);
     readingShown_ = true;
     // A value that is not a number has no deviation; the chart gets no point for it.
-    if (reading.Known(ShownReading::Deviation)) chart_->AppendPoint(reading.Number(ShownReading::Deviation));
+    if (reading.Known(ShownReading::Deviation))
+        chart_->AppendPoint(reading.Number(ShownReading::Deviation), clocks_.Now().toLocalTime().time());
     ShowOnTrend(clocks_.Now(), reading);
 }
 
@@ -583,7 +586,33 @@ void MainWindow::tl_barva_peraClick() {
 
 void MainWindow::mn_printClick() {
     QString error;
-    if (!chart_->Print(dialogs_, error)) throw std::runtime_error(error.toStdString());
+    if (!chart_->Print(dialogs_, error, PrintHeading())) throw std::runtime_error(error.toStdString());
+}
+
+// When, from which station, and the values as the panels show them.
+QStringList MainWindow::PrintHeading() const {
+    const QDateTime now = clocks_.Now().toLocalTime();
+    const QString path = QDir::toNativeSeparators(bus_.PortPath());
+    const int index = bus_.PortIndex();
+    QString port = !path.isEmpty() ? path : index > 0 ? DeviceNames::PortName(index) : tr("žádný port");
+    const QString device = QDir::toNativeSeparators(bus_.DevicePath());
+    if (index > 0 && !device.isEmpty() && device != port) port = QStringLiteral("%1 (%2)").arg(port, device);
+    const std::pair<QString, const QLabel*> values[] = {{tr("teplota vody"), pa_voda},
+                                                        {tr("venkovní teplota"), pa_venkovni},
+                                                        {tr("žádaná teplota"), pa_sp},
+                                                        {tr("útlum"), pa_utlum},
+                                                        {tr("odchylka"), pa_odchylka}};
+    QStringList shown;
+    for (const auto& [name, panel] : values) {
+        // A number gets its unit; a panel with none yet ("–") is printed as it stands.
+        bool number = false;
+        QLocale().toDouble(panel->text(), &number);
+        shown << (number ? tr("%1 %2 °C") : QStringLiteral("%1 %2")).arg(name, panel->text());
+    }
+    return {tr("%1 %2 · port %3 · adresa %4")
+                .arg(FormatShortDate(now.date()), FormatLongTime(now.time()), port)
+                .arg(bus_.DestAddress()),
+            shown.join(QStringLiteral(" · "))};
 }
 
 void MainWindow::mn_grafClick() {
@@ -592,6 +621,8 @@ void MainWindow::mn_grafClick() {
     dialog->SetTexts(QString::number(chart_->Capacity()), QString::number(schedule_.GraphInterval()),
                      QString::number(schedule_.FileInterval() / 60));
     dialogs_.ShowModal(*dialog);
+    // Storno, Esc and the close box change nothing.
+    if (dialog->result() != QDialog::Accepted) return;
     // Each value is taken on its own: one that holds no whole number, or one beyond what its
     // field can count, stops here; those before it keep their new values.
     const auto take = [](const QString& text, int min, int max) {

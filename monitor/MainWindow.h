@@ -79,6 +79,8 @@ public:
     void tl_nacistClick();
     void tl_barva_peraClick();
     void mn_printClick();
+    // The printed chart's heading: date and time, port and address, the values shown.
+    [[nodiscard]] QStringList PrintHeading() const;
     void mn_grafClick();
 
     void mn_konecClick();

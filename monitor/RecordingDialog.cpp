@@ -1,6 +1,7 @@
 #include "RecordingDialog.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,7 +35,7 @@ QLabel* MakeUnitLabel(QWidget* parent, const char* name, const QString& text) {
 
 RecordingDialog::RecordingDialog(Dialogs& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs) {
     setObjectName(QStringLiteral("form_nastaveni"));
-    setWindowTitle(tr("Nastavení"));
+    setWindowTitle(tr("Graf a záznam"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     BuildControls();
@@ -60,9 +61,14 @@ void RecordingDialog::BuildControls() {
     // Enter in a box must not close the dialog, so no button may become the default.
     tl_ok->setAutoDefault(false);
     tl_ok->setDefault(false);
+    tl_storno = new QPushButton(tr("&Storno"), this);
+    tl_storno->setObjectName(QStringLiteral("tl_storno"));
+    tl_storno->setToolTip(tr("Zavře okno, nastavení zůstane, jak bylo"));
+    tl_storno->setAutoDefault(false);
     setTabOrder(ed_pocet_mereni, ed_zapis_graf);
     setTabOrder(ed_zapis_graf, ed_zapis_soubor);
     setTabOrder(ed_zapis_soubor, tl_ok);
+    setTabOrder(tl_ok, tl_storno);
 
     // A caption above each box, the unit beside it, a gap between the three.
     auto* grid = new QGridLayout(this);
@@ -79,11 +85,16 @@ void RecordingDialog::BuildControls() {
     grid->addWidget(ed_zapis_soubor, 8, 0);
     grid->addWidget(label5, 8, 1);
     grid->setRowMinimumHeight(9, gap);
-    grid->addWidget(tl_ok, 10, 0, Qt::AlignLeft);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(tl_ok);
+    buttons->addWidget(tl_storno);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 10, 0, 1, 2);
     grid->setContentsMargins(3 * gap, gap, 2 * gap, gap);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(tl_ok, &QPushButton::clicked, this, [this] { RunGuarded(dialogs_, [this] { tl_okClick(); }); });
+    connect(tl_storno, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int RecordingDialog::ReadIntEdit(QLineEdit* edit, int min, int max) {
@@ -120,15 +131,11 @@ void RecordingDialog::showEvent(QShowEvent* event) {
 
 void RecordingDialog::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    // Enter presses the button only when the button itself has the focus.
-    if (enter && focusWidget() == tl_ok) {
-        tl_ok->click();
+    // Enter presses a button only when the button itself has the focus.
+    if (enter && (focusWidget() == tl_ok || focusWidget() == tl_storno)) {
+        static_cast<QPushButton*>(focusWidget())->click();
         return;
     }
-    // With no Cancel button, Esc does what the close box does: the values are taken as they stand.
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
+    if (enter) return;
     QDialog::keyPressEvent(event);
 }

@@ -11,7 +11,8 @@ class Dialogs;
 
 // The recording settings dialog: chart capacity, graph interval (seconds) and file interval
 // (minutes) as texts. It only checks that each box holds a whole number; the main window fills
-// the boxes before showing it and converts the texts afterwards, however it was closed.
+// the boxes before showing it and takes the texts after OK. Storno, Esc and the close box leave
+// the settings as they were.
 class RecordingDialog : public QDialog {
     Q_OBJECT
 public:
@@ -51,4 +52,5 @@ private:
     QLineEdit* ed_zapis_graf = nullptr;
     QLineEdit* ed_zapis_soubor = nullptr;
     QPushButton* tl_ok = nullptr;
+    QPushButton* tl_storno = nullptr;
 };

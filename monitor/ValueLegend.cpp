@@ -15,8 +15,8 @@ ValueLegend::ValueLegend(QWidget* parent) : QWidget(parent) {
     setPalette(white);
 }
 
-void ValueLegend::Append(const QString& text, const QColor& color) {
-    rows_.append({text, color});
+void ValueLegend::Append(const QString& time, const QString& value, const QColor& color) {
+    rows_.append({time, value, color});
     update();
 }
 
@@ -32,6 +32,10 @@ void ValueLegend::SetFirstValue(int first) {
     update();
 }
 
+QString ValueLegend::RowText(int row) const {
+    return row >= 0 && row < rows_.size() ? rows_[row].time + QLatin1Char(' ') + rows_[row].value : QString();
+}
+
 int ValueLegend::RowHeight() const { return fontMetrics().height() + 2; }
 
 int ValueLegend::RowsThatFit() const { return std::max(1, (height() - 2 * kPadding) / RowHeight()); }
@@ -39,7 +43,10 @@ int ValueLegend::RowsThatFit() const { return std::max(1, (height() - 2 * kPaddi
 int ValueLegend::RowsShown() const { return rowsShown_ >= 0 ? rowsShown_ : RowsThatFit(); }
 
 QSize ValueLegend::sizeHint() const {
-    return QSize(kPadding * 3 + kMark + fontMetrics().horizontalAdvance(QStringLiteral("-000,0")), 100);
+    // The widest time of day and value the rows hold, whatever the locale's form of them.
+    const int time = fontMetrics().horizontalAdvance(QStringLiteral("00:00:00 PM"));
+    return QSize(kPadding * 4 + kMark + time + fontMetrics().horizontalAdvance(QStringLiteral("-000,0")),
+                 100);
 }
 
 void ValueLegend::paintEvent(QPaintEvent*) {
@@ -53,8 +60,9 @@ void ValueLegend::paintEvent(QPaintEvent*) {
         const Row& row = rows_[i];
         painter.fillRect(kPadding, y + (RowHeight() - kMark) / 2, kMark, kMark, row.color);
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(QRect(2 * kPadding + kMark, y, width() - 3 * kPadding - kMark, RowHeight()),
-                         Qt::AlignRight | Qt::AlignVCenter, row.text);
+        const QRect text(2 * kPadding + kMark, y, width() - 3 * kPadding - kMark, RowHeight());
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, row.time);
+        painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, row.value);
     }
     rowsShown_ = shown;
 }

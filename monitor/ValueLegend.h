@@ -4,19 +4,21 @@
 #include <QList>
 #include <QWidget>
 
-// The chart's legend: one row per point, its colour mark and its value, shown from FirstValue
-// on as far as the rows fit. The window scrolls it to the newest values.
+// The chart's legend: one row per point, its colour mark, the time it was read and its value,
+// shown from FirstValue on as far as the rows fit. The window scrolls it to the newest values.
 class ValueLegend : public QWidget {
     Q_OBJECT
 public:
     explicit ValueLegend(QWidget* parent = nullptr);
 
-    void Append(const QString& text, const QColor& color);
+    void Append(const QString& time, const QString& value, const QColor& color);
     void RemoveFirst();
     [[nodiscard]] int Count() const { return static_cast<int>(rows_.size()); }
 
     [[nodiscard]] int FirstValue() const { return firstValue_; }
     void SetFirstValue(int first);
+    // A row's time and value, as drawn.
+    [[nodiscard]] QString RowText(int row) const;
     // Rows that fit at the last drawing (before the first drawing: those that fit now).
     [[nodiscard]] int RowsShown() const;
 
@@ -30,7 +32,8 @@ private:
     [[nodiscard]] int RowsThatFit() const;
 
     struct Row {
-        QString text;
+        QString time;
+        QString value;
         QColor color;
     };
     QList<Row> rows_;

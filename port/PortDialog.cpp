@@ -16,6 +16,7 @@
 
 #include "BusSearch.h"
 #include "BusThread.h"
+#include "DeviceNames.h"
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
 #include "PortError.h"
@@ -61,17 +62,19 @@ PortDialog::PortDialog(BusThread& bus, SettingsStore& settings, Dialogs& dialogs
         probed_ = address;
         SayCell(address, tr("hledám"));
         str_tab->setCurrentCell(address / kGridColumns, address % kGridColumns);
+        ShowSearchState(false);
     });
     connect(search_, &BusSearch::found, this, [this](int address) {
         str_tab->item(address / kGridColumns, address % kGridColumns)->setText(QString::number(address));
         SayCell(address, tr("odpovídá"));
         found_.append(address);
         emit foundStationsChanged(found_);
+        ShowSearchState(false);
     });
     connect(search_, &BusSearch::ended, this, [this] {
         if (probed_ >= 0 && !found_.contains(probed_)) SayCell(probed_, tr("neodpovídá"));
-        probed_ = -1;
         SetIdle(true);
+        ShowSearchState(false);
     });
 }
 
@@ -167,7 +170,18 @@ void PortDialog::BuildControls() {
     check_rychle = Named(new QCheckBox(tr("&rychlé hledání"), this), "check_rychle",
                          tr("Na odpověď čeká jen tak dlouho, jak dlouho stanici trvá odpovědět"));
 
+    lb_cesta = Named(new QLabel(this), "lb_cesta");
+    lb_cesta->setTextFormat(Qt::PlainText);
+    lb_cesta->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lb_cesta->setAccessibleName(tr("Zařízení"));
+    lb_hledani = Named(new QLabel(this), "lb_hledani");
+    lb_hledani->setTextFormat(Qt::PlainText);
+    lb_hledani->setAccessibleName(tr("Stav hledání"));
+    // Room for the longest progress text, so that the dialog keeps its size while searching.
+    lb_hledani->setMinimumWidth(lb_hledani->fontMetrics().horizontalAdvance(
+        tr("Hledám: adresa %1 z %2 · nalezeno: %3").arg(126).arg(126).arg(126)));
     auto* search = new QHBoxLayout;
+    search->addWidget(lb_hledani);
     search->addStretch(1);
     search->addWidget(check_rychle);
     auto* buttons = new QHBoxLayout;
@@ -179,6 +193,7 @@ void PortDialog::BuildControls() {
     auto* column = new QVBoxLayout(this);
     column->addLayout(recent);
     column->addLayout(choices);
+    column->addWidget(lb_cesta);
     column->addWidget(AddLabel("Label4", tr("Tabulka adres:"), str_tab));
     column->addWidget(str_tab, 1);
     column->addLayout(search);
@@ -193,6 +208,7 @@ void PortDialog::BuildControls() {
     tl_ok->setAutoDefault(true);
     for (QPushButton* b : {tl_cancel, tl_najit, tl_prerusit}) b->setAutoDefault(false);
 
+    connect(cb_com, &QComboBox::currentIndexChanged, this, [this] { ShowDevicePath(); });
     // A choice made by the user takes effect at once; a selection set from code does not.
     // The note follows the link chosen: each connection keeps its own.
     connect(cb_com, &QComboBox::activated, this, [this] {
@@ -386,7 +402,10 @@ Reply<PortSet> PortDialog::PortChanged() {
 
 void PortDialog::FillPortList() {
     ports_ = portSource_ ? portSource_() : QList<SystemPort>{};
-    cb_com->Fill(ports_);
+    QStringList comDevices;
+    for (int n = 1; n < kFixedPorts; ++n)
+        comDevices << SystemPorts::Canonical(bus_.Channel().Devices().Resolve(DeviceNames::PortName(n)));
+    cb_com->Fill(ports_, comDevices);
 }
 
 void PortDialog::TypePath() {
@@ -526,6 +545,39 @@ void PortDialog::SetIdle(bool idle) {
     cb_nedavna->setEnabled(idle && cb_nedavna->count() > 0);
 }
 
+void PortDialog::ShowDevicePath() {
+    const int item = cb_com->currentIndex();
+    QString path;
+    if (item >= kFixedPorts && !cb_com->IsTyping(item))
+        path = cb_com->itemData(item).toString();
+    else if (item > 0 && item < kFixedPorts)
+        path = bus_.Channel().Devices().Resolve(DeviceNames::PortName(item));
+    lb_cesta->setText(path.isEmpty() ? QString() : tr("Zařízení: %1").arg(path));
+    lb_cesta->setToolTip(path);
+}
+
+void PortDialog::ShowSearchState(bool stopped, int stoppedAt) {
+    QStringList addresses;
+    for (int a : found_) addresses << QString::number(a);
+    const QString found =
+        found_.isEmpty()
+            ? QStringLiteral("0")
+            : QStringLiteral("%1 (%2)").arg(found_.size()).arg(addresses.join(QStringLiteral(", ")));
+    if (stopped)
+        lb_hledani->setText(
+            stoppedAt < 0 ? tr("Hledání přerušeno · nalezeno: %1").arg(found)
+                          : tr("Hledání přerušeno u adresy %1 · nalezeno: %2").arg(stoppedAt).arg(found));
+    else if (Searching())
+        lb_hledani->setText(tr("Hledám: adresa %1 z %2 · nalezeno: %3")
+                                .arg(std::max(probed_, 0))
+                                .arg(kSearchEnd - 1)
+                                .arg(found_.size()));
+    else if (found_.isEmpty())
+        lb_hledani->setText(tr("Hledání skončilo · žádná stanice neodpověděla"));
+    else
+        lb_hledani->setText(tr("Hledání skončilo · nalezeno: %1").arg(found));
+}
+
 void PortDialog::tl_najitClick() {
     SetIdle(false);
     found_.clear();
@@ -536,6 +588,7 @@ void PortDialog::tl_najitClick() {
     }
     probed_ = -1;
     search_->Start(check_rychle->isChecked());
+    ShowSearchState(false);
 }
 
 // At once: a probe under way ends on the bus thread, and its answer is not shown.
@@ -546,9 +599,12 @@ void PortDialog::SayCell(int address, const QString& state) {
 }
 
 void PortDialog::tl_prerusitClick() {
+    const bool searching = Searching();
     // The answer to the probe under way is not known.
+    const int stoppedAt = probed_;
     if (probed_ >= 0) SayCell(probed_, QString());
     probed_ = -1;
     search_->Stop();
     SetIdle(true);
+    if (searching) ShowSearchState(true, stoppedAt);
 }

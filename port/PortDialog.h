@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -113,6 +114,10 @@ private:
     void FillRecentList();
     // The note of the connection in force, as the recent ones keep it.
     void ShowNote();
+    // The device the item shown in the port list opens, whole.
+    void ShowDevicePath();
+    // stoppedAt: where the search was stopped, -1 before its first probe.
+    void ShowSearchState(bool stopped, int stoppedAt = -1);
     template <typename Handler>
     void Guarded(Handler&& handler);
 
@@ -125,6 +130,8 @@ private:
     QComboBox* cb_da = nullptr;
     QComboBox* cb_sa = nullptr;
     QTableWidget* str_tab = nullptr;
+    QLabel* lb_cesta = nullptr;
+    QLabel* lb_hledani = nullptr;
     QPushButton* tl_ok = nullptr;
     QPushButton* tl_cancel = nullptr;
     QPushButton* tl_najit = nullptr;
@@ -141,7 +148,7 @@ private:
     PortSource portSource_ = &SystemPorts::Current;
     QList<SystemPort> ports_;     // as last read
     QList<int> found_;            // by the last search
-    int probed_ = -1;             // the address the search asks now
+    int probed_ = -1;             // the address the search asks now, -1 before its first
     int portJobs_ = 0;            // port changes asked and not yet done
     bool closedWaiting_ = false;  // closed while some were not done
 };

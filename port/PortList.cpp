@@ -2,7 +2,9 @@
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QStylePainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <utility>
 
@@ -43,18 +45,28 @@ PortList::PortList(QWidget* parent) : QComboBox(parent) {
     addItem(tr("zadat cestu…"));
     setItemData(TypingItem(), true, kTypingRole);
     setItemData(TypingItem(), tr("Otevře zařízení zadané cestou"), Qt::ToolTipRole);
+    connect(this, &QComboBox::activated, this, [this] { browsedFrom_ = -1; });
     connect(this, &QComboBox::currentIndexChanged, this,
             [this](int item) { previousItem_ = std::exchange(shownItem_, item); });
 }
 
 bool PortList::IsTyping(int item) const { return itemData(item, kTypingRole).toBool(); }
 
-void PortList::Fill(const QList<SystemPort>& ports) {
+void PortList::Fill(const QList<SystemPort>& ports, const QStringList& comDevices) {
+    EndBrowsing();
     const int shown = currentIndex();
     const QString shownPath = shown >= kFixedPorts ? itemData(shown).toString() : QString();
     const QSignalBlocker quiet(this);  // the list is rebuilt, the choice stays
     while (count() > kFixedPorts + 1) removeItem(kFixedPorts);
+    for (int n = 1; n < kFixedPorts; ++n) setItemData(n, QVariant(), Qt::ToolTipRole);
     for (const SystemPort& port : ports) {
+        // COM 1 and ttyS0 are one device: listed once, under its number, described in its tip.
+        const qsizetype com =
+            comDevices.indexOf(SystemPorts::Canonical(port.device.isEmpty() ? port.path : port.device));
+        if (com >= 0 && com + 1 < kFixedPorts && port.present) {
+            setItemData(static_cast<int>(com) + 1, PortTip(port), Qt::ToolTipRole);
+            continue;
+        }
         const int item = TypingItem();
         insertItem(item, PortLine(port), port.path);
         setItemData(item, port.name, kPortNameRole);
@@ -80,6 +92,70 @@ int PortList::PathItem(const QString& path) {
     const int width = fontMetrics().horizontalAdvance(path) + 40;
     if (view()->minimumWidth() < width) view()->setMinimumWidth(width);
     return item;
+}
+
+void PortList::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    const int last = count() - 1;
+    switch (event->key()) {
+        case Qt::Key_Up:
+            Browse(std::max(0, currentIndex() - 1));
+            return;
+        case Qt::Key_Down:
+            Browse(std::min(last, currentIndex() + 1));
+            return;
+        case Qt::Key_PageUp:
+            Browse(std::max(0, currentIndex() - maxVisibleItems()));
+            return;
+        case Qt::Key_PageDown:
+            Browse(std::min(last, currentIndex() + maxVisibleItems()));
+            return;
+        case Qt::Key_Home:
+            Browse(0);
+            return;
+        case Qt::Key_End:
+            Browse(last);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (browsedFrom_ >= 0) {
+                const int item = currentIndex();
+                previousItem_ = std::exchange(browsedFrom_, -1);
+                shownItem_ = item;
+                emit activated(item);
+                return;
+            }
+            break;
+        default:
+            break;
+    }
+    QComboBox::keyPressEvent(event);
+}
+
+// The wheel over a closed box would open every port it passes.
+void PortList::wheelEvent(QWheelEvent* event) { event->ignore(); }
+
+void PortList::focusOutEvent(QFocusEvent* event) {
+    // The drop-down takes the focus while it is open: that is still the choosing.
+    if (!view()->isVisible()) EndBrowsing();
+    QComboBox::focusOutEvent(event);
+}
+
+void PortList::Browse(int item) {
+    if (item == currentIndex()) return;
+    if (browsedFrom_ < 0) browsedFrom_ = currentIndex();
+    const int from = browsedFrom_;
+    setCurrentIndex(item);
+    browsedFrom_ = from;
+}
+
+void PortList::EndBrowsing() {
+    if (browsedFrom_ < 0) return;
+    const int inUse = std::exchange(browsedFrom_, -1);
+    setCurrentIndex(inUse);
 }
 
 void PortList::paintEvent(QPaintEvent*) {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSet>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -15,9 +16,12 @@
 
 #include "FieldValues.h"
 #include "RegulatorImage.h"
+#include "ScreenFit.h"
 #include "SettingsFields.h"
 
 namespace {
+constexpr int kPortColumn = 7;
+
 // The record's page and label as the window shows them, its old and new value with its unit.
 struct RecordView {
     QString page;
@@ -62,10 +66,12 @@ ChangeHistory::ChangeHistory(QWidget* parent) : QDialog(parent) {
     list_->setUniformRowHeights(true);
     list_->setHeaderLabels({tr("Čas"), tr("Karta"), tr("Položka"), tr("Původně"), tr("Zapsáno"),
                             tr("Ověřeno"), tr("Odkud"), tr("Port a adresa")});
-    // The label takes what the other columns leave.
+    // Every column as wide as its texts; the port, a device path as long as it may be, takes
+    // what is left and gives way in its middle, whole in its tooltip.
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    list_->header()->setSectionResizeMode(2, QHeaderView::Stretch);
-    list_->header()->setStretchLastSection(false);
+    list_->header()->setSectionResizeMode(kPortColumn, QHeaderView::Stretch);
+    list_->header()->setStretchLastSection(true);
+    list_->setTextElideMode(Qt::ElideMiddle);
     layout->addWidget(list_, 1);
     lb_info = new QLabel(this);
     lb_info->setObjectName(QStringLiteral("lb_info"));
@@ -146,7 +152,23 @@ void ChangeHistory::Fill() {
         item->setText(5, r.verified ? tr("ano") : tr("NE"));
         item->setText(
             6, r.who.isEmpty() ? r.source : r.source + QStringLiteral(" (") + r.who + QLatin1Char(')'));
-        item->setText(7, tr("%1, adresa %2").arg(r.port).arg(r.address));
+        item->setText(kPortColumn, tr("%1, adresa %2").arg(r.port).arg(r.address));
+        item->setToolTip(kPortColumn, item->text(kPortColumn));
+    }
+    // As wide as the columns but the port's ask, within the screen.
+    int wanted = 0;
+    for (int column = 0; column < kPortColumn; ++column) {
+        int widest = list_->header()->sectionSizeHint(column);
+        for (int row = 0; row < list_->topLevelItemCount(); ++row)
+            widest = std::max(widest, list_->sizeHintForIndex(list_->model()->index(row, column)).width());
+        wanted += widest;
+    }
+    wanted += fontMetrics().averageCharWidth() * 30 + list_->frameWidth() * 2 +
+              list_->verticalScrollBar()->sizeHint().width() + layout()->contentsMargins().left() +
+              layout()->contentsMargins().right();
+    if (wanted > width()) {
+        resize(wanted, height());
+        KeepOnScreen(this);
     }
 }
 

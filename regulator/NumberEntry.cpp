@@ -36,17 +36,30 @@ std::pair<int, int> Bounds(NumberEntry::Kind kind) {
     return {0, 0};
 }
 
-// Why the box's text is refused: no number, or a number its field cannot hold.
+QString SeparatorHint(const QString& text, const QString& field);
+
+// Why the box's text is refused: no number, or a number its field cannot hold; named by the
+// box's label where it has one.
 QString MessageOf(const QLineEdit* edit, NumberEntry::Kind kind) {
+    const QString field = edit->accessibleName();
     int value = 0;
     if (kind == NumberEntry::Kind::Float || !ParseWholeNumber(edit->text(), value)) {
-        return kind == NumberEntry::Kind::Float
-                   ? QCoreApplication::translate("NumberEntry",
-                                                 "Je nutné zadávat pouze čísla nebo desetinnou čárku")
-                   : QCoreApplication::translate("NumberEntry", "Je nutné zadávat pouze čísla");
+        if (field.isEmpty())
+            return kind == NumberEntry::Kind::Float
+                       ? QCoreApplication::translate("NumberEntry",
+                                                     "Je nutné zadávat pouze čísla nebo desetinnou čárku")
+                       : QCoreApplication::translate("NumberEntry", "Je nutné zadávat pouze čísla");
+        if (kind != NumberEntry::Kind::Float)
+            return QCoreApplication::translate("NumberEntry", "Do pole „%1“ je nutné zadávat pouze čísla.")
+                .arg(field);
+        const QString hint = SeparatorHint(edit->text(), field);
+        if (!hint.isEmpty()) return hint;
+        return QCoreApplication::translate("NumberEntry",
+                                           "Do pole „%1“ je nutné zadávat pouze čísla nebo desetinnou čárku.")
+            .arg(field);
     }
     const auto [low, high] = Bounds(kind);
-    if (edit->accessibleName().isEmpty())
+    if (field.isEmpty())
         return QCoreApplication::translate("NumberEntry",
                                            "Hodnota %1 se do pole nevejde: zadejte číslo od %2 do %3.")
             .arg(value)
@@ -55,7 +68,7 @@ QString MessageOf(const QLineEdit* edit, NumberEntry::Kind kind) {
     return QCoreApplication::translate("NumberEntry",
                                        "Hodnota %1 se do pole „%2“ nevejde: zadejte číslo od %3 do %4.")
         .arg(value)
-        .arg(edit->accessibleName())
+        .arg(field)
         .arg(low)
         .arg(high);
 }
@@ -185,6 +198,27 @@ std::optional<float> ParseFloat(const QString& typed) {
     // Too small for a float: 0, without the sign a tiny negative number would leave.
     const float result = static_cast<float>(value);
     return result == 0.0f ? 0.0f : result;
+}
+}  // namespace
+
+namespace {
+// For a decimal typed with the other separator ("61.5" where the comma is the user's), the
+// number as it should be typed.
+QString SeparatorHint(const QString& text, const QString& field) {
+    const QLocale locale = EntryLocale();
+    const QString point = locale.decimalPoint();
+    const QString other = point == QStringLiteral(",") ? QStringLiteral(".") : QStringLiteral(",");
+    if (!text.contains(other) || text.count(other) > 1) return {};
+    QString mended = text.trimmed();
+    mended.replace(other, point);
+    if (!ParseFloat(mended)) return {};
+    return point == QStringLiteral(",")
+               ? QCoreApplication::translate("NumberEntry",
+                                             "Do pole „%1“ zadejte desetinnou čárku: %2, ne %3.")
+                     .arg(field, mended, text.trimmed())
+               : QCoreApplication::translate("NumberEntry",
+                                             "Do pole „%1“ zadejte desetinnou tečku: %2, ne %3.")
+                     .arg(field, mended, text.trimmed());
 }
 }  // namespace
 

@@ -456,9 +456,15 @@ void ParameterPages::tl_zapisClick() {
         dialogs_.MessageBox(WriteSummaryText({}, {}, {}, notRead), tr(kCaption), MsgIcon::Warning);
         return;
     }
-    if (CheckTables(tables) != 0) return;
+    if (CheckTables(tables) != 0) {
+        job_.Say(tr("Nic nezapsáno: opravte označená pole."));
+        return;
+    }
     for (int table : tables) Collect(table);
-    if (!ConfirmRanges(tables)) return;
+    if (!ConfirmRanges(tables)) {
+        job_.Say(tr("Nic nezapsáno."));
+        return;
+    }
     // The numbers as they go out, in the page's own form: "1e3" shows as 1000,00.
     FillControls(tables);
     const RegulatorImage sent = image_;

@@ -303,8 +303,7 @@ void RegulatorWindow::tl_do_souboruClick() {
     });
 }
 
-bool RegulatorWindow::OpenFile(BackupFile& file) {
-    QString path;
+bool RegulatorWindow::OpenFile(BackupFile& file, QString& path) {
     if (!dialogs_.OpenSettingsFile(path)) return false;
     QByteArray bytes;
     QString error;
@@ -324,7 +323,8 @@ bool RegulatorWindow::OpenFile(BackupFile& file) {
 // Only the pages and the week change: the regulator gets the values with the next write.
 void RegulatorWindow::tl_ze_souboruClick() {
     BackupFile file;
-    if (!OpenFile(file)) return;
+    QString path;
+    if (!OpenFile(file, path)) return;
     file.Apply(image_);
     pages_->FillControls(file.tables());
     pages_->UpdateMarks();
@@ -336,12 +336,14 @@ void RegulatorWindow::tl_ze_souboruClick() {
         if (table >= 8 && table <= 14) days << table - 8;
     pages_->Entered(file.tables());
     week_->Entered(days);
+    job_->Say(tr("Načteno ze souboru %1; do regulátoru až po „Zápis“.").arg(QFileInfo(path).fileName()));
 }
 
 // The pages stay as they are: the regulator's values only go into the list.
 void RegulatorWindow::tl_porovnatClick() {
     auto file = std::make_shared<BackupFile>();
-    if (!OpenFile(*file)) return;
+    QString path;
+    if (!OpenFile(*file, path)) return;
     StartProgress(*bar_load);
     job_->Read(file->tables(), kReadStep, [this, file](const TablesRead& r) {
         EndProgress(*bar_load);

@@ -79,7 +79,7 @@ private:
     void Guarded(Handler&& handler);
     // Asks for a settings file and reads it whole; false, with the reason shown, when it
     // cannot be read or is damaged.
-    bool OpenFile(BackupFile& file);
+    bool OpenFile(BackupFile& file, QString& path);
 
     SettingsStore& settings_;
     Dialogs& dialogs_;

@@ -50,14 +50,13 @@ QString DayCaption(int day) {
 
 ShownField ShowField(int table, const FieldDesc& field, const RegulatorImage& image) {
     const QString name = QLatin1String(field.name);
-    // The fields a settings file holds; the clock is none of them.
-    const SettingRow* row = BackupFile::Tables().contains(table) ? FindSettingRow(table, name) : nullptr;
+    const SettingRow* row = FindSettingRow(table, name);
     if (row && row->kind != SettingKind::Fixed) {
         QString value;
-        if (row->kind == SettingKind::Choice) {
-            const int index = Index(field, image);
+        if (row->kind == SettingKind::Choice || row->kind == SettingKind::ChoiceFromOne) {
+            const int index = Index(field, image) - (row->kind == SettingKind::ChoiceFromOne ? 1 : 0);
             value = index >= 0 && index < std::ssize(row->choices) ? SettingText(row->choices[index])
-                                                                   : QString::number(index);
+                                                                   : QString::number(Index(field, image));
         } else if (row->kind == SettingKind::Secret) {
             // As the page shows it: a list or a report on paper must not give the keypad away.
             value = QStringLiteral("●●●●");

@@ -310,7 +310,10 @@ void WeekProgramme::tl_cistClick() {
 // Nothing goes out unless every field of the shown day is a number, and no day the regulator did
 // not give and the user did not set: such days are named and left out.
 void WeekProgramme::tl_zapisClick() {
-    if (CollectShownDay() != 0) return;
+    if (CollectShownDay() != 0) {
+        job_.Say(tr("Nic nezapsáno: opravte označená pole."));
+        return;
+    }
     QList<int> days;
     QList<int> notRead;
     for (int day = 0; day < kDays; ++day) (DayKnown(day) ? days : notRead) << kFirstDayTable + day;
@@ -318,7 +321,10 @@ void WeekProgramme::tl_zapisClick() {
         dialogs_.MessageBox(WriteSummaryText({}, {}, {}, notRead), tr("Komunikace"), MsgIcon::Warning);
         return;
     }
-    if (!ConfirmRanges(days)) return;
+    if (!ConfirmRanges(days)) {
+        job_.Say(tr("Nic nezapsáno."));
+        return;
+    }
     // The numbers as they go out, in the fields' own form.
     ShowDayProgram(tag_);
     const RegulatorImage sent = image_;

@@ -14,7 +14,9 @@ int TrafficLines::Append(const QList<Line>& lines) {
         if (line.error) errors_.push_back(first_ + static_cast<qint64>(lines_.size()));
         QByteArray text = line.text.toUtf8();
         text.squeeze();  // the conversion leaves room for three bytes a character
-        lines_.push_back({std::move(text), line.error});
+        QByteArray czech = line.czech == line.text ? QByteArray() : line.czech.toUtf8();
+        czech.squeeze();
+        lines_.push_back({std::move(text), std::move(czech), line.date.toJulianDay(), line.error});
         if (lines_.size() <= static_cast<std::size_t>(capacity_)) continue;
         lines_.pop_front();
         ++first_;
@@ -75,6 +77,17 @@ QStringList TrafficLines::Shown() const {
     QStringList texts;
     texts.reserve(shown_);
     for (int row = 0; row < shown_; ++row) texts.append(QString::fromUtf8(ShownLine(row).text));
+    return texts;
+}
+
+QStringList TrafficLines::Saved() const {
+    QStringList texts;
+    texts.reserve(shown_);
+    for (int row = 0; row < shown_; ++row) {
+        const Stored& line = ShownLine(row);
+        texts.append(QDate::fromJulianDay(line.day).toString(Qt::ISODate) + QLatin1Char(' ') +
+                     QString::fromUtf8(line.czech.isEmpty() ? line.text : line.czech));
+    }
     return texts;
 }
 

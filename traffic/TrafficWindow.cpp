@@ -19,6 +19,7 @@
 #include "BusThread.h"
 #include "Dialogs.h"
 #include "ScreenFit.h"
+#include "TrafficDecoder.h"
 #include "WrittenFile.h"
 
 namespace {
@@ -168,7 +169,10 @@ void TrafficWindow::Add(const QList<TrafficEntry>& lines) {
     for (const TrafficEntry& entry : lines) statistics_.Add(entry);
     QList<Kept> kept;
     kept.reserve(lines.size());
-    for (const TrafficEntry& entry : lines) kept.append({entry.text, entry.IsError()});
+    // Shown in the program's language; kept in Czech, with its date, for the file.
+    for (const TrafficEntry& entry : lines)
+        kept.append({TrafficDecoder::Format(entry, TrafficDecoder::Wording::Shown), entry.IsError(),
+                     entry.date, entry.text});
     if (paused_) {
         held_ += kept;
         if (held_.size() > kMaxLines) held_.remove(0, held_.size() - kMaxLines);
@@ -235,9 +239,9 @@ void TrafficWindow::cb_filtrChange() {
 // Written whole or not at all: a full disk leaves an earlier file as it was.
 void TrafficWindow::tl_ulozitClick() {
     QString name = fileName_;
-    if (!dialogs_.SaveFileName(name, {})) return;
+    if (!dialogs_.SaveExportFile(name, tr("Textový soubor [*.txt] (*.txt)"))) return;
     QByteArray text;
-    for (const QString& line : ShownLines()) text += line.toUtf8() + '\n';
+    for (const QString& line : SavedLines()) text += line.toUtf8() + '\n';
     WrittenFile file(name);
     // commit() alone does not report a failing final flush.
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() ||
@@ -257,6 +261,11 @@ void TrafficWindow::tl_nulovatClick() {
 QStringList TrafficWindow::ShownLines() {
     Flush();
     return lines_->Shown();
+}
+
+QStringList TrafficWindow::SavedLines() {
+    Flush();
+    return lines_->Saved();
 }
 
 int TrafficWindow::KeptLines() const {

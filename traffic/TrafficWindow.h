@@ -40,6 +40,8 @@ public:
     void Flush();
     // The lines the view shows, in order, what has arrived included.
     QStringList ShownLines();
+    // The same as the saved file holds them: in Czech, each led by its date.
+    QStringList SavedLines();
     [[nodiscard]] int KeptLines() const;
     [[nodiscard]] bool Paused() const { return paused_; }
     [[nodiscard]] const LinkStatistics& Statistics() const { return statistics_; }

@@ -35,10 +35,6 @@
         <source>-Rozlišení 1024 × 768 nebo vyšší</source>
         <translation>-Resolution 1024 × 768 or higher</translation>
     </message>
-    <message>
-        <source>Verze %1</source>
-        <translation>Version %1</translation>
-    </message>
 </context>
 <context>
     <name>ChangeHistory</name>
@@ -299,6 +295,10 @@
     <message>
         <source>Verze zařízení - neidentifikováno</source>
         <translation>Device version - not identified</translation>
+    </message>
+    <message>
+        <source>Internet:</source>
+        <translation>Web:</translation>
     </message>
 </context>
 <context>
@@ -708,6 +708,18 @@
         <source>(žá&amp;dná)</source>
         <translation>(&amp;none)</translation>
     </message>
+    <message>
+        <source>žádný port</source>
+        <translation>no port</translation>
+    </message>
+    <message>
+        <source>%1 %2 °C</source>
+        <translation>%1 %2 °C</translation>
+    </message>
+    <message>
+        <source>%1 %2 · port %3 · adresa %4</source>
+        <translation>%1 %2 · port %3 · address %4</translation>
+    </message>
 </context>
 <context>
     <name>MeasurementLog</name>
@@ -773,6 +785,22 @@
     <message>
         <source>%1: nezapsáno</source>
         <translation>%1: not written</translation>
+    </message>
+    <message>
+        <source>Do pole „%1“ je nutné zadávat pouze čísla.</source>
+        <translation>Enter only digits in the field “%1”.</translation>
+    </message>
+    <message>
+        <source>Do pole „%1“ je nutné zadávat pouze čísla nebo desetinnou čárku.</source>
+        <translation>Enter only digits and the decimal separator in the field “%1”.</translation>
+    </message>
+    <message>
+        <source>Do pole „%1“ zadejte desetinnou čárku: %2, ne %3.</source>
+        <translation>Use a decimal comma in the field “%1”: %2, not %3.</translation>
+    </message>
+    <message>
+        <source>Do pole „%1“ zadejte desetinnou tečku: %2, ne %3.</source>
+        <translation>Use a decimal point in the field “%1”: %2, not %3.</translation>
     </message>
 </context>
 <context>
@@ -859,6 +887,14 @@
     <message>
         <source>Nastav&amp;it čas počítače</source>
         <translation>Set co&amp;mputer time</translation>
+    </message>
+    <message>
+        <source>Nic nezapsáno: opravte označená pole.</source>
+        <translation>Nothing written: correct the marked fields.</translation>
+    </message>
+    <message>
+        <source>Nic nezapsáno.</source>
+        <translation>Nothing written.</translation>
     </message>
 </context>
 <context>
@@ -1009,6 +1045,38 @@ Do you really want to go back to the original settings?</translation>
         <source>adresa %1</source>
         <translation>address %1</translation>
     </message>
+    <message>
+        <source>Zařízení</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>Stav hledání</source>
+        <translation>Search status</translation>
+    </message>
+    <message>
+        <source>Hledám: adresa %1 z %2 · nalezeno: %3</source>
+        <translation>Searching: address %1 of %2 · found: %3</translation>
+    </message>
+    <message>
+        <source>Zařízení: %1</source>
+        <translation>Device: %1</translation>
+    </message>
+    <message>
+        <source>Hledání přerušeno · nalezeno: %1</source>
+        <translation>Search stopped · found: %1</translation>
+    </message>
+    <message>
+        <source>Hledání přerušeno u adresy %1 · nalezeno: %2</source>
+        <translation>Search stopped at address %1 · found: %2</translation>
+    </message>
+    <message>
+        <source>Hledání skončilo · žádná stanice neodpověděla</source>
+        <translation>Search ended · no station answered</translation>
+    </message>
+    <message>
+        <source>Hledání skončilo · nalezeno: %1</source>
+        <translation>Search ended · found: %1</translation>
+    </message>
 </context>
 <context>
     <name>PortList</name>
@@ -1083,10 +1151,6 @@ Do you really want to go back to the original settings?</translation>
 <context>
     <name>RecordingDialog</name>
     <message>
-        <source>Nastavení</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
         <source>počet zobrazených</source>
         <translation>number of measurements</translation>
     </message>
@@ -1129,6 +1193,18 @@ Do you really want to go back to the original settings?</translation>
     <message>
         <source>CHYBA</source>
         <translation>ERROR</translation>
+    </message>
+    <message>
+        <source>Graf a záznam</source>
+        <translation>Chart and log</translation>
+    </message>
+    <message>
+        <source>Zavře okno, nastavení zůstane, jak bylo</source>
+        <translation>Closes the window, the settings stay as they were</translation>
+    </message>
+    <message>
+        <source>&amp;Storno</source>
+        <translation>&amp;Cancel</translation>
     </message>
 </context>
 <context>
@@ -1294,6 +1370,10 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     <message>
         <source>&amp;Historie změn</source>
         <translation>Change &amp;history</translation>
+    </message>
+    <message>
+        <source>Načteno ze souboru %1; do regulátoru až po „Zápis“.</source>
+        <translation>Loaded from the file %1; it reaches the regulator only with “Write”.</translation>
     </message>
 </context>
 <context>
@@ -1931,6 +2011,125 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     </message>
 </context>
 <context>
+    <name>TrafficDecoder</name>
+    <message>
+        <source>žádost o stav FDL</source>
+        <translation>FDL status request</translation>
+    </message>
+    <message>
+        <source>odeslání dat s potvrzením</source>
+        <translation>send data with acknowledge</translation>
+    </message>
+    <message>
+        <source>odeslání a žádost o data</source>
+        <translation>send and request data</translation>
+    </message>
+    <message>
+        <source>odpověď s daty</source>
+        <translation>response with data</translation>
+    </message>
+    <message>
+        <source>potvrzení</source>
+        <translation>acknowledgement</translation>
+    </message>
+    <message>
+        <source>odmítnutí</source>
+        <translation>refusal</translation>
+    </message>
+    <message>
+        <source>neznámý kód funkce</source>
+        <translation>unknown function code</translation>
+    </message>
+    <message>
+        <source>čtení</source>
+        <translation>read</translation>
+    </message>
+    <message>
+        <source>zápis</source>
+        <translation>write</translation>
+    </message>
+    <message>
+        <source>uložení do EEPROM</source>
+        <translation>save to EEPROM</translation>
+    </message>
+    <message>
+        <source>text typu</source>
+        <translation>type text</translation>
+    </message>
+    <message>
+        <source>text verze</source>
+        <translation>version text</translation>
+    </message>
+    <message>
+        <source>neznámý příkaz %1</source>
+        <translation>unknown command %1</translation>
+    </message>
+    <message>
+        <source>SD1, neúplný rámec</source>
+        <translation>SD1, incomplete frame</translation>
+    </message>
+    <message>
+        <source>neznámý začátek rámce %1</source>
+        <translation>unknown frame start %1</translation>
+    </message>
+    <message>
+        <source>SD2, neúplný rámec</source>
+        <translation>SD2, incomplete frame</translation>
+    </message>
+    <message>
+        <source>, %1 B dat</source>
+        <translation>, %1 B of data</translation>
+    </message>
+    <message>
+        <source>, tabulka %1</source>
+        <translation>, table %1</translation>
+    </message>
+    <message>
+        <source>odpověď za %1 ms</source>
+        <translation>answer in %1 ms</translation>
+    </message>
+    <message>
+        <source>bez odpovědi po %1 ms</source>
+        <translation>no answer after %1 ms</translation>
+    </message>
+    <message>
+        <source>neúplná odpověď (%1 B)</source>
+        <translation>incomplete answer (%1 B)</translation>
+    </message>
+    <message>
+        <source>neúplná odpověď (%1 z %2 B)</source>
+        <translation>incomplete answer (%1 of %2 B)</translation>
+    </message>
+    <message>
+        <source>chybný kontrolní součet</source>
+        <translation>bad check sum</translation>
+    </message>
+    <message>
+        <source>chybná délka (%1 B místo %2 B)</source>
+        <translation>wrong length (%1 B instead of %2 B)</translation>
+    </message>
+    <message>
+        <source>chybný rámec</source>
+        <translation>malformed frame</translation>
+    </message>
+    <message>
+        <source>odmítnuto (kód funkce %1)</source>
+        <translation>refused (function code %1)</translation>
+    </message>
+    <message>
+        <source>opakováno</source>
+        <translation>sent again</translation>
+    </message>
+    <message>
+        <source>odpověď jiné stanice (SA %1 pro DA %2)</source>
+        <translation>answer of another station (SA %1 for DA %2)</translation>
+    </message>
+    <message>
+        <source>port nedostupný</source>
+        <translation>port unavailable</translation>
+    </message>
+</context>
+<context>
     <name>TrafficWindow</name>
     <message>
         <source>Provoz na lince</source>
@@ -1999,6 +2198,10 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     <message>
         <source>&amp;Pokračovat</source>
         <translation>Res&amp;ume</translation>
+    </message>
+    <message>
+        <source>Textový soubor [*.txt] (*.txt)</source>
+        <translation>Text file [*.txt] (*.txt)</translation>
     </message>
 </context>
 <context>
@@ -2246,6 +2449,14 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     <message>
         <source>Zá&amp;pis</source>
         <translation>Wr&amp;ite</translation>
+    </message>
+    <message>
+        <source>Nic nezapsáno: opravte označená pole.</source>
+        <translation>Nothing written: correct the marked fields.</translation>
+    </message>
+    <message>
+        <source>Nic nezapsáno.</source>
+        <translation>Nothing written.</translation>
     </message>
 </context>
 <context>

@@ -445,8 +445,10 @@ namespace {
 
 class RecordingSettingsTest : public StartupTest {
 protected:
+    enum class Closing { Ok, Storno, Escape, CloseBox };
+
     // What the user does while the dialog is open: types into the three boxes, then closes.
-    void OnDialog(const QString& capacity, const QString& graph, const QString& file, bool ok) {
+    void OnDialog(const QString& capacity, const QString& graph, const QString& file, Closing way) {
         dialogs.onModal = [=, this](QDialog& dialog) {
             shownTexts = {dialog.findChild<QLineEdit*>("ed_pocet_mereni")->text(),
                           dialog.findChild<QLineEdit*>("ed_zapis_graf")->text(),
@@ -454,10 +456,20 @@ protected:
             dialog.findChild<QLineEdit*>("ed_pocet_mereni")->setText(capacity);
             dialog.findChild<QLineEdit*>("ed_zapis_graf")->setText(graph);
             dialog.findChild<QLineEdit*>("ed_zapis_soubor")->setText(file);
-            if (ok)
-                QTest::mouseClick(dialog.findChild<QPushButton*>("tl_ok"), Qt::LeftButton);
-            else
-                dialog.close();
+            switch (way) {
+                case Closing::Ok:
+                    QTest::mouseClick(dialog.findChild<QPushButton*>("tl_ok"), Qt::LeftButton);
+                    break;
+                case Closing::Storno:
+                    QTest::mouseClick(dialog.findChild<QPushButton*>("tl_storno"), Qt::LeftButton);
+                    break;
+                case Closing::Escape:
+                    QTest::keyClick(dialog.findChild<QLineEdit*>("ed_zapis_graf"), Qt::Key_Escape);
+                    break;
+                case Closing::CloseBox:
+                    dialog.close();
+                    break;
+            }
         };
     }
     QStringList shownTexts;
@@ -468,7 +480,7 @@ TEST_F(RecordingSettingsTest, fileIntervalIsShownInWholeMinutesAndStoredInSecond
     Edit("GRAF/POCET", "250");
     Start();
     MainWindow& main = windows->mainWindow();
-    OnDialog("250", "3", "2", true);
+    OnDialog("250", "3", "2", Closing::Ok);
     main.mn_grafClick();
     EXPECT_EQ(shownTexts, (QStringList{"250", "1", "2"}));
     EXPECT_EQ(main.GraphCapacity(), 250);
@@ -478,23 +490,23 @@ TEST_F(RecordingSettingsTest, fileIntervalIsShownInWholeMinutesAndStoredInSecond
     EXPECT_EQ(SettingsStore(IniPath()).ReadInteger("GRAF", "DOSOUBORU", -1), 120);
 }
 
-TEST_F(RecordingSettingsTest, closeBoxTakesTheValuesUpToTheFirstThatIsNoNumber) {
+// Storno, Esc and the close box leave the settings as they were, whatever the boxes hold.
+TEST_F(RecordingSettingsTest, stornoEscAndTheCloseBoxChangeNothing) {
     Start();
     MainWindow& main = windows->mainWindow();
-    OnDialog("120", "x5", "7", false);  // the close box skips the check
-    main.findChild<QAction*>("mn_graf")->trigger();
-    EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("„x5“ není platné celé číslo")});
-    EXPECT_TRUE(dialogs.messages.isEmpty()) << "no validation message on the close-box path";
-    EXPECT_EQ(main.GraphCapacity(), 120) << "taken before the failing box";
-    EXPECT_EQ(main.GraphInterval(), 1);
-    EXPECT_EQ(main.FileInterval(), 1) << "not converted, not multiplied";
-
-    dialogs.exceptions.clear();
-    OnDialog("120", "-5", "2", false);  // valid numbers through the close box apply as OK would
-    main.findChild<QAction*>("mn_graf")->trigger();
-    EXPECT_TRUE(dialogs.exceptions.isEmpty());
-    EXPECT_EQ(main.GraphInterval(), -5);
-    EXPECT_EQ(main.FileInterval(), 120);
+    const auto ways = {Closing::Storno, Closing::Escape, Closing::CloseBox};
+    for (Closing way : ways) {
+        SCOPED_TRACE(static_cast<int>(way));
+        OnDialog("120", "x5", "7", way);
+        main.findChild<QAction*>("mn_graf")->trigger();
+        OnDialog("120", "-5", "2", way);
+        main.findChild<QAction*>("mn_graf")->trigger();
+        EXPECT_TRUE(dialogs.exceptions.isEmpty());
+        EXPECT_TRUE(dialogs.messages.isEmpty());
+        EXPECT_EQ(main.GraphCapacity(), 400);
+        EXPECT_EQ(main.GraphInterval(), 1);
+        EXPECT_EQ(main.FileInterval(), 1);
+    }
 }
 
 TEST_F(RecordingSettingsTest, tickingAutomaticReadingStartsPollingEvenWhenTheNewLogIsCancelled) {
@@ -505,30 +517,6 @@ TEST_F(RecordingSettingsTest, tickingAutomaticReadingStartsPollingEvenWhenTheNew
     EXPECT_EQ(dialogs.saveDialogOpenedWith.size(), 1) << "no log yet: the new-log dialog opens";
     EXPECT_FALSE(main.Log().Started());
     EXPECT_TRUE(main.PollingActive());
-}
-
-TEST_F(RecordingSettingsTest, anIntervalBeyondWhatFitsIsRefusedThroughTheCloseBoxToo) {
-    Start();
-    MainWindow& main = windows->mainWindow();
-    OnDialog("120", "2147483647", "2", false);
-    main.findChild<QAction*>("mn_graf")->trigger();
-    EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("„2147483647“ je mimo povolený rozsah")});
-    EXPECT_EQ(main.GraphCapacity(), 120);
-    EXPECT_EQ(main.GraphInterval(), 1);
-    EXPECT_EQ(main.FileInterval(), 1);
-
-    dialogs.exceptions.clear();
-    OnDialog("120", "3", "35791395", false);  // minutes whose seconds do not fit
-    main.findChild<QAction*>("mn_graf")->trigger();
-    EXPECT_EQ(dialogs.exceptions, QStringList{QStringLiteral("„35791395“ je mimo povolený rozsah")});
-    EXPECT_EQ(main.GraphInterval(), 3);
-    EXPECT_EQ(main.FileInterval(), 1);
-
-    dialogs.exceptions.clear();
-    OnDialog("120", "3", "-35791394", false);
-    main.findChild<QAction*>("mn_graf")->trigger();
-    EXPECT_TRUE(dialogs.exceptions.isEmpty());
-    EXPECT_EQ(main.FileInterval(), -35791394 * 60);
 }
 
 }  // namespace

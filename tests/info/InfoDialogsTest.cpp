@@ -4,9 +4,11 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSysInfo>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -390,13 +392,53 @@ TEST(IdentDialogSimulator, readsTheRegulatorsTextsAndKeepsThemWhenItFallsSilent)
     EXPECT_EQ(version->text(), versionText);
 }
 
+// The labels as a reader takes them in: row by row, left to right, a space between.
+QString ReadAloud(const QWidget& dialog) {
+    QList<const QLabel*> labels;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (!label->text().isEmpty() && label->pixmap().isNull()) labels << label;
+    const auto at = [&](const QLabel* label) { return label->mapTo(&dialog, QPoint(0, 0)); };
+    std::sort(labels.begin(), labels.end(), [&](const QLabel* a, const QLabel* b) {
+        const QPoint pa = at(a), pb = at(b);
+        return std::abs(pa.y() - pb.y()) > 4 ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
+    QStringList texts;
+    for (const QLabel* label : labels) texts << label->text();
+    return texts.join(QLatin1Char(' '));
+}
+
+// No word said twice over ("Verze Verze 1.0.1.0"), no web address split from its scheme
+// ("http://   www…"), no text padded with blanks.
+void ExpectReadsWell(const QWidget& dialog) {
+    const QString text = ReadAloud(dialog);
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\b(\\w+)\\s+\\1\\b"),
+                                                  QRegularExpression::UseUnicodePropertiesOption)))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("://\\s")))) << text.toStdString();
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        EXPECT_EQ(label->text(), label->text().trimmed()) << label->objectName().toStdString();
+}
+
+TEST_F(IdentDialogTest, itsTextsReadWell) {
+    ExpectReadsWell(dialog);
+    EXPECT_TRUE(ReadAloud(dialog).contains(QStringLiteral("Internet: www.ostrel.cz")))
+        << ReadAloud(dialog).toStdString();
+}
+
+TEST(AboutBox, itsTextsReadWell) {
+    AboutBox box;
+    box.ShowVersion();
+    ExpectReadsWell(box);
+    EXPECT_TRUE(ReadAloud(box).contains(QStringLiteral("Verze " KALVETRA_PROJECT_VERSION)));
+}
+
 QString VersionOf(const AboutBox& box) { return box.findChild<QLabel*>(QStringLiteral("lb_verze"))->text(); }
 
 TEST(AboutBox, showsTheProgramsFileVersionFromTheCompiledInTable) {
     AboutBox box;
     EXPECT_EQ(VersionOf(box), QString()) << "the version appears only with ShowVersion";
     box.ShowVersion();
-    EXPECT_EQ(VersionOf(box), QStringLiteral("Verze " KALVETRA_PROJECT_VERSION));
+    EXPECT_EQ(VersionOf(box), QStringLiteral(KALVETRA_PROJECT_VERSION));
     EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("Label10"))->text(),
               LookupVersionString(ProgramVersionStrings(), QStringLiteral("040504E2"),
                                   QStringLiteral("LegalCopyright")));
@@ -436,19 +478,17 @@ TEST_P(AboutVersion, label5ShowsVersionOnlyFromTheCzechTable) {
     EXPECT_EQ(VersionOf(box), GetParam().shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(About, AboutVersion,
-                         ::testing::Values(VersionCase{"czechTable",
-                                                       {{"040504E2", {{"FileVersion", "2.3.4.5"}}}},
-                                                       QStringLiteral("Verze 2.3.4.5")},
-                                           VersionCase{"otherLanguageTable",
-                                                       {{"040904B0", {{"FileVersion", "1.0.1.0"}}}},
-                                                       QString()},
-                                           VersionCase{"czechTableWithoutFileVersion",
-                                                       {{"040504E2", {{"ProductVersion", "1.0.1.0"}}},
-                                                        {"040904B0", {{"FileVersion", "1.0.1.0"}}}},
-                                                       QString()},
-                                           VersionCase{"noTables", {}, QString()}),
-                         [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    About, AboutVersion,
+    ::testing::Values(
+        VersionCase{"czechTable", {{"040504E2", {{"FileVersion", "2.3.4.5"}}}}, QStringLiteral("2.3.4.5")},
+        VersionCase{"otherLanguageTable", {{"040904B0", {{"FileVersion", "1.0.1.0"}}}}, QString()},
+        VersionCase{
+            "czechTableWithoutFileVersion",
+            {{"040504E2", {{"ProductVersion", "1.0.1.0"}}}, {"040904B0", {{"FileVersion", "1.0.1.0"}}}},
+            QString()},
+        VersionCase{"noTables", {}, QString()}),
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST(VersionStrings, compiledInTableHoldsTheResourcesKeys) {
     const VersionStrings& strings = ProgramVersionStrings();

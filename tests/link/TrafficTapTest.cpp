@@ -38,7 +38,8 @@ private:
 class TrafficTapTest : public ::testing::Test {
 protected:
     TrafficTapTest() {
-        tap.SetClocks([this] { return timed.now; }, [] { return QTime(10, 20, 30, 400); });
+        tap.SetClocks([this] { return timed.now; },
+                      [] { return QDateTime(QDate(2027, 1, 4), QTime(10, 20, 30, 400)); });
         link.SetDestAddress(1);
         link.SetSourceAddress(0);
     }

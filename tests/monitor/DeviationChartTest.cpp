@@ -5,18 +5,22 @@
 #include <QFile>
 #include <QLineSeries>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "BusWait.h"
 #include "CzechLocale.h"
 #include "DeviationChart.h"
 #include "FakeDialogs.h"
 #include "FileSizeLimit.h"
 #include "LineBus.h"
 #include "MainWindow.h"
+#include "NumberFormat.h"
 #include "PdfFiles.h"
 #include "QtPrinters.h"
 #include "ScriptedLine.h"
 #include "SettingsStore.h"
+#include "TestFrames.h"
 #include "ValueLegend.h"
 
 namespace {
@@ -56,6 +60,18 @@ TEST_F(DeviationChartTest, keepsTheNewestPointsNumberedOnWithALegendRowEach) {
     EXPECT_EQ(chart.Series()->count(), 4) << "the points shown stay";
 }
 
+// Each row of the legend says when its point was read: two equal values are told apart.
+TEST_F(DeviationChartTest, theLegendShowsEachPointsTime) {
+    for (int i = 0; i < 3; ++i) chart.AppendPoint(5.3f, QTime(14, 2, 9 + i));
+    const auto* legend = chart.findChild<ValueLegend*>();
+    ASSERT_EQ(legend->Count(), 3);
+    EXPECT_EQ(legend->RowText(0), QStringLiteral("14:02:09 5,3"));
+    EXPECT_EQ(legend->RowText(2), QStringLiteral("14:02:11 5,3"));
+    // Wide enough for the time and the widest value.
+    EXPECT_GE(legend->sizeHint().width(),
+              legend->fontMetrics().horizontalAdvance(QStringLiteral("14:02:11 -100,0")));
+}
+
 // The stored colour comes with a pen of its own, two pixels wide; a colour chosen later keeps the
 // pen as it is.
 TEST_F(DeviationChartTest, aNewPenIsTwoPixelsWideAndANewColourKeepsThePen) {
@@ -75,18 +91,45 @@ TEST_F(DeviationChartTest, aNewPenIsTwoPixelsWideAndANewColourKeepsThePen) {
 TEST_F(DeviationChartTest, printsTheChartAndItsLegendOnOnePortraitPage) {
     chart.resize(640, 300);
     chart.show();
-    for (int i = 0; i < 5; ++i) chart.AppendPoint(1.5f - i);
+    for (int i = 0; i < 5; ++i) chart.AppendPoint(1.5f - i, QTime(8, 30, i));
     PrintToPdf();
     QString error;
     ASSERT_TRUE(chart.Print(dialogs, error)) << error.toStdString();
     ASSERT_EQ(PdfPages(pdf), 1);
     const QString text = PdfText(pdf);
     EXPECT_TRUE(text.contains(QStringLiteral("Graf ZORVAN (odchylka)"))) << text.toStdString();
-    for (const char* value : {"1,5", "0,5", "-0,5", "-1,5", "-2,5"})
+    for (const char* value : {"1,5", "0,5", "-0,5", "-1,5", "-2,5", "8:30:00", "8:30:04"})
         EXPECT_TRUE(text.contains(QLatin1String(value))) << value << " in " << text.toStdString();
     const QImage page = PdfFirstPage(pdf, 30, dir.path());
     ASSERT_FALSE(page.isNull());
     EXPECT_LT(page.width(), page.height()) << "the chart prints upright";
+}
+
+// The page from the main window's menu says when it was printed, from which port and address, and
+// the values the panels show.
+TEST_F(DeviationChartTest, thePrintedChartCarriesItsDateStationAndValues) {
+    QTemporaryDir config;
+    SettingsStore settings(config.filePath("Velkast.ini"));
+    ScriptedLine line;
+    LineBus lineBus{line};
+    MainWindow main(settings, lineBus.bus, dialogs);
+    main.LoadSettings();
+    main.show();
+    line.respond = [](const QByteArray&) { return Table16Answer(45.26f, -3.0f, 40.04f, 2.5f); };
+    main.RefreshMeasurements();
+    ASSERT_TRUE(Settle(lineBus.bus));
+    PrintToPdf();
+    main.findChild<QAction*>("mn_print")->trigger();
+    ASSERT_TRUE(dialogs.exceptions.isEmpty()) << dialogs.exceptions.value(0).toStdString();
+    const QString text = PdfText(pdf).simplified();
+    const QString today = FormatShortDate(QDate::currentDate());
+    EXPECT_TRUE(text.contains(today)) << today.toStdString() << " in " << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("\\d?\\d:\\d\\d:\\d\\d · port "))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("adresa 0"))) << text.toStdString();
+    for (const char* value : {"teplota vody 45,3 °C", "venkovní teplota -3,0 °C", "žádaná teplota 40,0 °C",
+                              "útlum 2,5 °C", "odchylka 5,3 °C"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(value))) << value << " in " << text.toStdString();
 }
 
 // Through the main window's menu: a page that cannot be written is shown as the exception it

@@ -437,8 +437,19 @@ TEST_F(PollingTest, printingPutsTheChartOnOnePageWithinTheMargins) {
     EXPECT_LE(ink.right(), page.width() * 85 / 100 + 1);
     EXPECT_GE(ink.top(), page.height() * 15 / 100 - 1);
     EXPECT_LE(ink.bottom(), page.height() * 85 / 100 + 1);
+    // The heading's lines first, then, after a blank line, the chart with its proportions.
+    const auto inked = [&](int y) {
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 250) return true;
+        return false;
+    };
+    int y = ink.top();
+    while (y <= ink.bottom() && inked(y)) ++y;
+    while (y <= ink.bottom() && !inked(y)) ++y;
+    ASSERT_LT(y, ink.bottom()) << "a heading above the chart";
+    const QRect chart(ink.left(), y, ink.width(), ink.bottom() - y + 1);
     const QSize shown = main.ChartArea()->size();
-    EXPECT_NEAR(double(ink.width()) / ink.height(), double(shown.width()) / shown.height(), 0.08);
+    EXPECT_NEAR(double(chart.width()) / chart.height(), double(shown.width()) / shown.height(), 0.08);
 }
 
 // The "nelze zapsat" report stands open while the polling timer goes on: measurements are still

@@ -118,6 +118,19 @@ TEST_F(RecordingDialogTest, closeBoxChecksNothingAndKeepsTheTexts) {
     EXPECT_EQ(form.FileText(), QStringLiteral("1.5"));
 }
 
+// Storno checks nothing and closes with the Cancel result.
+TEST_F(RecordingDialogTest, stornoChecksNothingAndCancels) {
+    form.SetTexts(QStringLiteral("abc"), QStringLiteral("2"), QStringLiteral("3"));
+    ASSERT_NO_FATAL_FAILURE(ShowActive());
+    auto* storno = form.findChild<QPushButton*>(QStringLiteral("tl_storno"));
+    ASSERT_NE(storno, nullptr);
+    EXPECT_EQ(storno->text(), QStringLiteral("&Storno"));
+    QTest::mouseClick(storno, Qt::LeftButton);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+    EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
 TEST_F(RecordingDialogTest, shownThroughTheSeamTheTypedTextsComeBack) {
     form.SetTexts(QStringLiteral("300"), QStringLiteral("1"), QStringLiteral("2"));
     dialogs.onModal = [this](QDialog&) {
@@ -135,7 +148,7 @@ TEST_F(RecordingDialogTest, shownThroughTheSeamTheTypedTextsComeBack) {
     EXPECT_EQ(form.FileText(), QStringLiteral("2"));
 }
 
-// Enter in a box closes nothing; Esc is the close box (the values are taken all the same).
+// Enter in a box closes nothing; Esc is Storno.
 TEST_F(RecordingDialogTest, theButtonAndEscCloseFromTheKeyboard) {
     struct Case {
         const char* focus;
@@ -150,6 +163,8 @@ TEST_F(RecordingDialogTest, theButtonAndEscCloseFromTheKeyboard) {
         {"tl_ok", Qt::Key_Escape, true, QDialog::Rejected},
         {"tl_ok", Qt::Key_Return, true},
         {"tl_ok", Qt::Key_Space, true},
+        {"tl_storno", Qt::Key_Return, true, QDialog::Rejected},
+        {"tl_storno", Qt::Key_Space, true, QDialog::Rejected},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.focus << " key " << c.key);
@@ -171,12 +186,13 @@ TEST_F(RecordingDialogTest, theButtonAndEscCloseFromTheKeyboard) {
     }
 }
 
-TEST_F(RecordingDialogTest, tabGoesThroughTheBoxesThenTheButton) {
+TEST_F(RecordingDialogTest, tabGoesThroughTheBoxesThenTheButtons) {
     ASSERT_NO_FATAL_FAILURE(ShowActive());
     QWidget* first = Edit("ed_pocet_mereni");
     first->setFocus();
     QApplication::processEvents();
-    const QList<QWidget*> order{Edit("ed_zapis_graf"), Edit("ed_zapis_soubor"), Ok(), first};
+    const QList<QWidget*> order{Edit("ed_zapis_graf"), Edit("ed_zapis_soubor"), Ok(),
+                                form.findChild<QPushButton*>(QStringLiteral("tl_storno")), first};
     for (QWidget* expected : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), expected) << expected->objectName().toStdString();
@@ -185,14 +201,14 @@ TEST_F(RecordingDialogTest, tabGoesThroughTheBoxesThenTheButton) {
 
 TEST_F(RecordingDialogTest, everyTextIsWhollyVisibleAndNothingOverlaps) {
     ASSERT_NO_FATAL_FAILURE(ShowActive());
-    EXPECT_EQ(form.windowTitle(), QStringLiteral("Nastavení"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Graf a záznam"));
     EXPECT_EQ(Listed(LayoutFaults(&form, form.screen()->availableGeometry())), "");
     EXPECT_FALSE(Ok()->isDefault());
     EXPECT_FALSE(Ok()->autoDefault());
     EXPECT_EQ(Ok()->text(), QStringLiteral("&OK"));
 
     const QList<QWidget*> controls = form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    ASSERT_EQ(controls.size(), 10);
+    ASSERT_EQ(controls.size(), 11);
     for (QWidget* w : controls) {
         SCOPED_TRACE(w->objectName().toStdString());
         EXPECT_TRUE(form.rect().contains(w->geometry()));

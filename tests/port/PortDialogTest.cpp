@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -740,6 +741,71 @@ TEST_F(PortListTest, theListIsReadAgainAtEachShowingAndKeepsThePortChosen) {
     EXPECT_EQ(settings.ReadText("PORT", "CESTA"), UsbPath());
 }
 
+// Arrowing through the closed list only shows the ports; Enter opens the one shown, and leaving
+// the list unchosen shows the port in use again.
+TEST_F(PortListTest, arrowsShowThePortsAndOnlyEnterOpensOne) {
+    Create();
+    ASSERT_TRUE(Settle(bus));
+    port->show();
+    port->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(port.get()));
+    QComboBox* list = Ports();
+    list->setFocus();
+    ASSERT_EQ(list->currentIndex(), 1);
+    QSignalSpy activated(list, &QComboBox::activated);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(list->currentIndex(), 3) << "COM 3 shown";
+    EXPECT_EQ(Child<QLabel>("lb_cesta")->text(), "Zařízení: /nonexistent/tty3") << "the device it opens";
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_TRUE(activated.isEmpty());
+    EXPECT_TRUE(dialogs.exceptions.isEmpty()) << "no port opened, none failed";
+    EXPECT_EQ(bus.PortIndex(), 1);
+
+    QTest::keyClick(list, Qt::Key_Return);
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(activated.count(), 1);
+    EXPECT_EQ(dialogs.exceptions, QStringList{kCom3Fails}) << "COM 3 chosen and tried";
+    EXPECT_TRUE(port->isVisible()) << "Enter choosing a port does not close the dialog";
+
+    // Shown and left by Tab: the port in use is shown again, nothing opened.
+    Pick("cb_com", 2);
+    ASSERT_TRUE(Settle(bus));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(list->currentIndex(), 3);
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(list->currentIndex(), 2);
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(dialogs.exceptions.size(), 1);
+    EXPECT_EQ(Channel().DevicePath(), com2.path());
+    EXPECT_EQ(Child<QLabel>("lb_cesta")->text(), "Zařízení: " + com2.path());
+}
+
+// The device a COM number leads to is listed once, as that number, described in its tooltip; a
+// path typed is shown whole.
+TEST_F(PortListTest, aDeviceIsListedOnceAndATypedPathShowsWhole) {
+    records.append({"ttyS1", com2.path(), "16550A UART", {}, {}, -1, -1});
+    Create();
+    ASSERT_TRUE(Settle(bus));
+    QComboBox* list = Ports();
+    EXPECT_EQ(list->count(), kTyping + 1) << "no second item for COM 2's device";
+    EXPECT_EQ(list->findText("ttyS1 – 16550A UART"), -1);
+    EXPECT_TRUE(list->itemData(2, Qt::ToolTipRole).toString().contains("16550A UART"));
+    EXPECT_EQ(Line(kBuiltIn), "ttyS0") << "another device keeps its item";
+
+    port->show();
+    dialogs.texts = {UnlistedPath()};
+    Pick("cb_com", kTyping);
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_TRUE(dialogs.exceptions.isEmpty()) << dialogs.exceptions.value(0).toStdString();
+    auto* path = Child<QLabel>("lb_cesta");
+    EXPECT_EQ(list->currentData().toString(), UnlistedPath());
+    EXPECT_EQ(path->text(), "Zařízení: " + UnlistedPath());
+    EXPECT_GE(path->width(), path->fontMetrics().horizontalAdvance(path->text()));
+    EXPECT_TRUE(port->rect().contains(path->geometry()));
+}
+
 // The search over a scripted line: every port leads to it, and every frame written is kept.
 class PortSearchTest : public PortDialogFixture {
 protected:
@@ -802,6 +868,34 @@ TEST_F(PortSearchTest, searchStoppedAfterAddress40KeepsWhatItFoundAndTheChosenAd
     ASSERT_TRUE(Settle(bus));
     ASSERT_GT(line.writes.size(), probed + 1);
     EXPECT_EQ(line.writes[probed + 1], ProbeFrame(0, 0)) << "address 0 is probed first";
+}
+
+// The search says where it is and what it found, and how it ended.
+TEST_F(PortSearchTest, theSearchSaysItsProgressAndItsResult) {
+    line.respond = [](const QByteArray& frame) { return StationsAnswer({5, 17}, frame); };
+    Create();
+    port->show();
+    auto* state = Child<QLabel>("lb_hledani");
+    QStringList said;
+    ClickSearch();
+    ASSERT_TRUE(WaitForResults(
+        bus,
+        [&] {
+            if (said.isEmpty() || said.last() != state->text()) said << state->text();
+            return !port->Searching();
+        },
+        60000));
+    EXPECT_TRUE(said.contains("Hledám: adresa 37 z 126 · nalezeno: 2")) << said.join('\n').toStdString();
+    EXPECT_EQ(state->text(), "Hledání skončilo · nalezeno: 2 (5, 17)");
+
+    line.respond = [](const QByteArray& frame) { return StationsAnswer({}, frame); };
+    QSignalSpy probes(&bus, &BusThread::ended);
+    ClickSearch();
+    ASSERT_TRUE(WaitForResults(
+        bus, [&] { return probes.count() >= 3; }, 30000));
+    ClickStop();
+    EXPECT_TRUE(state->text().startsWith("Hledání přerušeno u adresy ")) << state->text().toStdString();
+    EXPECT_TRUE(state->text().endsWith(" · nalezeno: 0"));
 }
 
 // A station found is picked from the grid by a double click or by Enter and becomes the device

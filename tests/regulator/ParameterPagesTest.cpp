@@ -40,8 +40,9 @@ namespace {
 const QString kReadFailed = QStringLiteral("Chyba při čtení dat z regulátoru");
 const QString kRangeError = QStringLiteral("Chyba, špatně zadaný rozsah dat");
 const QString kWriteFailed = QStringLiteral("Chyba při zápisu");
-const QString kNotFloat = QStringLiteral("Je nutné zadávat pouze čísla nebo desetinnou čárku");
-const QString kNotWhole = QStringLiteral("Je nutné zadávat pouze čísla");
+// %1 is the field's label.
+const QString kNotFloat = QStringLiteral("Do pole „%1“ je nutné zadávat pouze čísla nebo desetinnou čárku.");
+const QString kNotWhole = QStringLiteral("Do pole „%1“ je nutné zadávat pouze čísla.");
 
 QByteArray Factory(int table) {
     const std::vector<std::uint8_t> bytes = sim::factoryTable(table, 0);
@@ -681,10 +682,12 @@ TEST_P(Entry, aNumberIsWrittenAndANonNumberStopsTheWholeWrite) {
     QTest::qWait(0);
     EXPECT_TRUE(line.writes.isEmpty()) << "nothing sent";
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].text, c.message);
+    auto* edit = Child<QLineEdit>(QLatin1String(c.control));
+    QString message = c.message;
+    EXPECT_EQ(dialogs.messages[0].text, message.replace(QStringLiteral("%1"), edit->accessibleName()));
+    EXPECT_FALSE(edit->accessibleName().isEmpty());
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("CHYBA"));
     EXPECT_EQ(Text(c.control), c.text) << "the text typed stays";
-    auto* edit = Child<QLineEdit>(QLatin1String(c.control));
     EXPECT_TRUE(NumberEntry::IsRejected(edit));
     EXPECT_EQ(pages->Pages()->currentIndex(), pages->Pages()->indexOf(edit->parentWidget()));
     // Put right, it goes out.
@@ -698,7 +701,12 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, Entry,
     ::testing::Values(
         EntryCase{"ed_pb", "abc", 17, 0, "00000000", kNotFloat},
-        EntryCase{"ed_sp0", "1.5", 0, 0, "00000000", kNotFloat},
+        // A decimal point where the user's separator is the comma: said how to type it.
+        EntryCase{"ed_sp0", "61.5", 0, 0, "00000000",
+                  QStringLiteral("Do pole „%1“ zadejte desetinnou čárku: 61,5, ne 61.5.")},
+        EntryCase{"ed_pb", " -1.5e2 ", 17, 0, "00000000",
+                  QStringLiteral("Do pole „%1“ zadejte desetinnou čárku: -1,5e2, ne -1.5e2.")},
+        EntryCase{"ed_pb", "1.000,5", 17, 0, "00000000", kNotFloat},
         EntryCase{"ed_sp20", "", 0, 4, "00000000", kNotFloat},
         EntryCase{"ed_strs2", "-1,5", 2, 2, "bfc00000", {}},
         EntryCase{"ed_ti", "1,5e2", 17, 4, "43160000", {}},

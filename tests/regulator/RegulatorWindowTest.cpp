@@ -1296,6 +1296,40 @@ TEST_F(RegulatorWindowTest, statusLineFollowsTheCheckTheReadAndTheWrite) {
     EXPECT_EQ(dialogs.messages.size(), 1) << "only the question before the store";
 }
 
+// The status line never keeps a word that stopped being true: a write refused for an entry sent
+// nothing, a file loaded changed only the pages.
+TEST_F(RegulatorWindowTest, statusLineSaysWhatTheLastCommandDid) {
+    ASSERT_NO_FATAL_FAILURE(CreateOnStation());
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    auto* status = Child<QLabel>("lb_stav");
+    ASSERT_EQ(status->text(), QStringLiteral("Přečteno"));
+
+    Child<QLineEdit>("ed_pb")->setText(QStringLiteral("abc"));
+    window->Pages().tl_zapisClick();
+    EXPECT_FALSE(window->Job().Running());
+    EXPECT_EQ(status->text(), QStringLiteral("Nic nezapsáno: opravte označená pole."));
+    Child<QLineEdit>("ed_pb")->setText(QStringLiteral("2,5"));
+    ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
+    EXPECT_EQ(status->text(), QStringLiteral("Zapsáno"));
+
+    window->Week().Tabs()->setCurrentIndex(0);
+    Child<QLineEdit>("ed_utlum1")->setText(QStringLiteral("x"));
+    window->Week().tl_zapisClick();
+    EXPECT_EQ(status->text(), QStringLiteral("Nic nezapsáno: opravte označená pole."));
+    Child<QLineEdit>("ed_utlum1")->setText(QStringLiteral("1"));
+
+    const QString path = dir.filePath(QStringLiteral("kotelna.txt"));
+    dialogs.saveSettingsNames = {path};
+    ASSERT_TRUE(Run([this] { window->tl_do_souboruClick(); }));
+    ASSERT_TRUE(Run([this] { window->Pages().tl_cistClick(); }));
+    ASSERT_EQ(status->text(), QStringLiteral("Přečteno"));
+    dialogs.messages.clear();
+    dialogs.openSettingsNames = {path};
+    window->tl_ze_souboruClick();
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
+    EXPECT_EQ(status->text(), QStringLiteral("Načteno ze souboru kotelna.txt; do regulátoru až po „Zápis“."));
+}
+
 // A failure stays said at the end of the work even when a later part of it succeeds; a new
 // piece of work starts afresh.
 TEST_F(RegulatorWindowTest, statusLineSaysHowTheWorkFailed) {

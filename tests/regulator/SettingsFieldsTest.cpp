@@ -53,10 +53,15 @@ TEST_F(SettingsFieldsTest, aFieldShowsAsItsPageShowsIt) {
         {10, "Shift[2]", "-7.5", "Týdenní režim – Středa", "Úroveň 3: Posuv teploty vody (±50°C)",
          "-7,50 °C"},
         {14, "Minute[0]", "30", "Týdenní režim – Neděle", "Úroveň 1: Minuta posuvu", "30"},
-        // Filled in by the window itself, and the clock, which no settings file holds.
+        // The clock, which no settings file holds, as its page shows it; the month and the
+        // weekday by their item, counted from one.
+        {15, "Hour", "12", "Čas", "Hodiny", "12"},
+        {15, "Month", "12", "Čas", "Měsíc", "Prosinec"},
+        {15, "Weekday", "1", "Čas", "Den v týdnu", "Pondělí"},
+        {15, "Weekday", "0", "Čas", "Den v týdnu", "0"},
+        // Filled in by the window itself.
         {4, "AuxWord", "5", "(neviditelné)", "Regulation AuxWord", "5"},
         {7, "AuxWord", "60", "(neviditelné)", "BusAddress AuxWord", "60"},
-        {15, "Hour", "12", "(neviditelné)", "Clock Hour", "12"},
     };
     for (const auto& c : cases) {
         const FieldDesc* field = FindField(static_cast<unsigned>(c.table), QLatin1String(c.field));

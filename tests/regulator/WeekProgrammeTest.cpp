@@ -33,8 +33,13 @@ namespace {
 const QString kReadError = QStringLiteral("Chyba při čtení dat z regulátoru");
 const QString kRangeError = QStringLiteral("Chyba, špatně zadaný rozsah dat");
 const QString kWriteError = QStringLiteral("Chyba při zápisu");
-const QString kNotAFloat = QStringLiteral("Je nutné zadávat pouze čísla nebo desetinnou čárku");
-const QString kNotAWhole = QStringLiteral("Je nutné zadávat pouze čísla");
+// Named by the field's label.
+QString NotAFloat(int level) {
+    return QStringLiteral(
+               "Do pole „Úroveň %1: Posuv teploty vody“ je nutné zadávat pouze čísla nebo "
+               "desetinnou čárku.")
+        .arg(level);
+}
 constexpr int kMonday = 8;
 constexpr int kSunday = 14;
 
@@ -451,7 +456,7 @@ TEST_F(WeekProgrammeTest, rejectedFieldsKeepThePreviousDayUntilTheTabIsChosenAga
 
     // One message, for the first rejected field, which takes the focus; both keep their texts.
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].text, kNotAFloat);
+    EXPECT_EQ(dialogs.messages[0].text, NotAFloat(2));
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("CHYBA"));
     EXPECT_EQ(week.Tabs()->currentIndex(), 0);
     EXPECT_EQ(week.ShownDay(), 0);
@@ -486,7 +491,7 @@ TEST_F(WeekProgrammeTest, aRejectedFieldStopsTheWriteBeforeAnythingGoesOut) {
     QTest::qWait(0);
 
     ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(dialogs.messages[0].text, kNotAFloat);
+    EXPECT_EQ(dialogs.messages[0].text, NotAFloat(4));
     EXPECT_TRUE(station.requests.isEmpty()) << "nothing sent";
     EXPECT_EQ(Field("ed_utlum4")->text(), QStringLiteral("x"));
     EXPECT_EQ(image.Week[0].Shift[3], 9.0f) << "nothing stored";

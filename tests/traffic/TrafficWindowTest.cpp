@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QPushButton>
 #include <QScrollBar>
@@ -15,6 +16,7 @@
 #include "MarkingTranslator.h"
 #include "ScriptedLine.h"
 #include "TestFrames.h"
+#include "TrafficDecoder.h"
 #include "TrafficWindow.h"
 
 namespace {
@@ -111,29 +113,40 @@ TEST_F(TrafficWindowTest, saveWritesTheShownLinesAsUtf8) {
     Read({0, 16});
     QTemporaryDir dir;
     const QString path = dir.filePath(QString::fromUtf8("provoz čtení.txt"));
-    dialogs.saveNames = {path};
+    dialogs.exportNames = {path};
+    const QDate today = QDate::currentDate();
     QTest::mouseClick(window.tl_ulozit, Qt::LeftButton);
-    EXPECT_EQ(dialogs.saveDialogOpenedWith, QList<QString>{"provoz.txt"});
+    // A text file, named in small letters as typed or with ".txt" added.
+    EXPECT_EQ(dialogs.exportFilters, QList<QString>{QString::fromUtf8("Textový soubor [*.txt] (*.txt)")});
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    EXPECT_EQ(QString::fromUtf8(bytes), window.ShownLines().join('\n') + '\n');
+    // Each line led by its date, then the line as the window shows it.
+    const QStringList lines = QString::fromUtf8(bytes).split('\n', Qt::SkipEmptyParts);
+    const QStringList shown = window.ShownLines();
+    ASSERT_EQ(lines.size(), shown.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString date = lines[i].section(' ', 0, 0);
+        EXPECT_TRUE(date == today.toString(Qt::ISODate) || date == QDate::currentDate().toString(Qt::ISODate))
+            << lines[i].toStdString();
+        EXPECT_EQ(lines[i].section(' ', 1), shown[i]);
+    }
+    EXPECT_TRUE(bytes.endsWith('\n'));
     EXPECT_TRUE(
         bytes.contains("Aktu\xC3\xA1ln\xC3\xAD nam\xC4\x9B\xC5\x99"
                        "en\xC3\xA1 teplota"))
         << "UTF-8 bytes";
     EXPECT_TRUE(dialogs.messages.isEmpty());
 
-    dialogs.saveNames = {dir.filePath("no/such/folder/x.txt")};
+    dialogs.exportNames = {dir.filePath("no/such/folder/x.txt")};
     QTest::mouseClick(window.tl_ulozit, Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].caption, "Provoz na lince");
-    EXPECT_EQ(dialogs.saveDialogOpenedWith.last(), path) << "the next save offers the last file";
 
     // Over the earlier file on a full disk: it stays whole and the system's reason is said.
     const QByteArray earlier = bytes;
     for (int i = 0; i < 200; ++i) Read({16});
-    dialogs.saveNames = {path};
+    dialogs.exportNames = {path};
     {
         const FileSizeLimit fullDisk(earlier.size() + 100);
         QTest::mouseClick(window.tl_ulozit, Qt::LeftButton);
@@ -158,10 +171,14 @@ TEST_F(TrafficWindowTest, newLinesReachTheViewWithinTheShowingInterval) {
     QTRY_COMPARE_WITH_TIMEOUT(shown->rowCount(), before + 5, 4 * TrafficWindow::kShowIntervalMs);
 }
 
+// A line told apart from the others by its time.
 TrafficEntry Numbered(int i) {
     TrafficEntry e;
-    e.text = QStringLiteral("line %1").arg(i);
+    e.time = QTime::fromMSecsSinceStartOfDay(i * 7);
+    e.sent = i % 2 == 0;
     e.verdict = i % 2 ? Verdict::TimeOut : Verdict::None;
+    e.first = 500;
+    e.text = TrafficDecoder::Format(e);
     return e;
 }
 
@@ -179,8 +196,8 @@ TEST_F(TrafficWindowTest, keepsTheLastHundredThousandLinesAndFollowsTheEndUnless
     EXPECT_EQ(window.KeptLines(), TrafficWindow::kMaxLines);
     QStringList shown = window.ShownLines();
     ASSERT_EQ(shown.size(), TrafficWindow::kMaxLines);
-    EXPECT_EQ(shown.first(), "line 5");
-    EXPECT_EQ(shown.last(), QStringLiteral("line %1").arg(total - 1));
+    EXPECT_EQ(shown.first(), Numbered(5).text);
+    EXPECT_EQ(shown.last(), Numbered(total - 1).text);
     QScrollBar* bar = window.ed_provoz->verticalScrollBar();
     EXPECT_EQ(bar->value(), bar->maximum()) << "follows the end";
 
@@ -200,12 +217,12 @@ TEST_F(TrafficWindowTest, keepsTheLastHundredThousandLinesAndFollowsTheEndUnless
     window.cb_filtr->setCurrentIndex(1);  // the odd ones are errors
     shown = window.ShownLines();
     EXPECT_EQ(shown.size(), TrafficWindow::kMaxLines / 2);
-    EXPECT_EQ(shown.first(), "line 7");
+    EXPECT_EQ(shown.first(), Numbered(7).text);
 }
 
-// The window's own texts and the statistics' names speak the program's language; the decoded
-// telegram lines stay Czech, in the window and in the saved file alike.
-TEST(TrafficWindowLanguage, theChromeIsTranslatedAndTheLinesStayCzech) {
+// The window's own texts, the statistics' names and the decoded telegram lines speak the
+// program's language; the saved file keeps the lines in Czech.
+TEST(TrafficWindowLanguage, theWindowSpeaksTheProgramsLanguageAndTheFileStaysCzech) {
     const MarkingTranslator marking;
     ScriptedLine line;
     line.respond = Answer;
@@ -220,10 +237,21 @@ TEST(TrafficWindowLanguage, theChromeIsTranslatedAndTheLinesStayCzech) {
     lb.bus.ReadTables({0}, nullptr, {});
     ASSERT_TRUE(Settle(lb.bus));
     const QStringList shown = window.ShownLines();
-    ASSERT_FALSE(shown.isEmpty());
-    EXPECT_TRUE(shown[0].contains(QString::fromUtf8("odeslání a žádost o data: čtení, tabulka 0 Ekviterm")))
-        << shown[0].toStdString();
+    ASSERT_EQ(shown.size(), 2);
+    for (const char* part : {"[TrafficDecoder] odeslání a žádost o data", "[TrafficDecoder] čtení",
+                             "[TableCodec] Ekviterm", "| 68 07 07 68 00 00 6C 01 00 08 00 75 16"})
+        EXPECT_TRUE(shown[0].contains(QString::fromUtf8(part))) << part << " in " << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].contains(QString::fromUtf8("<- [TrafficDecoder] odpověď za ")))
+        << shown[1].toStdString();
     EXPECT_EQ(window.tab_statistika->item(0, 0)->text(), QString::fromUtf8("[LinkStatistics] čtení tabulky"));
+
+    const QStringList saved = window.SavedLines();
+    ASSERT_EQ(saved.size(), 2);
+    EXPECT_TRUE(
+        saved[0].contains(QString::fromUtf8("-> SD2 DA 0 SA 0 FC 6C odeslání a žádost o data: čtení, "
+                                            "tabulka 0 Ekviterm | 68 07 07 68")))
+        << saved[0].toStdString();
+    EXPECT_FALSE(saved.join('\n').contains('['));
 }
 
 }  // namespace
