@@ -99,8 +99,25 @@ void RecordingDialog::BuildControls() {
 
 int RecordingDialog::ReadIntEdit(QLineEdit* edit, int min, int max) {
     int value = 0;
-    if (ParseWholeNumber(edit->text(), value) && value >= min && value <= max) return 0;
-    dialogs_.MessageBox(tr("Je nutné zadávat pouze čísla"), tr("CHYBA"), MsgIcon::Warning, MsgButtons::Ok);
+    const bool number = ParseWholeNumber(edit->text(), value);
+    if (number && value >= min && value <= max) return 0;
+    // The message names the box, and for a number beyond what it takes, what it takes.
+    const QString field = edit->accessibleName();
+    QString text = tr("Je nutné zadávat pouze čísla");
+    if (!field.isEmpty() && !number)
+        text = tr("Do pole „%1“ je nutné zadávat pouze čísla.").arg(field);
+    else if (!field.isEmpty() && min == std::numeric_limits<int>::min())
+        text = tr("Hodnota %1 se do pole „%2“ nevejde: zadejte číslo nejvýše %3.")
+                   .arg(value)
+                   .arg(field)
+                   .arg(max);
+    else if (!field.isEmpty())
+        text = tr("Hodnota %1 se do pole „%2“ nevejde: zadejte číslo od %3 do %4.")
+                   .arg(value)
+                   .arg(field)
+                   .arg(min)
+                   .arg(max);
+    dialogs_.MessageBox(text, tr("CHYBA"), MsgIcon::Warning, MsgButtons::Ok);
     edit->setText(QStringLiteral("0"));
     edit->setFocus();
     return -1;

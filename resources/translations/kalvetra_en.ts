@@ -1206,6 +1206,18 @@ Do you really want to go back to the original settings?</translation>
         <source>&amp;Storno</source>
         <translation>&amp;Cancel</translation>
     </message>
+    <message>
+        <source>Do pole „%1“ je nutné zadávat pouze čísla.</source>
+        <translation>Enter only digits in the field “%1”.</translation>
+    </message>
+    <message>
+        <source>Hodnota %1 se do pole „%2“ nevejde: zadejte číslo nejvýše %3.</source>
+        <translation>The value %1 does not fit the field “%2”: enter a number of at most %3.</translation>
+    </message>
+    <message>
+        <source>Hodnota %1 se do pole „%2“ nevejde: zadejte číslo od %3 do %4.</source>
+        <translation>The value %1 does not fit the field “%2”: enter a number from %3 to %4.</translation>
+    </message>
 </context>
 <context>
     <name>RegulatorWindow</name>

@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kNotANumber = QStringLiteral("Je nutné zadávat pouze čísla");
-
 class RecordingDialogTest : public ::testing::Test {
 protected:
     RecordingDialogTest() : form(dialogs) {}
@@ -34,10 +32,13 @@ protected:
     }
     void ShowActive() { ShowActive(form); }
 
-    void ExpectNumberMessage(int index) {
+    // The message of a refused box names it.
+    void ExpectNumberMessage(int index, const char* box) {
         ASSERT_LT(index, dialogs.messages.size());
         const FakeDialogs::Message& m = dialogs.messages[index];
-        EXPECT_EQ(m.text, kNotANumber);
+        const QString field = form.findChild<QLineEdit*>(QLatin1String(box))->accessibleName();
+        ASSERT_FALSE(field.isEmpty()) << box;
+        EXPECT_TRUE(m.text.contains(QStringLiteral("„%1“").arg(field))) << m.text.toStdString();
         EXPECT_EQ(m.caption, QStringLiteral("CHYBA"));
         EXPECT_EQ(m.icon, MsgIcon::Warning);
         EXPECT_EQ(m.buttons, MsgButtons::Ok);
@@ -54,8 +55,8 @@ TEST_F(RecordingDialogTest, okReportsEachBadBoxInOrderAndStaysOpenUntilAllAreNum
 
     QTest::mouseClick(Ok(), Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), 2);
-    ExpectNumberMessage(0);
-    ExpectNumberMessage(1);
+    ExpectNumberMessage(0, "ed_pocet_mereni");
+    ExpectNumberMessage(1, "ed_zapis_soubor");
     EXPECT_EQ(form.CapacityText(), QStringLiteral("0"));
     EXPECT_EQ(form.GraphText(), QStringLiteral("-5"));
     EXPECT_EQ(form.FileText(), QStringLiteral("0"));
@@ -99,7 +100,7 @@ TEST_F(RecordingDialogTest, readIntEditTakesOnlyWholeNumbersInTheIntRange) {
         } else {
             EXPECT_EQ(result, -1);
             ASSERT_EQ(dialogs.messages.size(), 1);
-            ExpectNumberMessage(0);
+            ExpectNumberMessage(0, "ed_zapis_graf");
             EXPECT_EQ(box->text(), QStringLiteral("0"));
             EXPECT_TRUE(box->hasFocus());
         }
@@ -260,9 +261,41 @@ TEST_F(RecordingDialogTest, okRefusesIntervalsBeyondWhatFits) {
             EXPECT_EQ(box->text(), QString::fromLatin1(c.text));
         } else {
             ASSERT_EQ(dialogs.messages.size(), 1);
-            ExpectNumberMessage(0);
+            const QString& text = dialogs.messages[0].text;
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Hodnota %1 se do pole „").arg(QLatin1String(c.text))))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(box->accessibleName())) << text.toStdString();
             EXPECT_EQ(box->text(), QStringLiteral("0"));
         }
+    }
+}
+
+// What the refusal says: the box by its name, and for a number it cannot take, what it takes.
+TEST_F(RecordingDialogTest, aRefusedBoxIsNamedWithWhatItTakes) {
+    struct Case {
+        const char* box;
+        const char* text;
+        QString message;
+    };
+    const Case cases[] = {
+        {"ed_pocet_mereni", "abc",
+         QStringLiteral("Do pole „počet zobrazených měření v grafu“ je nutné zadávat pouze čísla.")},
+        {"ed_zapis_graf", "2147483647",
+         QStringLiteral("Hodnota 2147483647 se do pole „zápis do grafu, sek.“ nevejde: zadejte číslo nejvýše "
+                        "2147483646.")},
+        {"ed_zapis_soubor", "35791395",
+         QStringLiteral(
+             "Hodnota 35791395 se do pole „zápis do souboru, min.“ nevejde: zadejte číslo od -35791394 do "
+             "35791394.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        dialogs.messages.clear();
+        form.SetTexts(QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"));
+        Edit(c.box)->setText(QString::fromUtf8(c.text));
+        QTest::mouseClick(Ok(), Qt::LeftButton);
+        ASSERT_EQ(dialogs.messages.size(), 1);
+        EXPECT_EQ(dialogs.messages[0].text, c.message);
     }
 }
 
