@@ -24,6 +24,7 @@
 #include "NumberEntry.h"
 #include "NumberFormat.h"
 #include "Progress.h"
+#include "RangeQuestion.h"
 #include "SettingsTable.h"
 #include "WholeList.h"
 #include "WindowJob.h"
@@ -490,18 +491,13 @@ bool ParameterPages::ConfirmRanges(const QList<int>& tables) {
     QWidget* first = nullptr;
     for (const Control& c : controls_) {
         if (!tables.contains(c.table)) continue;
-        const double value = ValueOf(image_, *c.field);
-        if (!OutOfRange(*c.row, value)) continue;
-        const SettingRange range = *RowRange(*c.row);
-        lines << tr("Hodnota %1 je mimo rozsah %2 až %3: %4 – %5")
-                     .arg(FormatShortest(value), FormatShortest(range.low), FormatShortest(range.high),
-                          SettingText(c.row->page), SettingText(c.row->label));
+        const QString line = OutOfRangeLine(*c.row, ValueOf(image_, *c.field), SettingText(c.row->page),
+                                            SettingText(c.row->label));
+        if (line.isEmpty()) continue;
+        lines << line;
         if (!first) first = c.widget;
     }
-    if (!first) return true;
-    const QString question = tr("%1. Přesto zapsat?").arg(lines.join(QStringLiteral(".\n")));
-    if (dialogs_.MessageBox(question, tr(kCaption), MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes)
-        return true;
+    if (!first || WriteAllTheSame(dialogs_, lines)) return true;
     pgc->setCurrentIndex(PageOf(first));
     first->setFocus();
     return false;

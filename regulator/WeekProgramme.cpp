@@ -23,6 +23,7 @@
 #include "NumberEntry.h"
 #include "NumberFormat.h"
 #include "Progress.h"
+#include "RangeQuestion.h"
 #include "SettingsFields.h"
 #include "SettingsTable.h"
 #include "WindowJob.h"
@@ -59,6 +60,11 @@ int TwoLineWidth(const QFontMetrics& metrics, const QString& text) {
         best = std::min(best, std::max(metrics.horizontalAdvance(text.left(i)),
                                        metrics.horizontalAdvance(text.mid(i + 1))));
     return best + 2;
+}
+
+// The image's name of the day's field in the order of Fields(): "Shift[0]" … "Minute[3]".
+QString FieldName(int i) {
+    return QString::fromLatin1(i < 4 ? "Shift[%1]" : i < 8 ? "Hour[%1]" : "Minute[%1]").arg(i % 4);
 }
 
 QString ByteText(std::uint8_t value) { return QString::number(static_cast<std::int8_t>(value)); }
@@ -353,28 +359,22 @@ bool WeekProgramme::ConfirmRanges(const QList<int>& days) {
         const DayProgram& program = image_.Week[table - kFirstDayTable];
         for (int i = 0; i < 12; ++i) {
             const int level = i % 4;
-            const char* field = i < 4 ? "Shift[%1]" : i < 8 ? "Hour[%1]" : "Minute[%1]";
             const double value = i < 4   ? program.Shift[level]
                                  : i < 8 ? static_cast<std::int8_t>(program.Hour[level])
                                          : static_cast<std::int8_t>(program.Minute[level]);
-            const SettingRow* row = FindSettingRow(table, QString::fromLatin1(field).arg(level));
-            if (!row || !OutOfRange(*row, value)) continue;
-            const SettingRange range = *RowRange(*row);
-            lines << tr("Hodnota %1 je mimo rozsah %2 až %3: %4 – %5")
-                         .arg(FormatShortest(value), FormatShortest(range.low), FormatShortest(range.high),
-                              DayCaption(table - kFirstDayTable),
-                              fields[static_cast<std::size_t>(i)]->accessibleName());
+            const SettingRow* row = FindSettingRow(table, FieldName(i));
+            if (!row) continue;
+            const QString line = OutOfRangeLine(*row, value, DayCaption(table - kFirstDayTable),
+                                                fields[static_cast<std::size_t>(i)]->accessibleName());
+            if (line.isEmpty()) continue;
+            lines << line;
             if (firstDay < 0) {
                 firstDay = table - kFirstDayTable;
                 firstField = i;
             }
         }
     }
-    if (firstDay < 0) return true;
-    const QString question = tr("%1. Přesto zapsat?").arg(lines.join(QStringLiteral(".\n")));
-    if (dialogs_.MessageBox(question, tr("Komunikace"), MsgIcon::Question, MsgButtons::YesNo) ==
-        MsgAnswer::Yes)
-        return true;
+    if (firstDay < 0 || WriteAllTheSame(dialogs_, lines)) return true;
     // The day's fields were just collected: changing the tab keeps them.
     TabControl1->setCurrentIndex(firstDay);
     if (tag_ == firstDay) fields[static_cast<std::size_t>(firstField)]->setFocus();
@@ -389,14 +389,9 @@ void WeekProgramme::Entered(const QList<int>& days) {
 
 void WeekProgramme::Entered(int day, const QString& field) {
     const auto fields = Fields();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const int level = static_cast<int>(i % 4);
-        const QString name = QString::fromLatin1(i < 4   ? "Shift[%1]"
-                                                 : i < 8 ? "Hour[%1]"
-                                                         : "Minute[%1]")
-                                 .arg(level);
-        if (name == field && day >= 0 && day < kDays) entered_[static_cast<std::size_t>(day)][i] = true;
-    }
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        if (FieldName(static_cast<int>(i)) == field && day >= 0 && day < kDays)
+            entered_[static_cast<std::size_t>(day)][i] = true;
     UpdateMarks();
 }
 

@@ -853,14 +853,6 @@
         <translation>Error reading data from the regulator</translation>
     </message>
     <message>
-        <source>Hodnota %1 je mimo rozsah %2 až %3: %4 – %5</source>
-        <translation>The value %1 is outside the range %2 to %3: %4 – %5</translation>
-    </message>
-    <message>
-        <source>%1. Přesto zapsat?</source>
-        <translation>%1. Write it all the same?</translation>
-    </message>
-    <message>
         <source>Zapsáno. Regulátor odpovídá na nové adrese %1.</source>
         <translation>Written. The regulator answers at its new address %1.</translation>
     </message>
@@ -1138,6 +1130,21 @@ Do you really want to go back to the original settings?</translation>
     <message>
         <source>Záznam měření [*.txt] (*.txt *.TXT);;Všechny soubory (*)</source>
         <translation>Measurement log [*.txt] (*.txt *.TXT);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>RangeQuestion</name>
+    <message>
+        <source>Hodnota %1 je mimo rozsah %2 až %3: %4 – %5</source>
+        <translation>The value %1 is outside the range %2 to %3: %4 – %5</translation>
+    </message>
+    <message>
+        <source>%1. Přesto zapsat?</source>
+        <translation>%1. Write it all the same?</translation>
+    </message>
+    <message>
+        <source>Komunikace</source>
+        <translation>Communication</translation>
     </message>
 </context>
 <context>
@@ -2445,14 +2452,6 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     <message>
         <source>Komunikace</source>
         <translation>Communication</translation>
-    </message>
-    <message>
-        <source>Hodnota %1 je mimo rozsah %2 až %3: %4 – %5</source>
-        <translation>The value %1 is outside the range %2 to %3: %4 – %5</translation>
-    </message>
-    <message>
-        <source>%1. Přesto zapsat?</source>
-        <translation>%1. Write it all the same?</translation>
     </message>
     <message>
         <source>Čte&amp;ní</source>

@@ -49,6 +49,7 @@
 #include "SpontaneousShows.h"
 #include "Station.h"
 #include "TestFrames.h"
+#include "Typing.h"
 #include "WeekProgramme.h"
 #include "WindowChecks.h"
 #include "WindowJob.h"
@@ -1437,12 +1438,6 @@ TEST_F(RegulatorWindowTest, keyboardAloneReachesAndPressesEveryButton) {
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     EXPECT_EQ(order, expected);
-}
-
-// Typed as the user types, so that the field counts as set by the user.
-void Type(QLineEdit* field, const QString& text) {
-    field->selectAll();
-    QTest::keyClicks(field, text);
 }
 
 // What the close question dropped stays dropped: reopened while the regulator is silent, the

@@ -22,6 +22,7 @@
 #include "ScriptedLine.h"
 #include "SimulatedLine.h"
 #include "TestFrames.h"
+#include "Typing.h"
 #include "WeekProgramme.h"
 #include "WindowJob.h"
 #include "WindowWork.h"
@@ -298,12 +299,6 @@ TEST_F(WeekProgrammeTest, readWhereOnlyWednesdayFailsKeepsItsEarlierValues) {
     EXPECT_TRUE(SameDay(image.Week[2], earlier));
     EXPECT_EQ(FieldTexts(),
               (QStringList{"-3,25", "-2,25", "-1,25", "-0,25", "6", "7", "8", "9", "45", "46", "47", "48"}));
-}
-
-// Typed as the user types, so that the field counts as set by the user.
-void Type(QLineEdit* field, const QString& text) {
-    field->selectAll();
-    QTest::keyClicks(field, text);
 }
 
 // A day never read goes out only when the user set each of its fields; the others are named and
