@@ -555,18 +555,16 @@ void ParameterPages::ShowStartingText(const Control& c) {
 
 void ParameterPages::Revert() {
     entered_.clear();
+    const RegulatorImage none{};
     QList<int> known;
+    QList<int> unknown;
     for (const Control& c : controls_) {
-        if (held_.Knows(c.table)) {
-            if (!known.contains(c.table)) known << c.table;
-        } else {
-            ShowStartingText(c);
-        }
+        QList<int>& tables = held_.Knows(c.table) ? known : unknown;
+        if (!tables.contains(c.table)) tables << c.table;
+        if (!held_.Knows(c.table)) ShowStartingText(c);
     }
-    for (const Control& c : controls_) {
-        const auto table = static_cast<unsigned>(c.table);
-        CopyTableGroup(table, held_.Knows(c.table) ? held_.image : RegulatorImage{}, image_);
-    }
+    for (int table : known) CopyTableGroup(static_cast<unsigned>(table), held_.image, image_);
+    for (int table : unknown) CopyTableGroup(static_cast<unsigned>(table), none, image_);
     FillControls(known);
     check_time->setChecked(false);
     UpdateMarks();
