@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ (after
 # installing what is missing) and runs every test under them. A leak, a bad access or undefined
-# behaviour fails the test it happens in. Extra arguments go to ctest (e.g. -R link_tests).
+# behaviour fails the test it happens in. Extra arguments go to ctest (e.g. -R protocol_tests).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-asan"

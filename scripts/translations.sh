@@ -11,10 +11,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 lupdate=${LUPDATE:-/usr/lib/qt6/bin/lupdate}
 [ -x "$lupdate" ] || lupdate=$(command -v lupdate)
 cd "$root"
-english_source=(link/BackupFile.cpp link/BackupFile.h link/ChangeJournal.cpp link/ChangeJournal.h
-                link/FieldValues.cpp link/FieldValues.h core/WrittenFile.cpp core/WrittenFile.h
+english_source=(records/BackupFile.cpp records/BackupFile.h records/ChangeJournal.cpp records/ChangeJournal.h
+                protocol/FieldValues.cpp protocol/FieldValues.h core/WrittenFile.cpp core/WrittenFile.h
                 core/SettingsStore.cpp core/SettingsStore.h core/LockHolder.cpp core/LockHolder.h)
-mapfile -t czech_source < <(find core link widgets monitor port regulator info traffic trend stations app \
+mapfile -t czech_source < <(find core protocol lines trace records catalog writes bus widgets monitor port regulator info traffic trend stations app \
     -name '*.cpp' -o -name '*.h' | sort | grep -v -x -F "${english_source[@]/#/-e}")
 
 update() {  # TS_FILE SOURCE_LANGUAGE TARGET_LANGUAGE FILES...

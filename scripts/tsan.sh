@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with ThreadSanitizer in build-tsan/ (after installing what is missing) and
 # runs every test under it. A data race fails the test it happens in. Takes about ten minutes.
-# Extra arguments go to ctest (e.g. -R link_tests).
+# Extra arguments go to ctest (e.g. -R protocol_tests).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-tsan"
