@@ -18,6 +18,7 @@
 
 #include "ChangeJournal.h"
 #include "FieldValues.h"
+#include "IsoTime.h"
 #include "Link.h"
 #include "QuickProbe.h"
 #include "SerialChannel.h"
@@ -43,11 +44,6 @@ QString TableList(const QList<int>& tables) {
     QStringList numbers;
     for (int table : tables) numbers << QString::number(table);
     return numbers.join(QLatin1Char(' '));
-}
-
-// ISO 8601 with the local zone's offset, for scripts that read the time back.
-QString IsoTime(const QDateTime& local) {
-    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
 }
 
 // A field's name in JSON: table 16's live values go by the names every JSON output gives them.
@@ -483,7 +479,7 @@ int CliTool::Monitor(double intervalSeconds, int count, bool json, const std::ve
         // Without the device no station can answer: none is asked less often for it.
         schedule.Read(address, read || lost, started, StationSchedule::Clock::now());
         const QDateTime now = QDateTime::currentDateTime();
-        const QString time = json ? IsoTime(now) : now.time().toString(Qt::ISODate);
+        const QString time = json ? IsoTimeWithOffset(now) : now.time().toString(Qt::ISODate);
         const QString at = several ? QStringLiteral("%1;  ").arg(address) : QString();
         if (!read) {
             ++failed;

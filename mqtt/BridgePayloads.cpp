@@ -8,6 +8,7 @@
 
 #include "BridgeTopics.h"
 #include "CommandCheck.h"
+#include "IsoTime.h"
 #include "ShownReading.h"
 
 namespace {
@@ -100,7 +101,7 @@ QByteArray BridgePayloads::State(const BridgeReading& r) {
         const QString key = QLatin1String(value.key);
         state.insert(key, Number(ValueOf(r, key)));
     }
-    state.insert("time", IsoTime(r.time));
+    state.insert("time", IsoTimeWithOffset(r.time));
     return Compact(state);
 }
 
@@ -230,9 +231,5 @@ QByteArray BridgePayloads::Result(const QString& field, const QByteArray& payloa
                                {"payload", echo},
                                {"result", result},
                                {"message", message},
-                               {"time", IsoTime(time)}});
-}
-
-QString BridgePayloads::IsoTime(const QDateTime& time) {
-    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
+                               {"time", IsoTimeWithOffset(time)}});
 }

@@ -83,7 +83,4 @@ public:
     // {"field", "payload" (as received, cut at 64 characters), "result", "message", "time"}
     static QByteArray Result(const QString& field, const QByteArray& payload, const QString& result,
                              const QString& message, const QDateTime& time);
-
-    // ISO 8601 with the zone's offset.
-    static QString IsoTime(const QDateTime& time);
 };

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "Link.h"
+
 const FieldDesc* FindField(unsigned table, const QString& name) {
     for (const FieldDesc& field : TableFields(table))
         if (name == QLatin1String(field.name)) return &field;
@@ -55,15 +57,13 @@ bool SameValue(const FieldDesc& field, const RegulatorImage& first, const Regula
 }
 
 namespace {
-constexpr int kHighestStation = 126;  // 127 is the broadcast address, which no station answers
-
 bool IsBusAddress(const FieldDesc& field) { return &field == FindField(7, QStringLiteral("Address")); }
 }  // namespace
 
 // English, as the command-line tool prints it; a window shows it in its own language.
 QString FieldRange(const FieldDesc& field) {
     if (IsBusAddress(field))
-        return QCoreApplication::translate("FieldValues", "0 to %1").arg(kHighestStation);
+        return QCoreApplication::translate("FieldValues", "0 to %1").arg(Link::kHighestStation);
     switch (field.type) {
         case FieldType::Byte:
             return QCoreApplication::translate("FieldValues", "-128 to 255");
@@ -81,7 +81,7 @@ bool SetField(RegulatorImage& image, const FieldDesc& field, const QString& text
         case FieldType::Byte: {
             const int value = text.toInt(&ok, 10);
             if (!ok || value < -128 || value > 255) return false;
-            if (IsBusAddress(field) && (value < 0 || value > kHighestStation)) return false;
+            if (IsBusAddress(field) && (value < 0 || value > Link::kHighestStation)) return false;
             PutRawField(image, field, static_cast<std::uint8_t>(value));
             return true;
         }

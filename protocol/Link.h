@@ -34,7 +34,9 @@ public:
     static constexpr std::uint8_t kFcFdlStatus = 0x69;
     static constexpr std::uint8_t kFcResponseData = 0x08;
     static constexpr std::uint8_t kFcAckPositive = 0x00;
+    static constexpr std::uint8_t kFcAckRefused = 0x02;  // a value out of range
     static constexpr std::uint8_t kBroadcast = 127;
+    static constexpr int kHighestStation = 126;  // the broadcast address is no station's
     static constexpr int kTextSize = 250;
     static constexpr int kTypeTextCommand = 0;
     static constexpr int kVersionTextCommand = 4;

@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "Link.h"
+
 std::optional<StationList> StationList::Parse(const QString& text) {
     StationList list;
     if (text == QLatin1String("all")) {
@@ -12,8 +14,7 @@ std::optional<StationList> StationList::Parse(const QString& text) {
     for (const QString& part : text.split(QLatin1Char(','))) {
         bool ok = false;
         const int address = part.toInt(&ok, 10);
-        // 127 is the broadcast address: no station answers there.
-        if (!ok || address < 0 || address > 126 || part.startsWith(QLatin1Char('+')) ||
+        if (!ok || address < 0 || address > Link::kHighestStation || part.startsWith(QLatin1Char('+')) ||
             part.startsWith(QLatin1Char(' ')))
             return std::nullopt;
         if (std::find(list.addresses.begin(), list.addresses.end(), address) != list.addresses.end())

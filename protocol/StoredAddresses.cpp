@@ -1,5 +1,6 @@
 #include "StoredAddresses.h"
 
+#include "Link.h"
 #include "SettingsStore.h"
 
 namespace {
@@ -14,5 +15,5 @@ int StoredDeviceAddress(const SettingsStore& settings) {
 }
 
 int StoredComputerAddress(const SettingsStore& settings) {
-    return StoredAddress(settings, QStringLiteral("SA"), 126);
+    return StoredAddress(settings, QStringLiteral("SA"), Link::kHighestStation);
 }

@@ -8,6 +8,7 @@
 
 #include "Cp1250.h"
 #include "FieldValues.h"
+#include "IsoTime.h"
 #include "TableCodec.h"
 
 namespace {
@@ -80,9 +81,8 @@ QByteArray BackupFile::Text(const RegulatorImage& image, const Origin& origin) {
     QString text = QStringLiteral("# Regulator parameters and weekly programme\n");
     text += QStringLiteral("# program: %1\n").arg(OneLine(origin.program));
     // ISO 8601 with the offset, and the zone's name for the reader.
-    const QDateTime time = origin.time.toOffsetFromUtc(origin.time.offsetFromUtc());
     text += QStringLiteral("# time: %1 (%2)\n")
-                .arg(time.toString(Qt::ISODate), QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+                .arg(IsoTimeWithOffset(origin.time), QString::fromUtf8(QTimeZone::systemTimeZoneId()));
     text += OriginLine("regulator type", origin.typeText);
     text += OriginLine("regulator version", origin.versionText);
     text += QStringLiteral("# bus address: %1\n").arg(origin.address);

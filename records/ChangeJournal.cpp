@@ -14,13 +14,10 @@
 #include <system_error>
 
 #include "AppendOpen.h"
+#include "IsoTime.h"
 
 namespace {
 constexpr int kLockWaitMs = 5000;
-
-QString IsoTime(const QDateTime& time) {
-    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODate);
-}
 
 // QLockFile tells only that the file could not be made; making it once more tells why.
 QString LockReason(const QString& lockPath) {
@@ -74,9 +71,16 @@ QString ChangeJournal::UserName() {
 QByteArray ChangeJournal::Line(const JournalRecord& r) {
     const QString source = r.who.isEmpty() ? r.source : r.source + QLatin1Char(':') + r.who;
     QJsonObject object{
-        {"time", IsoTime(r.time)}, {"source", source},       {"port", r.port},   {"address", r.address},
-        {"type", r.type},          {"table", r.table},       {"field", r.field}, {"old", r.oldValue},
-        {"new", r.newValue},       {"verified", r.verified},
+        {"time", IsoTimeWithOffset(r.time)},
+        {"source", source},
+        {"port", r.port},
+        {"address", r.address},
+        {"type", r.type},
+        {"table", r.table},
+        {"field", r.field},
+        {"old", r.oldValue},
+        {"new", r.newValue},
+        {"verified", r.verified},
     };
     // Only a write held without its acknowledgement says so; every other record was acknowledged.
     if (!r.acknowledged) object.insert("acknowledged", false);

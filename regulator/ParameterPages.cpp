@@ -21,6 +21,7 @@
 #include "FieldValues.h"
 #include "FormFit.h"
 #include "Icons.h"
+#include "Link.h"
 #include "NumberEntry.h"
 #include "NumberFormat.h"
 #include "Progress.h"
@@ -481,7 +482,7 @@ void ParameterPages::tl_zapisClick() {
         if (r.ok || r.writes.isEmpty()) return;
         // A refusal or a value held otherwise shows its page; no answer leaves it.
         const VerifiedWrite& last = r.writes.last();
-        if (last.ackStatus == 2 || !last.mismatches.isEmpty() || last.StayedAtOldAddress())
+        if (last.ackStatus == Link::kFcAckRefused || !last.mismatches.isEmpty() || last.StayedAtOldAddress())
             pgc->setCurrentIndex(PageOfTable(last.table));
     });
 }

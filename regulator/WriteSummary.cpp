@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "JobResults.h"
+#include "Link.h"
 #include "SettingsFields.h"
 #include "SettingsTable.h"
 #include "TableCodec.h"
 
 namespace {
-constexpr std::uint8_t kRefused = 2;  // acknowledgement of data out of range
 constexpr int kAddressTable = 7;
 
 // A part the regulator acknowledged and holds otherwise, with each field as sent and as held.
@@ -78,7 +78,7 @@ QString WriteSummaryText(const TablesWritten& r, const QList<int>& tables, const
                                              "Potvrzení nepřišlo, ale regulátor hodnotu drží (%1).")
                      .arg(WrittenPartName(last->table));
     } else if (!last->acknowledged) {
-        lines << (last->ackStatus == kRefused
+        lines << (last->ackStatus == Link::kFcAckRefused
                       ? QCoreApplication::translate("WriteSummary", "Chyba, špatně zadaný rozsah dat")
                       : QCoreApplication::translate("WriteSummary", "Chyba při zápisu"));
     } else if (!last->readBack) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "IsoTime.h"
 #include "WrittenFile.h"
 
 namespace {
@@ -25,16 +26,7 @@ QByteArray Seconds(qint64 ms) {
     return ec == std::errc() ? QByteArray(buffer, end - buffer) : QByteArray();
 }
 
-// Local time with its offset from UTC written out, "+00:00" too, where Qt would write "Z": the
-// time reads back as the same instant, and a reader sees which clock it is.
-QByteArray IsoTime(qint64 ms) {
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(ms);
-    const int offset = local.offsetFromUtc();
-    const int minutes = std::abs(offset) / 60;
-    return local.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")).toLatin1() + (offset < 0 ? '-' : '+') +
-           QByteArray::number(minutes / 60).rightJustified(2, '0') + ':' +
-           QByteArray::number(minutes % 60).rightJustified(2, '0');
-}
+QByteArray IsoTime(qint64 ms) { return IsoTimeWithOffset(QDateTime::fromMSecsSinceEpoch(ms)).toLatin1(); }
 }  // namespace
 
 QByteArray TrendCsv::Text(const TrendHistory& history, qint64 from, qint64 to, const Shown& shown) {

@@ -9,7 +9,6 @@
 namespace {
 constexpr int kAddressTable = 7;
 constexpr int kClockTable = 15;
-constexpr int kHighestStation = 126;
 
 bool Compared(int table, const FieldDesc& field) {
     return !(table == kClockTable && std::strcmp(field.name, "Second") == 0);
@@ -42,7 +41,8 @@ VerifiedWrite WriteAndVerify(Link& link, int table) {
     v.askedAt = oldAddress;
     if (table == kAddressTable) v.addressSent = sent.BusAddress.Address;
     const int newAddress = sent.BusAddress.Address;
-    const bool moves = table == kAddressTable && newAddress != oldAddress && newAddress <= kHighestStation;
+    const bool moves =
+        table == kAddressTable && newAddress != oldAddress && newAddress <= Link::kHighestStation;
 
     const auto readAt = [&](int address) {
         link.SetDestAddress(address);

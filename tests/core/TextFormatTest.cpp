@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDateTime>
 #include <QLocale>
 #include <QTime>
+#include <QTimeZone>
 
 #include "Cp1250.h"
+#include "IsoTime.h"
 #include "NumberFormat.h"
 #include "VisibleText.h"
 
@@ -49,6 +52,26 @@ TEST(Cp1250Test, bytesComeBackAsTheirCharactersAndAnUndefinedByteAsOneQuestionMa
 }
 
 // The long time format keeps everything but its time zone, and whatever only framed the zone.
+TEST(IsoTimeTest, theOffsetIsWrittenOutForEveryZoneAndTheTimeReadsBackAsTheSameInstant) {
+    const QDate date(2027, 1, 4);
+    const QTime time(8, 15, 9);
+    struct Case {
+        QDateTime moment;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QDateTime(date, time, QTimeZone(3600)), "2027-01-04T08:15:09+01:00"},
+        {QDateTime(date, time, QTimeZone(0)), "2027-01-04T08:15:09+00:00"},
+        {QDateTime(date, time, QTimeZone::utc()), "2027-01-04T08:15:09+00:00"},
+        {QDateTime(date, time, QTimeZone(-(3 * 3600 + 30 * 60))), "2027-01-04T08:15:09-03:30"},
+    };
+    for (const Case& c : cases) {
+        const QString text = IsoTimeWithOffset(c.moment);
+        EXPECT_EQ(text, QLatin1String(c.text));
+        EXPECT_EQ(QDateTime::fromString(text, Qt::ISODate), c.moment) << c.text;
+    }
+}
+
 TEST(LongTimeTest, theTimeZoneGoesWithItsBracketsAndSeparator) {
     struct Case {
         const char* format;
