@@ -35,7 +35,11 @@ MqttBridge::MqttBridge(Link& link, SerialChannel* channel, const MqttOptions& op
       err_(err),
       bridgeTopics_(options.prefix, options.discoveryPrefix),
       reopener_(channel),
-      schedule_(std::chrono::milliseconds(static_cast<qint64>(options.intervalS * 1000))) {}
+      schedule_(std::chrono::milliseconds(static_cast<qint64>(options.intervalS * 1000))),
+      commands_([this](const CommandQueue::Command& command, const QString& result, const QString& message) {
+          if (Station* station = Find(command.address))
+              PublishResult(*station, command.key, command.payload, result, message);
+      }) {}
 
 MqttBridge::~MqttBridge() = default;
 
@@ -95,17 +99,15 @@ int MqttBridge::Run() {
         const int due = schedule_.Due(Clock::now());
         // Readings take turns with the rest: a command or a search step runs when no reading is
         // due, or after each reading, so that stations read back to back never starve them.
-        if (due >= 0 && !(afterReading && (!pending_.empty() || searchNext_ >= 0))) {
+        if (due >= 0 && !(afterReading && (!commands_.Empty() || searchNext_ >= 0))) {
             Poll(*Find(due));
             afterReading = true;
             ServeBroker(0);
             continue;
         }
         afterReading = false;
-        if (!pending_.empty()) {
-            const Pending command = pending_.front();
-            pending_.pop_front();
-            CarryOut(command);
+        if (!commands_.Empty()) {
+            CarryOut(*commands_.Take());
             ServeBroker(0);
             continue;
         }
@@ -127,7 +129,8 @@ int MqttBridge::Run() {
     err_ << "stopping" << Qt::endl;
     // Commands the broker has already sent are answered too, not left without a word.
     for (int step = 0; step < kFinalSteps && client_->Connected(); ++step) ServeBroker(kFinalStepMs);
-    DropPending();
+    // Each command still waiting gets its result.
+    commands_.DropAll();
     if (client_->Connected()) {
         for (const auto& station : stations_)
             if (station->topics.OwnLevel())
@@ -356,27 +359,10 @@ void MqttBridge::TakeCommand(Station& station, const QString& key, const MqttCli
                       outcome.reason);
         return;
     }
-    const int address = station.topics.Address();
-    const Pending command{address, key, message.payload, outcome.setting, outcome.value};
-    for (Pending& waiting : pending_) {
-        if (waiting.key != key || waiting.address != address) continue;
-        PublishResult(station, key, waiting.payload, QStringLiteral("superseded"),
-                      QStringLiteral("a newer command for the setting came before this one was carried out"));
-        waiting = command;
-        return;
-    }
-    pending_.push_back(command);
+    commands_.Add({station.topics.Address(), key, message.payload, outcome.setting, outcome.value});
 }
 
-void MqttBridge::DropPending() {
-    for (const Pending& command : pending_)
-        if (Station* station = Find(command.address))
-            PublishResult(*station, command.key, command.payload, QStringLiteral("not executed"),
-                          QStringLiteral("the bridge stopped before carrying it out"));
-    pending_.clear();
-}
-
-void MqttBridge::CarryOut(const Pending& command) {
+void MqttBridge::CarryOut(const CommandQueue::Command& command) {
     Station* found = Find(command.address);
     if (!found) return;
     Station& station = *found;
