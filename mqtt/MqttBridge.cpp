@@ -12,6 +12,7 @@
 #include "QuickProbe.h"
 #include "SerialChannel.h"
 #include "StopSignals.h"
+#include "TurnTaking.h"
 #include "VisibleText.h"
 #include "WriteVerify.h"
 
@@ -90,41 +91,45 @@ int MqttBridge::Run() {
     else
         for (int address : options_.stations.addresses) AddStation(address);
     nextSearch_ = Clock::now() + std::chrono::seconds(kSearchEveryS);
-    bool afterReading = false;
+    TurnTaking::Turn turn = TurnTaking::Turn::Wait;
     while (!StopSignals::Requested()) {
         if (client_->TakeConnected()) {
             Announce();
             PublishHeld();
         }
-        const int due = schedule_.Due(Clock::now());
-        // Readings take turns with the rest: a command or a search step runs when no reading is
-        // due, or after each reading, so that stations read back to back never starve them.
-        if (due >= 0 && !(afterReading && (!commands_.Empty() || searchNext_ >= 0))) {
-            Poll(*Find(due));
-            afterReading = true;
-            ServeBroker(0);
-            continue;
+        const Clock::time_point now = Clock::now();
+        const int due = schedule_.Due(now);
+        turn = TurnTaking::Next({.stationDue = due >= 0,
+                                 .commandWaiting = !commands_.Empty(),
+                                 .searching = searchNext_ >= 0,
+                                 .searchDue = options_.stations.all && now >= nextSearch_},
+                                turn);
+        int waitMs = 0;
+        switch (turn) {
+            case TurnTaking::Turn::Reading:
+                Poll(*Find(due));
+                break;
+            case TurnTaking::Turn::Command:
+                CarryOut(*commands_.Take());
+                break;
+            case TurnTaking::Turn::StartSearch:
+                err_ << "search: probing every address again" << Qt::endl;
+                searchNext_ = 0;
+                nextSearch_ = Clock::now() + std::chrono::seconds(kSearchEveryS);
+                SearchStep();
+                break;
+            case TurnTaking::Turn::SearchStep:
+                SearchStep();
+                break;
+            case TurnTaking::Turn::Wait: {
+                const auto untilDue = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::max(schedule_.NextDue(), Clock::now()) - Clock::now())
+                                          .count();
+                waitMs = static_cast<int>(std::clamp<qint64>(untilDue, 0, kLongestStepMs));
+                break;
+            }
         }
-        afterReading = false;
-        if (!commands_.Empty()) {
-            CarryOut(*commands_.Take());
-            ServeBroker(0);
-            continue;
-        }
-        if (options_.stations.all && searchNext_ < 0 && Clock::now() >= nextSearch_) {
-            err_ << "search: probing every address again" << Qt::endl;
-            searchNext_ = 0;
-            nextSearch_ = Clock::now() + std::chrono::seconds(kSearchEveryS);
-        }
-        if (searchNext_ >= 0) {
-            SearchStep();
-            ServeBroker(0);
-            continue;
-        }
-        const auto untilDue = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  std::max(schedule_.NextDue(), Clock::now()) - Clock::now())
-                                  .count();
-        ServeBroker(static_cast<int>(std::clamp<qint64>(untilDue, 0, kLongestStepMs)));
+        ServeBroker(waitMs);
     }
     err_ << "stopping" << Qt::endl;
     // Commands the broker has already sent are answered too, not left without a word.

@@ -22,11 +22,12 @@ struct JournalRecord;
 // The regulators of one port on an MQTT broker, on one thread. Each station's table 16 is read
 // at the interval, the stations in turn, and published at once with the time of its reading; a
 // station that does not answer is asked less often until it does (StationSchedule). Commands
-// wait in a queue, one per station and setting (CommandQueue); they are carried out one at a time, taking
-// turns with the readings, and the broker's traffic is served between every two transactions, so a backlog
-// neither delays the live values nor starves the connection. With --da all the stations are those a quick
-// search finds at start, and the search is made again every hour, one address between two readings. Lines
-// about the connections and the commands go to err.
+// wait in a queue, one per station and setting (CommandQueue); they are carried out one at a
+// time, taking turns with the readings (TurnTaking), and the broker's traffic is served between
+// every two transactions, so a backlog neither delays the live values nor starves the
+// connection. With --da all the stations are those a quick search finds at start, and the
+// search is made again every hour, one address between two readings.
+// Lines about the connections and the commands go to err.
 class MqttBridge {
 public:
     // The settings' states are read again this often, besides at start and after each write.
