@@ -11,6 +11,7 @@
 #include "Link.h"
 #include "QuickProbe.h"
 #include "SerialChannel.h"
+#include "StationEntities.h"
 #include "StopSignals.h"
 #include "TurnTaking.h"
 #include "VisibleText.h"
@@ -282,19 +283,10 @@ void MqttBridge::AnnounceStation(Station& station) {
     // unavailable; its type and version replace them once it answers.
     if (station.factsKnown)
         client_->Publish(topics.Attributes(), BridgePayloads::Attributes(station.facts), true);
-    for (const BridgePayloads::Value& value : BridgePayloads::kValues)
-        client_->Publish(topics.Config(QStringLiteral("sensor"), QLatin1String(value.key)),
-                         BridgePayloads::SensorConfig(topics, station.facts, value, options_.language), true);
-    client_->Publish(topics.Config(QStringLiteral("binary_sensor"), QStringLiteral("link")),
-                     BridgePayloads::LinkConfig(topics, station.facts, options_.language), true);
-    client_->Publish(topics.Config(QStringLiteral("button"), QStringLiteral("refresh")),
-                     BridgePayloads::RefreshConfig(topics, station.facts, options_.language), true);
-    // Without writing, numbers a run with it announced are taken back.
-    for (const WritableSetting& setting : CommandCheck::Settings())
-        client_->Publish(topics.Config(QStringLiteral("number"), setting.key),
-                         options_.allowWrite
-                             ? BridgePayloads::NumberConfig(topics, station.facts, setting, options_.language)
-                             : QByteArray(),
+    const StationEntities entities(topics);
+    for (const StationEntities::Entity& entity : StationEntities::All())
+        client_->Publish(entities.ConfigTopic(entity),
+                         entities.Config(entity, station.facts, options_.language, options_.allowWrite),
                          true);
     if (station.online.has_value())
         client_->Publish(topics.Availability(),
@@ -473,19 +465,7 @@ int MqttBridge::RemoveDiscovery() {
     std::vector<int> addresses = options_.stations.addresses;
     if (options_.stations.all)
         for (int address = 0; address <= 126; ++address) addresses.push_back(address);
-    for (int address : addresses) {
-        const BridgeTopics station = TopicsOf(address);
-        topics << station.State() << station.Attributes() << station.Availability()
-               << station.Config(QStringLiteral("binary_sensor"), QStringLiteral("link"))
-               << station.Config(QStringLiteral("button"), QStringLiteral("refresh"));
-        for (const BridgePayloads::Value& value : BridgePayloads::kValues) {
-            topics << station.Value(QLatin1String(value.key))
-                   << station.Config(QStringLiteral("sensor"), QLatin1String(value.key));
-        }
-        for (const WritableSetting& setting : CommandCheck::Settings())
-            topics << station.Setting(setting.key) << station.SettingAttributes(setting.key)
-                   << station.Config(QStringLiteral("number"), setting.key);
-    }
+    for (int address : addresses) topics << StationEntities(TopicsOf(address)).RetainedTopics();
     topics.removeDuplicates();
     // An empty retained message takes the retained one away.
     for (const QString& topic : topics) client_->Publish(topic, QByteArray(), true);
