@@ -27,7 +27,7 @@ AboutBox::AboutBox(const VersionStrings& versions, QWidget* parent)
 
     pa_info = MakeInfoPanel(this, kPanelSize);
 
-    ProgramIcon = MakePicture(pa_info, QStringLiteral(":/kalvetra.svg"), QSize(81, 73));
+    lb_obrazek = MakePicture(pa_info, QStringLiteral(":/kalvetra.svg"), QSize(81, 73));
 
     QLabel* productName = MakeLabel(pa_info, "ProductName", tr("Název produktu"));
     QLabel* label6 = MakeLabel(pa_info, "Label6", QStringLiteral("Kalvetra"), true);
@@ -36,9 +36,9 @@ AboutBox::AboutBox(const VersionStrings& versions, QWidget* parent)
     QLabel* label1 = MakeLabel(pa_info, "Label1", tr("Verze"));
     lb_verze = MakeLabel(pa_info, "lb_verze", QString(), true);
 
-    auto* bevel1 = new QFrame(pa_info);
-    bevel1->setObjectName(QStringLiteral("Bevel1"));
-    bevel1->setFrameStyle(QFrame::HLine | QFrame::Raised);
+    auto* pa_cara = new QFrame(pa_info);
+    pa_cara->setObjectName(QStringLiteral("pa_cara"));
+    pa_cara->setFrameStyle(QFrame::HLine | QFrame::Raised);
 
     QLabel* label4 = MakeLabel(pa_info, "Label4", tr("Minimální systémové požadavky"));
     // What this build needs: the system it was built for and the Qt it runs on, the memory of a
@@ -57,17 +57,17 @@ AboutBox::AboutBox(const VersionStrings& versions, QWidget* parent)
     // Room for the version text ShowVersion will show.
     lb_verze->setText(VersionText());
 
-    bevel1->resize(285, 5);
+    pa_cara->resize(285, 5);
     const QSize grow = FitPanel(
         {
-            {ProgramIcon, {8, 8}, false, false},
+            {lb_obrazek, {8, 8}, false, false},
             {productName, {96, 16}},
             {label6, {valueX, 16}},
             {compName, {96, 40}},
             {company, {valueX, 40}},
             {label1, {96, 64}},
             {lb_verze, {valueX, 64}},
-            {bevel1, {8, 96}, false},
+            {pa_cara, {8, 96}, false},
             {label4, {16, 104}},
             {label2, {48, 120}},
             {label3, {48, 136}},
@@ -78,15 +78,15 @@ AboutBox::AboutBox(const VersionStrings& versions, QWidget* parent)
         },
         kPanelSize, kMargin);
     pa_info->resize(kPanelSize + grow);
-    bevel1->resize(285 + grow.width(), 5);
+    pa_cara->resize(285 + grow.width(), 5);
     lb_verze->resize(pa_info->width() - kMargin - valueX, lb_verze->height());
     lb_verze->clear();
 
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    OKButton->setGeometry(127 + grow.width() / 2, 252 + grow.height(), 75, 25);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    tl_ok = new QPushButton(QStringLiteral("&OK"), this);
+    tl_ok->setObjectName(QStringLiteral("tl_ok"));
+    tl_ok->setDefault(true);
+    tl_ok->setGeometry(127 + grow.width() / 2, 252 + grow.height(), 75, 25);
+    connect(tl_ok, &QPushButton::clicked, this, &QDialog::accept);
 
     setFixedSize(kClientSize + grow);
 }

@@ -37,7 +37,7 @@ IdentDialog::IdentDialog(BusThread& bus, QWidget* parent)
 
     pa_info = MakeInfoPanel(this, kPanelSize);
 
-    ProgramIcon = MakePicture(pa_info, QStringLiteral(":/icons/ostrel.svg"), QSize(137, 97));
+    lb_obrazek = MakePicture(pa_info, QStringLiteral(":/icons/ostrel.svg"), QSize(137, 97));
 
     QLabel* label1a = MakeLabel(pa_info, "Label1a", tr("Výrobce:"));
     QLabel* label2a = MakeLabel(pa_info, "Label2a", QStringLiteral("OSTREL v.o.s."), true);
@@ -56,7 +56,7 @@ IdentDialog::IdentDialog(BusThread& bus, QWidget* parent)
 
     QSize grow = FitPanel(
         {
-            {ProgramIcon, {8, 8}, false, false},
+            {lb_obrazek, {8, 8}, false, false},
             {label1a, {kCaptionColumn, 8}},
             {label2a, {valueX, 8}},
             {internet, {kCaptionColumn, 32}},
@@ -73,11 +73,11 @@ IdentDialog::IdentDialog(BusThread& bus, QWidget* parent)
     fittedPanel_ = kPanelSize + grow;
     textGap_ = std::max(0, lb_verze->y() - (lb_zarizeni->geometry().bottom() + 1));
 
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    OKButton->resize(75, 25);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    tl_ok = new QPushButton(QStringLiteral("&OK"), this);
+    tl_ok->setObjectName(QStringLiteral("tl_ok"));
+    tl_ok->setDefault(true);
+    tl_ok->resize(75, 25);
+    connect(tl_ok, &QPushButton::clicked, this, &QDialog::accept);
 
     Arrange();
 }
@@ -93,7 +93,7 @@ void IdentDialog::Arrange() {
     pa_info->resize(fittedPanel_.width(), panelHeight);
 
     const QSize grow(fittedPanel_.width() - kPanelSize.width(), panelHeight - kPanelSize.height());
-    OKButton->move(143 + grow.width() / 2, 140 + grow.height());
+    tl_ok->move(143 + grow.width() / 2, 140 + grow.height());
     setFixedSize(kClientSize + grow);
 }
 

@@ -197,7 +197,7 @@ QAction* MainWindow::AddAction(QMenu* menu, const char* name, const QString& tex
 
 void MainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
+    bar->setObjectName(QStringLiteral("mn_hlavni"));
     QMenu* soubor = bar->addMenu(tr("&Soubor"));
     soubor->setObjectName(QStringLiteral("mn_sobor"));
     QAction* novy = AddAction(soubor, "mn_novy", tr("&Nový..."), MenuIcon("document-new", ":/icons/novy.svg"),

@@ -77,7 +77,7 @@ void ExpectNothingClipped(const QDialog& dialog) {
         }
     }
     const auto* panel = dialog.findChild<QWidget*>(QStringLiteral("pa_info"));
-    const auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("OKButton"));
+    const auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("tl_ok"));
     ASSERT_TRUE(panel && ok);
     EXPECT_TRUE(dialog.rect().contains(panel->geometry()));
     EXPECT_TRUE(dialog.rect().contains(ok->geometry()));
@@ -320,7 +320,7 @@ TEST_F(IdentDialogTest, aReadEndingAfterTheDialogClosedFillsItInForTheNextShowin
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     ASSERT_TRUE(gate.AwaitHeld());
-    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("tl_ok")), Qt::LeftButton);
     ASSERT_FALSE(dialog.isVisible());
     gate.LetGo();
     ASSERT_TRUE(WaitForResults(bus, [&] { return !dialog.Reading(); }));
@@ -355,7 +355,7 @@ TEST(IdentDialogPicture, makersPictureFillsItsFrame) {
     ScriptedLine line;
     LineBus lineBus{line};
     IdentDialog dialog{lineBus.bus};
-    const auto* icon = dialog.findChild<QLabel*>(QStringLiteral("ProgramIcon"));
+    const auto* icon = dialog.findChild<QLabel*>(QStringLiteral("lb_obrazek"));
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->size(), QSize(137, 97));
     EXPECT_EQ(icon->pixmap().deviceIndependentSize().toSize(), QSize(137, 97));
@@ -522,7 +522,7 @@ TEST(InfoDialogs, okClosesEachDialogWithAccepted) {
     for (QDialog* dialog : std::initializer_list<QDialog*>{&ident, &about}) {
         SCOPED_TRACE(dialog->objectName().toStdString());
         dialog->show();
-        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OKButton"));
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("tl_ok"));
         ASSERT_TRUE(ok);
         EXPECT_TRUE(ok->isDefault());
         QSignalSpy accepted(dialog, &QDialog::accepted);
