@@ -52,8 +52,8 @@ public:
     QPushButton* tl_ulozit = nullptr;
     QPushButton* tl_nulovat = nullptr;
     QPushButton* tl_zavrit = nullptr;
-    QTableView* ed_provoz = nullptr;
-    QTableWidget* tab_statistika = nullptr;
+    QTableView* str_provoz = nullptr;
+    QTableWidget* str_statistika = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
