@@ -21,8 +21,6 @@ public:
     static QString PrefixProblem(const QString& prefix);
 
     [[nodiscard]] const QString& Prefix() const { return prefix_; }
-    // <prefix>, or <prefix>/<address> for one of several stations: the "<prefix>" below.
-    [[nodiscard]] const QString& Base() const { return base_; }
     [[nodiscard]] const QString& Node() const { return node_; }  // the device's id
     [[nodiscard]] int Address() const { return address_; }
     [[nodiscard]] bool OwnLevel() const { return ownLevel_; }
@@ -59,6 +57,6 @@ private:
     QString discovery_;
     int address_;
     bool ownLevel_;
-    QString base_;
+    QString base_;  // <prefix>, or <prefix>/<address> for one of several stations: the "<prefix>" above
     QString node_;
 };

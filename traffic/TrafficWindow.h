@@ -44,7 +44,6 @@ public:
     QStringList SavedLines();
     [[nodiscard]] int KeptLines() const;
     [[nodiscard]] bool Paused() const { return paused_; }
-    [[nodiscard]] const LinkStatistics& Statistics() const { return statistics_; }
 
     QPushButton* tl_pauza = nullptr;
     QPushButton* tl_smazat = nullptr;
