@@ -439,7 +439,7 @@ TEST(AboutBox, showsTheProgramsFileVersionFromTheCompiledInTable) {
     EXPECT_EQ(VersionOf(box), QString()) << "the version appears only with ShowVersion";
     box.ShowVersion();
     EXPECT_EQ(VersionOf(box), QStringLiteral(KALVETRA_PROJECT_VERSION));
-    EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("Label10"))->text(),
+    EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("lb_autor"))->text(),
               LookupVersionString(ProgramVersionStrings(), QStringLiteral("040504E2"),
                                   QStringLiteral("LegalCopyright")));
     EXPECT_EQ(box.windowTitle(), QStringLiteral("O aplikaci"));
@@ -449,9 +449,9 @@ TEST(AboutBox, showsTheProgramsFileVersionFromTheCompiledInTable) {
 // The requirements are this build's: the system and processor it was made for, the Qt under it.
 TEST(AboutBox, listsWhatThisBuildNeeds) {
     AboutBox box;
-    const QString cpu = box.findChild<QLabel*>(QStringLiteral("Label2"))->text();
+    const QString cpu = box.findChild<QLabel*>(QStringLiteral("lb_procesor"))->text();
     EXPECT_EQ(cpu, QStringLiteral("-CPU ") + QSysInfo::buildCpuArchitecture());
-    const QString system = box.findChild<QLabel*>(QStringLiteral("Label3"))->text();
+    const QString system = box.findChild<QLabel*>(QStringLiteral("lb_system"))->text();
     EXPECT_TRUE(system.contains(QSysInfo::kernelType(), Qt::CaseInsensitive)) << system.toStdString();
     EXPECT_TRUE(system.contains(QStringLiteral(", Qt %1.").arg(QT_VERSION_MAJOR))) << system.toStdString();
     for (const QLabel* label : box.findChildren<QLabel*>()) {
