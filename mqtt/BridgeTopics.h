@@ -21,6 +21,8 @@ public:
     static QString PrefixProblem(const QString& prefix);
 
     [[nodiscard]] const QString& Prefix() const { return prefix_; }
+    // <prefix>, or <prefix>/<address> for one of several stations: the "<prefix>" below.
+    [[nodiscard]] const QString& Base() const { return base_; }
     [[nodiscard]] const QString& Node() const { return node_; }  // the device's id
     [[nodiscard]] int Address() const { return address_; }
     [[nodiscard]] bool OwnLevel() const { return ownLevel_; }
@@ -57,6 +59,6 @@ private:
     QString discovery_;
     int address_;
     bool ownLevel_;
-    QString base_;  // <prefix>, or <prefix>/<address> for one of several stations: the "<prefix>" above
+    QString base_;
     QString node_;
 };
