@@ -111,10 +111,10 @@ void PortDialog::BuildControls() {
     recent->setColumnStretch(1, 1);
     auto* choices = new QGridLayout;
     const std::pair<QLabel*, QComboBox*> columns[] = {
-        {AddLabel("Label1", tr("Sériová linka:"), cb_com), cb_com},
+        {AddLabel("lb_linka", tr("Sériová linka:"), cb_com), cb_com},
         {AddLabel("lb_rychlost", tr("Přenosová rychlost"), cb_baudrate), cb_baudrate},
-        {AddLabel("Label2", tr("Adresa přístroje:"), cb_da), cb_da},
-        {AddLabel("Label3", tr("Adresa počítače: "), cb_sa), cb_sa},
+        {AddLabel("lb_adresa_pristroje", tr("Adresa přístroje:"), cb_da), cb_da},
+        {AddLabel("lb_adresa_pocitace", tr("Adresa počítače: "), cb_sa), cb_sa},
     };
     for (int c = 0; c < 4; ++c) {
         const auto& [label, box] = columns[c];
@@ -194,7 +194,7 @@ void PortDialog::BuildControls() {
     column->addLayout(recent);
     column->addLayout(choices);
     column->addWidget(lb_cesta);
-    column->addWidget(AddLabel("Label4", tr("Tabulka adres:"), str_tab));
+    column->addWidget(AddLabel("lb_tabulka_adres", tr("Tabulka adres:"), str_tab));
     column->addWidget(str_tab, 1);
     column->addLayout(search);
     column->addLayout(buttons);

@@ -76,7 +76,7 @@ public:
     // A page's tab shows that a field on it differs from the regulator.
     [[nodiscard]] bool PageMarked(int page) const;
 
-    [[nodiscard]] QStackedWidget* Pages() const { return pgc; }
+    [[nodiscard]] QStackedWidget* Pages() const { return tab_karty; }
     [[nodiscard]] QListWidget* PageList() const { return lst_karty; }
 
 signals:
@@ -129,7 +129,7 @@ private:
     bool filling_ = false;
 
     QListWidget* lst_karty = nullptr;
-    QStackedWidget* pgc = nullptr;
+    QStackedWidget* tab_karty = nullptr;
     QToolButton* tl_zobrazit_heslo = nullptr;
     QPushButton* tl_cist = nullptr;
     QPushButton* tl_zapis = nullptr;

@@ -20,7 +20,6 @@ public:
 
     explicit TrafficTap(Line& inner, Sink sink = {});
 
-    void SetSink(Sink sink) { sink_ = std::move(sink); }
     // Milliseconds of a steady clock and the date and time the lines carry; tests step both.
     void SetClocks(std::function<qint64()> steadyMs, std::function<QDateTime()> now);
 
