@@ -13,10 +13,9 @@
 #include "SerialChannel.h"
 #include "StopSignals.h"
 #include "VisibleText.h"
-#include "WriteVerify.h"
+#include "WriteOrder.h"
 
 namespace {
-constexpr std::uint8_t kRangeError = 2;  // FC of the regulator's refusal
 constexpr int kFlushMs = 5000;
 constexpr int kConnectWaitMs = 10000;
 constexpr int kFinalSteps = 5;
@@ -391,22 +390,22 @@ void MqttBridge::CarryOut(const Pending& command) {
                       QStringLiteral("the port's device has gone"));
         return;
     }
-    // Fields not named keep what the regulator holds now.
-    if (!link_.ReadTable(setting.table)) {
+    WriteOrder order = WriteOrder::Named(
+        setting.table, {{setting.field, QString::number(static_cast<double>(command.value), 'g', 9)}});
+    order.common = JournalCommon(station);
+    // The broker is served between the read and the write as between any two transactions.
+    order.betweenReadAndWrite = [this] { ServeBroker(0); };
+    const WriteOutcome outcome = WriteVerified(link_, order);
+    if (outcome.unreadTable >= 0) {
         PublishResult(
             station, key, payload, QStringLiteral("no answer"),
             QStringLiteral("no valid answer to the read of table %1 before writing").arg(setting.table));
         SetOnline(station, false);
         return;
     }
-    // The broker is served between the read and the write as between any two transactions.
-    ServeBroker(0);
-    link_.SetDestAddress(station.topics.Address());
-    const RegulatorImage before = link_.Image();
-    SetField(link_.Image(), *setting.field, QString::number(static_cast<double>(command.value), 'g', 9));
-    const RegulatorImage written = link_.Image();
-    const VerifiedWrite write = WriteAndVerify(link_, setting.table);
-    Journal(ChangeRecords(write, &before, written, JournalCommon(station)));
+    Journal(outcome.records);
+    const VerifiedWrite& write = outcome.writes.first();
+    const RegulatorImage& written = outcome.sent;
 
     const QString sent = QString::fromUtf8(BridgePayloads::SettingText(command.value));
     if (write.Verified()) {
@@ -432,7 +431,7 @@ void MqttBridge::CarryOut(const Pending& command) {
     } else if (write.ackStatus != 0) {
         PublishResult(
             station, key, payload, QStringLiteral("refused"),
-            write.ackStatus == kRangeError
+            write.ackStatus == Link::kFcAckRefused
                 ? QStringLiteral("%1: refused by the regulator (function code 2, a value out of range)")
                       .arg(field)
                 : QStringLiteral("%1: refused by the regulator (function code %2)")
