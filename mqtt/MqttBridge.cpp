@@ -156,7 +156,7 @@ void MqttBridge::SearchAll() {
 
 void MqttBridge::SearchStep() {
     const int address = searchNext_;
-    searchNext_ = address + 1 > 126 ? -1 : address + 1;
+    searchNext_ = address + 1 > Link::kHighestStation ? -1 : address + 1;
     if (Find(address) || !channel_ || !RegulatorReachable()) return;
     const int waitMs = QuickProbeWaitMs(channel_->PortBaudRate(), -1);
     if (!ProbeWithin(link_, *channel_, address, waitMs)) return;
@@ -480,7 +480,7 @@ int MqttBridge::RemoveDiscovery() {
     // With all, the bridge cannot know which stations it found: every address is emptied.
     std::vector<int> addresses = options_.stations.addresses;
     if (options_.stations.all)
-        for (int address = 0; address <= 126; ++address) addresses.push_back(address);
+        for (int address = 0; address <= Link::kHighestStation; ++address) addresses.push_back(address);
     for (int address : addresses) {
         const BridgeTopics station = TopicsOf(address);
         topics << station.State() << station.Attributes() << station.Availability()
