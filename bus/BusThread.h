@@ -23,7 +23,7 @@
 #include "SerialChannel.h"
 #include "SilentDialogs.h"
 #include "TrafficTap.h"
-#include "WriteVerify.h"
+#include "WriteOrder.h"
 
 // The link for the windows, on a thread of its own, so that the UI thread never waits on the
 // line. It owns the serial channel and the Link and runs jobs one at a time, in the order
@@ -65,6 +65,9 @@ public:
     // (no acknowledgement, a refusal, no read-back, a field held otherwise) ends the sequence.
     int WriteTables(const QList<int>& tables, const RegulatorImage& image, QObject* asker,
                     Reply<TablesWritten> done, Step step = {});
+    // The order's tables so, its journal records made with the port written to; a cancel stops it
+    // before a table.
+    int WriteTables(const WriteOrder& order, QObject* asker, Reply<TablesWritten> done, Step step = {});
     // Table 16 of the station at address; the device address and the image stay as they were,
     // and no tablesRead() tells of it: it is no reading of the device.
     int ReadStation(int address, QObject* asker, Reply<StationRead> done);

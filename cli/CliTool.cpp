@@ -27,11 +27,10 @@
 #include "StationSchedule.h"
 #include "StopSignals.h"
 #include "VisibleText.h"
-#include "WriteVerify.h"
+#include "WriteOrder.h"
 #include "WrittenFile.h"
 
 namespace {
-constexpr std::uint8_t kRangeError = 2;     // FC of the regulator's refusal
 constexpr qint64 kLargestBackup = 1 << 20;  // a backup is a few kilobytes
 constexpr int kProgressWidth = 50;
 constexpr int kAddressTable = 7;
@@ -329,24 +328,21 @@ int CliTool::Write() { return WriteFields(writeTable_, writeChanges_, true); }
 int CliTool::WriteFields(int table, const Changes& changes, bool printChanges, Sent* sent,
                          QStringList* notKept) {
     if (sent) *sent = Sent::No;
-    // Fields not named keep what the regulator holds now.
-    if (!link_.ReadTable(table)) {
+    const int address = link_.GetDestAddress();
+    WriteOrder order = WriteOrder::Named(table, changes);
+    order.common.source = QStringLiteral("cli");
+    order.common.who = user_;
+    order.common.port = channel_ ? channel_->DevicePath() : QString();
+    order.common.address = address;
+    const WriteOutcome outcome = WriteVerified(link_, order);
+    if (outcome.unreadTable >= 0) {
         err_ << "table " << table << ": no valid answer to the read before writing" << Qt::endl;
         return NoAnswer;
     }
-    const RegulatorImage before = link_.Image();
-    for (const auto& [field, value] : changes) SetField(link_.Image(), *field, value);
-    const RegulatorImage written = link_.Image();
-    const int address = link_.GetDestAddress();
-    const VerifiedWrite write = WriteAndVerify(link_, table);
-
-    JournalRecord common;
-    common.time = QDateTime::currentDateTime();
-    common.source = QStringLiteral("cli");
-    common.who = user_;
-    common.port = channel_ ? channel_->DevicePath() : QString();
-    common.address = address;
-    Journal(ChangeRecords(write, &before, written, common));
+    Journal(outcome.records);
+    const VerifiedWrite& write = outcome.writes.first();
+    const RegulatorImage& before = outcome.before;
+    const RegulatorImage& written = outcome.sent;
 
     const QString what = QStringLiteral("table %1").arg(table);
     if (write.heldWithoutAck) {
@@ -434,7 +430,7 @@ void CliTool::Journal(const QList<JournalRecord>& records) {
 }
 
 int CliTool::WriteResult(const QString& what, std::uint8_t ackStatus) {
-    if (ackStatus == kRangeError) {
+    if (ackStatus == Link::kFcAckRefused) {
         err_ << what << ": refused by the regulator (a value out of range)" << Qt::endl;
         return Refused;
     }

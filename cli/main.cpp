@@ -184,10 +184,10 @@ int main(int argc, char* argv[]) {
     if ((command == "backup" || command == "restore" || command == "diff") && args.size() != 1)
         return UsageError(err, command + " takes one file name", command);
     int scanFirst = 0;
-    int scanLast = 126;
+    int scanLast = Link::kHighestStation;
     if (command == "scan" && !args.isEmpty() &&
-        (args.size() != 2 || !ParseInt(args[0], 0, 126, scanFirst) ||
-         !ParseInt(args[1], scanFirst, 126, scanLast)))
+        (args.size() != 2 || !ParseInt(args[0], 0, Link::kHighestStation, scanFirst) ||
+         !ParseInt(args[1], scanFirst, Link::kHighestStation, scanLast)))
         return UsageError(
             err, QStringLiteral("scan takes no range or FIRST LAST with 0 <= FIRST <= LAST <= 126"), command);
 
@@ -237,7 +237,7 @@ int main(int argc, char* argv[]) {
     }
     if ((parser.isSet("baud") && !ParseInt(parser.value("baud"), 1, 4000000, baud)) ||
         (parser.isSet("da") && !stations && !ParseInt(parser.value("da"), 0, 127, da)) ||
-        (parser.isSet("sa") && !ParseInt(parser.value("sa"), 0, 126, sa)))
+        (parser.isSet("sa") && !ParseInt(parser.value("sa"), 0, Link::kHighestStation, sa)))
         return UsageError(err, QStringLiteral("--baud takes a positive rate, --da 0 to 127, --sa 0 to 126"));
     double interval = 1;
     int count = 0;

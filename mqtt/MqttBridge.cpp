@@ -15,10 +15,9 @@
 #include "StopSignals.h"
 #include "TurnTaking.h"
 #include "VisibleText.h"
-#include "WriteVerify.h"
+#include "WriteOrder.h"
 
 namespace {
-constexpr std::uint8_t kRangeError = 2;  // FC of the regulator's refusal
 constexpr int kFlushMs = 5000;
 constexpr int kConnectWaitMs = 10000;
 constexpr int kFinalSteps = 5;
@@ -166,7 +165,7 @@ void MqttBridge::SearchAll() {
 
 void MqttBridge::SearchStep() {
     const int address = searchNext_;
-    searchNext_ = address + 1 > 126 ? -1 : address + 1;
+    searchNext_ = address + 1 > Link::kHighestStation ? -1 : address + 1;
     if (Find(address) || !channel_ || !RegulatorReachable()) return;
     const int waitMs = QuickProbeWaitMs(channel_->PortBaudRate(), -1);
     if (!ProbeWithin(link_, *channel_, address, waitMs)) return;
@@ -374,22 +373,22 @@ void MqttBridge::CarryOut(const CommandQueue::Command& command) {
                       QStringLiteral("the port's device has gone"));
         return;
     }
-    // Fields not named keep what the regulator holds now.
-    if (!link_.ReadTable(setting.table)) {
+    WriteOrder order = WriteOrder::Named(
+        setting.table, {{setting.field, QString::number(static_cast<double>(command.value), 'g', 9)}});
+    order.common = JournalCommon(station);
+    // The broker is served between the read and the write as between any two transactions.
+    order.betweenReadAndWrite = [this] { ServeBroker(0); };
+    const WriteOutcome outcome = WriteVerified(link_, order);
+    if (outcome.unreadTable >= 0) {
         PublishResult(
             station, key, payload, QStringLiteral("no answer"),
             QStringLiteral("no valid answer to the read of table %1 before writing").arg(setting.table));
         SetOnline(station, false);
         return;
     }
-    // The broker is served between the read and the write as between any two transactions.
-    ServeBroker(0);
-    link_.SetDestAddress(station.topics.Address());
-    const RegulatorImage before = link_.Image();
-    SetField(link_.Image(), *setting.field, QString::number(static_cast<double>(command.value), 'g', 9));
-    const RegulatorImage written = link_.Image();
-    const VerifiedWrite write = WriteAndVerify(link_, setting.table);
-    Journal(ChangeRecords(write, &before, written, JournalCommon(station)));
+    Journal(outcome.records);
+    const VerifiedWrite& write = outcome.writes.first();
+    const RegulatorImage& written = outcome.sent;
 
     const QString sent = QString::fromUtf8(BridgePayloads::SettingText(command.value));
     if (write.Verified()) {
@@ -415,7 +414,7 @@ void MqttBridge::CarryOut(const CommandQueue::Command& command) {
     } else if (write.ackStatus != 0) {
         PublishResult(
             station, key, payload, QStringLiteral("refused"),
-            write.ackStatus == kRangeError
+            write.ackStatus == Link::kFcAckRefused
                 ? QStringLiteral("%1: refused by the regulator (function code 2, a value out of range)")
                       .arg(field)
                 : QStringLiteral("%1: refused by the regulator (function code %2)")
@@ -431,7 +430,6 @@ void MqttBridge::CarryOut(const CommandQueue::Command& command) {
 
 JournalRecord MqttBridge::JournalCommon(const Station& station) const {
     JournalRecord common;
-    common.time = QDateTime::currentDateTime();
     common.source = QStringLiteral("mqtt");
     common.who = options_.clientId;
     common.port = channel_ ? channel_->DevicePath() : QString();
@@ -464,7 +462,7 @@ int MqttBridge::RemoveDiscovery() {
     // With all, the bridge cannot know which stations it found: every address is emptied.
     std::vector<int> addresses = options_.stations.addresses;
     if (options_.stations.all)
-        for (int address = 0; address <= 126; ++address) addresses.push_back(address);
+        for (int address = 0; address <= Link::kHighestStation; ++address) addresses.push_back(address);
     for (int address : addresses) topics << StationEntities(TopicsOf(address)).RetainedTopics();
     topics.removeDuplicates();
     // An empty retained message takes the retained one away.

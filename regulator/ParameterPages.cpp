@@ -471,12 +471,12 @@ void ParameterPages::tl_zapisClick() {
     // The numbers as they go out, in the page's own form: "1e3" shows as 1000,00.
     FillControls(tables);
     const RegulatorImage sent = image_;
-    const HeldValues before = held_;
     const int address = job_.Bus().DestAddress();
+    const WriteOrder order = recorder_.Order(tables, sent, held_, address);
     StartProgress(bar_);
-    job_.Write(tables, sent, 10, [this, tables, notRead, sent, before, address](const TablesWritten& r) {
+    job_.Write(order, 10, [this, tables, notRead, sent, address](const TablesWritten& r) {
         EndProgress(bar_);
-        Written(r, before, sent, address);
+        Written(r, sent, address);
         const QString summary = WriteSummaryText(r, tables, sent, notRead);
         if (summary.isEmpty()) return;
         dialogs_.MessageBox(summary, tr(kCaption), r.ok ? MsgIcon::Warning : MsgIcon::Error);
@@ -508,9 +508,8 @@ bool ParameterPages::ConfirmRanges(const QList<int>& tables) {
 // What the regulator acknowledged holds even when the window has stopped waiting for the
 // write: its clock runs on from what it took, so writing the same text again later would set
 // it back.
-void ParameterPages::Written(const TablesWritten& r, const HeldValues& before, const RegulatorImage& sent,
-                             int address) {
-    recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
+void ParameterPages::Written(const TablesWritten& r, const RegulatorImage& sent, int address) {
+    recorder_.Record(r);
     held_.ReadAt(r.port.devicePath, address);
     held_.TakeReadBack(r);
     for (const VerifiedWrite& w : r.writes) {

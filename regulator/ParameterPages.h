@@ -109,8 +109,7 @@ private:
     void ShowStartingText(const Control& control);
     // Takes note of the clock and the bus address the regulator acknowledged, the values it holds
     // after the write, and the journal.
-    void Written(const TablesWritten& result, const HeldValues& before, const RegulatorImage& sent,
-                 int address);
+    void Written(const TablesWritten& result, const RegulatorImage& sent, int address);
     [[nodiscard]] QHash<QWidget*, QString> Texts() const;
     void MarkControl(QWidget* widget);
     int PageOf(const QWidget* widget) const;

@@ -334,20 +334,19 @@ void WeekProgramme::tl_zapisClick() {
     // The numbers as they go out, in the fields' own form.
     ShowDayProgram(tag_);
     const RegulatorImage sent = image_;
-    const HeldValues before = held_;
     const int address = job_.Bus().DestAddress();
+    const WriteOrder order = recorder_.Order(days, sent, held_, address);
     StartProgress(bar_);
-    job_.Write(
-        days, sent, kProgressStep, [this, days, notRead, sent, before, address](const TablesWritten& r) {
-            EndProgress(bar_);
-            recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
-            held_.ReadAt(r.port.devicePath, address);
-            held_.TakeReadBack(r);
-            UpdateMarks();
-            const QString summary = WriteSummaryText(r, days, sent, notRead);
-            if (!summary.isEmpty())
-                dialogs_.MessageBox(summary, tr("Komunikace"), r.ok ? MsgIcon::Warning : MsgIcon::Error);
-        });
+    job_.Write(order, kProgressStep, [this, days, notRead, sent, address](const TablesWritten& r) {
+        EndProgress(bar_);
+        recorder_.Record(r);
+        held_.ReadAt(r.port.devicePath, address);
+        held_.TakeReadBack(r);
+        UpdateMarks();
+        const QString summary = WriteSummaryText(r, days, sent, notRead);
+        if (!summary.isEmpty())
+            dialogs_.MessageBox(summary, tr("Komunikace"), r.ok ? MsgIcon::Warning : MsgIcon::Error);
+    });
 }
 
 bool WeekProgramme::ConfirmRanges(const QList<int>& days) {
