@@ -187,7 +187,7 @@ private:
     SerialChannel channel_;
     RegulatorImage image_{};
     SilentDialogs silent_;  // the windows never ask for a table the codec cannot name
-    TrafficTap tap_;        // between the link and the channel
+    TrafficTap tap_;        // the link's observer
     Link link_;
     std::thread thread_;
 

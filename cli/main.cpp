@@ -263,12 +263,12 @@ int main(int argc, char* argv[]) {
     const bool trace = parser.isSet("trace");
     const bool stats = parser.isSet("stats");
     LinkStatistics statistics;
-    TrafficTap tap(channel, [&](const TrafficEntry& entry) {
+    TrafficTap tap([&](const TrafficEntry& entry) {
         if (trace) err << entry.text << Qt::endl;
         statistics.Add(entry);
     });
-    Line& line = trace || stats ? static_cast<Line&>(tap) : channel;
-    Link link(line, image, dialogs);
+    Link link(channel, image, dialogs);
+    if (trace || stats) tap.Watch(link);
     CliTool tool(link, out, err);
     tool.SetChannel(&channel);
     tool.SetJournal(journal, ChangeJournal::UserName());
