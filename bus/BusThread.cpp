@@ -47,7 +47,7 @@ BusThread::BusThread(QObject* parent)
           NoteOutcome(entry);
           QueueTraffic(entry);
       }),
-      link_(channel_, image_, silent_) {
+      link_(channel_, image_) {
     tap_.Watch(link_);
     qRegisterMetaType<PortState>("PortState");
     qRegisterMetaType<RegulatorImage>("RegulatorImage");

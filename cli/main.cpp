@@ -13,7 +13,6 @@
 #include "ChannelSimulator.h"
 #include "CliTool.h"
 #include "CommandHelp.h"
-#include "ConsoleDialogs.h"
 #include "DeviceNames.h"
 #include "JournalListing.h"
 #include "Link.h"
@@ -257,7 +256,6 @@ int main(int argc, char* argv[]) {
     }
 
     SerialChannel channel;
-    ConsoleDialogs dialogs;
     RegulatorImage image;
     // The traffic lines and the statistics are the program's own, in its Czech.
     const bool trace = parser.isSet("trace");
@@ -267,7 +265,7 @@ int main(int argc, char* argv[]) {
         if (trace) err << entry.text << Qt::endl;
         statistics.Add(entry);
     });
-    Link link(channel, image, dialogs);
+    Link link(channel, image);
     if (trace || stats) tap.Watch(link);
     CliTool tool(link, out, err);
     tool.SetChannel(&channel);

@@ -27,7 +27,6 @@
 #include "Link.h"
 #include "RegulatorImage.h"
 #include "ReplayLine.h"
-#include "SilentDialogs.h"
 #include "TableCodec.h"
 
 namespace {
@@ -114,9 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     FuzzLine line(std::move(arrivals), failWrites, failReadsWhenDry);
-    SilentDialogs dialogs;
     RegulatorImage image{};
-    Link link(line, image, dialogs);
+    Link link(line, image);
     link.SetSourceAddress(0);
     link.SetDestAddress(da);
 
@@ -154,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ReplayLine replay(calls, fill);
         RegulatorImage replayImage;
         std::memcpy(&replayImage, imageBefore.data(), sizeof replayImage);
-        Link second(replay, replayImage, dialogs);
+        Link second(replay, replayImage);
         second.SetSourceAddress(0);
         second.SetDestAddress(da);
         const int replayed = Run(second, op, table);
@@ -171,7 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CHECK(answer.size() >= 7u + TableSizes[table], "a table decoded from bytes that did not arrive");
             RegulatorImage expected;
             std::memcpy(&expected, imageBefore.data(), sizeof expected);
-            DecodeTable(static_cast<unsigned>(table), answer.data() + 7, expected, dialogs);
+            DecodeTable(static_cast<unsigned>(table), answer.data() + 7, expected);
             CHECK(Snapshot(expected) == Snapshot(link.Image()), "image differs from the answer decoded");
         } else {
             CHECK(imageBefore == Snapshot(link.Image()), "image changed without a table read");

@@ -5,8 +5,7 @@
 
 #include "Line.h"
 
-Link::Link(Line& line, RegulatorImage& image, Dialogs& dialogs)
-    : line_(line), image_(image), dialogs_(dialogs) {}
+Link::Link(Line& line, RegulatorImage& image) : line_(line), image_(image) {}
 
 void Link::BuildSd2Header() {
     auto& f = tx_.Frame;
@@ -171,7 +170,8 @@ int Link::ReadTable(int table) {
     SendFrame();
     const int expected = tx_.SizeCopy[table] + 9;
     const int r = Await(expected, [&](int got) { return JudgeDataAnswer(got, expected); });
-    if (r) DecodeTable(static_cast<unsigned>(table), rx_.data() + 7, image_, dialogs_);
+    // A valid answer for a table without a layout is still a valid read; it changes nothing.
+    if (r) DecodeTable(static_cast<unsigned>(table), rx_.data() + 7, image_);
     return r;
 }
 
@@ -186,7 +186,7 @@ int Link::WriteTable(int table) {
     f[8] = static_cast<std::uint8_t>(table);
     f[9] = tx_.SizeCopy[table];
     f[10] = 0;
-    const int k = EncodeTable(static_cast<unsigned>(table), image_, f.data() + 11, dialogs_);
+    const int k = EncodeTable(static_cast<unsigned>(table), image_, f.data() + 11);
     // A table without an encoder would go out with a length that lies about its payload.
     if (k == 0) return 0;
     f[11 + k] = FrameChecksum();

@@ -9,7 +9,6 @@
 #include "RegulatorImage.h"
 #include "TableCodec.h"
 
-class Dialogs;
 class Line;
 
 // The outgoing side of the link: addresses, the frame being built and the last acknowledgement.
@@ -46,7 +45,7 @@ public:
     static constexpr int kTypeTextCommand = 0;
     static constexpr int kVersionTextCommand = 4;
 
-    Link(Line& line, RegulatorImage& image, Dialogs& dialogs);
+    Link(Line& line, RegulatorImage& image);
 
     // Called on the link's thread at every step of every transaction; none by default.
     void SetObserver(Observer observer) { observer_ = std::move(observer); }
@@ -100,7 +99,6 @@ private:
 
     Line& line_;
     RegulatorImage& image_;
-    Dialogs& dialogs_;
     Observer observer_;
     TxBuffer tx_;
     std::array<std::uint8_t, 256> rx_{};

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <tuple>
 
-#include "FakeDialogs.h"
 #include "Link.h"
 #include "ScriptedLine.h"
 #include "TestFrames.h"
@@ -33,8 +32,7 @@ protected:
     }
     ScriptedLine line;
     RegulatorImage image;
-    FakeDialogs dialogs;
-    Link link{line, image, dialogs};
+    Link link{line, image};
 };
 
 TEST_F(LinkTest, requestFramesMatchTheWorkedExamples) {
@@ -332,8 +330,6 @@ TEST_F(LinkTest, tablesWithoutEncoderAreNotSent) {
     EXPECT_EQ(link.WriteTable(16), 0);
     EXPECT_EQ(link.WriteTable(18), 0);
     EXPECT_TRUE(line.writes.isEmpty());
-    ASSERT_EQ(dialogs.messages.size(), 2);
-    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Nepředvídaná chyba, špatně zadaná tabulka"));
 }
 
 TEST_F(LinkTest, textAnswerStoresItsBytesFollowedByZeros) {

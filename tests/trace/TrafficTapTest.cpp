@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "FakeDialogs.h"
 #include "Link.h"
 #include "LinkStatistics.h"
 #include "MarkingTranslator.h"
@@ -66,8 +65,7 @@ protected:
     QList<TrafficEntry> entries;
     TrafficTap tap{[this](const TrafficEntry& e) { entries << e; }};
     RegulatorImage image;
-    FakeDialogs dialogs;
-    Link link{timed, image, dialogs};
+    Link link{timed, image};
 };
 
 enum class Transaction { ReadTable0, WriteTable0, Eeprom, TypeText, Probe };
