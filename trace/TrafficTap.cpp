@@ -49,7 +49,7 @@ void TrafficTap::Observe(const LinkStep& step) {
         if (step.last)
             entry.outcome = step.verdict == Verdict::PortFailed ? Outcome::PortFailed : Outcome::Success;
     } else {
-        // The read began with the step before it.
+        // An answer's time counts from the write before it, a silence's from the read's start.
         if (step.verdict == Verdict::Answered) entry.first = static_cast<int>(now - sentAt_);
         if (step.verdict == Verdict::TimeOut) entry.first = static_cast<int>(now - stepAt_);
         sawBytes_ = sawBytes_ || !entry.bytes.isEmpty();
@@ -65,6 +65,6 @@ void TrafficTap::Observe(const LinkStep& step) {
                                               : Outcome::TimeOut;
         }
     }
-    stepAt_ = now;
     Emit(entry);
+    stepAt_ = steadyMs_();  // the link's next read begins once this line is out
 }
