@@ -43,12 +43,12 @@ private:
 
 BusThread::BusThread(QObject* parent)
     : QObject(parent),
-      tap_(channel_,
-           [this](const TrafficEntry& entry) {
-               NoteOutcome(entry);
-               QueueTraffic(entry);
-           }),
-      link_(tap_, image_, silent_) {
+      tap_([this](const TrafficEntry& entry) {
+          NoteOutcome(entry);
+          QueueTraffic(entry);
+      }),
+      link_(channel_, image_) {
+    tap_.Watch(link_);
     qRegisterMetaType<PortState>("PortState");
     qRegisterMetaType<RegulatorImage>("RegulatorImage");
     qRegisterMetaType<QList<TrafficEntry>>("QList<TrafficEntry>");

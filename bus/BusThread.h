@@ -21,7 +21,6 @@
 #include "PortReopener.h"
 #include "RegulatorImage.h"
 #include "SerialChannel.h"
-#include "SilentDialogs.h"
 #include "TrafficTap.h"
 #include "WriteOrder.h"
 
@@ -189,8 +188,7 @@ private:
     // Used on the bus thread only, once started.
     SerialChannel channel_;
     RegulatorImage image_{};
-    SilentDialogs silent_;  // the windows never ask for a table the codec cannot name
-    TrafficTap tap_;        // between the link and the channel
+    TrafficTap tap_;  // the link's observer
     Link link_;
     std::thread thread_;
 

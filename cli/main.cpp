@@ -13,7 +13,6 @@
 #include "ChannelSimulator.h"
 #include "CliTool.h"
 #include "CommandHelp.h"
-#include "ConsoleDialogs.h"
 #include "DeviceNames.h"
 #include "JournalListing.h"
 #include "Link.h"
@@ -257,18 +256,17 @@ int main(int argc, char* argv[]) {
     }
 
     SerialChannel channel;
-    ConsoleDialogs dialogs;
     RegulatorImage image;
     // The traffic lines and the statistics are the program's own, in its Czech.
     const bool trace = parser.isSet("trace");
     const bool stats = parser.isSet("stats");
     LinkStatistics statistics;
-    TrafficTap tap(channel, [&](const TrafficEntry& entry) {
+    TrafficTap tap([&](const TrafficEntry& entry) {
         if (trace) err << entry.text << Qt::endl;
         statistics.Add(entry);
     });
-    Line& line = trace || stats ? static_cast<Line&>(tap) : channel;
-    Link link(line, image, dialogs);
+    Link link(channel, image);
+    if (trace || stats) tap.Watch(link);
     CliTool tool(link, out, err);
     tool.SetChannel(&channel);
     tool.SetJournal(journal, ChangeJournal::UserName());
