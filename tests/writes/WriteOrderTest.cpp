@@ -5,7 +5,6 @@
 
 #include <QDateTime>
 
-#include "FakeDialogs.h"
 #include "FieldValues.h"
 #include "Link.h"
 #include "ScriptedLine.h"
@@ -41,8 +40,7 @@ protected:
     ScriptedRegulator regulator;
     ScriptedLine line;
     RegulatorImage image{};
-    FakeDialogs dialogs;
-    Link link{line, image, dialogs};
+    Link link{line, image};
 };
 
 TEST_F(WriteOrderTest, namedFieldsGoOutOnWhatTheRegulatorHoldsAndAreRecordedWithTheirSource) {
