@@ -195,6 +195,11 @@ QStringList CommandHelp::Names() {
     return names;
 }
 
+QStringList CommandHelp::Options(const QString& name) {
+    const Command* command = Find(name);
+    return command ? command->options : QStringList();
+}
+
 QString CommandHelp::Overview() {
     QString text = QStringLiteral("Commands (kalvetra-cli COMMAND --help says more of each):\n");
     for (const Command& command : kCommands)

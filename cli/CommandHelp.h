@@ -14,6 +14,8 @@ public:
     static QStringList Names();
     // The commands with a line each, and the exit status, for the tool's own help.
     static QString Overview();
+    // A command's own options, by name; empty for a command there is none of.
+    static QStringList Options(const QString& command);
     // One command's help; options are every option the tool takes, of which the command's own
     // are shown. Empty for a command there is none of.
     static QString Text(const QString& command, const QList<QCommandLineOption>& options);

@@ -158,6 +158,12 @@ int main(int argc, char* argv[]) {
     }
     const QString& command = positional[0];
     const QStringList args = positional.mid(1);
+    // The link's options go with every command; the others only with the command they belong to.
+    const QStringList linkOptions{"port", "baud", "da", "sa", "simulator", "trace", "stats"};
+    for (const QString& option : parser.optionNames()) {
+        if (!linkOptions.contains(option) && !CommandHelp::Options(command).contains(option))
+            return UsageError(err, QStringLiteral("unknown option '%1'").arg(option), command);
+    }
     const QStringList takesArguments{"read", "write", "scan", "backup", "restore", "diff"};
     if (!args.isEmpty() && !takesArguments.contains(command))
         return UsageError(err, command + " takes no arguments", command);
