@@ -67,10 +67,6 @@ bool TableCommands::ParseTable(const QString& text, int& table) {
 }
 
 int TableCommands::PrepareRead(const QStringList& tables) {
-    if (tables.isEmpty()) {
-        err_ << "read: name at least one table" << Qt::endl;
-        return Usage;
-    }
     for (const QString& text : tables) {
         int table = 0;
         if (!ParseTable(text, table)) return Usage;
@@ -84,10 +80,6 @@ int TableCommands::PrepareRead(const QStringList& tables) {
 }
 
 int TableCommands::PrepareWrite(const QStringList& args, bool force) {
-    if (args.size() < 2) {
-        err_ << "write: give a table and at least one NAME=VALUE" << Qt::endl;
-        return Usage;
-    }
     int table = 0;
     if (!ParseTable(args[0], table)) return Usage;
     if (table == 16 || table == 18) {

@@ -29,8 +29,9 @@ public:
     TableCommands(Link& link, SerialChannel* channel, QTextStream& out, QTextStream& err,
                   const QString& journalPath, const QString& user);
 
+    // At least one table (the command's row says so).
     int PrepareRead(const QStringList& tables);
-    // A value outside its setting's range
+    // A table and at least one NAME=VALUE (the command's row says so). A value outside its setting's range
     // (the table of settings) is a usage error unless forced.
     int PrepareWrite(const QStringList& args, bool force = false);
 

@@ -93,4 +93,30 @@ TEST_F(CliTest, eachCommandTakesItsOwnOptionsAndTheLinks) {
     EXPECT_TRUE(QFile::exists(journal));
 }
 
+// Each command's count of arguments is checked as its row says, and a wrong one is said as every
+// usage error is: naming the tool, then the command's help.
+TEST_F(CliTest, aWrongCountOfArgumentsNamesTheToolAndTheCommandsHelp) {
+    const char* const scan = "scan takes no range or FIRST LAST with 0 <= FIRST <= LAST <= 126";
+    const struct {
+        QStringList args;
+        const char* says;
+    } cases[] = {
+        {{"probe", "1"}, "probe takes no arguments"},
+        {{"monitor", "x"}, "monitor takes no arguments"},
+        {{"scan", "1"}, scan},
+        {{"scan", "1", "2", "3"}, scan},
+        {{"backup"}, "backup takes one file name"},
+        {{"diff", "a", "b"}, "diff takes one file name"},
+        {{"read"}, "read takes at least one table"},
+        {{"write", "0"}, "write takes a table and at least one NAME=VALUE"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Cli(QStringList{"--port", "/nonexistent/ttyKALVETRA"} + c.args, false);
+        EXPECT_EQ(run.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_EQ(run.err.toStdString(), QStringLiteral("kalvetra-cli: %1\nTry 'kalvetra-cli %2 --help'.\n")
+                                             .arg(QLatin1String(c.says), c.args[0])
+                                             .toStdString());
+    }
+}
+
 }  // namespace
