@@ -29,7 +29,8 @@ WriteOutcome WriteVerified(Link& link, const WriteOrder& order) {
     outcome.before = order.before;
     outcome.sent = order.values;
     if (!order.readFirst)
-        for (int table : order.tables) CopyTableGroup(static_cast<unsigned>(table), order.values, link.Image());
+        for (int table : order.tables)
+            CopyTableGroup(static_cast<unsigned>(table), order.values, link.Image());
     for (int table : order.tables) {
         if (order.stop && order.stop()) {
             outcome.stopped = true;
