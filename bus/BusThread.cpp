@@ -49,7 +49,7 @@ BusThread::BusThread(QObject* parent)
                QueueTraffic(entry);
            }),
       link_(tap_, image_, silent_) {
-    qRegisterMetaType<PortState>("PortState");
+    qRegisterMetaType<LinkState>("LinkState");
     qRegisterMetaType<RegulatorImage>("RegulatorImage");
     qRegisterMetaType<QList<TrafficEntry>>("QList<TrafficEntry>");
 }
@@ -232,8 +232,8 @@ void BusThread::PostPortState() {
     Post(std::move(event));
 }
 
-PortState BusThread::CurrentPortState() const {
-    PortState port;
+LinkState BusThread::CurrentPortState() const {
+    LinkState port;
     port.index = channel_.PortIndex();
     port.baudRate = channel_.PortBaudRate();
     port.devicePath = channel_.DevicePath();
@@ -249,7 +249,7 @@ PortState BusThread::CurrentPortState() const {
     return port;
 }
 
-void BusThread::TakePortState(const PortState& port) {
+void BusThread::TakePortState(const LinkState& port) {
     devicePath_ = port.devicePath;
     portOpen_ = port.open;
     portLost_ = port.lost;

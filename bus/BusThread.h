@@ -129,7 +129,7 @@ signals:
     void progressed(int job);
     void ended(int job);
     // The device went away, or came back.
-    void portChanged(const PortState& state);
+    void portChanged(const LinkState& state);
     // Tables a read of anyone's read with success, and the image as it left them: for views
     // that follow what the regulator holds. Just before the asker takes the result.
     void tablesRead(const QList<int>& tables, const RegulatorImage& image);
@@ -149,7 +149,7 @@ private:
     struct Event {
         EventKind kind = EventKind::Progress;
         int job = 0;
-        PortState port;
+        LinkState port;
         int destAddress = -1;   // where a write sequence left the link
         QList<int> tablesRead;  // what a read read, with the image it left
         RegulatorImage image{};
@@ -173,8 +173,8 @@ private:
     void CheckDevice();
     void PostPortState();
     void Post(Event event);
-    [[nodiscard]] PortState CurrentPortState() const;  // the bus thread
-    void TakePortState(const PortState& port);
+    [[nodiscard]] LinkState CurrentPortState() const;  // the bus thread
+    void TakePortState(const LinkState& port);
 
     Q_INVOKABLE void Deliver();                    // on the owner's thread, one event per call
     void QueueTraffic(const TrafficEntry& entry);  // the bus thread

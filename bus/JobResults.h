@@ -12,7 +12,7 @@
 
 // The port as the bus thread holds it: with every result, and on its own when the device goes
 // away or comes back.
-struct PortState {
+struct LinkState {
     int index = 0;  // the COM number chosen; 0 for none
     int baudRate = 0;
     QString devicePath;
@@ -38,7 +38,7 @@ struct PortState {
 struct JobEnd {
     bool ok = false;         // every transaction of the job succeeded
     bool cancelled = false;  // stopped before its end; whoever asked shows nothing more
-    PortState port;          // as the job left it
+    LinkState port;          // as the job left it
 };
 
 struct TablesRead : JobEnd {

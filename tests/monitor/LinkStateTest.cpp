@@ -246,7 +246,7 @@ TEST(LinkRecovery, aDeviceThatGoesAndComesBackAtItsPathIsOpenedAgainWithoutAClic
     simulator.reset();  // pulled
     ASSERT_TRUE(tickAt(2));
     ASSERT_EQ(portChanges.size(), 1);
-    EXPECT_TRUE(portChanges.at(0).at(0).value<PortState>().lost);
+    EXPECT_TRUE(portChanges.at(0).at(0).value<LinkState>().lost);
     EXPECT_EQ(main.StatusTexts().at(3), QStringLiteral("port nedostupný"));
     EXPECT_FALSE(main.findChild<QLabel*>("pa_voda")->isEnabled());
     EXPECT_EQ(main.Log().Lines().last(), QStringLiteral(";  ;  ;  ;  ;  10:15:02"));
@@ -256,7 +256,7 @@ TEST(LinkRecovery, aDeviceThatGoesAndComesBackAtItsPathIsOpenedAgainWithoutAClic
     simulator = std::make_unique<sim::SimulatedBus>(options);  // plugged in again
     ASSERT_TRUE(simulator->start(&problem)) << problem;
     ASSERT_TRUE(portChanges.wait(3 * BusThread::kReopenIntervalMs));
-    EXPECT_FALSE(portChanges.last().at(0).value<PortState>().lost);
+    EXPECT_FALSE(portChanges.last().at(0).value<LinkState>().lost);
     EXPECT_EQ(main.StatusTexts().at(4), QStringLiteral("znovu připojeno: 1×"));
     EXPECT_EQ(main.StatusTexts().at(3), QStringLiteral("port otevřen, regulátor neodpovídá"))
         << "open again, but nothing has answered yet";
@@ -303,10 +303,10 @@ protected:
         ASSERT_TRUE(Settle(bus));
     }
     // The next report of the port's state, within a few tries of the reopener.
-    PortState NextPortState() {
+    LinkState NextPortState() {
         QSignalSpy changes(&bus, &BusThread::portChanged);
         if (!changes.wait(3 * BusThread::kReopenIntervalMs)) return {};
-        return changes.last().at(0).value<PortState>();
+        return changes.last().at(0).value<LinkState>();
     }
 
     CzechLocale czech;
@@ -330,7 +330,7 @@ TEST_F(ReopenTest, aPortOpenedAgainWithNoAnswerIsNotCalledConnected) {
     sim::Faults silent;
     silent.silent = true;
     Plug(silent);
-    const PortState reopened = NextPortState();
+    const LinkState reopened = NextPortState();
     ASSERT_TRUE(reopened.open);
     EXPECT_FALSE(reopened.answered);
     EXPECT_EQ(main.StatusTexts().mid(3, 2), (QStringList{QStringLiteral("port otevřen, regulátor neodpovídá"),
@@ -361,7 +361,7 @@ TEST_F(ReopenTest, anotherAdapterBehindTheNameIsNotOpened) {
 
     Plug();
     ASSERT_TRUE(QFile::link(QFileInfo(link).canonicalFilePath(), second));
-    const PortState other = NextPortState();
+    const LinkState other = NextPortState();
     EXPECT_TRUE(other.lost);
     EXPECT_TRUE(other.otherDevice);
     EXPECT_EQ(other.otherDeviceName, QStringLiteral("S/N BBB222"));
@@ -377,7 +377,7 @@ TEST_F(ReopenTest, anotherAdapterBehindTheNameIsNotOpened) {
     // The adapter opened before is back behind the name.
     ASSERT_TRUE(QFile::remove(second));
     ASSERT_TRUE(QFile::link(QFileInfo(link).canonicalFilePath(), first));
-    const PortState back = NextPortState();
+    const LinkState back = NextPortState();
     EXPECT_TRUE(back.open);
     EXPECT_FALSE(back.otherDevice);
     TickAt(4);
