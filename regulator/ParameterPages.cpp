@@ -374,7 +374,7 @@ void ParameterPages::tl_cistClick(const std::function<void()>& then) {
     StartProgress(bar_);
     const QList<int> tables(std::begin(kReadOrder), std::end(kReadOrder));
     job_.Read(tables, 10, [this, then](const TablesRead& r) {
-        held_.ReadAt(r.port.devicePath, job_.Bus().DestAddress());
+        held_.ReadAt(r.port.devicePath, job_.Bus().State().destAddress);
         for (int table : r.tables) {
             CopyTableGroup(static_cast<unsigned>(table), r.image, image_);
             held_.Take(table, r.image);
@@ -471,7 +471,7 @@ void ParameterPages::tl_zapisClick() {
     FillControls(tables);
     const RegulatorImage sent = image_;
     const HeldValues before = held_;
-    const int address = job_.Bus().DestAddress();
+    const int address = job_.Bus().State().destAddress;
     StartProgress(bar_);
     job_.Write(tables, sent, 10, [this, tables, notRead, sent, before, address](const TablesWritten& r) {
         EndProgress(bar_);
@@ -509,7 +509,7 @@ bool ParameterPages::ConfirmRanges(const QList<int>& tables) {
 // it back.
 void ParameterPages::Written(const TablesWritten& r, const HeldValues& before, const RegulatorImage& sent,
                              int address) {
-    recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
+    recorder_.Record(r, before, sent, job_.Bus().State().devicePath, address);
     held_.ReadAt(r.port.devicePath, address);
     held_.TakeReadBack(r);
     for (const VerifiedWrite& w : r.writes) {

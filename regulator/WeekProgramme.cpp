@@ -297,7 +297,7 @@ QList<int> DayTables() {
 void WeekProgramme::tl_cistClick() {
     StartProgress(bar_);
     job_.Read(DayTables(), kProgressStep, [this](const TablesRead& r) {
-        held_.ReadAt(r.port.devicePath, job_.Bus().DestAddress());
+        held_.ReadAt(r.port.devicePath, job_.Bus().State().destAddress);
         for (int table : r.tables) {
             CopyTableGroup(static_cast<unsigned>(table), r.image, image_);
             held_.Take(table, r.image);
@@ -335,12 +335,12 @@ void WeekProgramme::tl_zapisClick() {
     ShowDayProgram(tag_);
     const RegulatorImage sent = image_;
     const HeldValues before = held_;
-    const int address = job_.Bus().DestAddress();
+    const int address = job_.Bus().State().destAddress;
     StartProgress(bar_);
     job_.Write(
         days, sent, kProgressStep, [this, days, notRead, sent, before, address](const TablesWritten& r) {
             EndProgress(bar_);
-            recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
+            recorder_.Record(r, before, sent, job_.Bus().State().devicePath, address);
             held_.ReadAt(r.port.devicePath, address);
             held_.TakeReadBack(r);
             UpdateMarks();

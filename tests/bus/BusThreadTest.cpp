@@ -18,6 +18,7 @@
 #include "PtyPeer.h"
 #include "ScriptedLine.h"
 #include "ScriptedRegulator.h"
+#include "SerialChannel.h"
 #include "TestFrames.h"
 
 namespace {
@@ -53,7 +54,7 @@ TEST_F(BusThreadTest, jobsRunInTheOrderAskedWithTheAddressesOfTheirTime) {
     EXPECT_TRUE(probe.Get().ok);
     EXPECT_TRUE(device.Get().ok);
     EXPECT_TRUE(last.Get().ok);
-    EXPECT_EQ(bus.DestAddress(), 4);
+    EXPECT_EQ(bus.State().destAddress, 4);
 }
 
 TEST_F(BusThreadTest, aReadSequenceReadsEveryTableAndReturnsCopiesOfWhatItRead) {
@@ -193,7 +194,7 @@ TEST_F(BusThreadTest, aNewBusAddressIsFollowedOnlyWhereTheRegulatorAnswers) {
     TablesWritten r = first.Get();
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.destAddress, 5);
-    EXPECT_EQ(bus.DestAddress(), 5);
+    EXPECT_EQ(bus.State().destAddress, 5);
 
     regulator.keepAddress = true;
     image.BusAddress.Address = 9;
@@ -202,7 +203,7 @@ TEST_F(BusThreadTest, aNewBusAddressIsFollowedOnlyWhereTheRegulatorAnswers) {
     r = second.Get();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.destAddress, 5);
-    EXPECT_EQ(bus.DestAddress(), 5);
+    EXPECT_EQ(bus.State().destAddress, 5);
     EXPECT_EQ(r.image.BusAddress.Address, 5);
 }
 
@@ -299,13 +300,13 @@ TEST(BusThreadPort, aFailedOpenReportsItsTextAndLeavesNoPortChosen) {
     bus.Channel().Devices().SetFixedPath(QStringLiteral("/nonexistent/kalvetra-tty"));
     Awaited<PortSet> open;
     bus.OpenPort(3, &open, open.Take());
-    EXPECT_EQ(bus.PortIndex(), 3) << "as asked, until the result says otherwise";
+    EXPECT_EQ(bus.State().index, 3) << "as asked, until the result says otherwise";
     const PortSet r = open.Get();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, QStringLiteral(
                            "Sériový port COM3 nelze otevřít: zařízení /nonexistent/kalvetra-tty neexistuje"));
     EXPECT_EQ(r.port.index, 0);
-    EXPECT_EQ(bus.PortIndex(), 0);
+    EXPECT_EQ(bus.State().index, 0);
 }
 
 TEST(BusThreadPort, onlyTheLastPortJobAskedSetsWhatThePortHolds) {
@@ -315,11 +316,11 @@ TEST(BusThreadPort, onlyTheLastPortJobAskedSetsWhatThePortHolds) {
     Awaited<PortSet> chosen;
     bus.OpenPort(2, &failing, failing.Take());
     bus.SetPortIndex(5, &chosen, chosen.Take());
-    EXPECT_EQ(bus.PortIndex(), 5);
+    EXPECT_EQ(bus.State().index, 5);
     failing.Get();
-    EXPECT_EQ(bus.PortIndex(), 5) << "the failure of an earlier job does not undo a later choice";
+    EXPECT_EQ(bus.State().index, 5) << "the failure of an earlier job does not undo a later choice";
     chosen.Get();
-    EXPECT_EQ(bus.PortIndex(), 5);
+    EXPECT_EQ(bus.State().index, 5);
 }
 
 // The path chosen, as the windows see it: set when asked, gone when its opening fails or when a
@@ -332,35 +333,35 @@ TEST(BusThreadPort, thePathChosenLastsUntilItFailsOrAComPortOrNoPortIsChosen) {
     Awaited<PortSet> opened;
     bus.SetPortIndex(0);
     bus.OpenPath(peer.path(), &opened, opened.Take());
-    EXPECT_EQ(bus.PortPath(), peer.path());
-    EXPECT_EQ(bus.PortIndex(), 1);
+    EXPECT_EQ(bus.State().path, peer.path());
+    EXPECT_EQ(bus.State().index, 1);
     const PortSet r = opened.Get();
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.port.index, 1);
-    EXPECT_EQ(bus.PortPath(), peer.path());
+    EXPECT_EQ(bus.State().path, peer.path());
 
     const QString missing = QStringLiteral("/nonexistent/kalvetra-by-id");
     Awaited<PortSet> failing;
     bus.OpenPath(missing, &failing, failing.Take());
-    EXPECT_EQ(bus.PortPath(), missing) << "as asked, until the result says otherwise";
+    EXPECT_EQ(bus.State().path, missing) << "as asked, until the result says otherwise";
     EXPECT_FALSE(failing.Get().ok);
-    EXPECT_TRUE(bus.PortPath().isEmpty());
-    EXPECT_EQ(bus.PortIndex(), 0);
+    EXPECT_TRUE(bus.State().path.isEmpty());
+    EXPECT_EQ(bus.State().index, 0);
     bus.SetPortIndex(1);
-    EXPECT_TRUE(bus.PortPath().isEmpty());
+    EXPECT_TRUE(bus.State().path.isEmpty());
 
     bus.OpenPath(peer.path());
     Awaited<PortSet> com;
     bus.OpenPort(2, &com, com.Take());
-    EXPECT_TRUE(bus.PortPath().isEmpty());
+    EXPECT_TRUE(bus.State().path.isEmpty());
     EXPECT_TRUE(com.Get().ok);
-    EXPECT_TRUE(bus.PortPath().isEmpty());
+    EXPECT_TRUE(bus.State().path.isEmpty());
     EXPECT_EQ(bus.Channel().DevicePath(), com2.path());
 
     bus.OpenPath(peer.path());
     Awaited<PortSet> none;
     bus.SetPortIndex(0, &none, none.Take());
-    EXPECT_TRUE(bus.PortPath().isEmpty());
+    EXPECT_TRUE(bus.State().path.isEmpty());
     none.Get();
     EXPECT_TRUE(bus.Channel().PortPath().isEmpty());
     EXPECT_EQ(bus.Channel().DevicePath(), peer.path()) << "the open port stays in use";

@@ -21,6 +21,7 @@
 #include "LinkStatusBar.h"
 #include "MainWindow.h"
 #include "ScriptedLine.h"
+#include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "SimulatedBus.h"
 #include "TestFrames.h"
@@ -365,7 +366,7 @@ TEST_F(ReopenTest, anotherAdapterBehindTheNameIsNotOpened) {
     EXPECT_TRUE(other.lost);
     EXPECT_TRUE(other.otherDevice);
     EXPECT_EQ(other.otherDeviceName, QStringLiteral("S/N BBB222"));
-    EXPECT_FALSE(bus.PortOpen());
+    EXPECT_FALSE(bus.State().open);
     const QString state = main.StatusTexts().at(3);
     EXPECT_EQ(state, QStringLiteral("na portu je jiné zařízení (S/N BBB222), neotevřeno: zvolte port v "
                                     "Konfigurace › Komunikační port"));
