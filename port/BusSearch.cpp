@@ -39,7 +39,7 @@ void BusSearch::ProbeNext() {
 void BusSearch::DeviceMeasured(const ProbeAnswer& result) {
     if (result.cancelled) return;
     measureJob_ = 0;
-    quickWaitMs_ = QuickProbeWaitMs(bus_.PortBaudRate(), result.ok ? result.spentMs : -1);
+    quickWaitMs_ = QuickProbeWaitMs(bus_.State().baudRate, result.ok ? result.spentMs : -1);
     NextQuickProbe();
 }
 

@@ -375,7 +375,7 @@ void ParameterPages::tl_cistClick(const std::function<void()>& then) {
     StartProgress(bar_);
     const QList<int> tables(std::begin(kReadOrder), std::end(kReadOrder));
     job_.Read(tables, 10, [this, then](const TablesRead& r) {
-        held_.ReadAt(r.port.devicePath, job_.Bus().DestAddress());
+        held_.ReadAt(r.port.devicePath, job_.Bus().State().destAddress);
         for (int table : r.tables) {
             CopyTableGroup(static_cast<unsigned>(table), r.image, image_);
             held_.Take(table, r.image);
@@ -471,7 +471,7 @@ void ParameterPages::tl_zapisClick() {
     // The numbers as they go out, in the page's own form: "1e3" shows as 1000,00.
     FillControls(tables);
     const RegulatorImage sent = image_;
-    const int address = job_.Bus().DestAddress();
+    const int address = job_.Bus().State().destAddress;
     const WriteOrder order = recorder_.Order(tables, sent, held_, address);
     StartProgress(bar_);
     job_.Write(order, 10, [this, tables, notRead, sent, address](const TablesWritten& r) {

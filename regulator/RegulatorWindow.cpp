@@ -228,7 +228,7 @@ void RegulatorWindow::CheckLine() {
     if (!job_->Stop()) return;
     // What was read from another device or address is not this regulator's.
     BusThread& bus = job_->Bus();
-    if (!held_.tables.isEmpty() && !held_.From(bus.DevicePath(), bus.DestAddress())) {
+    if (!held_.tables.isEmpty() && !held_.From(bus.State().devicePath, bus.State().destAddress)) {
         held_.Forget();
         pages_->Revert();
         week_->Revert();
@@ -284,7 +284,7 @@ void RegulatorWindow::tl_do_souboruClick() {
         origin.program =
             QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
         origin.time = QDateTime::currentDateTime();
-        origin.address = job_->Bus().DestAddress();
+        origin.address = job_->Bus().State().destAddress;
         origin.notHeld = notHeld;
         if (r.typeRead) {
             origin.typeText = BackupFile::IdentText(r.typeText);
@@ -386,7 +386,7 @@ void RegulatorWindow::tl_protokolClick() {
         auto header = std::make_shared<ReportHeader>();
         header->typeText = r.typeRead ? BackupFile::IdentText(r.typeText) : tr("neidentifikováno");
         header->versionText = r.versionRead ? BackupFile::IdentText(r.versionText) : tr("neidentifikováno");
-        header->address = job_->Bus().DestAddress();
+        header->address = job_->Bus().State().destAddress;
         header->notHeld = notHeld;
         if (r.typeRead) recorder_.SetTypeText(header->typeText);
         // The regulator's clock read now, set against the computer's at its answer.

@@ -297,7 +297,7 @@ QList<int> DayTables() {
 void WeekProgramme::tl_cistClick() {
     StartProgress(bar_);
     job_.Read(DayTables(), kProgressStep, [this](const TablesRead& r) {
-        held_.ReadAt(r.port.devicePath, job_.Bus().DestAddress());
+        held_.ReadAt(r.port.devicePath, job_.Bus().State().destAddress);
         for (int table : r.tables) {
             CopyTableGroup(static_cast<unsigned>(table), r.image, image_);
             held_.Take(table, r.image);
@@ -334,7 +334,7 @@ void WeekProgramme::tl_zapisClick() {
     // The numbers as they go out, in the fields' own form.
     ShowDayProgram(tag_);
     const RegulatorImage sent = image_;
-    const int address = job_.Bus().DestAddress();
+    const int address = job_.Bus().State().destAddress;
     const WriteOrder order = recorder_.Order(days, sent, held_, address);
     StartProgress(bar_);
     job_.Write(order, kProgressStep, [this, days, notRead, sent, address](const TablesWritten& r) {

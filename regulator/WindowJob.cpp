@@ -6,6 +6,7 @@
 
 #include "BusThread.h"
 #include "Progress.h"
+#include "WriteOrder.h"
 #include "WriteSummary.h"
 
 namespace {

@@ -120,8 +120,8 @@ TEST_F(PortDialogTest, firstRunOpensCom1At9600WithAddressesZero) {
     EXPECT_EQ(Child<QComboBox>("cb_baudrate")->currentText(), "9600");
     EXPECT_EQ(Child<QComboBox>("cb_baudrate")->count(), 14);
     EXPECT_EQ(Child<QComboBox>("cb_da")->count(), 127);
-    EXPECT_EQ(bus.DestAddress(), 0);
-    EXPECT_EQ(bus.SourceAddress(), 0);
+    EXPECT_EQ(bus.State().destAddress, 0);
+    EXPECT_EQ(bus.State().sourceAddress, 0);
     EXPECT_EQ(DeviceProbeOn(com1), ProbeFrame(0, 0));
 }
 
@@ -133,9 +133,9 @@ TEST_F(PortDialogTest, storedPortThatDoesNotExistIsNamedAndEveryTransactionFails
     ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(dialogs.exceptions, QStringList{kCom3Fails});
     EXPECT_EQ(Child<QComboBox>("cb_com")->currentIndex(), 0);
-    EXPECT_EQ(bus.PortIndex(), 0);
+    EXPECT_EQ(bus.State().index, 0);
     EXPECT_EQ(Channel().PortIndex(), 0);
-    EXPECT_EQ(bus.DestAddress(), 7) << "the addresses are set before the port is opened";
+    EXPECT_EQ(bus.State().destAddress, 7) << "the addresses are set before the port is opened";
 
     // With no port open, nothing gets through.
     Awaited<ProbeAnswer> probe;
@@ -160,7 +160,7 @@ TEST_F(PortDialogTest, oddStoredBaudRateIsAppliedWithNoSelection) {
     ASSERT_TRUE(Settle(bus));
     EXPECT_TRUE(Channel().IsOpen());
     EXPECT_EQ(Channel().PortBaudRate(), 14400);
-    EXPECT_EQ(bus.PortBaudRate(), 14400);
+    EXPECT_EQ(bus.State().baudRate, 14400);
     EXPECT_EQ(Child<QComboBox>("cb_baudrate")->currentIndex(), -1);
 }
 
@@ -209,11 +209,11 @@ TEST_F(PortDialogTest, stornoNoKeepsTheNewAddressAndStoresIt) {
     ASSERT_TRUE(Settle(bus));
     port->show();
     Pick("cb_da", 12);
-    EXPECT_EQ(bus.DestAddress(), 12);
+    EXPECT_EQ(bus.State().destAddress, 12);
     dialogs.answers = {MsgAnswer::No};
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
     EXPECT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(bus.DestAddress(), 12);
+    EXPECT_EQ(bus.State().destAddress, 12);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 12);
     EXPECT_EQ(DeviceProbeOn(com1), ProbeFrame(12, 0));
 
@@ -267,7 +267,7 @@ TEST_F(PortDialogTest, recentConnectionsAreKeptWithTheirNoteAndChosenInOneStep) 
     ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(Channel().DevicePath(), com2.path());
     EXPECT_EQ(com2.baudRate(), 19200);
-    EXPECT_EQ(bus.DestAddress(), 5);
+    EXPECT_EQ(bus.State().destAddress, 5);
     EXPECT_EQ(Child<QComboBox>("cb_com")->currentIndex(), 2);
     EXPECT_EQ(Child<QComboBox>("cb_baudrate")->currentText(), "19200");
     EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 5);
@@ -279,7 +279,7 @@ TEST_F(PortDialogTest, recentConnectionsAreKeptWithTheirNoteAndChosenInOneStep) 
     ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(Channel().DevicePath(), com1.path());
     EXPECT_EQ(com1.baudRate(), 9600);
-    EXPECT_EQ(bus.DestAddress(), 0);
+    EXPECT_EQ(bus.State().destAddress, 0);
 
     // From the File menu: the dialog stays hidden and the choice is stored at once.
     ASSERT_FALSE(port->isVisible());
@@ -287,14 +287,14 @@ TEST_F(PortDialogTest, recentConnectionsAreKeptWithTheirNoteAndChosenInOneStep) 
     ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(Channel().DevicePath(), com2.path());
     EXPECT_EQ(com2.baudRate(), 19200);
-    EXPECT_EQ(bus.DestAddress(), 5);
+    EXPECT_EQ(bus.State().destAddress, 5);
     EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 2);
     EXPECT_EQ(settings.ReadInteger("PORT", "BAUDRATE", -1), 19200);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 5);
     EXPECT_EQ(port->RecentTexts(), (QStringList{texts[1], texts[0]}));
     port->UseRecent(7);  // no such entry: nothing changes
     ASSERT_TRUE(Settle(bus));
-    EXPECT_EQ(bus.DestAddress(), 5);
+    EXPECT_EQ(bus.State().destAddress, 5);
     EXPECT_TRUE(dialogs.exceptions.isEmpty());
 }
 
@@ -315,7 +315,7 @@ TEST_F(PortDialogTest, restoringTheMinimisedDialogKeepsTheSnapshotOfItsOpening) 
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), 1) << "the change since the opening is still offered for undoing";
     EXPECT_EQ(dialogs.messages[0].text, kQuestion);
-    EXPECT_EQ(bus.DestAddress(), 0);
+    EXPECT_EQ(bus.State().destAddress, 0);
     EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 0);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 0);
     EXPECT_EQ(DeviceProbeOn(com1), ProbeFrame(0, 0));
@@ -336,7 +336,7 @@ TEST_F(PortDialogTest, stornoYesFromNoPortLeavesTheOpenedPortInUseAndStoresCom1)
     EXPECT_EQ(Child<QComboBox>("cb_com")->currentIndex(), 0);
     EXPECT_TRUE(Channel().IsOpen());
     EXPECT_EQ(Channel().DevicePath(), com2.path()) << "choosing no port leaves the open port in use";
-    EXPECT_EQ(bus.SourceAddress(), 0);
+    EXPECT_EQ(bus.State().sourceAddress, 0);
     EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "SA", -1), 0);
     EXPECT_EQ(DeviceProbeOn(com2), ProbeFrame(0, 0));
@@ -372,7 +372,7 @@ TEST_F(PortDialogTest, closedBeforeAFailingOpeningEndedStoresCom1) {
     ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(dialogs.exceptions, QStringList{kCom3Fails});
     EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
-    EXPECT_EQ(bus.PortIndex(), 1);
+    EXPECT_EQ(bus.State().index, 1);
 }
 
 // Port changes asked one after another, each before the one before it has ended (the user
@@ -397,7 +397,7 @@ TEST_P(PortChoices, theListShowsThePortOfTheLastChoiceOnceAllHaveEnded) {
     ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(dialogs.exceptions, GetParam().exceptions);
     EXPECT_EQ(Child<QComboBox>("cb_com")->currentIndex(), GetParam().shownPort);
-    EXPECT_EQ(bus.PortIndex(), GetParam().shownPort);
+    EXPECT_EQ(bus.State().index, GetParam().shownPort);
     EXPECT_EQ(Channel().IsOpen(), !GetParam().device.isEmpty());
     if (!GetParam().device.isEmpty()) {
         EXPECT_EQ(Channel().DevicePath(), GetParam().device == "COM1" ? com1.path() : com2.path());
@@ -624,8 +624,8 @@ TEST_F(PortListTest, aCancelledTypingPutsTheListBackAndChangesNothing) {
     EXPECT_EQ(dialogs.textLabels.size(), 1);
     EXPECT_EQ(shownWhileAsked, 1) << "the port in use, not the typing entry";
     EXPECT_EQ(Ports()->currentIndex(), 1);
-    EXPECT_EQ(bus.PortIndex(), 1);
-    EXPECT_TRUE(bus.PortPath().isEmpty());
+    EXPECT_EQ(bus.State().index, 1);
+    EXPECT_TRUE(bus.State().path.isEmpty());
     port->reject();
     EXPECT_TRUE(dialogs.messages.isEmpty()) << "nothing to undo";
     ASSERT_TRUE(Settle(bus));
@@ -643,7 +643,7 @@ TEST_F(PortListTest, aPathThatFailsShowsWhyAndLeavesNoPortStoredAsCom1) {
     EXPECT_EQ(dialogs.exceptions,
               QStringList{QStringLiteral("Sériový port %1 nelze otevřít: zařízení neexistuje").arg(gone)});
     EXPECT_EQ(Ports()->currentIndex(), 0);
-    EXPECT_TRUE(bus.PortPath().isEmpty());
+    EXPECT_TRUE(bus.State().path.isEmpty());
     port->accept();
     EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
     EXPECT_FALSE(IniHasPath());
@@ -760,7 +760,7 @@ TEST_F(PortListTest, arrowsShowThePortsAndOnlyEnterOpensOne) {
     ASSERT_TRUE(Settle(bus));
     EXPECT_TRUE(activated.isEmpty());
     EXPECT_TRUE(dialogs.exceptions.isEmpty()) << "no port opened, none failed";
-    EXPECT_EQ(bus.PortIndex(), 1);
+    EXPECT_EQ(bus.State().index, 1);
 
     QTest::keyClick(list, Qt::Key_Return);
     ASSERT_TRUE(Settle(bus));
@@ -852,7 +852,7 @@ TEST_F(PortSearchTest, searchStoppedAfterAddress40KeepsWhatItFoundAndTheChosenAd
     EXPECT_EQ(said(60), "adresa 60") << "not probed: nothing said of it";
     EXPECT_EQ(Child<QTableWidget>("str_tab")->item(7, 15)->data(Qt::AccessibleTextRole).toString(),
               "bez adresy");
-    EXPECT_EQ(bus.DestAddress(), 33);
+    EXPECT_EQ(bus.State().destAddress, 33);
     EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 33);
     ASSERT_TRUE(Settle(bus));
     const qsizetype probed = line.writes.size();
@@ -920,15 +920,15 @@ TEST_F(PortSearchTest, aFoundStationIsPickedFromTheGrid) {
 
     doubleClick(17);
     EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 17);
-    EXPECT_EQ(bus.DestAddress(), 17);
+    EXPECT_EQ(bus.State().destAddress, 17);
     doubleClick(6);
-    EXPECT_EQ(bus.DestAddress(), 17) << "no station there";
+    EXPECT_EQ(bus.State().destAddress, 17) << "no station there";
 
     grid->setFocus();
     grid->setCurrentCell(0, 5);
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 5);
-    EXPECT_EQ(bus.DestAddress(), 5);
+    EXPECT_EQ(bus.State().destAddress, 5);
     EXPECT_TRUE(port->isVisible()) << "Enter on the grid picks, it does not close the dialog";
     EXPECT_FALSE(grid->item(7, 15)->flags() & Qt::ItemIsEnabled) << "the last cell is no address";
     ASSERT_TRUE(Settle(bus));
@@ -1079,7 +1079,7 @@ TEST_P(PortDialogSearch, findsTheSimulatedStations) {
     }
     EXPECT_EQ(grid->item(1, 1)->text(), "17");
     EXPECT_TRUE(grid->item(7, 15)->text().isEmpty()) << "the last cell belongs to no address";
-    EXPECT_EQ(bus.DestAddress(), 17);
+    EXPECT_EQ(bus.State().destAddress, 17);
     EXPECT_EQ(port.DeviceAddress(), 17);
     // The last probe went to 126; the device address answers again.
     Awaited<ProbeAnswer> device;

@@ -600,7 +600,7 @@ TEST_F(ParameterPagesTest, busAddressGoesOutLastAndTheLinkFollowsIt) {
     for (qsizetype i = 0; i + 1 < line.writes.size(); ++i)
         EXPECT_EQ(std::uint8_t(line.writes[i][4]), 3) << "sent to the old address";
     EXPECT_EQ(std::uint8_t(line.writes.last()[4]), 12) << "read back at the new address";
-    EXPECT_EQ(bus.DestAddress(), 12);
+    EXPECT_EQ(bus.State().destAddress, 12);
     ASSERT_EQ(moved.size(), 1);
     EXPECT_EQ(moved[0][0].toInt(), 12);
     line.writes.clear();
@@ -613,7 +613,7 @@ TEST_F(ParameterPagesTest, busAddressGoesOutLastAndTheLinkFollowsIt) {
     regulator.refuse = 7;
     Enter("ed_adresa", QStringLiteral("40"));
     ASSERT_TRUE(Write());
-    EXPECT_EQ(bus.DestAddress(), 12);
+    EXPECT_EQ(bus.State().destAddress, 12);
     EXPECT_EQ(moved.size(), 1);
     line.writes.clear();
     ASSERT_TRUE(Read());

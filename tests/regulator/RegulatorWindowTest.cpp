@@ -339,7 +339,7 @@ TEST_P(BusAddress, linkAndStoredAddressFollowTheAcknowledgedAddress) {
     for (QString& text : shown) text = FirstLine(text);
     EXPECT_EQ(shown, c.message.isEmpty() ? QStringList{} : QStringList{c.message});
     EXPECT_EQ(station.station.address(), c.address);
-    EXPECT_EQ(lineBus.bus.DestAddress(), c.address);
+    EXPECT_EQ(lineBus.bus.State().destAddress, c.address);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), c.stored);
 
     dialogs.messages.clear();
@@ -661,7 +661,7 @@ TEST_P(CloseWhileWriting, theWriteRunsToItsEndThenTheWindowCloses) {
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_FALSE(clock->isChecked()) << "the regulator took the clock";
     EXPECT_EQ(station.station.address(), c.address);
-    EXPECT_EQ(lineBus.bus.DestAddress(), c.address);
+    EXPECT_EQ(lineBus.bus.State().destAddress, c.address);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), c.clock ? -1 : c.address);
 
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
@@ -1565,7 +1565,7 @@ TEST_F(RegulatorWindowTest, anAddressThatDidNotTakeIsSaidSo) {
                                                          "Regulace ONOF, REGO, Error, Ostatní, PID, "
                                                          "Adresa")));
     EXPECT_EQ(Child<QLabel>("lb_stav")->text(), QStringLiteral("Zápis se nezdařil"));
-    EXPECT_EQ(lineBus.bus.DestAddress(), 0);
+    EXPECT_EQ(lineBus.bus.State().destAddress, 0);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), -1);
     QList<JournalRecord> records = journal.Read();
     ASSERT_EQ(records.size(), 1);
