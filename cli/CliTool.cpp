@@ -16,13 +16,13 @@
 #include <cstring>
 #include <thread>
 
+#include "Catalog.h"
 #include "ChangeJournal.h"
 #include "FieldValues.h"
 #include "IsoTime.h"
 #include "Link.h"
 #include "QuickProbe.h"
 #include "SerialChannel.h"
-#include "SettingsTable.h"
 #include "ShownReading.h"
 #include "StationSchedule.h"
 #include "StopSignals.h"
@@ -67,7 +67,7 @@ void PrintJson(QTextStream& out, const QJsonDocument& document) {
 // Each value has been checked to fit its field.
 QString OutsideRange(int table, const BackupFile::Fields& changes) {
     for (const auto& [field, text] : changes) {
-        const SettingRow* row = FindSettingRow(table, QLatin1String(field->name));
+        const SettingRow* row = Catalog::BuiltIn().Row(table, QLatin1String(field->name));
         if (!row) continue;
         // The value as given: a float field holds 0.01 a little below it.
         bool ok = false;
@@ -520,7 +520,7 @@ int CliTool::Backup() {
     origin.address = link_.GetDestAddress();
     if (link_.ReadIdentText(Link::kTypeTextCommand)) origin.typeText = Text(link_.TypeText());
     if (link_.ReadIdentText(Link::kVersionTextCommand)) origin.versionText = Text(link_.VersionText());
-    for (int table : BackupFile::Tables()) {
+    for (int table : Catalog::BuiltIn().FileTables()) {
         if (!link_.ReadTable(table)) {
             backupFile_->cancelWriting();
             err_ << "table " << table << ": no valid answer; nothing saved" << Qt::endl;

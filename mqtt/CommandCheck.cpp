@@ -47,7 +47,7 @@ QList<WritableSetting> MakeSettings() {
             if (!row.bridgeKey || row.table != kFirstDayTable) continue;
             settings.append(
                 Writable(row, table, QString::fromUtf8(row.bridgeKey).arg(QLatin1String(kDayKeys[day])),
-                         QString::fromUtf8(row.bridgeName).arg(TablePageName(table)),
+                         QString::fromUtf8(row.bridgeName).arg(QString::fromUtf8(DayName(day))),
                          QString::fromUtf8(row.bridgeNameEnglish).arg(QLatin1String(kEnglishDays[day]))));
         }
     }

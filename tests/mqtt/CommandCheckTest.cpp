@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "Catalog.h"
 #include "CommandCheck.h"
-#include "SettingsTable.h"
 #include "TableCodec.h"
 
 using Verdict = CommandCheck::Verdict;
@@ -62,7 +62,7 @@ TEST(CommandCheckTest, theWritableSettingsAreTheTablesRowsForTheBridge) {
     QSet<const SettingRow*> offered;
     for (const WritableSetting& s : CommandCheck::Settings()) {
         ASSERT_NE(s.field, nullptr) << s.key.toStdString();
-        const SettingRow* row = FindSettingRow(s.table, QLatin1String(s.field->name));
+        const SettingRow* row = Catalog::BuiltIn().Row(s.table, QLatin1String(s.field->name));
         ASSERT_NE(row, nullptr) << s.key.toStdString();
         ASSERT_NE(row->bridgeKey, nullptr) << s.key.toStdString();
         offered.insert(row);

@@ -1128,13 +1128,13 @@ TEST_F(RegulatorWindowTest, changesAreMarkedVerifiedJournalledAndCanBePutBack) {
 TEST_F(RegulatorWindowTest, valuesNotWrittenAreMarkedInTheFileAndTheReport) {
     ASSERT_NO_FATAL_FAILURE(CreateOnStation());
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
-    EXPECT_TRUE(window->NotHeld(BackupFile::Tables()).isEmpty());
+    EXPECT_TRUE(window->NotHeld(Catalog::BuiltIn().FileTables()).isEmpty());
     Child<QLineEdit>("ed_pb")->setText(QStringLiteral("3,5"));
     window->Week().Tabs()->setCurrentIndex(0);
     Child<QLineEdit>("ed_hod2")->setText(QStringLiteral("7"));
     window->Week().CollectShownDay();
     window->Pages().CollectForFile();
-    const QStringList notHeld = window->NotHeld(BackupFile::Tables());
+    const QStringList notHeld = window->NotHeld(Catalog::BuiltIn().FileTables());
     EXPECT_EQ(notHeld, (QStringList{"table 17 Gain", "table 8 Hour[1]"}));
 
     QTemporaryDir folder;
