@@ -81,7 +81,7 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     bar_load->setAccessibleDescription(tr("kolik z právě čtených nebo zapisovaných tabulek je hotovo"));
     bar_load->hide();
 
-    job_ = new WindowJob(bus, *bar_load, this);
+    job_ = new WindowJob(bus, *bar_load, catalog_, this);
     pages_ = new ParameterPages(image_, held_, *job_, dialogs, entry_, *bar_load, recorder_, catalog_, this);
     week_ = new WeekProgramme(image_, held_, *job_, dialogs, entry_, *bar_load, recorder_, catalog_, this);
     history_ = new ChangeHistory(this);
