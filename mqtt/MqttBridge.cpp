@@ -28,12 +28,14 @@ QString Text(const std::array<std::uint8_t, Link::kTextSize>& bytes) {
 }
 }  // namespace
 
-MqttBridge::MqttBridge(Link& link, SerialChannel* channel, const MqttOptions& options, QTextStream& err)
+MqttBridge::MqttBridge(Link& link, SerialChannel* channel, const MqttOptions& options, QTextStream& err,
+                       const Catalog& catalog)
     : link_(link),
       channel_(channel),
       options_(options),
       err_(err),
       bridgeTopics_(options.prefix, options.discoveryPrefix),
+      check_(catalog),
       reopener_(channel),
       schedule_(std::chrono::milliseconds(static_cast<qint64>(options.intervalS * 1000))) {}
 
@@ -213,18 +215,16 @@ bool MqttBridge::ReadFacts(Station& station) {
 
 void MqttBridge::ReadSettings(Station& station) {
     station.nextSettings = Clock::now() + std::chrono::seconds(kSettingsEveryS);
-    for (int table : {0, 8, 9, 10, 11, 12, 13, 14}) {
+    for (int table : check_.Tables()) {
         if (!link_.ReadTable(table)) return;
         PublishSettings(station, table);
     }
 }
 
 void MqttBridge::PublishSettings(Station& station, int table) {
-    for (const WritableSetting& setting : CommandCheck::Settings()) {
+    for (const WritableSetting& setting : check_.Settings()) {
         if (setting.table != table) continue;
-        float value = 0;
-        std::memcpy(&value, reinterpret_cast<const char*>(&link_.Image()) + setting.field->offset,
-                    sizeof value);
+        const auto value = static_cast<float>(FieldNumber(link_.Image(), *setting.field));
         client_->Publish(station.topics.Setting(setting.key), BridgePayloads::SettingState(setting, value),
                          true);
         client_->Publish(station.topics.SettingAttributes(setting.key),
@@ -282,7 +282,7 @@ void MqttBridge::AnnounceStation(Station& station) {
     client_->Publish(topics.Config(QStringLiteral("button"), QStringLiteral("refresh")),
                      BridgePayloads::RefreshConfig(topics, station.facts, options_.language), true);
     // Without writing, numbers a run with it announced are taken back.
-    for (const WritableSetting& setting : CommandCheck::Settings())
+    for (const WritableSetting& setting : check_.Settings())
         client_->Publish(topics.Config(QStringLiteral("number"), setting.key),
                          options_.allowWrite
                              ? BridgePayloads::NumberConfig(topics, station.facts, setting, options_.language)
@@ -350,7 +350,7 @@ void MqttBridge::TakeCommand(Station& station, const QString& key, const MqttCli
                       QStringLiteral("retained message: a stale command is not executed"));
         return;
     }
-    const CommandCheck::Outcome outcome = CommandCheck::Check(key, message.payload, options_.allowWrite);
+    const CommandCheck::Outcome outcome = check_.Check(key, message.payload, options_.allowWrite);
     if (outcome.verdict != CommandCheck::Verdict::Accepted) {
         PublishResult(station, key, message.payload, CommandCheck::ResultWord(outcome.verdict),
                       outcome.reason);
@@ -491,7 +491,7 @@ int MqttBridge::RemoveDiscovery() {
             topics << station.Value(QLatin1String(value.key))
                    << station.Config(QStringLiteral("sensor"), QLatin1String(value.key));
         }
-        for (const WritableSetting& setting : CommandCheck::Settings())
+        for (const WritableSetting& setting : check_.Settings())
             topics << station.Setting(setting.key) << station.SettingAttributes(setting.key)
                    << station.Config(QStringLiteral("number"), setting.key);
     }
