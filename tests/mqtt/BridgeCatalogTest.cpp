@@ -1,6 +1,7 @@
 // The bridge in the process, given a catalogue with settings the built-in one does not offer, on
 // the simulated regulator (in the process too) and a real mosquitto broker on a loopback port.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -111,8 +112,8 @@ TEST(BridgeCatalogTest, aSettingInAnyTableIsPublishedAndWrittenByItsFieldsType) 
     EXPECT_TRUE(observer.WaitFor(kPrefix + "/setting/aux_value", 0, Is("-12.5")).has_value());
     EXPECT_TRUE(observer.WaitFor(kPrefix + "/setting/servo_run_time", 0, Is("300")).has_value());
 
-    // The bridge's handler stands for SIGTERM while it runs.
-    std::raise(SIGTERM);
+    // SIGTERM, on the bridge's own thread, whose handler stands for it while it runs.
+    pthread_kill(running.native_handle(), SIGTERM);
     running.join();
     EXPECT_EQ(status, 0) << said.toStdString();
     const std::vector<std::uint8_t> table19 = line.bus().tableBytes(0, ExtendedCatalog::kTable);

@@ -197,6 +197,7 @@ protected:
     LineBus lineBus{station.line};
     SimulatedLine simulated;
     BusThread simBus;  // started only on the simulator; closes its port before the simulator goes
+    const ExtendedCatalog extended;                // with settings in a table nothing names
     const Catalog* catalog = &Catalog::BuiltIn();  // the one Create gives the window
     std::unique_ptr<RegulatorWindow> window;
 };
@@ -1129,7 +1130,6 @@ TEST_F(RegulatorWindowTest, changesAreMarkedVerifiedJournalledAndCanBePutBack) {
 // Settings in a table nothing named before, added to the catalogue: read onto their page,
 // written from it, saved in the file and taken back from it, and in the report under their page.
 TEST_F(RegulatorWindowTest, aSettingInANewTableIsOnItsPageInTheFileAndInTheReport) {
-    const ExtendedCatalog extended;
     catalog = &extended.catalog();
     ASSERT_NO_FATAL_FAILURE(CreateOnSimulator());
     sim::SimulatedBus& bus = simulated.Bus();
