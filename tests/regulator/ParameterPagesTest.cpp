@@ -20,13 +20,13 @@
 #include <string_view>
 
 #include "BusThread.h"
+#include "Catalog.h"
 #include "FakeDialogs.h"
 #include "FieldValues.h"
 #include "LineBus.h"
 #include "NumberEntry.h"
 #include "ParameterPages.h"
 #include "ScriptedLine.h"
-#include "SettingsTable.h"
 #include "SimulatedLine.h"
 #include "Tables.h"
 #include "TestFrames.h"
@@ -805,8 +805,8 @@ TEST_F(ParameterPagesTest, theTwoRelayLabelsNameTheirRelay) {
               QStringLiteral("Nastavení chování relé 2 při error"));
     EXPECT_EQ(Combo("cb_rele1")->accessibleName(), QStringLiteral("Nastavení chování relé 1 při error"));
     EXPECT_EQ(Combo("cb_rele2")->accessibleName(), QStringLiteral("Nastavení chování relé 2 při error"));
-    EXPECT_EQ(FindSettingRow(5, QStringLiteral("Relay1Mode"))->control, std::string_view("cb_rele1"));
-    EXPECT_EQ(FindSettingRow(5, QStringLiteral("Relay2Mode"))->control, std::string_view("cb_rele2"));
+    EXPECT_EQ(Catalog::BuiltIn().Row(5, QStringLiteral("Relay1Mode"))->control, std::string_view("cb_rele1"));
+    EXPECT_EQ(Catalog::BuiltIn().Row(5, QStringLiteral("Relay2Mode"))->control, std::string_view("cb_rele2"));
 }
 
 // Each setting shown and taken back, every field in turn holding a value of its own: a fill or a
