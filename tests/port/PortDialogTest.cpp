@@ -807,9 +807,13 @@ TEST_F(PortListTest, aDeviceIsListedOnceAndATypedPathShowsWhole) {
 }
 
 // The search over a scripted line: every port leads to it, and every frame written is kept.
+// The line answers or stays silent at once, so the full search ticks as fast as it can.
 class PortSearchTest : public PortDialogFixture {
 protected:
-    void Create() { PortDialogFixture::Create(bus); }
+    void Create() {
+        PortDialogFixture::Create(bus);
+        port->SetSearchTimes({.tickMs = 1, .probeWaitMs = 0});
+    }
 
     void ClickSearch() { QTest::mouseClick(Child<QPushButton>("tl_najit"), Qt::LeftButton); }
     void ClickStop() { QTest::mouseClick(Child<QPushButton>("tl_prerusit"), Qt::LeftButton); }
@@ -1039,8 +1043,9 @@ TEST_F(PortSearchTest, addressChangesReachTheLinkInOrderWithTheProbes) {
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 0);
 }
 
-// The whole search over a real line: one probe per tick, about half a second for every
-// address where nobody answers.
+// The whole search over a real line. The full one asks a probe per tick and waits for each
+// answer; users' half a second for every address where nobody answers is shortened here to a
+// fifth, still five times the quick search's wait.
 struct WholeSearchCase {
     const char* name;
     bool quick;
@@ -1064,6 +1069,7 @@ TEST_P(PortDialogSearch, findsTheSimulatedStations) {
     settings.WriteInteger("ADRESA", "DA", 17);
     FakeDialogs dialogs;
     PortDialog port(bus, settings, dialogs);
+    port.SetSearchTimes({.tickMs = 1, .probeWaitMs = 100});
     port.OpenStoredPort();
     port.show();
     port.findChild<QCheckBox*>("check_rychle")->setChecked(GetParam().quick);
@@ -1088,7 +1094,7 @@ TEST_P(PortDialogSearch, findsTheSimulatedStations) {
     EXPECT_TRUE(dialogs.exceptions.isEmpty());
 }
 
-// The full search costs a minute of silent addresses; the quick one seconds.
+// The full search costs a minute of silent addresses (here 13 s); the quick one seconds.
 INSTANTIATE_TEST_SUITE_P(Search, PortDialogSearch,
                          ::testing::Values(WholeSearchCase{"fullSearch", false, 0},
                                            WholeSearchCase{"quickSearchWithALateStation", true, 10}),
