@@ -109,13 +109,18 @@ TEST_F(LayoutTest, theValuePanelsSayTheirValueWithItsUnitAndTheStatusBarItsTexts
     const auto said = [](QWidget* w) {
         return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
     };
+    // The captions in the run's language.
+    const QString waterCaption =
+        language ? QStringLiteral("water temperature") : QStringLiteral("teplota vody");
+    const QString demandedCaption =
+        language ? QStringLiteral("demanded temperature") : QStringLiteral("žádaná teplota");
     water->setText(QStringLiteral("45,3"));
-    EXPECT_EQ(said(water), QStringLiteral("teplota vody: 45,3 °C"));
+    EXPECT_EQ(said(water), waterCaption + QStringLiteral(": 45,3 °C"));
     water->setText(QStringLiteral("-0,5"));
-    EXPECT_EQ(said(water), QStringLiteral("teplota vody: -0,5 °C"));
+    EXPECT_EQ(said(water), waterCaption + QStringLiteral(": -0,5 °C"));
     water->setText(QStringLiteral("–"));
-    EXPECT_EQ(said(water), QStringLiteral("teplota vody: –")) << "no unit without a number";
-    EXPECT_EQ(said(demanded), QStringLiteral("žádaná teplota: –")) << "before the first reading";
+    EXPECT_EQ(said(water), waterCaption + QStringLiteral(": –")) << "no unit without a number";
+    EXPECT_EQ(said(demanded), demandedCaption + QStringLiteral(": –")) << "before the first reading";
 
     auto* bar = main.findChild<QStatusBar*>();
     ASSERT_NE(bar, nullptr);
