@@ -76,6 +76,19 @@ TEST_F(LayoutTest, theScreenIsTheOneAskedFor) {
         << pixels.width() << "×" << pixels.height();
 }
 
+// Each run has the settings CMakeLists.txt gives it beside the screen: a scale, or a font of
+// 150 % with the scaling off.
+TEST_F(LayoutTest, theRunHasTheScaleOrTheFontItIsSetUpFor) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (qEnvironmentVariableIsSet("QT_FONT_DPI")) {
+        EXPECT_EQ(screen->logicalDotsPerInch(), qEnvironmentVariable("QT_FONT_DPI").toDouble());
+        EXPECT_EQ(screen->devicePixelRatio(), 1.0);
+    } else {
+        ASSERT_TRUE(qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) << "the run's settings did not reach it";
+        EXPECT_EQ(screen->devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    }
+}
+
 TEST_F(LayoutTest, mainWindow) {
     windows->mainWindow().LoadSettings();
     Check(windows->mainWindow());
