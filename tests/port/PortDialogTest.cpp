@@ -1045,7 +1045,7 @@ TEST_F(PortSearchTest, addressChangesReachTheLinkInOrderWithTheProbes) {
 
 // The whole search over a real line. The full one asks a probe per tick and waits for each
 // answer; users' half a second for every address where nobody answers is shortened here to a
-// fifth, still five times the quick search's wait.
+// fifth, still three times the quick search's wait at 9600 Bd.
 struct WholeSearchCase {
     const char* name;
     bool quick;
