@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "BusSearch.h"
 #include "BusWait.h"
 #include "FakeDialogs.h"
 #include "LineBus.h"
@@ -880,15 +881,16 @@ TEST_F(PortSearchTest, theSearchSaysItsProgressAndItsResult) {
     Create();
     port->show();
     auto* state = Child<QLabel>("lb_hledani");
+    // Each text as the dialog shows it on the search's steps, however fast they follow.
     QStringList said;
+    auto* search = port->findChild<BusSearch*>();
+    ASSERT_NE(search, nullptr);
+    const auto note = [&] { said << state->text(); };
+    QObject::connect(search, &BusSearch::probing, port.get(), note);
+    QObject::connect(search, &BusSearch::found, port.get(), note);
     ClickSearch();
     ASSERT_TRUE(WaitForResults(
-        bus,
-        [&] {
-            if (said.isEmpty() || said.last() != state->text()) said << state->text();
-            return !port->Searching();
-        },
-        60000));
+        bus, [&] { return !port->Searching(); }, 60000));
     EXPECT_TRUE(said.contains("Hledám: adresa 37 z 126 · nalezeno: 2")) << said.join('\n').toStdString();
     EXPECT_EQ(state->text(), "Hledání skončilo · nalezeno: 2 (5, 17)");
 
