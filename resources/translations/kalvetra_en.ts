@@ -991,7 +991,7 @@ Do you really want to go back to the original settings?</translation>
     </message>
     <message>
         <source>např. Kotelna Na Příkopě</source>
-        <translation>e.g. Boiler room Na Příkopě</translation>
+        <translation>e.g. Boiler room, Main Street</translation>
     </message>
     <message>
         <source>Nedávná spojení:</source>

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "BusSearch.h"
 #include "BusWait.h"
 #include "FakeDialogs.h"
 #include "LineBus.h"
@@ -807,9 +808,13 @@ TEST_F(PortListTest, aDeviceIsListedOnceAndATypedPathShowsWhole) {
 }
 
 // The search over a scripted line: every port leads to it, and every frame written is kept.
+// The line answers or stays silent at once, so the full search ticks as fast as it can.
 class PortSearchTest : public PortDialogFixture {
 protected:
-    void Create() { PortDialogFixture::Create(bus); }
+    void Create() {
+        PortDialogFixture::Create(bus);
+        port->SetSearchTimes({.tickMs = 1, .probeWaitMs = 0});
+    }
 
     void ClickSearch() { QTest::mouseClick(Child<QPushButton>("tl_najit"), Qt::LeftButton); }
     void ClickStop() { QTest::mouseClick(Child<QPushButton>("tl_prerusit"), Qt::LeftButton); }
@@ -876,15 +881,16 @@ TEST_F(PortSearchTest, theSearchSaysItsProgressAndItsResult) {
     Create();
     port->show();
     auto* state = Child<QLabel>("lb_hledani");
+    // Each text as the dialog shows it on the search's steps, however fast they follow.
     QStringList said;
+    auto* search = port->findChild<BusSearch*>();
+    ASSERT_NE(search, nullptr);
+    const auto note = [&] { said << state->text(); };
+    QObject::connect(search, &BusSearch::probing, port.get(), note);
+    QObject::connect(search, &BusSearch::found, port.get(), note);
     ClickSearch();
     ASSERT_TRUE(WaitForResults(
-        bus,
-        [&] {
-            if (said.isEmpty() || said.last() != state->text()) said << state->text();
-            return !port->Searching();
-        },
-        60000));
+        bus, [&] { return !port->Searching(); }, 60000));
     EXPECT_TRUE(said.contains("Hledám: adresa 37 z 126 · nalezeno: 2")) << said.join('\n').toStdString();
     EXPECT_EQ(state->text(), "Hledání skončilo · nalezeno: 2 (5, 17)");
 
@@ -1039,8 +1045,9 @@ TEST_F(PortSearchTest, addressChangesReachTheLinkInOrderWithTheProbes) {
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 0);
 }
 
-// The whole search over a real line: one probe per tick, about half a second for every
-// address where nobody answers.
+// The whole search over a real line. The full one asks a probe per tick and waits for each
+// answer; users' half a second for every address where nobody answers is shortened here to a
+// fifth, still three times the quick search's wait at 9600 Bd.
 struct WholeSearchCase {
     const char* name;
     bool quick;
@@ -1064,6 +1071,7 @@ TEST_P(PortDialogSearch, findsTheSimulatedStations) {
     settings.WriteInteger("ADRESA", "DA", 17);
     FakeDialogs dialogs;
     PortDialog port(bus, settings, dialogs);
+    port.SetSearchTimes({.tickMs = 1, .probeWaitMs = 100});
     port.OpenStoredPort();
     port.show();
     port.findChild<QCheckBox*>("check_rychle")->setChecked(GetParam().quick);
@@ -1088,7 +1096,7 @@ TEST_P(PortDialogSearch, findsTheSimulatedStations) {
     EXPECT_TRUE(dialogs.exceptions.isEmpty());
 }
 
-// The full search costs a minute of silent addresses; the quick one seconds.
+// The full search costs a minute of silent addresses (here 13 s); the quick one seconds.
 INSTANTIATE_TEST_SUITE_P(Search, PortDialogSearch,
                          ::testing::Values(WholeSearchCase{"fullSearch", false, 0},
                                            WholeSearchCase{"quickSearchWithALateStation", true, 10}),
