@@ -43,8 +43,8 @@ void OneAtATime::Stand(QDialog* dialog) {
         },
         Qt::SingleShotConnection);
     // One taken away unanswered lets the next come all the same.
-    QObject::connect(dialog, &QObject::destroyed, [this, dialog] {
-        if (standing_.data() == dialog) standing_ = nullptr;
+    QObject::connect(dialog, &QObject::destroyed, [this](QObject* gone) {
+        if (standing_.data() == gone) standing_ = nullptr;
         Next();
     });
 }

@@ -26,6 +26,8 @@ private:
     void Stand(QDialog* dialog);
     void Next();
 
-    QPointer<QDialog> standing_;
+    // Known by its object alone: it is still compared while it is destroyed, when it is no
+    // dialog any more.
+    QPointer<QObject> standing_;
     std::deque<QPointer<QDialog>> waiting_;
 };

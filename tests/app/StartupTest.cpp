@@ -202,14 +202,16 @@ TEST_F(StartupTest, storedGeometryIsClampedToTheScreenItLandsOn) {
         MainWindow main(store, bus, dialogs);
         main.LoadSettings();
         const QRect shown = main.geometry();
-        const QRect stored(int(std::clamp<qint64>(c.left, INT_MIN, INT_MAX)), int(c.top),
-                           int(std::min<qint64>(c.width, INT_MAX)), int(std::min<qint64>(c.height, INT_MAX)));
+        // Apart: a rectangle of the absurd size would overflow its right edge.
+        const QPoint storedAt(int(std::clamp<qint64>(c.left, INT_MIN, INT_MAX)), int(c.top));
+        const QSize stored(int(std::min<qint64>(c.width, INT_MAX)), int(std::min<qint64>(c.height, INT_MAX)));
         switch (c.outcome) {
             case Kept:
-                EXPECT_EQ(shown, stored);
+                EXPECT_EQ(shown.topLeft(), storedAt);
+                EXPECT_EQ(shown.size(), stored);
                 break;
             case Clamped:
-                EXPECT_NE(shown, stored);
+                EXPECT_TRUE(shown.topLeft() != storedAt || shown.size() != stored);
                 EXPECT_LE(shown.width(), std::min(stored.width(), screen.width()));
                 EXPECT_LE(shown.height(), std::min(stored.height(), screen.height()));
                 // The frame's top left on the screen, and room left for the frame around the inside.
@@ -220,7 +222,7 @@ TEST_F(StartupTest, storedGeometryIsClampedToTheScreenItLandsOn) {
                 break;
             case DesignedPlace:
                 EXPECT_EQ(shown.topLeft(), designed);
-                EXPECT_EQ(shown.size(), stored.size());
+                EXPECT_EQ(shown.size(), stored);
                 break;
         }
         main.close();
