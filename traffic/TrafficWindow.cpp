@@ -75,18 +75,23 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     tab_statistika->setHorizontalHeaderLabels(headings);
     tab_statistika->verticalHeader()->hide();
     tab_statistika->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The counts as wide as their headings, the kinds' column taking the rest of the pane's width
-    // and never less than its longest name.
+    // The counts as wide as their headings (or seven digits), fixed, so that a new count repaints
+    // its cell alone; the kinds' column taking the rest of the pane's width and never less than
+    // its longest name.
     QHeaderView* header = tab_statistika->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
     const QFontMetrics metrics(tab_statistika->font());
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    const int digits = metrics.horizontalAdvance(QStringLiteral("9999999")) +
+                       2 * metrics.horizontalAdvance(QLatin1Char('M'));
+    for (int c = 1; c < headings.size(); ++c)
+        header->resizeSection(c, std::max(header->sectionSizeHint(c), digits));
     int kinds = header->sectionSizeHint(0);
     for (int k = 0; k < kTransactionKinds; ++k)
         kinds = std::max(kinds, metrics.horizontalAdvance(LinkStatistics::ShownKindName(TransactionKind(k))) +
                                     2 * metrics.horizontalAdvance(QLatin1Char('M')));
     int counts = 0;
-    for (int c = 1; c < headings.size(); ++c) counts += header->sectionSizeHint(c);
+    for (int c = 1; c < headings.size(); ++c) counts += header->sectionSize(c);
     tab_statistika->setMinimumWidth(kinds + counts + 2 * tab_statistika->frameWidth());
     tab_statistika->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -193,16 +198,21 @@ void TrafficWindow::Show(const QList<Kept>& lines) {
 // then keeps the lines in view where they are while older ones go out at the front.
 void TrafficWindow::Flush() {
     flush_.stop();
-    ShowStatistics();
+    // A window out of sight shows nothing: its statistics and lines are brought up to date when it
+    // is shown again.
+    if (isVisible()) ShowStatistics();
     if (pending_.isEmpty()) return;
     QScrollBar* bar = ed_provoz->verticalScrollBar();
     const bool atEnd = bar->value() == bar->maximum();
     const int keptValue = bar->value();
     const int dropped = lines_->Append(std::exchange(pending_, {}));
-    if (atEnd)
-        ed_provoz->scrollToBottom();
-    else
+    if (atEnd || endDue_) {
+        // Out of sight, following the end would lay the rows out for nobody: it waits for the showing.
+        endDue_ = !isVisible();
+        if (!endDue_) ed_provoz->scrollToBottom();
+    } else {
         bar->setValue(std::max(0, keptValue - dropped));
+    }
 }
 
 void TrafficWindow::showEvent(QShowEvent* event) {
@@ -211,6 +221,8 @@ void TrafficWindow::showEvent(QShowEvent* event) {
         shownBefore_ = true;
     }
     QDialog::showEvent(event);
+    Flush();
+    if (std::exchange(endDue_, false)) ed_provoz->scrollToBottom();
 }
 
 void TrafficWindow::tl_pauzaClick() {

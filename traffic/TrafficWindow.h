@@ -73,5 +73,6 @@ private:
     QTimer flush_;
     bool paused_ = false;
     bool shownBefore_ = false;
+    bool endDue_ = false;  // the view follows the end once shown
     QString fileName_ = QStringLiteral("provoz.txt");
 };
