@@ -128,7 +128,8 @@ QFrame* MainWindow::BuildStrip() {
         auto* pair = new QVBoxLayout;
         caption->setBuddy(panel);
         pair->addWidget(caption);
-        pair->addWidget(panel);
+        // Held: a new value repaints its panel alone, not the window's layout.
+        pair->addWidget(new FieldHolder(panel));
         row->addLayout(pair);
         return panel;
     };
