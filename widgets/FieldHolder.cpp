@@ -12,7 +12,8 @@ FieldHolder::FieldHolder(QWidget* field, QWidget* parent) : QWidget(parent), fie
 }
 
 bool FieldHolder::event(QEvent* event) {
-    if (event->type() == QEvent::LayoutRequest) Refit();
+    // Out of sight, the field's requests do not come: its hints are looked at again when shown.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) Refit();
     return QWidget::event(event);
 }
 

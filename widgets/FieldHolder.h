@@ -12,8 +12,8 @@ class FieldHolder : public QWidget {
 public:
     explicit FieldHolder(QWidget* field, QWidget* parent = nullptr);
 
-    [[nodiscard]] QSize sizeHint() const override { return hint_; }
-    [[nodiscard]] QSize minimumSizeHint() const override { return minimum_; }
+    [[nodiscard]] QSize sizeHint() const override { return field_->sizeHint(); }
+    [[nodiscard]] QSize minimumSizeHint() const override { return field_->minimumSizeHint(); }
 
 protected:
     bool event(QEvent* event) override;
@@ -23,6 +23,6 @@ private:
     void Refit();
 
     QWidget* field_;
-    QSize hint_;
+    QSize hint_;  // the field's hints as the layout last heard them
     QSize minimum_;
 };
