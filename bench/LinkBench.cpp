@@ -16,7 +16,6 @@
 #include "QuickProbe.h"
 #include "RegulatorImage.h"
 #include "SerialChannel.h"
-#include "SilentDialogs.h"
 #include "SimulatedBus.h"
 #include "TableCodec.h"
 #include "WriteVerify.h"
@@ -50,8 +49,7 @@ double Median(std::vector<double> samples) {
 
 // A simulated regulator at address 0 and the program's side of the line opened on it.
 struct Rig {
-    explicit Rig(bool pace, bool silent = false)
-        : bus(Options(pace, silent)), link(channel, image, dialogs) {}
+    explicit Rig(bool pace, bool silent = false) : bus(Options(pace, silent)), link(channel, image) {}
 
     static sim::Options Options(bool pace, bool silent) {
         sim::Options options;
@@ -79,7 +77,6 @@ struct Rig {
 
     sim::SimulatedBus bus;
     SerialChannel channel;
-    SilentDialogs dialogs;
     RegulatorImage image{};
     Link link;
 };

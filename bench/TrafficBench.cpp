@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <ctime>
 
+#include "BenchDialogs.h"
 #include "BusThread.h"
-#include "SilentDialogs.h"
 #include "TrafficDecoder.h"
 #include "TrafficWindow.h"
 
@@ -50,7 +50,7 @@ QList<TrafficEntry> Transaction(int i) {
 // process's CPU time (the UI thread's; the bus thread has no work here) per line added.
 void FullWindowAddsTransactionsAtTenASecond(benchmark::State& state) {
     BusThread bus;
-    SilentDialogs dialogs;
+    BenchDialogs dialogs;
     TrafficWindow window(bus, dialogs);
     window.show();
     QList<TrafficEntry> fill;

@@ -12,8 +12,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchDialogs.h"
 #include "BusThread.h"
-#include "SilentDialogs.h"
 #include "TrendPlot.h"
 #include "TrendWindow.h"
 
@@ -63,7 +63,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const int count = argc > 1 ? std::max(10, std::atoi(argv[1])) : 500;
     BusThread bus;  // never started: the trend asks nothing of the line here
-    SilentDialogs dialogs;
+    BenchDialogs dialogs;
     const double before = ResidentMiB();
     TrendWindow window(bus, dialogs);
     window.resize(1280, 800);

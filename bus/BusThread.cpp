@@ -43,12 +43,12 @@ private:
 
 BusThread::BusThread(QObject* parent)
     : QObject(parent),
-      tap_(channel_,
-           [this](const TrafficEntry& entry) {
-               NoteOutcome(entry);
-               QueueTraffic(entry);
-           }),
-      link_(tap_, image_, silent_) {
+      tap_([this](const TrafficEntry& entry) {
+          NoteOutcome(entry);
+          QueueTraffic(entry);
+      }),
+      link_(channel_, image_) {
+    tap_.Watch(link_);
     qRegisterMetaType<PortState>("PortState");
     qRegisterMetaType<RegulatorImage>("RegulatorImage");
     qRegisterMetaType<QList<TrafficEntry>>("QList<TrafficEntry>");
@@ -363,24 +363,25 @@ int BusThread::ReadTables(const QList<int>& tables, QObject* asker, Reply<Tables
 
 int BusThread::WriteTables(const QList<int>& tables, const RegulatorImage& image, QObject* asker,
                            Reply<TablesWritten> done, Step step) {
-    const int job = Submit<TablesWritten>(
-        asker, std::move(done), std::move(step), [this, tables, image](Context& c, TablesWritten& r) {
-            for (int table : tables) CopyTableGroup(static_cast<unsigned>(table), image, link_.Image());
-            for (int table : tables) {
-                if (c.cancelled()) break;
-                const VerifiedWrite write = WriteAndVerify(link_, table);
-                r.ackStatus = write.ackStatus;
-                r.writes.append(write);
-                if (write.acknowledged) c.progress();
-                if (!write.Verified()) {
-                    r.failedTable = table;
-                    break;
-                }
-            }
-            r.ok = r.failedTable < 0 && r.writes.size() == tables.size();
-            r.image = link_.Image();
-            r.destAddress = link_.GetDestAddress();
-        });
+    return WriteTables(WriteOrder::Whole(tables, image), asker, std::move(done), std::move(step));
+}
+
+int BusThread::WriteTables(const WriteOrder& order, QObject* asker, Reply<TablesWritten> done, Step step) {
+    const auto work = [this, order](Context& c, TablesWritten& r) {
+        WriteOrder run = order;
+        run.common.port = channel_.DevicePath();
+        run.stop = c.cancelled;
+        run.acknowledged = c.progress;
+        const WriteOutcome outcome = WriteVerified(link_, run);
+        r.writes = outcome.writes;
+        r.records = outcome.records;
+        if (!r.writes.isEmpty()) r.ackStatus = r.writes.last().ackStatus;
+        r.failedTable = outcome.failedTable;
+        r.ok = outcome.verified;
+        r.image = link_.Image();
+        r.destAddress = link_.GetDestAddress();
+    };
+    const int job = Submit<TablesWritten>(asker, std::move(done), std::move(step), work);
     writes_.insert(job);
     return job;
 }

@@ -21,9 +21,8 @@
 #include "PortReopener.h"
 #include "RegulatorImage.h"
 #include "SerialChannel.h"
-#include "SilentDialogs.h"
 #include "TrafficTap.h"
-#include "WriteVerify.h"
+#include "WriteOrder.h"
 
 // The link for the windows, on a thread of its own, so that the UI thread never waits on the
 // line. It owns the serial channel and the Link and runs jobs one at a time, in the order
@@ -65,6 +64,9 @@ public:
     // (no acknowledgement, a refusal, no read-back, a field held otherwise) ends the sequence.
     int WriteTables(const QList<int>& tables, const RegulatorImage& image, QObject* asker,
                     Reply<TablesWritten> done, Step step = {});
+    // The order's tables so, its journal records made with the port written to; a cancel stops it
+    // before a table.
+    int WriteTables(const WriteOrder& order, QObject* asker, Reply<TablesWritten> done, Step step = {});
     // Table 16 of the station at address; the device address and the image stay as they were,
     // and no tablesRead() tells of it: it is no reading of the device.
     int ReadStation(int address, QObject* asker, Reply<StationRead> done);
@@ -186,8 +188,7 @@ private:
     // Used on the bus thread only, once started.
     SerialChannel channel_;
     RegulatorImage image_{};
-    SilentDialogs silent_;  // the windows never ask for a table the codec cannot name
-    TrafficTap tap_;        // between the link and the channel
+    TrafficTap tap_;  // the link's observer
     Link link_;
     std::thread thread_;
 

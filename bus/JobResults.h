@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "ChangeJournal.h"
 #include "Link.h"
 #include "RegulatorImage.h"
 #include "WriteVerify.h"
@@ -52,6 +53,7 @@ struct TablesWritten : JobEnd {
     int destAddress = -1;         // where the link now asks
     std::uint8_t ackStatus = 0;   // FC of the last acknowledgement; 2 when a write was refused
     RegulatorImage image{};
+    QList<JournalRecord> records;  // what the writes changed, for the change journal
 };
 
 // A station's live values (table 16), read at its own address; the link's device address and

@@ -6,12 +6,6 @@ void StationSchedule::Add(int address, Clock::time_point now) {
     if (!Has(address)) entries_.push_back({address, now, 0});
 }
 
-std::vector<int> StationSchedule::Addresses() const {
-    std::vector<int> addresses;
-    for (const Entry& e : entries_) addresses.push_back(e.address);
-    return addresses;
-}
-
 bool StationSchedule::Has(int address) const { return Find(address) != nullptr; }
 
 int StationSchedule::Due(Clock::time_point now) const {

@@ -17,7 +17,6 @@ public:
 
     // A station due at once; one known already stays as it is.
     void Add(int address, Clock::time_point now);
-    [[nodiscard]] std::vector<int> Addresses() const;
     [[nodiscard]] bool Has(int address) const;
 
     // The station due longest at now (the first given among equals), or -1 when none is due.

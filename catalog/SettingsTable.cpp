@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QLatin1String>
 
+#include "Link.h"
+
 namespace {
 
 using K = SettingKind;
@@ -145,7 +147,7 @@ constexpr SettingRow kRows[] = {
     {.table = 6, .field = "AuxByte", .page = kOtherPage, .kind = K::Fixed},
     {.table = 7, .field = "Address", .page = kOtherPage, .control = "ed_adresa",
      .label = QT_TRANSLATE_NOOP("SettingsTable", "Adresa regulátoru (0 až 126)"),
-     .kind = K::Address, .initial = "0", .range = SettingRange{0, 126}},
+     .kind = K::Address, .initial = "0", .range = SettingRange{0, Link::kHighestStation}},
     {.table = 7, .field = "AuxWord", .page = kOtherPage, .kind = K::Fixed, .fixed = 60},
 
     {.table = 17, .field = "Gain", .page = kPidPage, .control = "ed_pb",

@@ -1,26 +1,23 @@
 #include "CommandHelp.h"
 
+#include "CliTool.h"
+#include "Invocation.h"
+#include "PortListing.h"
+#include "Terminal.h"
+
 namespace {
 
 constexpr int kOptionColumn = 26;
 constexpr int kWidth = 79;
-
-struct Command {
-    const char* name;
-    const char* usage;    // after "kalvetra-cli [OPTIONS] "
-    const char* summary;  // the line in the overview
-    const char* about;    // what the command does, for its own help
-    QStringList options;  // its own options, by name
-    bool usesPort;
-    const char* example;
-};
 
 const char* const kExit =
     "Exit status: 0 done, 1 no valid answer, 2 usage, 3 refused by the regulator,\n"
     "4 diff found differences, 5 the regulator holds another value than was written,\n"
     "6 restore stopped by SIGINT, SIGTERM or SIGHUP (after the table under way).\n";
 
-const Command kCommands[] = {
+}  // namespace
+
+const Command CommandHelp::kCommands[] = {
     {"ports",
      "ports [--json]",
      "list the serial ports the system has",
@@ -28,7 +25,11 @@ const Command kCommands[] = {
      "its stable name in /dev/serial/by-id), with what is known of it. No port is opened.",
      {"json"},
      false,
-     "kalvetra-cli ports --json"},
+     "kalvetra-cli ports --json",
+     {0, 0, "no arguments"},
+     Command::Stations::One,
+     nullptr,
+     [](CliTool&, const Invocation& call) { return ListPorts(call.Json(), call.out); }},
     {"probe",
      "probe [--json]",
      "ask the station at DA for its FDL status",
@@ -36,7 +37,11 @@ const Command kCommands[] = {
      "With --json: {\"address\":0,\"answers\":true}.",
      {"json"},
      true,
-     "kalvetra-cli --port /dev/ttyUSB0 --da 5 probe"},
+     "kalvetra-cli --port /dev/ttyUSB0 --da 5 probe",
+     {0, 0, "no arguments"},
+     Command::Stations::One,
+     nullptr,
+     [](CliTool& tool, const Invocation& call) { return tool.stations.Probe(call.Json()); }},
     {"scan",
      "scan [FIRST LAST] [--quick] [--json]",
      "probe addresses FIRST to LAST, print those that answer",
@@ -46,7 +51,13 @@ const Command kCommands[] = {
      "that answered.",
      {"quick", "json"},
      true,
-     "kalvetra-cli --port /dev/ttyUSB0 scan 0 31 --quick"},
+     "kalvetra-cli --port /dev/ttyUSB0 scan 0 31 --quick",
+     {0, 2, "no range or FIRST LAST with 0 <= FIRST <= LAST <= 126"},
+     Command::Stations::One,
+     [](CliTool& tool, Invocation& call) { return tool.stations.PrepareScan(call.arguments); },
+     [](CliTool& tool, const Invocation& call) {
+         return tool.stations.Scan(StderrIsTerminal(), call.options.isSet("quick"), call.Json());
+     }},
     {"ident",
      "ident [--json]",
      "read the type and version texts",
@@ -54,7 +65,11 @@ const Command kCommands[] = {
      "{\"address\":0,\"type\":\"...\",\"version\":\"...\"}, null for a text not read.",
      {"json"},
      true,
-     "kalvetra-cli --simulator ident"},
+     "kalvetra-cli --simulator ident",
+     {0, 0, "no arguments"},
+     Command::Stations::One,
+     nullptr,
+     [](CliTool& tool, const Invocation& call) { return tool.stations.Ident(call.Json()); }},
     {"read",
      "read TABLE... [--json]",
      "read tables 0 to 19 and print their fields",
@@ -64,7 +79,11 @@ const Command kCommands[] = {
      "attenuation, as in monitor --json and the MQTT bridge's state.",
      {"json"},
      true,
-     "kalvetra-cli read 0 16 --json"},
+     "kalvetra-cli read 0 16 --json",
+     {1, Command::kAny, "at least one table"},
+     Command::Stations::One,
+     [](CliTool& tool, Invocation& call) { return tool.tables.PrepareRead(call.arguments); },
+     [](CliTool& tool, const Invocation& call) { return tool.tables.Read(call.Json()); }},
     {"write",
      "write TABLE NAME=VALUE...",
      "change fields of a table, read back and compared",
@@ -76,14 +95,24 @@ const Command kCommands[] = {
      "recorded in the change journal.",
      {"force", "journal"},
      true,
-     "kalvetra-cli --port /dev/ttyUSB0 write 0 WaterAt0=61.5"},
+     "kalvetra-cli --port /dev/ttyUSB0 write 0 WaterAt0=61.5",
+     {2, Command::kAny, "a table and at least one NAME=VALUE"},
+     Command::Stations::One,
+     [](CliTool& tool, Invocation& call) {
+         return tool.tables.PrepareWrite(call.arguments, call.options.isSet("force"));
+     },
+     [](CliTool& tool, const Invocation&) { return tool.tables.Write(); }},
     {"eeprom",
      "eeprom",
      "have the regulator store its RAM in EEPROM",
      "Has the regulator store what its RAM holds in its EEPROM, to keep it over a power cut.",
      {},
      true,
-     "kalvetra-cli --port /dev/ttyUSB0 eeprom"},
+     "kalvetra-cli --port /dev/ttyUSB0 eeprom",
+     {0, 0, "no arguments"},
+     Command::Stations::One,
+     nullptr,
+     [](CliTool& tool, const Invocation&) { return tool.tables.Eeprom(); }},
     {"monitor",
      "monitor [--interval S] [--count N] [--json]",
      "read the live values as log lines",
@@ -99,7 +128,13 @@ const Command kCommands[] = {
      "does, and --count N reads N rounds.",
      {"interval", "count", "json"},
      true,
-     "kalvetra-cli --port /dev/ttyUSB0 monitor --interval 10 --json"},
+     "kalvetra-cli --port /dev/ttyUSB0 monitor --interval 10 --json",
+     {0, 0, "no arguments"},
+     Command::Stations::Several,
+     [](CliTool& tool, Invocation& call) { return tool.monitor.Prepare(call.options); },
+     [](CliTool& tool, const Invocation& call) {
+         return tool.monitor.Run(call.Json(), call.stations.addresses);
+     }},
     {"backup",
      "backup FILE",
      "save the parameter and weekly programme tables to FILE",
@@ -109,7 +144,11 @@ const Command kCommands[] = {
      "every table was read.",
      {},
      true,
-     "kalvetra-cli --port /dev/ttyUSB0 backup boiler.txt"},
+     "kalvetra-cli --port /dev/ttyUSB0 backup boiler.txt",
+     {1, 1, "one file name"},
+     Command::Stations::One,
+     [](CliTool& tool, Invocation& call) { return tool.backups.PrepareBackup(call.arguments[0]); },
+     [](CliTool& tool, const Invocation&) { return tool.backups.Backup(); }},
     {"restore",
      "restore FILE",
      "write the tables of FILE back, each read back and compared",
@@ -120,7 +159,13 @@ const Command kCommands[] = {
      "acknowledged but not kept, and the tables not written.",
      {"force", "journal"},
      true,
-     "kalvetra-cli --port /dev/ttyUSB0 restore boiler.txt"},
+     "kalvetra-cli --port /dev/ttyUSB0 restore boiler.txt",
+     {1, 1, "one file name"},
+     Command::Stations::One,
+     [](CliTool& tool, Invocation& call) {
+         return tool.backups.PrepareRestore(call.arguments[0], call.options.isSet("force"));
+     },
+     [](CliTool& tool, const Invocation&) { return tool.backups.Restore(); }},
     {"diff",
      "diff FILE [--json]",
      "print each field the regulator holds otherwise than FILE",
@@ -129,7 +174,11 @@ const Command kCommands[] = {
      "With --json: an array of {\"table\":0,\"field\":\"WaterAt0\",\"file\":61.5,\"regulator\":80}.",
      {"json"},
      true,
-     "kalvetra-cli --port /dev/ttyUSB0 diff boiler.txt"},
+     "kalvetra-cli --port /dev/ttyUSB0 diff boiler.txt",
+     {1, 1, "one file name"},
+     Command::Stations::One,
+     [](CliTool& tool, Invocation& call) { return tool.backups.PrepareRestore(call.arguments[0], true); },
+     [](CliTool& tool, const Invocation& call) { return tool.backups.Diff(call.Json()); }},
     {"journal",
      "journal [--json] [--since TIME] [--field NAME]",
      "print the change journal",
@@ -137,7 +186,11 @@ const Command kCommands[] = {
      "with --json each record as the journal holds it. No port is opened.",
      {"json", "since", "field", "journal"},
      false,
-     "kalvetra-cli journal --since 2026-12-16 --field WaterAt0"},
+     "kalvetra-cli journal --since 2026-12-16 --field WaterAt0",
+     {0, 0, "no arguments"},
+     Command::Stations::One,
+     [](CliTool& tool, Invocation& call) { return tool.journal.Prepare(call); },
+     [](CliTool& tool, const Invocation& call) { return tool.journal.Run(call); }},
     {"mqtt",
      "mqtt --broker HOST[:PORT]|mqtt[s]://HOST[:PORT] [MQTT OPTIONS]",
      "a bridge to an MQTT broker, with Home Assistant discovery",
@@ -150,14 +203,14 @@ const Command kCommands[] = {
      {"broker", "prefix", "discovery-prefix", "client-id", "username", "password-file", "tls-ca", "tls-cert",
       "tls-key", "allow-write", "remove-discovery", "interval", "lang", "journal"},
      true,
-     "kalvetra-cli --port /dev/ttyUSB0 --da 1,2 mqtt --broker mqtts://broker.home.lan --prefix kotelna"},
+     "kalvetra-cli --port /dev/ttyUSB0 --da 1,2 mqtt --broker mqtts://broker.home.lan --prefix kotelna",
+     {0, 0, "no arguments"},
+     Command::Stations::SeveralOrAll,
+     [](CliTool& tool, Invocation& call) { return tool.mqtt.Prepare(call); },
+     [](CliTool& tool, const Invocation& call) { return tool.mqtt.Run(call); }},
 };
 
-const Command* Find(const QString& name) {
-    for (const Command& command : kCommands)
-        if (name == QLatin1String(command.name)) return &command;
-    return nullptr;
-}
+namespace {
 
 // The text from column on, broken at spaces to fit the width.
 QString Wrapped(const QString& text, int column) {
@@ -193,6 +246,12 @@ QStringList CommandHelp::Names() {
     QStringList names;
     for (const Command& command : kCommands) names << QLatin1String(command.name);
     return names;
+}
+
+const Command* CommandHelp::Find(const QString& name) {
+    for (const Command& command : kCommands)
+        if (name == QLatin1String(command.name)) return &command;
+    return nullptr;
 }
 
 QString CommandHelp::Overview() {

@@ -5,6 +5,8 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include "ExitStatus.h"
+
 namespace {
 QString Hex4(int id) { return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0')); }
 }  // namespace
@@ -46,4 +48,13 @@ QByteArray PortsJson(const QList<SystemPort>& ports) {
         array.append(object);
     }
     return QJsonDocument(array).toJson(QJsonDocument::Indented);
+}
+
+int ListPorts(bool json, QTextStream& out) {
+    const QList<SystemPort> ports = SystemPorts::Current();
+    if (json)
+        out << QString::fromUtf8(PortsJson(ports));
+    else
+        out << PortLines(ports);
+    return Exit::Done;
 }

@@ -1,10 +1,12 @@
 // Arbitrary bytes as the regulator's answers. The link's own verdict is the oracle: each
 // transaction is replayed on a second link that receives the same bytes, with what lies past them
-// in the receive buffer filled otherwise, and must decide and change alike; a verdict that
+// in the receive buffer filled otherwise, and must decide, report and change alike; a verdict that
 // depends on bytes that did not arrive, or on what came before, aborts. Besides, what holds
 // whatever the answer rules: a result of 0 or 1, bounded requests and reads, whole request
-// frames, no success without an answer, no reading from the broadcast address, and the image,
-// the texts and the acknowledgement changed only by what arrived.
+// frames, no success without an answer, no reading from the broadcast address, the image,
+// the texts and the acknowledgement changed only by what arrived, and a step reported for each
+// write and read, the last one alone ending the transaction, with an answer taken exactly when
+// the transaction succeeds.
 //
 // Input layout:
 //   byte 0       bits 0-1: transactions to run minus one; bit 6: reads fail (port closed) once
@@ -27,7 +29,6 @@
 #include "Link.h"
 #include "RegulatorImage.h"
 #include "ReplayLine.h"
-#include "SilentDialogs.h"
 #include "TableCodec.h"
 
 namespace {
@@ -74,6 +75,23 @@ int Run(Link& link, int op, int table) {
     }
 }
 
+// What the observer hears of a step, bytes aside.
+struct Heard {
+    LinkStep::Kind kind;
+    Verdict verdict;
+    int first;
+    int second;
+    bool last;
+    std::size_t size;
+    bool operator==(const Heard&) const = default;
+};
+
+Link::Observer Record(std::vector<Heard>& heard) {
+    return [&heard](const LinkStep& s) {
+        heard.push_back({s.kind, s.verdict, s.first, s.second, s.last, s.bytes.size()});
+    };
+}
+
 std::uint8_t Sum(const std::vector<std::uint8_t>& b, std::size_t from, std::size_t to) {
     unsigned sum = 0;
     for (std::size_t i = from; i < to; ++i) sum += b[i];
@@ -114,9 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     FuzzLine line(std::move(arrivals), failWrites, failReadsWhenDry);
-    SilentDialogs dialogs;
     RegulatorImage image{};
-    Link link(line, image, dialogs);
+    Link link(line, image);
+    std::vector<Heard> heard;
+    link.SetObserver(Record(heard));
     link.SetSourceAddress(0);
     link.SetDestAddress(da);
 
@@ -128,6 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto versionBefore = link.VersionText();
         const std::uint8_t ackBefore = link.AckStatus();
         line.StartTransaction();
+        heard.clear();
 
         const int result = Run(link, op, table);
         CHECK(result == 0 || result == 1, "result is neither 0 nor 1");
@@ -150,16 +170,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (op == kReadTable && (da & 0xFF) == Link::kBroadcast)
             CHECK(result == 0, "a reading from the broadcast address");
 
+        CHECK(heard.size() == calls.size(), "a write or read the observer did not hear of");
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            CHECK(heard[i].last == (i + 1 == heard.size()),
+                  "a transaction ended elsewhere than at its last step");
+            CHECK((heard[i].kind != LinkStep::Kind::Read) == calls[i].write,
+                  "a step reported as the wrong kind");
+            CHECK(heard[i].size == calls[i].bytes.size(), "a step reported with other bytes than the line's");
+        }
+        const bool answerTaken = !heard.empty() && heard.back().kind == LinkStep::Kind::Read &&
+                                 heard.back().verdict == Verdict::Answered;
+        CHECK(answerTaken == (result == 1), "the verdict reported is not the one the link acted on");
+
         // The same bytes, with something else behind them and no history, get the same verdict.
         ReplayLine replay(calls, fill);
         RegulatorImage replayImage;
         std::memcpy(&replayImage, imageBefore.data(), sizeof replayImage);
-        Link second(replay, replayImage, dialogs);
+        Link second(replay, replayImage);
+        std::vector<Heard> reheard;
+        second.SetObserver(Record(reheard));
         second.SetSourceAddress(0);
         second.SetDestAddress(da);
         const int replayed = Run(second, op, table);
         CHECK(!replay.Astray(), "the same bytes led the link to other calls");
         CHECK(replayed == result, "the verdict depends on bytes that did not arrive with the answer");
+        CHECK(reheard == heard, "a reported verdict depends on bytes that did not arrive with the answer");
         CHECK(Snapshot(second.Image()) == Snapshot(link.Image()),
               "the image depends on bytes that did not arrive with the answer");
         if (second.AckStatus() != 0 || link.AckStatus() != ackBefore)
@@ -171,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             CHECK(answer.size() >= 7u + TableSizes[table], "a table decoded from bytes that did not arrive");
             RegulatorImage expected;
             std::memcpy(&expected, imageBefore.data(), sizeof expected);
-            DecodeTable(static_cast<unsigned>(table), answer.data() + 7, expected, dialogs);
+            DecodeTable(static_cast<unsigned>(table), answer.data() + 7, expected);
             CHECK(Snapshot(expected) == Snapshot(link.Image()), "image differs from the answer decoded");
         } else {
             CHECK(imageBefore == Snapshot(link.Image()), "image changed without a table read");

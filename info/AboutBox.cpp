@@ -27,66 +27,66 @@ AboutBox::AboutBox(const VersionStrings& versions, QWidget* parent)
 
     pa_info = MakeInfoPanel(this, kPanelSize);
 
-    ProgramIcon = MakePicture(pa_info, QStringLiteral(":/kalvetra.svg"), QSize(81, 73));
+    lb_obrazek = MakePicture(pa_info, QStringLiteral(":/kalvetra.svg"), QSize(81, 73));
 
-    QLabel* productName = MakeLabel(pa_info, "ProductName", tr("Název produktu"));
-    QLabel* label6 = MakeLabel(pa_info, "Label6", QStringLiteral("Kalvetra"), true);
-    QLabel* compName = MakeLabel(pa_info, "LabelCompName", tr("Název firmy"));
-    QLabel* company = MakeLabel(pa_info, "LabelCompany", QStringLiteral("OSTREL"), true);
-    QLabel* label1 = MakeLabel(pa_info, "Label1", tr("Verze"));
+    QLabel* lb_nazev_produktu = MakeLabel(pa_info, "lb_nazev_produktu", tr("Název produktu"));
+    QLabel* lb_produkt = MakeLabel(pa_info, "lb_produkt", QStringLiteral("Kalvetra"), true);
+    QLabel* lb_nazev_firmy = MakeLabel(pa_info, "lb_nazev_firmy", tr("Název firmy"));
+    QLabel* lb_firma = MakeLabel(pa_info, "lb_firma", QStringLiteral("OSTREL"), true);
+    QLabel* lb_verze_popis = MakeLabel(pa_info, "lb_verze_popis", tr("Verze"));
     lb_verze = MakeLabel(pa_info, "lb_verze", QString(), true);
 
-    auto* bevel1 = new QFrame(pa_info);
-    bevel1->setObjectName(QStringLiteral("Bevel1"));
-    bevel1->setFrameStyle(QFrame::HLine | QFrame::Raised);
+    auto* pa_cara = new QFrame(pa_info);
+    pa_cara->setObjectName(QStringLiteral("pa_cara"));
+    pa_cara->setFrameStyle(QFrame::HLine | QFrame::Raised);
 
-    QLabel* label4 = MakeLabel(pa_info, "Label4", tr("Minimální systémové požadavky"));
+    QLabel* lb_pozadavky = MakeLabel(pa_info, "lb_pozadavky", tr("Minimální systémové požadavky"));
     // What this build needs: the system it was built for and the Qt it runs on, the memory of a
     // desktop that runs Qt 6, and the screen its windows are made to fit.
-    QLabel* label2 = MakeLabel(pa_info, "Label2", BuiltForCpuText());
-    QLabel* label3 = MakeLabel(pa_info, "Label3", BuiltForSystemText());
-    QLabel* label7 = MakeLabel(pa_info, "Label7", tr("-3 MB volného místa na pevném disku"));
-    QLabel* label8 = MakeLabel(pa_info, "Label8", tr("-Systémová paměť 1 GB (2 GB doporučeno)"));
-    QLabel* label9 = MakeLabel(pa_info, "Label9", tr("-Rozlišení 1024 × 768 nebo vyšší"));
-    QLabel* label10 = MakeLabel(pa_info, "Label10", ShownAuthorNotice());
+    QLabel* lb_procesor = MakeLabel(pa_info, "lb_procesor", BuiltForCpuText());
+    QLabel* lb_system = MakeLabel(pa_info, "lb_system", BuiltForSystemText());
+    QLabel* lb_disk = MakeLabel(pa_info, "lb_disk", tr("-3 MB volného místa na pevném disku"));
+    QLabel* lb_pamet = MakeLabel(pa_info, "lb_pamet", tr("-Systémová paměť 1 GB (2 GB doporučeno)"));
+    QLabel* lb_rozliseni = MakeLabel(pa_info, "lb_rozliseni", tr("-Rozlišení 1024 × 768 nebo vyšší"));
+    QLabel* lb_autor = MakeLabel(pa_info, "lb_autor", ShownAuthorNotice());
 
     // The values' column moves right only when a caption would run into it.
-    const int captions =
-        std::max({productName->sizeHint().width(), compName->sizeHint().width(), label1->sizeHint().width()});
+    const int captions = std::max({lb_nazev_produktu->sizeHint().width(), lb_nazev_firmy->sizeHint().width(),
+                                   lb_verze_popis->sizeHint().width()});
     const int valueX = std::max(kValueColumn, 96 + captions + kMargin);
     // Room for the version text ShowVersion will show.
     lb_verze->setText(VersionText());
 
-    bevel1->resize(285, 5);
+    pa_cara->resize(285, 5);
     const QSize grow = FitPanel(
         {
-            {ProgramIcon, {8, 8}, false, false},
-            {productName, {96, 16}},
-            {label6, {valueX, 16}},
-            {compName, {96, 40}},
-            {company, {valueX, 40}},
-            {label1, {96, 64}},
+            {lb_obrazek, {8, 8}, false, false},
+            {lb_nazev_produktu, {96, 16}},
+            {lb_produkt, {valueX, 16}},
+            {lb_nazev_firmy, {96, 40}},
+            {lb_firma, {valueX, 40}},
+            {lb_verze_popis, {96, 64}},
             {lb_verze, {valueX, 64}},
-            {bevel1, {8, 96}, false},
-            {label4, {16, 104}},
-            {label2, {48, 120}},
-            {label3, {48, 136}},
-            {label7, {48, 152}},
-            {label8, {48, 168}},
-            {label9, {48, 184}},
-            {label10, {16, 208}},
+            {pa_cara, {8, 96}, false},
+            {lb_pozadavky, {16, 104}},
+            {lb_procesor, {48, 120}},
+            {lb_system, {48, 136}},
+            {lb_disk, {48, 152}},
+            {lb_pamet, {48, 168}},
+            {lb_rozliseni, {48, 184}},
+            {lb_autor, {16, 208}},
         },
         kPanelSize, kMargin);
     pa_info->resize(kPanelSize + grow);
-    bevel1->resize(285 + grow.width(), 5);
+    pa_cara->resize(285 + grow.width(), 5);
     lb_verze->resize(pa_info->width() - kMargin - valueX, lb_verze->height());
     lb_verze->clear();
 
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    OKButton->setGeometry(127 + grow.width() / 2, 252 + grow.height(), 75, 25);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    tl_ok = new QPushButton(QStringLiteral("&OK"), this);
+    tl_ok->setObjectName(QStringLiteral("tl_ok"));
+    tl_ok->setDefault(true);
+    tl_ok->setGeometry(127 + grow.width() / 2, 252 + grow.height(), 75, 25);
+    connect(tl_ok, &QPushButton::clicked, this, &QDialog::accept);
 
     setFixedSize(kClientSize + grow);
 }

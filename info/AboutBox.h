@@ -25,7 +25,7 @@ private:
 
     VersionStrings versions_;
     QFrame* pa_info = nullptr;
-    QLabel* ProgramIcon = nullptr;
+    QLabel* lb_obrazek = nullptr;
     QLabel* lb_verze = nullptr;
-    QPushButton* OKButton = nullptr;
+    QPushButton* tl_ok = nullptr;
 };

@@ -37,31 +37,31 @@ IdentDialog::IdentDialog(BusThread& bus, QWidget* parent)
 
     pa_info = MakeInfoPanel(this, kPanelSize);
 
-    ProgramIcon = MakePicture(pa_info, QStringLiteral(":/icons/ostrel.svg"), QSize(137, 97));
+    lb_obrazek = MakePicture(pa_info, QStringLiteral(":/icons/ostrel.svg"), QSize(137, 97));
 
-    QLabel* label1a = MakeLabel(pa_info, "Label1a", tr("Výrobce:"));
-    QLabel* label2a = MakeLabel(pa_info, "Label2a", QStringLiteral("OSTREL v.o.s."), true);
+    QLabel* lb_vyrobce = MakeLabel(pa_info, "lb_vyrobce", tr("Výrobce:"));
+    QLabel* lb_firma = MakeLabel(pa_info, "lb_firma", QStringLiteral("OSTREL v.o.s."), true);
     // A caption and the address, as "Výrobce:" and the maker's name above them.
-    QLabel* internet = MakeLabel(pa_info, "lb_internet", tr("Internet:"));
-    QLabel* label4 = MakeLabel(pa_info, "Label4", QStringLiteral("www.ostrel.cz"), true);
-    QLabel* label1 = MakeLabel(pa_info, "Label1", tr("Načtené parametry z regulátoru:"), true);
+    QLabel* lb_internet = MakeLabel(pa_info, "lb_internet", tr("Internet:"));
+    QLabel* lb_www = MakeLabel(pa_info, "lb_www", QStringLiteral("www.ostrel.cz"), true);
+    QLabel* lb_nactene = MakeLabel(pa_info, "lb_nactene", tr("Načtené parametry z regulátoru:"), true);
     lb_zarizeni = new WrappedLabel(tr("Typ zařízení - neidentifikováno"), pa_info);
     lb_zarizeni->setObjectName(QStringLiteral("lb_zarizeni"));
     lb_verze = new WrappedLabel(tr("Verze zařízení - neidentifikováno"), pa_info);
     lb_verze->setObjectName(QStringLiteral("lb_verze"));
 
     // The values' column moves right only when a caption would run into it.
-    const int captions = std::max(label1a->sizeHint().width(), internet->sizeHint().width());
+    const int captions = std::max(lb_vyrobce->sizeHint().width(), lb_internet->sizeHint().width());
     const int valueX = std::max(kValueColumn, kCaptionColumn + captions + 6);
 
     QSize grow = FitPanel(
         {
-            {ProgramIcon, {8, 8}, false, false},
-            {label1a, {kCaptionColumn, 8}},
-            {label2a, {valueX, 8}},
-            {internet, {kCaptionColumn, 32}},
-            {label4, {valueX, 32}},
-            {label1, {kCaptionColumn, 58}},
+            {lb_obrazek, {8, 8}, false, false},
+            {lb_vyrobce, {kCaptionColumn, 8}},
+            {lb_firma, {valueX, 8}},
+            {lb_internet, {kCaptionColumn, 32}},
+            {lb_www, {valueX, 32}},
+            {lb_nactene, {kCaptionColumn, 58}},
             {lb_zarizeni, {kCaptionColumn, 75}},
             {lb_verze, {kCaptionColumn, 95}},
         },
@@ -73,11 +73,11 @@ IdentDialog::IdentDialog(BusThread& bus, QWidget* parent)
     fittedPanel_ = kPanelSize + grow;
     textGap_ = std::max(0, lb_verze->y() - (lb_zarizeni->geometry().bottom() + 1));
 
-    OKButton = new QPushButton(QStringLiteral("&OK"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setDefault(true);
-    OKButton->resize(75, 25);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    tl_ok = new QPushButton(QStringLiteral("&OK"), this);
+    tl_ok->setObjectName(QStringLiteral("tl_ok"));
+    tl_ok->setDefault(true);
+    tl_ok->resize(75, 25);
+    connect(tl_ok, &QPushButton::clicked, this, &QDialog::accept);
 
     Arrange();
 }
@@ -93,7 +93,7 @@ void IdentDialog::Arrange() {
     pa_info->resize(fittedPanel_.width(), panelHeight);
 
     const QSize grow(fittedPanel_.width() - kPanelSize.width(), panelHeight - kPanelSize.height());
-    OKButton->move(143 + grow.width() / 2, 140 + grow.height());
+    tl_ok->move(143 + grow.width() / 2, 140 + grow.height());
     setFixedSize(kClientSize + grow);
 }
 

@@ -33,10 +33,10 @@ private:
     int reads_ = 0;
     bool reading_ = false;
     QFrame* pa_info = nullptr;
-    QLabel* ProgramIcon = nullptr;
+    QLabel* lb_obrazek = nullptr;
     WrappedLabel* lb_zarizeni = nullptr;
     WrappedLabel* lb_verze = nullptr;
-    QPushButton* OKButton = nullptr;
+    QPushButton* tl_ok = nullptr;
     QSize fittedPanel_;  // the panel at its least, as the fixed texts need it
     int textGap_ = 0;    // between the two read texts
 };

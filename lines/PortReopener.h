@@ -28,7 +28,6 @@ public:
     }
     [[nodiscard]] bool Gone() const { return gone_; }
     [[nodiscard]] int Reconnects() const { return reconnects_; }
-    [[nodiscard]] int IntervalMs() const { return intervalMs_; }
     // When the next try is due while gone.
     [[nodiscard]] Clock::time_point NextTry() const { return nextTry_; }
     // How long until the next try while gone, rounded up; 0 when one is due or the port is open.

@@ -12,7 +12,7 @@
 #include "NumberFormat.h"
 
 LinkStatusBar::LinkStatusBar(const BusThread& bus, QWidget* parent) : QStatusBar(parent), bus_(bus) {
-    setObjectName(QStringLiteral("StatusBar1"));
+    setObjectName(QStringLiteral("pa_stav"));
     setSizeGripEnabled(true);
     // Each field gives up width rather than overlap another; the tooltip then has the whole.
     const auto add = [this](const char* name, int stretch, const QString& what) {

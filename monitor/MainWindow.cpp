@@ -79,7 +79,7 @@ MainWindow::MainWindow(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     auto* central = new QWidget(this);
     setCentralWidget(central);
     auto* column = new QVBoxLayout(central);
-    column->addWidget(Caption("Label49", tr("Aktuální naměřená teplota")));
+    column->addWidget(Caption("lb_aktualni_teplota", tr("Aktuální naměřená teplota")));
     column->addWidget(BuildStrip());
     chart_ = new DeviationChart(central);
     chart_->setAccessibleName(tr("Graf odchylky"));
@@ -135,11 +135,11 @@ QFrame* MainWindow::BuildStrip() {
     };
     pa_voda = column(Caption("lb_teplota_vody", tr("teplota vody")),
                      ValuePanel("pa_voda", tr("teplota vody"), tr("Ukazuje teplotu topné vody")));
-    pa_venkovni = column(Caption("Label48", tr("venkovní teplota")),
+    pa_venkovni = column(Caption("lb_venkovni_teplota", tr("venkovní teplota")),
                          ValuePanel("pa_venkovni", tr("venkovní teplota"), tr("Ukazuje venkovní teplotu")));
-    pa_sp = column(Caption("Label3", tr("žádaná")), ValuePanel("pa_sp", tr("žádaná teplota")));
-    pa_utlum = column(Caption("Label2", tr("útlum")), ValuePanel("pa_utlum", tr("útlum")));
-    pa_odchylka = column(Caption("Label1", tr("odchylka")), ValuePanel("pa_odchylka", tr("odchylka")));
+    pa_sp = column(Caption("lb_zadana", tr("žádaná")), ValuePanel("pa_sp", tr("žádaná teplota")));
+    pa_utlum = column(Caption("lb_utlum", tr("útlum")), ValuePanel("pa_utlum", tr("útlum")));
+    pa_odchylka = column(Caption("lb_odchylka", tr("odchylka")), ValuePanel("pa_odchylka", tr("odchylka")));
     row->addStretch(1);
 
     // The pen's colour and its button above, automatic reading and its lamp below.
@@ -202,7 +202,7 @@ QAction* MainWindow::AddAction(QMenu* menu, const char* name, const QString& tex
 
 void MainWindow::BuildMenus() {
     QMenuBar* bar = menuBar();
-    bar->setObjectName(QStringLiteral("MainMenu1"));
+    bar->setObjectName(QStringLiteral("mn_hlavni"));
     QMenu* soubor = bar->addMenu(tr("&Soubor"));
     soubor->setObjectName(QStringLiteral("mn_sobor"));
     QAction* novy = AddAction(soubor, "mn_novy", tr("&Nový..."), MenuIcon("document-new", ":/icons/novy.svg"),

@@ -43,19 +43,19 @@ RecordingDialog::RecordingDialog(Dialogs& dialogs, QWidget* parent) : QDialog(pa
 }
 
 void RecordingDialog::BuildControls() {
-    QLabel* label1 = MakeLabel(this, "Label1", tr("počet zobrazených"));
-    QLabel* label6 = MakeLabel(this, "Label6", tr("měření v grafu"));
-    QLabel* label2 = MakeLabel(this, "Label2", tr("zápis do grafu"));
-    QLabel* label4 = MakeLabel(this, "Label4", tr("zápis do souboru"));
-    QLabel* label3 = MakeUnitLabel(this, "lb_sek", tr("sek."));
-    QLabel* label5 = MakeUnitLabel(this, "lb_min", tr("min."));
+    QLabel* lb_pocet_zobrazenych = MakeLabel(this, "lb_pocet_zobrazenych", tr("počet zobrazených"));
+    QLabel* lb_pocet_mereni = MakeLabel(this, "lb_pocet_mereni", tr("měření v grafu"));
+    QLabel* lb_zapis_graf = MakeLabel(this, "lb_zapis_graf", tr("zápis do grafu"));
+    QLabel* lb_zapis_soubor = MakeLabel(this, "lb_zapis_soubor", tr("zápis do souboru"));
+    QLabel* lb_sek = MakeUnitLabel(this, "lb_sek", tr("sek."));
+    QLabel* lb_min = MakeUnitLabel(this, "lb_min", tr("min."));
 
     ed_pocet_mereni = MakeEdit(this, "ed_pocet_mereni", tr("počet zobrazených měření v grafu"));
     ed_zapis_graf = MakeEdit(this, "ed_zapis_graf", tr("zápis do grafu, sek."));
     ed_zapis_soubor = MakeEdit(this, "ed_zapis_soubor", tr("zápis do souboru, min."));
-    label6->setBuddy(ed_pocet_mereni);
-    label2->setBuddy(ed_zapis_graf);
-    label4->setBuddy(ed_zapis_soubor);
+    lb_pocet_mereni->setBuddy(ed_pocet_mereni);
+    lb_zapis_graf->setBuddy(ed_zapis_graf);
+    lb_zapis_soubor->setBuddy(ed_zapis_soubor);
     tl_ok = new QPushButton(QStringLiteral("&OK"), this);
     tl_ok->setObjectName(QStringLiteral("tl_ok"));
     // Enter in a box must not close the dialog, so no button may become the default.
@@ -73,17 +73,17 @@ void RecordingDialog::BuildControls() {
     // A caption above each box, the unit beside it, a gap between the three.
     auto* grid = new QGridLayout(this);
     const int gap = fontMetrics().height();
-    grid->addWidget(label1, 0, 0, 1, 2);
-    grid->addWidget(label6, 1, 0, 1, 2);
+    grid->addWidget(lb_pocet_zobrazenych, 0, 0, 1, 2);
+    grid->addWidget(lb_pocet_mereni, 1, 0, 1, 2);
     grid->addWidget(ed_pocet_mereni, 2, 0);
     grid->setRowMinimumHeight(3, gap);
-    grid->addWidget(label2, 4, 0, 1, 2);
+    grid->addWidget(lb_zapis_graf, 4, 0, 1, 2);
     grid->addWidget(ed_zapis_graf, 5, 0);
-    grid->addWidget(label3, 5, 1);
+    grid->addWidget(lb_sek, 5, 1);
     grid->setRowMinimumHeight(6, gap);
-    grid->addWidget(label4, 7, 0, 1, 2);
+    grid->addWidget(lb_zapis_soubor, 7, 0, 1, 2);
     grid->addWidget(ed_zapis_soubor, 8, 0);
-    grid->addWidget(label5, 8, 1);
+    grid->addWidget(lb_min, 8, 1);
     grid->setRowMinimumHeight(9, gap);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(tl_ok);

@@ -11,12 +11,13 @@
 #include "Link.h"
 #include "QuickProbe.h"
 #include "SerialChannel.h"
+#include "StationEntities.h"
 #include "StopSignals.h"
+#include "TurnTaking.h"
 #include "VisibleText.h"
-#include "WriteVerify.h"
+#include "WriteOrder.h"
 
 namespace {
-constexpr std::uint8_t kRangeError = 2;  // FC of the regulator's refusal
 constexpr int kFlushMs = 5000;
 constexpr int kConnectWaitMs = 10000;
 constexpr int kFinalSteps = 5;
@@ -35,7 +36,11 @@ MqttBridge::MqttBridge(Link& link, SerialChannel* channel, const MqttOptions& op
       err_(err),
       bridgeTopics_(options.prefix, options.discoveryPrefix),
       reopener_(channel),
-      schedule_(std::chrono::milliseconds(static_cast<qint64>(options.intervalS * 1000))) {}
+      schedule_(std::chrono::milliseconds(static_cast<qint64>(options.intervalS * 1000))),
+      commands_([this](const CommandQueue::Command& command, const QString& result, const QString& message) {
+          if (Station* station = Find(command.address))
+              PublishResult(*station, command.key, command.payload, result, message);
+      }) {}
 
 MqttBridge::~MqttBridge() = default;
 
@@ -86,48 +91,51 @@ int MqttBridge::Run() {
     else
         for (int address : options_.stations.addresses) AddStation(address);
     nextSearch_ = Clock::now() + std::chrono::seconds(kSearchEveryS);
-    bool afterReading = false;
+    TurnTaking::Turn turn = TurnTaking::Turn::Wait;
     while (!StopSignals::Requested()) {
         if (client_->TakeConnected()) {
             Announce();
             PublishHeld();
         }
-        const int due = schedule_.Due(Clock::now());
-        // Readings take turns with the rest: a command or a search step runs when no reading is
-        // due, or after each reading, so that stations read back to back never starve them.
-        if (due >= 0 && !(afterReading && (!pending_.empty() || searchNext_ >= 0))) {
-            Poll(*Find(due));
-            afterReading = true;
-            ServeBroker(0);
-            continue;
+        const Clock::time_point now = Clock::now();
+        const int due = schedule_.Due(now);
+        turn = TurnTaking::Next({.stationDue = due >= 0,
+                                 .commandWaiting = !commands_.Empty(),
+                                 .searching = searchNext_ >= 0,
+                                 .searchDue = options_.stations.all && now >= nextSearch_},
+                                turn);
+        int waitMs = 0;
+        switch (turn) {
+            case TurnTaking::Turn::Reading:
+                Poll(*Find(due));
+                break;
+            case TurnTaking::Turn::Command:
+                CarryOut(*commands_.Take());
+                break;
+            case TurnTaking::Turn::StartSearch:
+                err_ << "search: probing every address again" << Qt::endl;
+                searchNext_ = 0;
+                nextSearch_ = Clock::now() + std::chrono::seconds(kSearchEveryS);
+                SearchStep();
+                break;
+            case TurnTaking::Turn::SearchStep:
+                SearchStep();
+                break;
+            case TurnTaking::Turn::Wait: {
+                const auto untilDue = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::max(schedule_.NextDue(), Clock::now()) - Clock::now())
+                                          .count();
+                waitMs = static_cast<int>(std::clamp<qint64>(untilDue, 0, kLongestStepMs));
+                break;
+            }
         }
-        afterReading = false;
-        if (!pending_.empty()) {
-            const Pending command = pending_.front();
-            pending_.pop_front();
-            CarryOut(command);
-            ServeBroker(0);
-            continue;
-        }
-        if (options_.stations.all && searchNext_ < 0 && Clock::now() >= nextSearch_) {
-            err_ << "search: probing every address again" << Qt::endl;
-            searchNext_ = 0;
-            nextSearch_ = Clock::now() + std::chrono::seconds(kSearchEveryS);
-        }
-        if (searchNext_ >= 0) {
-            SearchStep();
-            ServeBroker(0);
-            continue;
-        }
-        const auto untilDue = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  std::max(schedule_.NextDue(), Clock::now()) - Clock::now())
-                                  .count();
-        ServeBroker(static_cast<int>(std::clamp<qint64>(untilDue, 0, kLongestStepMs)));
+        ServeBroker(waitMs);
     }
     err_ << "stopping" << Qt::endl;
     // Commands the broker has already sent are answered too, not left without a word.
     for (int step = 0; step < kFinalSteps && client_->Connected(); ++step) ServeBroker(kFinalStepMs);
-    DropPending();
+    // Each command still waiting gets its result.
+    commands_.DropAll();
     if (client_->Connected()) {
         for (const auto& station : stations_)
             if (station->topics.OwnLevel())
@@ -157,7 +165,7 @@ void MqttBridge::SearchAll() {
 
 void MqttBridge::SearchStep() {
     const int address = searchNext_;
-    searchNext_ = address + 1 > 126 ? -1 : address + 1;
+    searchNext_ = address + 1 > Link::kHighestStation ? -1 : address + 1;
     if (Find(address) || !channel_ || !RegulatorReachable()) return;
     const int waitMs = QuickProbeWaitMs(channel_->PortBaudRate(), -1);
     if (!ProbeWithin(link_, *channel_, address, waitMs)) return;
@@ -274,19 +282,10 @@ void MqttBridge::AnnounceStation(Station& station) {
     // unavailable; its type and version replace them once it answers.
     if (station.factsKnown)
         client_->Publish(topics.Attributes(), BridgePayloads::Attributes(station.facts), true);
-    for (const BridgePayloads::Value& value : BridgePayloads::kValues)
-        client_->Publish(topics.Config(QStringLiteral("sensor"), QLatin1String(value.key)),
-                         BridgePayloads::SensorConfig(topics, station.facts, value, options_.language), true);
-    client_->Publish(topics.Config(QStringLiteral("binary_sensor"), QStringLiteral("link")),
-                     BridgePayloads::LinkConfig(topics, station.facts, options_.language), true);
-    client_->Publish(topics.Config(QStringLiteral("button"), QStringLiteral("refresh")),
-                     BridgePayloads::RefreshConfig(topics, station.facts, options_.language), true);
-    // Without writing, numbers a run with it announced are taken back.
-    for (const WritableSetting& setting : CommandCheck::Settings())
-        client_->Publish(topics.Config(QStringLiteral("number"), setting.key),
-                         options_.allowWrite
-                             ? BridgePayloads::NumberConfig(topics, station.facts, setting, options_.language)
-                             : QByteArray(),
+    const StationEntities entities(topics);
+    for (const StationEntities::Entity& entity : StationEntities::All())
+        client_->Publish(entities.ConfigTopic(entity),
+                         entities.Config(entity, station.facts, options_.language, options_.allowWrite),
                          true);
     if (station.online.has_value())
         client_->Publish(topics.Availability(),
@@ -356,27 +355,10 @@ void MqttBridge::TakeCommand(Station& station, const QString& key, const MqttCli
                       outcome.reason);
         return;
     }
-    const int address = station.topics.Address();
-    const Pending command{address, key, message.payload, outcome.setting, outcome.value};
-    for (Pending& waiting : pending_) {
-        if (waiting.key != key || waiting.address != address) continue;
-        PublishResult(station, key, waiting.payload, QStringLiteral("superseded"),
-                      QStringLiteral("a newer command for the setting came before this one was carried out"));
-        waiting = command;
-        return;
-    }
-    pending_.push_back(command);
+    commands_.Add({station.topics.Address(), key, message.payload, outcome.setting, outcome.value});
 }
 
-void MqttBridge::DropPending() {
-    for (const Pending& command : pending_)
-        if (Station* station = Find(command.address))
-            PublishResult(*station, command.key, command.payload, QStringLiteral("not executed"),
-                          QStringLiteral("the bridge stopped before carrying it out"));
-    pending_.clear();
-}
-
-void MqttBridge::CarryOut(const Pending& command) {
+void MqttBridge::CarryOut(const CommandQueue::Command& command) {
     Station* found = Find(command.address);
     if (!found) return;
     Station& station = *found;
@@ -391,22 +373,22 @@ void MqttBridge::CarryOut(const Pending& command) {
                       QStringLiteral("the port's device has gone"));
         return;
     }
-    // Fields not named keep what the regulator holds now.
-    if (!link_.ReadTable(setting.table)) {
+    WriteOrder order = WriteOrder::Named(
+        setting.table, {{setting.field, QString::number(static_cast<double>(command.value), 'g', 9)}});
+    order.common = JournalCommon(station);
+    // The broker is served between the read and the write as between any two transactions.
+    order.betweenReadAndWrite = [this] { ServeBroker(0); };
+    const WriteOutcome outcome = WriteVerified(link_, order);
+    if (outcome.unreadTable >= 0) {
         PublishResult(
             station, key, payload, QStringLiteral("no answer"),
             QStringLiteral("no valid answer to the read of table %1 before writing").arg(setting.table));
         SetOnline(station, false);
         return;
     }
-    // The broker is served between the read and the write as between any two transactions.
-    ServeBroker(0);
-    link_.SetDestAddress(station.topics.Address());
-    const RegulatorImage before = link_.Image();
-    SetField(link_.Image(), *setting.field, QString::number(static_cast<double>(command.value), 'g', 9));
-    const RegulatorImage written = link_.Image();
-    const VerifiedWrite write = WriteAndVerify(link_, setting.table);
-    Journal(ChangeRecords(write, &before, written, JournalCommon(station)));
+    Journal(outcome.records);
+    const VerifiedWrite& write = outcome.writes.first();
+    const RegulatorImage& written = outcome.sent;
 
     const QString sent = QString::fromUtf8(BridgePayloads::SettingText(command.value));
     if (write.Verified()) {
@@ -432,7 +414,7 @@ void MqttBridge::CarryOut(const Pending& command) {
     } else if (write.ackStatus != 0) {
         PublishResult(
             station, key, payload, QStringLiteral("refused"),
-            write.ackStatus == kRangeError
+            write.ackStatus == Link::kFcAckRefused
                 ? QStringLiteral("%1: refused by the regulator (function code 2, a value out of range)")
                       .arg(field)
                 : QStringLiteral("%1: refused by the regulator (function code %2)")
@@ -448,7 +430,6 @@ void MqttBridge::CarryOut(const Pending& command) {
 
 JournalRecord MqttBridge::JournalCommon(const Station& station) const {
     JournalRecord common;
-    common.time = QDateTime::currentDateTime();
     common.source = QStringLiteral("mqtt");
     common.who = options_.clientId;
     common.port = channel_ ? channel_->DevicePath() : QString();
@@ -481,20 +462,8 @@ int MqttBridge::RemoveDiscovery() {
     // With all, the bridge cannot know which stations it found: every address is emptied.
     std::vector<int> addresses = options_.stations.addresses;
     if (options_.stations.all)
-        for (int address = 0; address <= 126; ++address) addresses.push_back(address);
-    for (int address : addresses) {
-        const BridgeTopics station = TopicsOf(address);
-        topics << station.State() << station.Attributes() << station.Availability()
-               << station.Config(QStringLiteral("binary_sensor"), QStringLiteral("link"))
-               << station.Config(QStringLiteral("button"), QStringLiteral("refresh"));
-        for (const BridgePayloads::Value& value : BridgePayloads::kValues) {
-            topics << station.Value(QLatin1String(value.key))
-                   << station.Config(QStringLiteral("sensor"), QLatin1String(value.key));
-        }
-        for (const WritableSetting& setting : CommandCheck::Settings())
-            topics << station.Setting(setting.key) << station.SettingAttributes(setting.key)
-                   << station.Config(QStringLiteral("number"), setting.key);
-    }
+        for (int address = 0; address <= Link::kHighestStation; ++address) addresses.push_back(address);
+    for (int address : addresses) topics << StationEntities(TopicsOf(address)).RetainedTopics();
     topics.removeDuplicates();
     // An empty retained message takes the retained one away.
     for (const QString& topic : topics) client_->Publish(topic, QByteArray(), true);

@@ -2,13 +2,13 @@
 
 #include <QTextStream>
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "BridgePayloads.h"
 #include "BridgeTopics.h"
+#include "CommandQueue.h"
 #include "HeldResults.h"
 #include "MqttClient.h"
 #include "MqttOptions.h"
@@ -22,11 +22,11 @@ struct JournalRecord;
 // The regulators of one port on an MQTT broker, on one thread. Each station's table 16 is read
 // at the interval, the stations in turn, and published at once with the time of its reading; a
 // station that does not answer is asked less often until it does (StationSchedule). Commands
-// wait in a queue, one per station and setting (a newer command for a setting replaces the one
-// waiting); they are carried out one at a time, taking turns with the readings, and the
-// broker's traffic is served between every two transactions, so a backlog neither delays the
-// live values nor starves the connection. With --da all the stations are those a quick search
-// finds at start, and the search is made again every hour, one address between two readings.
+// wait in a queue, one per station and setting (CommandQueue); they are carried out one at a
+// time, taking turns with the readings (TurnTaking), and the broker's traffic is served between
+// every two transactions, so a backlog neither delays the live values nor starves the
+// connection. With --da all the stations are those a quick search finds at start, and the
+// search is made again every hour, one address between two readings.
 // Lines about the connections and the commands go to err.
 class MqttBridge {
 public:
@@ -59,15 +59,6 @@ private:
         std::optional<BridgeReading> reading;
         Clock::time_point nextSettings{};
     };
-    // A command checked and waiting for the line.
-    struct Pending {
-        int address = 0;
-        QString key;
-        QByteArray payload;
-        const WritableSetting* setting = nullptr;
-        float value = 0;
-    };
-
     [[nodiscard]] MqttClient::Settings ClientSettings(bool withWill) const;
     [[nodiscard]] BridgeTopics TopicsOf(int address) const;
     Station& AddStation(int address);
@@ -91,9 +82,7 @@ private:
     // out at once; queues the others.
     void TakeMessage(const MqttClient::Message& message);
     void TakeCommand(Station& station, const QString& key, const MqttClient::Message& message);
-    void CarryOut(const Pending& command);
-    // Each command still waiting gets its result when the bridge stops.
-    void DropPending();
+    void CarryOut(const CommandQueue::Command& command);
     void PublishResult(Station& station, const QString& key, const QByteArray& payload, const QString& result,
                        const QString& message);
     // A result the broker could not be given now waits for the next connection.
@@ -114,7 +103,7 @@ private:
     std::unique_ptr<MqttClient> client_;
     StationSchedule schedule_;
     std::vector<std::unique_ptr<Station>> stations_;
-    std::deque<Pending> pending_;
+    CommandQueue commands_;
     HeldResults held_;
     int searchNext_ = -1;  // the next address the hourly search probes; -1 while none runs
     Clock::time_point nextSearch_{};

@@ -19,6 +19,7 @@
 #include "DeviceNames.h"
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
+#include "Link.h"
 #include "PortError.h"
 #include "PortList.h"
 #include "SettingsStore.h"
@@ -85,7 +86,7 @@ void PortDialog::BuildControls() {
     cb_baudrate = Named(new QComboBox(this), "cb_baudrate");
     cb_da = Named(new QComboBox(this), "cb_da", tr("Nastaví adresu přístroje"));
     cb_sa = Named(new QComboBox(this), "cb_sa", tr("Nastaví adresu počítače"));
-    for (int a = 0; a <= 126; ++a) {
+    for (int a = 0; a <= Link::kHighestStation; ++a) {
         cb_da->addItem(QString::number(a));
         cb_sa->addItem(QString::number(a));
     }
@@ -111,10 +112,10 @@ void PortDialog::BuildControls() {
     recent->setColumnStretch(1, 1);
     auto* choices = new QGridLayout;
     const std::pair<QLabel*, QComboBox*> columns[] = {
-        {AddLabel("Label1", tr("Sériová linka:"), cb_com), cb_com},
+        {AddLabel("lb_linka", tr("Sériová linka:"), cb_com), cb_com},
         {AddLabel("lb_rychlost", tr("Přenosová rychlost"), cb_baudrate), cb_baudrate},
-        {AddLabel("Label2", tr("Adresa přístroje:"), cb_da), cb_da},
-        {AddLabel("Label3", tr("Adresa počítače: "), cb_sa), cb_sa},
+        {AddLabel("lb_adresa_pristroje", tr("Adresa přístroje:"), cb_da), cb_da},
+        {AddLabel("lb_adresa_pocitace", tr("Adresa počítače: "), cb_sa), cb_sa},
     };
     for (int c = 0; c < 4; ++c) {
         const auto& [label, box] = columns[c];
@@ -134,7 +135,8 @@ void PortDialog::BuildControls() {
     str_tab->horizontalHeader()->hide();
     str_tab->verticalHeader()->hide();
     const QFontMetrics metrics = str_tab->fontMetrics();
-    const int cellWidth = metrics.horizontalAdvance(QStringLiteral("126")) + metrics.averageCharWidth() * 2;
+    const int cellWidth =
+        metrics.horizontalAdvance(QString::number(Link::kHighestStation)) + metrics.averageCharWidth() * 2;
     const int cellHeight = metrics.height() + 4;
     str_tab->horizontalHeader()->setMinimumSectionSize(cellWidth);
     str_tab->verticalHeader()->setMinimumSectionSize(cellHeight);
@@ -178,8 +180,11 @@ void PortDialog::BuildControls() {
     lb_hledani->setTextFormat(Qt::PlainText);
     lb_hledani->setAccessibleName(tr("Stav hledání"));
     // Room for the longest progress text, so that the dialog keeps its size while searching.
-    lb_hledani->setMinimumWidth(lb_hledani->fontMetrics().horizontalAdvance(
-        tr("Hledám: adresa %1 z %2 · nalezeno: %3").arg(126).arg(126).arg(126)));
+    lb_hledani->setMinimumWidth(
+        lb_hledani->fontMetrics().horizontalAdvance(tr("Hledám: adresa %1 z %2 · nalezeno: %3")
+                                                        .arg(Link::kHighestStation)
+                                                        .arg(Link::kHighestStation)
+                                                        .arg(Link::kHighestStation)));
     auto* search = new QHBoxLayout;
     search->addWidget(lb_hledani);
     search->addStretch(1);
@@ -194,7 +199,7 @@ void PortDialog::BuildControls() {
     column->addLayout(recent);
     column->addLayout(choices);
     column->addWidget(lb_cesta);
-    column->addWidget(AddLabel("Label4", tr("Tabulka adres:"), str_tab));
+    column->addWidget(AddLabel("lb_tabulka_adres", tr("Tabulka adres:"), str_tab));
     column->addWidget(str_tab, 1);
     column->addLayout(search);
     column->addLayout(buttons);

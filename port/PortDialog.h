@@ -59,18 +59,14 @@ public:
     // A station chosen elsewhere (the overview of the stations) becomes the device address, at
     // once and in the settings.
     void SetDeviceAddress(int address);
-    // The stations the last search found so far, in the order found.
-    [[nodiscard]] const QList<int>& FoundStations() const { return found_; }
 
     [[nodiscard]] int DeviceAddress() const { return deviceAddress_; }
-    [[nodiscard]] int ComputerAddress() const { return computerAddress_; }
     [[nodiscard]] bool Searching() const;
 
     static const QList<int>& OfferedBaudRates();
 
     // The connections used last, newest first, as the menus show them.
     [[nodiscard]] QStringList RecentTexts() const { return recent_.Texts(); }
-    [[nodiscard]] const RecentConnections& Recent() const { return recent_; }
     // A recent connection chosen: the port, the baud rate and the device address are set as the
     // dialog's lists set them. Shown, the dialog stores them when it closes (Storno offers them
     // back); hidden (chosen from the File menu), they are stored at once.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Link.h"
 #include "SettingsStore.h"
 
 namespace {
@@ -27,7 +28,8 @@ void RecentConnections::Load() {
         c.deviceAddress = settings_.ReadInteger(kSection, Key(entry, "DA"), -1);
         c.note = OneLine(settings_.ReadText(kSection, Key(entry, "POZNAMKA")));
         const bool port = c.portIndex >= 1 && c.portIndex <= 256;
-        if (!port || c.baudRate <= 0 || c.deviceAddress < 0 || c.deviceAddress > 126) continue;
+        if (!port || c.baudRate <= 0 || c.deviceAddress < 0 || c.deviceAddress > Link::kHighestStation)
+            continue;
         if (std::any_of(list_.begin(), list_.end(), [&](const RecentConnection& o) { return o.SameLink(c); }))
             continue;
         list_.append(c);

@@ -5,8 +5,7 @@
 
 #include "Line.h"
 
-Link::Link(Line& line, RegulatorImage& image, Dialogs& dialogs)
-    : line_(line), image_(image), dialogs_(dialogs) {}
+Link::Link(Line& line, RegulatorImage& image) : line_(line), image_(image) {}
 
 void Link::BuildSd2Header() {
     auto& f = tx_.Frame;
@@ -26,35 +25,41 @@ std::uint8_t Link::FrameChecksum() const {
     return static_cast<std::uint8_t>(sum);
 }
 
-int Link::SendFrame() {
-    std::uint32_t written = 0;
-    return line_.WritePort(tx_.Frame.data(), tx_.LE + 6, written);
+void Link::Report(LinkStep::Kind kind, const std::uint8_t* bytes, int count, const Reading& reading,
+                  bool last) {
+    if (!observer_) return;
+    LinkStep step;
+    step.kind = kind;
+    step.bytes = std::span<const std::uint8_t>(bytes, static_cast<std::size_t>(std::max(count, 0)));
+    step.verdict = reading.verdict;
+    step.first = reading.first;
+    step.second = reading.second;
+    step.last = last;
+    observer_(step);
 }
 
+int Link::SendFrame(LinkStep::Kind kind) {
+    std::uint32_t written = 0;
+    const int count = tx_.LE + 6;
+    const int result = line_.WritePort(tx_.Frame.data(), count, written);
+    const Verdict sent = kind == LinkStep::Kind::Resend ? Verdict::Resent : Verdict::None;
+    Report(kind, tx_.Frame.data(), count, {result ? sent : Verdict::PortFailed}, false);
+    return result;
+}
+
+// The probe's request; a probe that could not be written ends there.
 int Link::SendShortFrame() {
     std::uint32_t written = 0;
-    return line_.WritePort(tx_.Frame.data(), 6, written);
+    const int result = line_.WritePort(tx_.Frame.data(), 6, written);
+    Report(LinkStep::Kind::Request, tx_.Frame.data(), 6, {result ? Verdict::None : Verdict::PortFailed},
+           !result);
+    return result;
 }
 
 int Link::Receive(int count) {
     std::uint32_t got = 0;
-    if (!line_.ReadPort(rx_.data(), count, got)) return 0;
+    if (!line_.ReadPort(rx_.data(), count, got)) return -1;
     return static_cast<int>(std::min<std::uint32_t>(got, static_cast<std::uint32_t>(count)));
-}
-
-// A frame too short to hold FC, or whose LE points past the received bytes, fails rather than
-// being judged on leftovers of an earlier answer.
-bool Link::CheckDataAnswer(int received) const {
-    const int le = rx_[1];
-    if (received < 7 || le > 127 || le + 6 > received) return false;
-    if (rx_[0] != kSd2) return false;
-    if (rx_[1] != rx_[2]) return false;
-    if (rx_[6] != kFcResponseData) return false;
-    if (rx_[le + 5] != kEd) return false;
-    unsigned sum = 0;
-    for (int i = 4; i <= le + 3; ++i) sum += rx_[i];
-    if (static_cast<std::uint8_t>(sum) != rx_[le + 4]) return false;
-    return FromStationAsked(rx_[4], rx_[5]);
 }
 
 // An answer counts only from the station asked, to the master that asked: its addresses are the
@@ -70,59 +75,81 @@ std::uint8_t Link::AnswerSource() const {
     return echoed ? rx_[1] : rx_[2];
 }
 
-bool Link::CheckAcknowledge() {
-    if (rx_[0] != kSd1) return false;
-    // Another station's refusal says nothing of this request.
-    if (!FromStationAsked(rx_[1], rx_[2])) return false;
-    tx_.AckStatus = rx_[3];  // kept even when the rest of the acknowledgement is malformed
-    if (rx_[3] != kFcAckPositive) return false;
-    if (rx_[5] != kEd) return false;
-    return static_cast<std::uint8_t>(rx_[1] + rx_[2] + rx_[3]) == rx_[4];
+// Only the first n bytes of rx_ are looked at: a frame too short to hold FC, or whose LE points
+// past them, is judged by what arrived, never by leftovers of an earlier answer. The second start
+// delimiter is not tested. Taken is only a whole telegram of the size asked, FC 08, ending in ED,
+// with its sum, from the station asked.
+Link::Reading Link::JudgeDataAnswer(int n, int expected) const {
+    const bool text = expected == 0;
+    // No answer can claim an LE above 127: such a count never matches, as for a short read.
+    const bool whole = text ? n >= 3 && rx_[1] <= 127 && n == rx_[1] + 6 : n == expected;
+    if (n == 0) return {Verdict::TimeOut, 0, 0, false};
+    const bool endsWithEd = rx_[n - 1] == kEd;
+    if (rx_[0] == kSd1) {
+        if (n == 6 && rx_[3] != kFcAckPositive) return {Verdict::Refused, rx_[3], 0, whole};
+        return {Verdict::Malformed, 0, 0, whole};
+    }
+    if (rx_[0] != kSd2) return {Verdict::Malformed, 0, 0, whole};
+    if (n < 4) return {Verdict::Short, n, expected, whole};
+    if (rx_[1] != rx_[2]) return {Verdict::Malformed, 0, 0, whole};
+    const int le = rx_[1];
+    const int own = le + 6;  // the telegram's length by its own LE
+    // An answer must say it carries this table's size: a late answer to an earlier request can
+    // have the right byte count.
+    if (!text && n == expected && own != expected) return {Verdict::WrongLength, own, expected, whole};
+    if (le > 127 || n > own) return {Verdict::WrongLength, n, own, whole};
+    if (n < own) return {endsWithEd ? Verdict::WrongLength : Verdict::Short, n, own, whole};
+    if (n < 7 || rx_[6] != kFcResponseData || !endsWithEd) return {Verdict::Malformed, 0, 0, whole};
+    unsigned sum = 0;
+    for (int i = 4; i <= le + 3; ++i) sum += rx_[i];
+    if (static_cast<std::uint8_t>(sum) != rx_[le + 4]) return {Verdict::BadChecksum, 0, 0, whole};
+    if (!FromStationAsked(rx_[4], rx_[5])) return {Verdict::OtherStation, rx_[5], rx_[4], whole};
+    // A whole telegram shorter than the table's answer: another table's, late.
+    if (!whole) return {Verdict::WrongLength, n, expected, false};
+    return {Verdict::Answered, 0, 0, true};
 }
 
-// Reads the answers to the frame sent: at most two attempts, and a read for the last resend. A
-// short read means the request was lost: send it again and read what it brings, so that no answer
-// is left to land in the next transaction. A complete but bad answer may
-// be followed by a good one already on its way: read again without sending.
-int Link::Await(int count, const std::function<int(int received)>& verdict) {
+Link::Reading Link::JudgeAcknowledge(int n) {
+    if (n == 0) return {Verdict::TimeOut, 0, 0, false};
+    if (rx_[0] != kSd1)
+        return n < 6 ? Reading{Verdict::Short, n, 6, false} : Reading{Verdict::Malformed, 0, 0, true};
+    const bool endsWithEd = rx_[n - 1] == kEd;
+    // An acknowledgement that stops at an end delimiter lost a byte on the way rather than its tail.
+    if (n < 6) return {endsWithEd && n >= 4 ? Verdict::WrongLength : Verdict::Short, n, 6, false};
+    const bool asked = FromStationAsked(rx_[1], rx_[2]);
+    const bool summed = static_cast<std::uint8_t>(rx_[1] + rx_[2] + rx_[3]) == rx_[4];
+    // Another station's acknowledgement, or refusal, says nothing of this request.
+    if (!asked && endsWithEd && summed) return {Verdict::OtherStation, rx_[2], rx_[1], true};
+    if (asked) {
+        tx_.AckStatus = rx_[3];  // kept even when the rest of the acknowledgement is malformed
+        if (rx_[3] != kFcAckPositive) return {Verdict::Refused, rx_[3], 0, true};
+    }
+    if (!endsWithEd) return {Verdict::Malformed, 0, 0, true};
+    if (!summed) return {Verdict::BadChecksum, 0, 0, true};
+    return {Verdict::Answered, 0, 0, true};
+}
+
+// A read that is not whole means the request was lost: send it again and read what it brings, so
+// that no answer is left to land in the next transaction. A whole but bad answer may be followed
+// by a good one already on its way: read again without sending.
+int Link::Await(int count, const std::function<Reading(int received)>& judge) {
     bool resent = false;
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt == 2 && !resent) break;
         const int got = Receive(count);
+        const Reading reading = got < 0 ? Reading{Verdict::PortFailed, 0, 0, false} : judge(got);
+        const bool answered = reading.verdict == Verdict::Answered;
+        const bool resend = !answered && !reading.whole && attempt < 2;
+        Report(LinkStep::Kind::Read, rx_.data(), got, reading,
+               answered || attempt == 2 || (attempt == 1 && !resend));
+        if (answered) return 1;
         resent = false;
-        const int result = verdict(got);
-        if (result > 0) return 1;
-        if (result < 0 && attempt < 2) {
-            SendFrame();
+        if (resend) {
+            SendFrame(LinkStep::Kind::Resend);
             resent = true;
         }
     }
     return 0;
-}
-
-// An answer must say it carries this table's size: a late answer to an earlier request can have
-// the right byte count.
-int Link::AwaitTableAnswer(int size) {
-    const int expected = size + 9;
-    return Await(expected, [&](int got) {
-        if (got != expected) return -1;
-        return CheckDataAnswer(got) && rx_[1] == size + 3 ? 1 : 0;
-    });
-}
-
-int Link::AwaitAcknowledge() {
-    return Await(6, [&](int got) {
-        if (got != 6) return -1;
-        return CheckAcknowledge() ? 1 : 0;
-    });
-}
-
-int Link::AwaitTextAnswer() {
-    return Await(255, [&](int got) {
-        // No answer can claim an LE above 127: such a count never matches, as for a short read.
-        if (got < 3 || rx_[1] > 127 || got != rx_[1] + 6) return -1;
-        return CheckDataAnswer(got) ? 1 : 0;
-    });
 }
 
 int Link::ReadTable(int table) {
@@ -141,8 +168,10 @@ int Link::ReadTable(int table) {
     f[11] = FrameChecksum();
     f[12] = kEd;
     SendFrame();
-    const int r = AwaitTableAnswer(tx_.SizeCopy[table]);
-    if (r) DecodeTable(static_cast<unsigned>(table), rx_.data() + 7, image_, dialogs_);
+    const int expected = tx_.SizeCopy[table] + 9;
+    const int r = Await(expected, [&](int got) { return JudgeDataAnswer(got, expected); });
+    // A valid answer for a table without a layout is still a valid read; it changes nothing.
+    if (r) DecodeTable(static_cast<unsigned>(table), rx_.data() + 7, image_);
     return r;
 }
 
@@ -157,13 +186,13 @@ int Link::WriteTable(int table) {
     f[8] = static_cast<std::uint8_t>(table);
     f[9] = tx_.SizeCopy[table];
     f[10] = 0;
-    const int k = EncodeTable(static_cast<unsigned>(table), image_, f.data() + 11, dialogs_);
+    const int k = EncodeTable(static_cast<unsigned>(table), image_, f.data() + 11);
     // A table without an encoder would go out with a length that lies about its payload.
     if (k == 0) return 0;
     f[11 + k] = FrameChecksum();
     f[12 + k] = kEd;
     SendFrame();
-    return AwaitAcknowledge();
+    return Await(6, [&](int got) { return JudgeAcknowledge(got); });
 }
 
 int Link::StoreToEeprom() {
@@ -174,7 +203,7 @@ int Link::StoreToEeprom() {
     tx_.Frame[8] = FrameChecksum();
     tx_.Frame[9] = kEd;
     SendFrame();
-    return AwaitAcknowledge();
+    return Await(6, [&](int got) { return JudgeAcknowledge(got); });
 }
 
 int Link::ReadIdentText(int command) {
@@ -185,7 +214,7 @@ int Link::ReadIdentText(int command) {
     tx_.Frame[8] = FrameChecksum();
     tx_.Frame[9] = kEd;
     SendFrame();
-    const int r = AwaitTextAnswer();
+    const int r = Await(255, [&](int got) { return JudgeDataAnswer(got, 0); });
     if (r) {
         auto& text = command == 0 ? typeText_ : versionText_;
         text.fill(0);
@@ -207,12 +236,15 @@ int Link::ProbeStation() {
     f[5] = kEd;
     if (!SendShortFrame()) return 0;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        if (Receive(6) != 6) return 0;
-        if (CheckAcknowledge()) return 1;
+        const int got = Receive(6);
+        const Reading reading = got < 0 ? Reading{Verdict::PortFailed, 0, 0, false} : JudgeAcknowledge(got);
         // Another station's whole acknowledgement is a late answer to an earlier request: the
         // station asked may still answer.
-        const bool foreign = rx_[0] == kSd1 && rx_[5] == kEd && !FromStationAsked(rx_[1], rx_[2]);
-        if (!foreign) return 0;
+        const bool foreign = got == 6 && rx_[0] == kSd1 && rx_[5] == kEd && !FromStationAsked(rx_[1], rx_[2]);
+        const bool readAgain = reading.verdict != Verdict::Answered && foreign && attempt == 0;
+        Report(LinkStep::Kind::Read, rx_.data(), got, reading, !readAgain);
+        if (reading.verdict == Verdict::Answered) return 1;
+        if (!readAgain) return 0;
     }
     return 0;
 }

@@ -3,11 +3,12 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 
+#include "LinkStep.h"
 #include "RegulatorImage.h"
 #include "TableCodec.h"
 
-class Dialogs;
 class Line;
 
 // The outgoing side of the link: addresses, the frame being built and the last acknowledgement.
@@ -23,9 +24,12 @@ struct TxBuffer {
 
 // PROFIBUS FDL telegrams carrying the regulator's command set. Every transaction returns 1 for
 // success and 0 for failure; none shows anything or throws. Reads never look at a byte that did
-// not arrive with the answer being checked.
+// not arrive with the answer being checked. The link alone judges answers: its observer hears of
+// every frame written and every read with the verdict the link acted on.
 class Link {
 public:
+    using Observer = std::function<void(const LinkStep& step)>;
+
     static constexpr std::uint8_t kSd1 = 0x10;
     static constexpr std::uint8_t kSd2 = 0x68;
     static constexpr std::uint8_t kEd = 0x16;
@@ -41,7 +45,10 @@ public:
     static constexpr int kTypeTextCommand = 0;
     static constexpr int kVersionTextCommand = 4;
 
-    Link(Line& line, RegulatorImage& image, Dialogs& dialogs);
+    Link(Line& line, RegulatorImage& image);
+
+    // Called on the link's thread at every step of every transaction; none by default.
+    void SetObserver(Observer observer) { observer_ = std::move(observer); }
 
     void SetDestAddress(int address) { tx_.DA = static_cast<std::uint8_t>(address); }
     void SetSourceAddress(int address) { tx_.SA = static_cast<std::uint8_t>(address); }
@@ -68,23 +75,31 @@ public:
     RegulatorImage& Image() { return image_; }
 
 private:
+    // A read as the link judged it; whole: as many bytes as the answer takes, so that the request
+    // is not sent again.
+    struct Reading {
+        Verdict verdict = Verdict::None;
+        int first = 0;
+        int second = 0;
+        bool whole = false;
+    };
+
     void BuildSd2Header();
     [[nodiscard]] std::uint8_t FrameChecksum() const;
-    int SendFrame();
+    int SendFrame(LinkStep::Kind kind = LinkStep::Kind::Request);
     int SendShortFrame();
-    int Receive(int count);  // bytes read into RxBuffer, 0 when the read failed
-    [[nodiscard]] bool CheckDataAnswer(int received) const;
-    bool CheckAcknowledge();
+    int Receive(int count);  // bytes read into rx_, -1 when the read failed
+    // expected: the bytes of a table's answer; 0 for a text, whose LE says its length.
+    [[nodiscard]] Reading JudgeDataAnswer(int received, int expected) const;
+    Reading JudgeAcknowledge(int received);  // keeps the FC of the station's short answer
     [[nodiscard]] bool FromStationAsked(std::uint8_t da, std::uint8_t sa) const;
-    // verdict: 1 the answer received is good, 0 it is whole but bad, -1 the read came short.
-    int Await(int count, const std::function<int(int received)>& verdict);
-    int AwaitTableAnswer(int size);
-    int AwaitAcknowledge();
-    int AwaitTextAnswer();
+    // Reads until an answer is taken, for at most two attempts and the read of the last resend.
+    int Await(int count, const std::function<Reading(int received)>& judge);
+    void Report(LinkStep::Kind kind, const std::uint8_t* bytes, int count, const Reading& reading, bool last);
 
     Line& line_;
     RegulatorImage& image_;
-    Dialogs& dialogs_;
+    Observer observer_;
     TxBuffer tx_;
     std::array<std::uint8_t, 256> rx_{};
     std::array<std::uint8_t, kTextSize> typeText_{};

@@ -1,25 +1,32 @@
 #include "StationList.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 
 #include "Link.h"
 
-std::optional<StationList> StationList::Parse(const QString& text) {
+std::optional<StationList> StationList::Parse(const QString& text, Form form, QString* wrong) {
     StationList list;
-    if (text == QLatin1String("all")) {
+    const bool option = form == Form::Option;
+    if (option && text == QLatin1String("all")) {
         list.all = true;
         return list;
     }
-    for (const QString& part : text.split(QLatin1Char(','))) {
+    const QStringList parts =
+        option ? text.split(QLatin1Char(','))
+               : text.split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
         bool ok = false;
         const int address = part.toInt(&ok, 10);
-        if (!ok || address < 0 || address > Link::kHighestStation || part.startsWith(QLatin1Char('+')) ||
-            part.startsWith(QLatin1Char(' ')))
+        const bool signOrSpace = part.startsWith(QLatin1Char('+')) || part.startsWith(QLatin1Char(' '));
+        const bool twice =
+            std::find(list.addresses.begin(), list.addresses.end(), address) != list.addresses.end();
+        if (!ok || address < 0 || address > Link::kHighestStation || (option && (signOrSpace || twice))) {
+            if (wrong) *wrong = part;
             return std::nullopt;
-        if (std::find(list.addresses.begin(), list.addresses.end(), address) != list.addresses.end())
-            return std::nullopt;
-        list.addresses.push_back(address);
+        }
+        if (!twice) list.addresses.push_back(address);
     }
     return list;
 }

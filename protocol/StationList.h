@@ -4,14 +4,21 @@
 #include <optional>
 #include <vector>
 
-// The stations a tool polls in turn over one port, as --da names them: one address, a list
-// such as 1,5,17, or all (the stations a quick search finds).
+// The stations polled in turn over one port: as --da names them, one address, a list such as
+// 1,5,17, or all (the stations a quick search finds); as the stations window takes them, the
+// addresses typed.
 struct StationList {
     std::vector<int> addresses;  // in the order given; empty with all until a search found some
     bool all = false;
 
-    // "5", "1,5,17" (each 0 to 126, none twice) or "all"; nothing for anything else.
-    static std::optional<StationList> Parse(const QString& text);
+    enum class Form {
+        Option,  // "5", "1,5,17" (one comma between, no sign, none twice) or "all"
+        Typed,   // commas, semicolons or white space between, any number; one typed twice is taken once
+    };
+    // Each address 0 to 126; nothing for anything else, and then wrong, when given, is the first
+    // part that is no address of the list.
+    static std::optional<StationList> Parse(const QString& text, Form form = Form::Option,
+                                            QString* wrong = nullptr);
     // More than one station, or all: each gets topics and ids of its own.
     [[nodiscard]] bool Several() const { return all || addresses.size() > 1; }
 };

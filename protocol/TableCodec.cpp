@@ -3,8 +3,6 @@
 #include <QCoreApplication>
 #include <cstring>
 
-#include "Dialogs.h"
-
 namespace {
 
 // The three codec steps. Each copies one field between image and wire, reversing the byte
@@ -162,25 +160,17 @@ std::span<const FieldDesc> TableFields(unsigned table) {
     return kTables[table];
 }
 
-void DecodeTable(unsigned table, const std::uint8_t* payload, RegulatorImage& image, Dialogs& dialogs) {
+bool DecodeTable(unsigned table, const std::uint8_t* payload, RegulatorImage& image) {
     const auto fields = TableFields(table);
-    if (fields.empty()) {
-        dialogs.MessageBox(QCoreApplication::translate("TableCodec", "Chyba, číslo tabulky mimo rozsah."),
-                           QCoreApplication::translate("TableCodec", "Sériový Port"), MsgIcon::Error);
-        return;
-    }
+    if (fields.empty()) return false;
     auto* base = reinterpret_cast<std::uint8_t*>(&image);
     int pos = 0;
     for (const FieldDesc& f : fields) pos = CopyField(f.type, base + f.offset, payload + pos, pos);
+    return true;
 }
 
-int EncodeTable(unsigned table, const RegulatorImage& image, std::uint8_t* out, Dialogs& dialogs) {
-    if (!Encodable(table)) {
-        dialogs.MessageBox(
-            QCoreApplication::translate("TableCodec", "Nepředvídaná chyba, špatně zadaná tabulka"),
-            QCoreApplication::translate("TableCodec", "DATA"), MsgIcon::Error);
-        return 0;
-    }
+int EncodeTable(unsigned table, const RegulatorImage& image, std::uint8_t* out) {
+    if (!Encodable(table)) return 0;
     const auto* base = reinterpret_cast<const std::uint8_t*>(&image);
     int pos = 0;
     for (const FieldDesc& f : TableFields(table)) pos = CopyField(f.type, out + pos, base + f.offset, pos);

@@ -8,8 +8,6 @@
 
 #include "RegulatorImage.h"
 
-class Dialogs;
-
 inline constexpr int kTableCount = 20;
 
 // Payload length in bytes of each data table.
@@ -43,13 +41,13 @@ QString ShownTablePageName(int table);
 // The fields of a table in wire order; empty for table 18 and numbers above 19.
 std::span<const FieldDesc> TableFields(unsigned table);
 
-// Fills the table's group in image from a received payload of TableSizes[table] bytes. Table 18
-// and numbers above 19 change nothing and report the error through dialogs.
-void DecodeTable(unsigned table, const std::uint8_t* payload, RegulatorImage& image, Dialogs& dialogs);
+// Fills the table's group in image from a received payload of TableSizes[table] bytes. False for
+// table 18 and numbers above 19, which have no layout: nothing changes.
+bool DecodeTable(unsigned table, const std::uint8_t* payload, RegulatorImage& image);
 
-// Writes the table's group in wire form to out and returns the number of bytes written. Tables
-// that are never written (16, 18, above 19) write nothing, report the error and return 0.
-int EncodeTable(unsigned table, const RegulatorImage& image, std::uint8_t* out, Dialogs& dialogs);
+// Writes the table's group in wire form to out and returns the number of bytes written; 0 for the
+// tables that are never written (16, 18, above 19), which write nothing.
+int EncodeTable(unsigned table, const RegulatorImage& image, std::uint8_t* out);
 
 // Copies the group a table fills from one image to the other; nothing for table 18 and numbers
 // above 19.

@@ -41,7 +41,6 @@ public:
     // <data folder>/kalvetra/journal.jsonl: $XDG_DATA_HOME/kalvetra on Linux, the local
     // application data folder on Windows.
     static QString DefaultPath();
-    [[nodiscard]] const QString& Path() const { return path_; }
 
     // The OS user a change is recorded for: USER, USERNAME or LOGNAME, else the home folder's name.
     static QString UserName();

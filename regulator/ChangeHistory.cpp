@@ -59,20 +59,20 @@ ChangeHistory::ChangeHistory(QWidget* parent) : QDialog(parent) {
     filterRow->addWidget(cb_zobrazit, 1);
     layout->addLayout(filterRow);
 
-    list_ = new QTreeWidget(this);
-    list_->setObjectName(QStringLiteral("list"));
-    list_->setAccessibleName(tr("Zapsané změny"));
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setHeaderLabels({tr("Čas"), tr("Karta"), tr("Položka"), tr("Původně"), tr("Zapsáno"),
-                            tr("Ověřeno"), tr("Odkud"), tr("Port a adresa")});
+    str_zmeny = new QTreeWidget(this);
+    str_zmeny->setObjectName(QStringLiteral("str_zmeny"));
+    str_zmeny->setAccessibleName(tr("Zapsané změny"));
+    str_zmeny->setRootIsDecorated(false);
+    str_zmeny->setUniformRowHeights(true);
+    str_zmeny->setHeaderLabels({tr("Čas"), tr("Karta"), tr("Položka"), tr("Původně"), tr("Zapsáno"),
+                                tr("Ověřeno"), tr("Odkud"), tr("Port a adresa")});
     // Every column as wide as its texts; the port, a device path as long as it may be, takes
     // what is left and gives way in its middle, whole in its tooltip.
-    list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    list_->header()->setSectionResizeMode(kPortColumn, QHeaderView::Stretch);
-    list_->header()->setStretchLastSection(true);
-    list_->setTextElideMode(Qt::ElideMiddle);
-    layout->addWidget(list_, 1);
+    str_zmeny->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    str_zmeny->header()->setSectionResizeMode(kPortColumn, QHeaderView::Stretch);
+    str_zmeny->header()->setStretchLastSection(true);
+    str_zmeny->setTextElideMode(Qt::ElideMiddle);
+    layout->addWidget(str_zmeny, 1);
     lb_info = new QLabel(this);
     lb_info->setObjectName(QStringLiteral("lb_info"));
     lb_info->setWordWrap(true);
@@ -89,8 +89,8 @@ ChangeHistory::ChangeHistory(QWidget* parent) : QDialog(parent) {
     resize(900, 420);
 
     connect(cb_zobrazit, &QComboBox::currentIndexChanged, this, [this] { Fill(); });
-    connect(list_, &QTreeWidget::currentItemChanged, this, [this] {
-        const int row = list_->indexOfTopLevelItem(list_->currentItem());
+    connect(str_zmeny, &QTreeWidget::currentItemChanged, this, [this] {
+        const int row = str_zmeny->indexOfTopLevelItem(str_zmeny->currentItem());
         const bool usable =
             row >= 0 && records_[shown_[row]].oldValue.isDouble() && records_[shown_[row]].table != 15;
         tl_vratit->setEnabled(usable);
@@ -133,7 +133,7 @@ void ChangeHistory::SetFilter(const QString& filter) {
 
 void ChangeHistory::Fill() {
     const QString filter = cb_zobrazit->currentIndex() > 0 ? cb_zobrazit->currentText() : QString();
-    list_->clear();
+    str_zmeny->clear();
     shown_.clear();
     const QLocale locale;
     for (int i = 0; i < records_.size(); ++i) {
@@ -143,7 +143,7 @@ void ChangeHistory::Fill() {
             filter != view.page + QStringLiteral(" – ") + view.label)
             continue;
         shown_ << i;
-        auto* item = new QTreeWidgetItem(list_);
+        auto* item = new QTreeWidgetItem(str_zmeny);
         item->setText(0, locale.toString(r.time.toLocalTime(), QLocale::ShortFormat));
         item->setText(1, view.page);
         item->setText(2, view.label);
@@ -158,13 +158,14 @@ void ChangeHistory::Fill() {
     // As wide as the columns but the port's ask, within the screen.
     int wanted = 0;
     for (int column = 0; column < kPortColumn; ++column) {
-        int widest = list_->header()->sectionSizeHint(column);
-        for (int row = 0; row < list_->topLevelItemCount(); ++row)
-            widest = std::max(widest, list_->sizeHintForIndex(list_->model()->index(row, column)).width());
+        int widest = str_zmeny->header()->sectionSizeHint(column);
+        for (int row = 0; row < str_zmeny->topLevelItemCount(); ++row)
+            widest =
+                std::max(widest, str_zmeny->sizeHintForIndex(str_zmeny->model()->index(row, column)).width());
         wanted += widest;
     }
-    wanted += fontMetrics().averageCharWidth() * 30 + list_->frameWidth() * 2 +
-              list_->verticalScrollBar()->sizeHint().width() + layout()->contentsMargins().left() +
+    wanted += fontMetrics().averageCharWidth() * 30 + str_zmeny->frameWidth() * 2 +
+              str_zmeny->verticalScrollBar()->sizeHint().width() + layout()->contentsMargins().left() +
               layout()->contentsMargins().right();
     if (wanted > width()) {
         resize(wanted, height());
@@ -178,10 +179,10 @@ QList<JournalRecord> ChangeHistory::Shown() const {
     return shown;
 }
 
-void ChangeHistory::Choose(int row) { list_->setCurrentItem(list_->topLevelItem(row)); }
+void ChangeHistory::Choose(int row) { str_zmeny->setCurrentItem(str_zmeny->topLevelItem(row)); }
 
 void ChangeHistory::tl_vratitClick() {
-    const int row = list_->indexOfTopLevelItem(list_->currentItem());
+    const int row = str_zmeny->indexOfTopLevelItem(str_zmeny->currentItem());
     if (row < 0) return;
     emit putBack(records_[shown_[row]]);
 }

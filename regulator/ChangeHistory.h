@@ -25,7 +25,7 @@ public:
     void Choose(int row);
     void tl_vratitClick();
 
-    [[nodiscard]] QTreeWidget* List() const { return list_; }
+    [[nodiscard]] QTreeWidget* List() const { return str_zmeny; }
     [[nodiscard]] QComboBox* Filter() const { return cb_zobrazit; }
 
 signals:
@@ -37,7 +37,7 @@ private:
     QList<JournalRecord> records_;  // newest first
     QList<int> shown_;              // indices into records_
     QComboBox* cb_zobrazit = nullptr;
-    QTreeWidget* list_ = nullptr;
+    QTreeWidget* str_zmeny = nullptr;
     QLabel* lb_info = nullptr;
     QPushButton* tl_vratit = nullptr;
 };

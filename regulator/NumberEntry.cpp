@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "Dialogs.h"
+#include "Link.h"
 #include "WholeNumber.h"
 
 namespace {
@@ -29,7 +30,7 @@ std::pair<int, int> Bounds(NumberEntry::Kind kind) {
         case NumberEntry::Kind::Short:
             return {-32768, 32767};
         case NumberEntry::Kind::Address:
-            return {0, 126};
+            return {0, Link::kHighestStation};
         case NumberEntry::Kind::Float:
             break;
     }

@@ -254,20 +254,20 @@ void ParameterPages::BuildPages() {
     lst_karty = new WholeList(this);
     lst_karty->setObjectName(QStringLiteral("lst_karty"));
     lst_karty->setAccessibleName(tr("Karty parametrů"));
-    pgc = new QStackedWidget;
-    pgc->setObjectName(QStringLiteral("pgc"));
+    tab_karty = new QStackedWidget;
+    tab_karty->setObjectName(QStringLiteral("tab_karty"));
     auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("pgc_posuv"));
+    scroll->setObjectName(QStringLiteral("pa_parametry"));
     scroll->setAccessibleName(tr("Parametry karty"));
     scroll->setWidgetResizable(true);
-    scroll->setWidget(pgc);
+    scroll->setWidget(tab_karty);
     auto* sides = new QHBoxLayout;
     sides->addWidget(lst_karty);
     sides->addWidget(scroll, 1);
     outer->addLayout(sides, 1);
 
     for (const PageDesc& desc : kPages) {
-        FieldPage p(pgc, desc);
+        FieldPage p(tab_karty, desc);
         bool clock = false;
         for (const SettingRow& row : SettingRows()) {
             if (!row.control || std::strcmp(row.page, desc.caption) != 0) continue;
@@ -301,12 +301,13 @@ void ParameterPages::BuildPages() {
             p.AddWhole(tl_cas_pocitace);
             connect(tl_cas_pocitace, &QPushButton::clicked, this, [this] { tl_cas_pocitaceClick(); });
         }
-        pgc->addWidget(p.page());
+        tab_karty->addWidget(p.page());
         lst_karty->addItem(SettingText(desc.caption));
     }
-    connect(lst_karty, &QListWidget::currentRowChanged, pgc, &QStackedWidget::setCurrentIndex);
-    connect(pgc, &QStackedWidget::currentChanged, lst_karty, qOverload<int>(&QListWidget::setCurrentRow));
-    pgc->setCurrentIndex(6);
+    connect(lst_karty, &QListWidget::currentRowChanged, tab_karty, &QStackedWidget::setCurrentIndex);
+    connect(tab_karty, &QStackedWidget::currentChanged, lst_karty,
+            qOverload<int>(&QListWidget::setCurrentRow));
+    tab_karty->setCurrentIndex(6);
     lst_karty->setCurrentRow(6);
 
     auto* buttons = new QHBoxLayout;
@@ -333,7 +334,7 @@ void ParameterPages::BuildPages() {
     connect(tl_cist, &QPushButton::clicked, this, [this] { tl_cistClick(); });
     connect(tl_zapis, &QPushButton::clicked, this, [this] { tl_zapisClick(); });
     // Only the user's own changes: a fill from the image must not write back into it.
-    cb_type1 = pgc->findChild<QComboBox*>(QStringLiteral("cb_type1"));
+    cb_type1 = tab_karty->findChild<QComboBox*>(QStringLiteral("cb_type1"));
     connect(cb_type1, &QComboBox::activated, this, [this] { cb_type1Change(); });
     connect(cb_type1->lineEdit(), &QLineEdit::textEdited, this, [this] { cb_type1Change(); });
 }
@@ -426,8 +427,8 @@ QList<int> ParameterPages::WrittenTables() const {
 }
 
 int ParameterPages::PageOf(const QWidget* widget) const {
-    for (int page = 0; page < pgc->count(); ++page)
-        if (pgc->widget(page)->isAncestorOf(widget)) return page;
+    for (int page = 0; page < tab_karty->count(); ++page)
+        if (tab_karty->widget(page)->isAncestorOf(widget)) return page;
     return -1;
 }
 
@@ -442,7 +443,7 @@ int ParameterPages::CheckTables(const QList<int>& tables) {
     for (const auto& [edit, kind] : boxes) {
         if (NumberEntry::Accepts(edit->text(), kind)) continue;
         // The page first, so that the box can take the focus.
-        pgc->setCurrentIndex(PageOf(edit));
+        tab_karty->setCurrentIndex(PageOf(edit));
         break;
     }
     return entry_.CheckAll(boxes);
@@ -470,12 +471,12 @@ void ParameterPages::tl_zapisClick() {
     // The numbers as they go out, in the page's own form: "1e3" shows as 1000,00.
     FillControls(tables);
     const RegulatorImage sent = image_;
-    const HeldValues before = held_;
     const int address = job_.Bus().DestAddress();
+    const WriteOrder order = recorder_.Order(tables, sent, held_, address);
     StartProgress(bar_);
-    job_.Write(tables, sent, 10, [this, tables, notRead, sent, before, address](const TablesWritten& r) {
+    job_.Write(order, 10, [this, tables, notRead, sent, address](const TablesWritten& r) {
         EndProgress(bar_);
-        Written(r, before, sent, address);
+        Written(r, sent, address);
         const QString summary = WriteSummaryText(r, tables, sent, notRead);
         if (summary.isEmpty()) return;
         dialogs_.MessageBox(summary, tr(kCaption), r.ok ? MsgIcon::Warning : MsgIcon::Error);
@@ -483,7 +484,7 @@ void ParameterPages::tl_zapisClick() {
         // A refusal or a value held otherwise shows its page; no answer leaves it.
         const VerifiedWrite& last = r.writes.last();
         if (last.ackStatus == Link::kFcAckRefused || !last.mismatches.isEmpty() || last.StayedAtOldAddress())
-            pgc->setCurrentIndex(PageOfTable(last.table));
+            tab_karty->setCurrentIndex(PageOfTable(last.table));
     });
 }
 
@@ -499,7 +500,7 @@ bool ParameterPages::ConfirmRanges(const QList<int>& tables) {
         if (!first) first = c.widget;
     }
     if (!first || WriteAllTheSame(dialogs_, lines)) return true;
-    pgc->setCurrentIndex(PageOf(first));
+    tab_karty->setCurrentIndex(PageOf(first));
     first->setFocus();
     return false;
 }
@@ -507,9 +508,8 @@ bool ParameterPages::ConfirmRanges(const QList<int>& tables) {
 // What the regulator acknowledged holds even when the window has stopped waiting for the
 // write: its clock runs on from what it took, so writing the same text again later would set
 // it back.
-void ParameterPages::Written(const TablesWritten& r, const HeldValues& before, const RegulatorImage& sent,
-                             int address) {
-    recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
+void ParameterPages::Written(const TablesWritten& r, const RegulatorImage& sent, int address) {
+    recorder_.Record(r);
     held_.ReadAt(r.port.devicePath, address);
     held_.TakeReadBack(r);
     for (const VerifiedWrite& w : r.writes) {

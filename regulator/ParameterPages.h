@@ -76,7 +76,7 @@ public:
     // A page's tab shows that a field on it differs from the regulator.
     [[nodiscard]] bool PageMarked(int page) const;
 
-    [[nodiscard]] QStackedWidget* Pages() const { return pgc; }
+    [[nodiscard]] QStackedWidget* Pages() const { return tab_karty; }
     [[nodiscard]] QListWidget* PageList() const { return lst_karty; }
 
 signals:
@@ -109,8 +109,7 @@ private:
     void ShowStartingText(const Control& control);
     // Takes note of the clock and the bus address the regulator acknowledged, the values it holds
     // after the write, and the journal.
-    void Written(const TablesWritten& result, const HeldValues& before, const RegulatorImage& sent,
-                 int address);
+    void Written(const TablesWritten& result, const RegulatorImage& sent, int address);
     [[nodiscard]] QHash<QWidget*, QString> Texts() const;
     void MarkControl(QWidget* widget);
     int PageOf(const QWidget* widget) const;
@@ -129,7 +128,7 @@ private:
     bool filling_ = false;
 
     QListWidget* lst_karty = nullptr;
-    QStackedWidget* pgc = nullptr;
+    QStackedWidget* tab_karty = nullptr;
     QToolButton* tl_zobrazit_heslo = nullptr;
     QPushButton* tl_cist = nullptr;
     QPushButton* tl_zapis = nullptr;

@@ -53,7 +53,6 @@ public:
     [[nodiscard]] bool HasUnsentChanges() const;
     // The fields the regulator is not known to hold, as "table 0 WaterAt0", of the tables given.
     [[nodiscard]] QStringList NotHeld(const QList<int>& tables) const;
-    [[nodiscard]] const HeldValues& Held() const { return held_; }
     ChangeHistory& History() { return *history_; }
 
     ParameterPages& Pages() { return *pages_; }

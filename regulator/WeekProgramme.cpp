@@ -99,7 +99,7 @@ WeekProgramme::WeekProgramme(RegulatorImage& image, HeldValues& held, WindowJob&
                 [this, i] { entered_[static_cast<std::size_t>(tag_)][i] = true; });
         connect(fields[i], &QLineEdit::textChanged, this, [this] { UpdateMarks(); });
     }
-    connect(TabControl1, &QTabBar::currentChanged, this, [this] { TabControl1Change(); });
+    connect(tab_dny, &QTabBar::currentChanged, this, [this] { tab_dnyChange(); });
     job_.AddButton(tl_cist);
     job_.AddButton(tl_zapis);
     connect(tl_cist, &QPushButton::clicked, this, [this] { tl_cistClick(); });
@@ -113,21 +113,21 @@ void WeekProgramme::BuildControls() {
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
 
-    TabControl1 = new QTabBar(this);
-    TabControl1->setObjectName(QStringLiteral("TabControl1"));
-    TabControl1->setAccessibleName(tr("Dny týdne"));
+    tab_dny = new QTabBar(this);
+    tab_dny->setObjectName(QStringLiteral("tab_dny"));
+    tab_dny->setAccessibleName(tr("Dny týdne"));
     auto* tabStyle = new CompactTabStyle;
-    tabStyle->setParent(TabControl1);
-    TabControl1->setStyle(tabStyle);
-    TabControl1->setElideMode(Qt::ElideNone);
-    TabControl1->setExpanding(false);
-    TabControl1->setUsesScrollButtons(false);
-    for (int day = 0; day < kDays; ++day) TabControl1->addTab(DayCaption(day));
-    TabControl1->setCurrentIndex(0);
-    outer->addWidget(TabControl1);
+    tabStyle->setParent(tab_dny);
+    tab_dny->setStyle(tabStyle);
+    tab_dny->setElideMode(Qt::ElideNone);
+    tab_dny->setExpanding(false);
+    tab_dny->setUsesScrollButtons(false);
+    for (int day = 0; day < kDays; ++day) tab_dny->addTab(DayCaption(day));
+    tab_dny->setCurrentIndex(0);
+    outer->addWidget(tab_dny);
 
     page_ = new QFrame(this);
-    page_->setObjectName(QStringLiteral("TabControl1Page"));
+    page_->setObjectName(QStringLiteral("pa_den"));
     page_->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     outer->addWidget(page_, 1);
 
@@ -225,14 +225,14 @@ int WeekProgramme::CollectShownDay() {
     return CollectDayProgram(tag_);
 }
 
-void WeekProgramme::TabControl1Change() {
+void WeekProgramme::tab_dnyChange() {
     // The fields still hold the day that was shown; a rejected field keeps that day shown.
     if (CollectShownDay() != 0) {
-        const QSignalBlocker blocker(TabControl1);
-        TabControl1->setCurrentIndex(tag_);
+        const QSignalBlocker blocker(tab_dny);
+        tab_dny->setCurrentIndex(tag_);
         return;
     }
-    const int day = TabControl1->currentIndex();
+    const int day = tab_dny->currentIndex();
     ShowDayProgram(day);
     tag_ = day;
     UpdateMarks();
@@ -274,11 +274,11 @@ void WeekProgramme::UpdateMarks() {
             changed = std::find(entered_[static_cast<std::size_t>(day)].begin(),
                                 entered_[static_cast<std::size_t>(day)].end(),
                                 true) != entered_[static_cast<std::size_t>(day)].end();
-        NumberEntry::MarkTab(TabControl1, day, changed);
+        NumberEntry::MarkTab(tab_dny, day, changed);
     }
 }
 
-bool WeekProgramme::DayMarked(int day) const { return NumberEntry::IsTabMarked(TabControl1, day); }
+bool WeekProgramme::DayMarked(int day) const { return NumberEntry::IsTabMarked(tab_dny, day); }
 
 bool WeekProgramme::HasChanges() const {
     for (int day = 0; day < kDays; ++day)
@@ -308,7 +308,7 @@ void WeekProgramme::tl_cistClick() {
         }
         // Unsaved edits of the shown day give way to what was read; nothing shown is the user's.
         entered_ = {};
-        ShowDayProgram(TabControl1->currentIndex());
+        ShowDayProgram(tab_dny->currentIndex());
         UpdateMarks();
     });
 }
@@ -334,20 +334,19 @@ void WeekProgramme::tl_zapisClick() {
     // The numbers as they go out, in the fields' own form.
     ShowDayProgram(tag_);
     const RegulatorImage sent = image_;
-    const HeldValues before = held_;
     const int address = job_.Bus().DestAddress();
+    const WriteOrder order = recorder_.Order(days, sent, held_, address);
     StartProgress(bar_);
-    job_.Write(
-        days, sent, kProgressStep, [this, days, notRead, sent, before, address](const TablesWritten& r) {
-            EndProgress(bar_);
-            recorder_.Record(r, before, sent, job_.Bus().DevicePath(), address);
-            held_.ReadAt(r.port.devicePath, address);
-            held_.TakeReadBack(r);
-            UpdateMarks();
-            const QString summary = WriteSummaryText(r, days, sent, notRead);
-            if (!summary.isEmpty())
-                dialogs_.MessageBox(summary, tr("Komunikace"), r.ok ? MsgIcon::Warning : MsgIcon::Error);
-        });
+    job_.Write(order, kProgressStep, [this, days, notRead, sent, address](const TablesWritten& r) {
+        EndProgress(bar_);
+        recorder_.Record(r);
+        held_.ReadAt(r.port.devicePath, address);
+        held_.TakeReadBack(r);
+        UpdateMarks();
+        const QString summary = WriteSummaryText(r, days, sent, notRead);
+        if (!summary.isEmpty())
+            dialogs_.MessageBox(summary, tr("Komunikace"), r.ok ? MsgIcon::Warning : MsgIcon::Error);
+    });
 }
 
 bool WeekProgramme::ConfirmRanges(const QList<int>& days) {
@@ -376,7 +375,7 @@ bool WeekProgramme::ConfirmRanges(const QList<int>& days) {
     }
     if (firstDay < 0 || WriteAllTheSame(dialogs_, lines)) return true;
     // The day's fields were just collected: changing the tab keeps them.
-    TabControl1->setCurrentIndex(firstDay);
+    tab_dny->setCurrentIndex(firstDay);
     if (tag_ == firstDay) fields[static_cast<std::size_t>(firstField)]->setFocus();
     return false;
 }

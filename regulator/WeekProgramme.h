@@ -31,7 +31,7 @@ public:
     // The shown day's fields into the image when every one is a number; nonzero, storing
     // nothing, when a field was rejected (marked, its message shown once, the focus in it).
     int CollectShownDay();
-    void TabControl1Change();  // after the tab bar switched; refuses the change on a rejected field
+    void tab_dnyChange();  // after the tab bar switched; refuses the change on a rejected field
 
     // The fields of the shown day and the days that differ from what the regulator is known to
     // hold, marked (bold fields, the day's tab coloured).
@@ -50,7 +50,7 @@ public:
     void tl_zapisClick();
 
     [[nodiscard]] int ShownDay() const { return tag_; }
-    [[nodiscard]] QTabBar* Tabs() const { return TabControl1; }
+    [[nodiscard]] QTabBar* Tabs() const { return tab_dny; }
 
 private:
     void BuildControls();
@@ -69,7 +69,7 @@ private:
     NumberEntry& entry_;
     QProgressBar& bar_;
 
-    QTabBar* TabControl1 = nullptr;
+    QTabBar* tab_dny = nullptr;
     QFrame* page_ = nullptr;
     std::array<QLineEdit*, 4> ed_utlum{};
     std::array<QLineEdit*, 4> ed_hod{};

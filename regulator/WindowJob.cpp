@@ -29,12 +29,11 @@ void WindowJob::Read(const QList<int>& tables, int step, Reply<TablesRead> done)
     job_ = bus_.ReadTables(tables, this, Finish(std::move(done), tr(kRead), tr(kReadFailed)), Advance());
 }
 
-void WindowJob::Write(const QList<int>& tables, const RegulatorImage& image, int step,
-                      Reply<TablesWritten> done) {
-    Begin(step, true, tables.isEmpty() ? QString() : WritingText(tables.first()));
-    writing_ = tables;
-    job_ = bus_.WriteTables(tables, image, this,
-                            Finish(std::move(done), tr("Zapsáno"), tr("Zápis se nezdařil")), Advance());
+void WindowJob::Write(const WriteOrder& order, int step, Reply<TablesWritten> done) {
+    Begin(step, true, order.tables.isEmpty() ? QString() : WritingText(order.tables.first()));
+    writing_ = order.tables;
+    job_ = bus_.WriteTables(order, this, Finish(std::move(done), tr("Zapsáno"), tr("Zápis se nezdařil")),
+                            Advance());
 }
 
 // The regulator's texts only name it in a file or a report: without them the work goes on.

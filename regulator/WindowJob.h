@@ -8,7 +8,7 @@
 class BusThread;
 class QProgressBar;
 class QWidget;
-struct RegulatorImage;
+struct WriteOrder;
 
 // The configuration window's one job at a time on the bus thread. While it runs, the buttons
 // that would start another are disabled, the progress bar moves as each of its transactions
@@ -26,7 +26,7 @@ public:
     // step is the bar's advance per transaction; done gets the result unless the job was stopped.
     void Read(const QList<int>& tables, int step, Reply<TablesRead> done);
     // A write is never stopped: it runs to its end, or to its first failure.
-    void Write(const QList<int>& tables, const RegulatorImage& image, int step, Reply<TablesWritten> done);
+    void Write(const WriteOrder& order, int step, Reply<TablesWritten> done);
     void ReadIdent(int step, Reply<IdentRead> done);
     void ProbeDevice(Reply<ProbeAnswer> done);
     void StoreEeprom(Reply<EepromStored> done);

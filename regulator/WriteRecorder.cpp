@@ -1,7 +1,5 @@
 #include "WriteRecorder.h"
 
-#include <QDateTime>
-
 #include "ChangeJournal.h"
 #include "Dialogs.h"
 #include "JobResults.h"
@@ -9,20 +7,19 @@
 WriteRecorder::WriteRecorder(ChangeJournal& journal, Dialogs& dialogs)
     : journal_(&journal), dialogs_(dialogs) {}
 
-void WriteRecorder::Record(const TablesWritten& result, const HeldValues& before, const RegulatorImage& sent,
-                           const QString& port, int address) {
-    JournalRecord common;
-    common.time = QDateTime::currentDateTime();
-    common.source = QStringLiteral("gui");
-    common.who = ChangeJournal::UserName();
-    common.port = port;
-    common.address = address;
-    common.type = type_;
-    QList<JournalRecord> records;
-    for (const VerifiedWrite& write : result.writes)
-        records += ChangeRecords(write, before.Knows(write.table) ? &before.image : nullptr, sent, common);
+WriteOrder WriteRecorder::Order(const QList<int>& tables, const RegulatorImage& sent,
+                                const HeldValues& before, int address) const {
+    WriteOrder order = WriteOrder::Whole(tables, sent, before.image, before.tables);
+    order.common.source = QStringLiteral("gui");
+    order.common.who = ChangeJournal::UserName();
+    order.common.address = address;
+    order.common.type = type_;
+    return order;
+}
+
+void WriteRecorder::Record(const TablesWritten& result) {
     QString error;
-    if (!journal_->Append(records, &error)) {
+    if (!journal_->Append(result.records, &error)) {
         dialogs_.MessageBox(
             tr("Změny zapsané do regulátoru nelze zaznamenat do historie změn:\n%1").arg(error),
             tr("Historie změn"), MsgIcon::Warning);

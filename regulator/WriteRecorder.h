@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "HeldValues.h"
+#include "WriteOrder.h"
 
 class ChangeJournal;
 class Dialogs;
@@ -24,9 +25,11 @@ public:
     // The regulator's type text, once known.
     void SetTypeText(const QString& text) { type_ = text; }
 
-    // before: what the regulator held before the write; sent: the image the job was given.
-    void Record(const TablesWritten& result, const HeldValues& before, const RegulatorImage& sent,
-                const QString& port, int address);
+    // The window's write of the tables' groups from sent, to the regulator at address; before:
+    // what the regulator is known to hold, for the records' old values.
+    [[nodiscard]] WriteOrder Order(const QList<int>& tables, const RegulatorImage& sent,
+                                   const HeldValues& before, int address) const;
+    void Record(const TablesWritten& result);
 
 private:
     ChangeJournal* journal_;

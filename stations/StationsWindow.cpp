@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -16,6 +15,7 @@
 #include "BusThread.h"
 #include "ScreenFit.h"
 #include "ShownReading.h"
+#include "StationList.h"
 
 namespace {
 using Clock = StationSchedule::Clock;
@@ -126,21 +126,15 @@ void StationsWindow::SetStations(const QList<int>& addresses) {
 }
 
 void StationsWindow::tl_pouzitClick() {
-    QList<int> addresses;
-    const QStringList parts =
-        ed_adresy->text().split(QRegularExpression(QStringLiteral("[,;\\s]+")), Qt::SkipEmptyParts);
-    for (const QString& part : parts) {
-        bool ok = false;
-        const int address = part.toInt(&ok, 10);
-        if (!ok || address < 0 || address > 126) {
-            lb_stav->setText(
-                tr("„%1“ není adresa stanice: zadejte adresy 0 až 126 oddělené čárkou.").arg(part));
-            ed_adresy->setFocus();
-            return;
-        }
-        if (!addresses.contains(address)) addresses.append(address);
+    QString wrong;
+    const std::optional<StationList> typed =
+        StationList::Parse(ed_adresy->text(), StationList::Form::Typed, &wrong);
+    if (!typed) {
+        lb_stav->setText(tr("„%1“ není adresa stanice: zadejte adresy 0 až 126 oddělené čárkou.").arg(wrong));
+        ed_adresy->setFocus();
+        return;
     }
-    SetStations(addresses);
+    SetStations(QList<int>(typed->addresses.begin(), typed->addresses.end()));
 }
 
 QString StationsWindow::CellText(int address, Column column) const {

@@ -64,40 +64,19 @@ QString Addresses(const QByteArray& frame, int at) {
 
 }  // namespace
 
-Request ClassifyRequest(const QByteArray& frame) {
-    Request r;
-    const int n = static_cast<int>(frame.size());
-    if (n == 6 && At(frame, 0) == Link::kSd1 && At(frame, 3) == Link::kFcFdlStatus) {
-        r.kind = TransactionKind::Probe;
-        r.acknowledged = true;
-        r.answerSize = 6;
-        r.attempts = 1;
-        r.station = At(frame, 1);
-        r.master = At(frame, 2);
-        return r;
-    }
-    if (n < 10 || At(frame, 0) != Link::kSd2) return r;
-    r.station = At(frame, 4);
-    r.master = At(frame, 5);
-    const std::uint8_t fc = At(frame, 6);
-    const int command = At(frame, 7);
-    if (fc == Link::kFcSrdLow && command == 1 && n >= 13) {
-        r.kind = TransactionKind::ReadTable;
-        r.answerSize = At(frame, 9) + 9;
-        r.unanswered = At(frame, 4) == Link::kBroadcast;
-    } else if (fc == Link::kFcSrdLow &&
-               (command == Link::kTypeTextCommand || command == Link::kVersionTextCommand)) {
-        r.kind = TransactionKind::Text;
-    } else if (fc == Link::kFcSdaLow && command == 2 && n >= 13) {
-        r.kind = TransactionKind::WriteTable;
-    } else if (fc == Link::kFcSdaLow && command == 6) {
-        r.kind = TransactionKind::Eeprom;
-    }
-    if (r.kind == TransactionKind::WriteTable || r.kind == TransactionKind::Eeprom) {
-        r.acknowledged = true;
-        r.answerSize = 6;
-    }
-    return r;
+TransactionKind KindOf(const QByteArray& request) {
+    const int n = static_cast<int>(request.size());
+    if (n == 6 && At(request, 0) == Link::kSd1 && At(request, 3) == Link::kFcFdlStatus)
+        return TransactionKind::Probe;
+    if (n < 10 || At(request, 0) != Link::kSd2) return TransactionKind::Other;
+    const std::uint8_t fc = At(request, 6);
+    const int command = At(request, 7);
+    if (fc == Link::kFcSrdLow && command == 1 && n >= 13) return TransactionKind::ReadTable;
+    if (fc == Link::kFcSrdLow && (command == Link::kTypeTextCommand || command == Link::kVersionTextCommand))
+        return TransactionKind::Text;
+    if (fc == Link::kFcSdaLow && command == 2 && n >= 13) return TransactionKind::WriteTable;
+    if (fc == Link::kFcSdaLow && command == 6) return TransactionKind::Eeprom;
+    return TransactionKind::Other;
 }
 
 QString Meaning(const QByteArray& frame, Wording w) {
@@ -128,64 +107,6 @@ QString Meaning(const QByteArray& frame, Wording w) {
         if (!name.isEmpty()) text += QLatin1Char(' ') + name;
     }
     return text;
-}
-
-namespace {
-// As the link takes them: the request's addresses swapped or echoed. A request whose addresses
-// are not known (too short to say) takes any station's answer.
-bool FromStationAsked(const Request& request, int da, int sa) {
-    const auto is = [](int known, int address) { return known < 0 || address == known; };
-    return (is(request.master, da) && is(request.station, sa)) ||
-           (is(request.station, da) && is(request.master, sa));
-}
-}  // namespace
-
-Judgement JudgeAnswer(const Request& request, int asked, const QByteArray& got, int readMs,
-                      int sinceRequestMs) {
-    const int n = static_cast<int>(got.size());
-    if (n == 0) return {Verdict::TimeOut, readMs, 0, false};
-    const std::uint8_t sd = At(got, 0);
-    const bool endsWithEd = At(got, n - 1) == Link::kEd;
-    if (request.acknowledged) {
-        const bool complete = n == 6;
-        if (sd != Link::kSd1) {
-            if (n < 6) return {Verdict::Short, n, 6, false};
-            return {Verdict::Malformed, 0, 0, complete};
-        }
-        // An acknowledgement that stops at an end delimiter lost a byte on the way rather than its tail.
-        if (n < 6) return {endsWithEd && n >= 4 ? Verdict::WrongLength : Verdict::Short, n, 6, false};
-        const bool summed = static_cast<std::uint8_t>(At(got, 1) + At(got, 2) + At(got, 3)) == At(got, 4);
-        // Another station's refusal says nothing of this request.
-        if (endsWithEd && summed && !FromStationAsked(request, At(got, 1), At(got, 2)))
-            return {Verdict::OtherStation, At(got, 2), At(got, 1), true};
-        if (At(got, 3) != Link::kFcAckPositive) return {Verdict::Refused, At(got, 3), 0, true};
-        if (!endsWithEd) return {Verdict::Malformed, 0, 0, true};
-        if (!summed) return {Verdict::BadChecksum, 0, 0, true};
-        return {Verdict::Answered, sinceRequestMs, 0, true};
-    }
-    // A data answer: the table's size, or for a text whatever length its LE gives.
-    const bool text = request.answerSize == 0;
-    const bool complete = text ? n >= 3 && At(got, 1) <= 127 && n == At(got, 1) + 6 : n == asked;
-    if (sd == Link::kSd1) {
-        if (n == 6 && At(got, 3) != Link::kFcAckPositive) return {Verdict::Refused, At(got, 3), 0, complete};
-        return {Verdict::Malformed, 0, 0, complete};
-    }
-    if (sd != Link::kSd2) return {Verdict::Malformed, 0, 0, complete};
-    if (n < 4) return {Verdict::Short, n, request.answerSize, complete};
-    if (At(got, 1) != At(got, 2) || At(got, 3) != Link::kSd2) return {Verdict::Malformed, 0, 0, complete};
-    const int le = At(got, 1);
-    const int own = le + 6;  // the telegram's length by its own LE
-    if (!text && n == asked && own != request.answerSize)
-        return {Verdict::WrongLength, own, request.answerSize, complete};
-    if (le > 127 || n > own) return {Verdict::WrongLength, n, own, complete};
-    if (n < own) return {endsWithEd ? Verdict::WrongLength : Verdict::Short, n, own, complete};
-    if (At(got, 6) != Link::kFcResponseData || !endsWithEd) return {Verdict::Malformed, 0, 0, complete};
-    unsigned sum = 0;
-    for (int i = 4; i <= le + 3; ++i) sum += At(got, i);
-    if (static_cast<std::uint8_t>(sum) != At(got, le + 4)) return {Verdict::BadChecksum, 0, 0, complete};
-    if (!FromStationAsked(request, At(got, 4), At(got, 5)))
-        return {Verdict::OtherStation, At(got, 5), At(got, 4), complete};
-    return {Verdict::Answered, sinceRequestMs, 0, complete};
 }
 
 QString VerdictText(Verdict verdict, int first, int second, Wording w) {

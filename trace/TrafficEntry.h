@@ -7,20 +7,7 @@
 #include <QString>
 #include <QTime>
 
-// What the traffic tap judged a frame or an unanswered read to be.
-enum class Verdict {
-    None,      // a request as it went out
-    Answered,  // first = ms since the request left
-    TimeOut,   // first = ms waited
-    Short,     // first of second bytes arrived
-    BadChecksum,
-    WrongLength,  // a whole telegram of first bytes where its LE or the request asks for second
-    Malformed,    // no telegram of the kind the request asks for
-    Refused,      // first = the acknowledgement's function code
-    Resent,
-    OtherStation,  // a whole, sound telegram from first (SA) to second (DA), not the ones asked
-    PortFailed,    // the system call failed: the port is gone or not open, nothing went over the line
-};
+#include "LinkStep.h"
 
 // The kinds of transaction the statistics count apart.
 enum class TransactionKind { ReadTable, WriteTable, Eeprom, Text, Probe, Other };
@@ -35,8 +22,8 @@ struct TrafficEntry {
     QTime time;
     bool sent = false;
     QByteArray bytes;
-    Verdict verdict = Verdict::None;
-    int first = 0;
+    Verdict verdict = Verdict::None;  // the link's; Resent on a resend
+    int first = 0;  // with Answered the ms since the request left, with TimeOut the ms waited
     int second = 0;
     TransactionKind kind = TransactionKind::Other;
     bool starts = false;              // the first request of a transaction

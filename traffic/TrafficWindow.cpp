@@ -45,41 +45,41 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     lines_ = new TrafficLines(kMaxLines, this);
     // A table of one column: its rows share one height, so a hundred thousand of them cost no
     // more to lay out than a screenful.
-    ed_provoz = new QTableView(this);
-    ed_provoz->setObjectName(QStringLiteral("ed_provoz"));
-    ed_provoz->setModel(lines_);
-    ed_provoz->horizontalHeader()->hide();
-    ed_provoz->verticalHeader()->hide();
-    ed_provoz->setShowGrid(false);
-    ed_provoz->setWordWrap(false);
-    ed_provoz->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ed_provoz->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ed_provoz->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    str_provoz = new QTableView(this);
+    str_provoz->setObjectName(QStringLiteral("str_provoz"));
+    str_provoz->setModel(lines_);
+    str_provoz->horizontalHeader()->hide();
+    str_provoz->verticalHeader()->hide();
+    str_provoz->setShowGrid(false);
+    str_provoz->setWordWrap(false);
+    str_provoz->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    str_provoz->setSelectionBehavior(QAbstractItemView::SelectRows);
+    str_provoz->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     QFont fixed(QStringLiteral("Monospace"));
     fixed.setStyleHint(QFont::TypeWriter);
-    ed_provoz->setFont(fixed);
-    ed_provoz->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    ed_provoz->verticalHeader()->setDefaultSectionSize(QFontMetrics(fixed).height() + 2);
+    str_provoz->setFont(fixed);
+    str_provoz->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    str_provoz->verticalHeader()->setDefaultSectionSize(QFontMetrics(fixed).height() + 2);
     // Wide enough for the longest telegram's line; the view scrolls sideways beyond it.
-    ed_provoz->horizontalHeader()->setDefaultSectionSize(
+    str_provoz->horizontalHeader()->setDefaultSectionSize(
         QFontMetrics(fixed).horizontalAdvance(QLatin1Char('0')) * 240);
 
-    tab_statistika = new QTableWidget(0, LinkStatistics::ShownColumnNames().size(), this);
-    tab_statistika->setObjectName(QStringLiteral("tab_statistika"));
+    str_statistika = new QTableWidget(0, LinkStatistics::ShownColumnNames().size(), this);
+    str_statistika->setObjectName(QStringLiteral("str_statistika"));
     // Headings on two lines, so that every column is in view on a narrow or scaled screen.
     QStringList headings = LinkStatistics::ShownColumnNames();
     for (QString& heading : headings) {
         const qsizetype space = heading.indexOf(QLatin1Char(' '));
         if (space > 0) heading[space] = QLatin1Char('\n');
     }
-    tab_statistika->setHorizontalHeaderLabels(headings);
-    tab_statistika->verticalHeader()->hide();
-    tab_statistika->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    str_statistika->setHorizontalHeaderLabels(headings);
+    str_statistika->verticalHeader()->hide();
+    str_statistika->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The counts as wide as their headings (or seven digits), fixed, so that a new count repaints
     // its cell alone; the kinds' column taking the rest of the pane's width and never less than
     // its longest name.
-    QHeaderView* header = tab_statistika->horizontalHeader();
-    const QFontMetrics metrics(tab_statistika->font());
+    QHeaderView* header = str_statistika->horizontalHeader();
+    const QFontMetrics metrics(str_statistika->font());
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     const int digits = metrics.horizontalAdvance(QStringLiteral("9999999")) +
@@ -92,8 +92,8 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
                                     2 * metrics.horizontalAdvance(QLatin1Char('M')));
     int counts = 0;
     for (int c = 1; c < headings.size(); ++c) counts += header->sectionSize(c);
-    tab_statistika->setMinimumWidth(kinds + counts + 2 * tab_statistika->frameWidth());
-    tab_statistika->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    str_statistika->setMinimumWidth(kinds + counts + 2 * str_statistika->frameWidth());
+    str_statistika->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     tl_pauza =
         MakeButton(this, "tl_pauza", tr("&Pozastavit"), tr("Zadrží nové řádky, dokud nebude pokračováno"));
@@ -111,8 +111,8 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     lb_filtr->setObjectName(QStringLiteral("lb_filtr"));
     lb_filtr->setBuddy(cb_filtr);
     cb_filtr->setAccessibleName(tr("Zobrazit"));
-    ed_provoz->setAccessibleName(tr("Provoz na lince"));
-    tab_statistika->setAccessibleName(tr("Statistika přenosů"));
+    str_provoz->setAccessibleName(tr("Provoz na lince"));
+    str_statistika->setAccessibleName(tr("Statistika přenosů"));
 
     auto* tools = new QHBoxLayout;
     tools->addWidget(tl_pauza);
@@ -135,16 +135,16 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     auto* statsLayout = new QVBoxLayout(statsBox);
     statsLayout->setContentsMargins(0, 0, 0, 0);
     statsLayout->addLayout(statsTools);
-    statsLayout->addWidget(tab_statistika);
+    statsLayout->addWidget(str_statistika);
 
     // The pane can be enlarged, never squeezed below a row for every kind of transaction.
-    tab_statistika->setMinimumHeight(tab_statistika->horizontalHeader()->sizeHint().height() +
+    str_statistika->setMinimumHeight(str_statistika->horizontalHeader()->sizeHint().height() +
                                      kTransactionKinds *
-                                         tab_statistika->verticalHeader()->defaultSectionSize() +
-                                     2 * tab_statistika->frameWidth());
+                                         str_statistika->verticalHeader()->defaultSectionSize() +
+                                     2 * str_statistika->frameWidth());
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setObjectName(QStringLiteral("splitter_statistika"));
-    splitter->addWidget(ed_provoz);
+    splitter->addWidget(str_provoz);
     splitter->addWidget(statsBox);
     splitter->setCollapsible(1, false);
     splitter->setStretchFactor(0, 3);
@@ -202,14 +202,14 @@ void TrafficWindow::Flush() {
     // is shown again.
     if (isVisible()) ShowStatistics();
     if (pending_.isEmpty()) return;
-    QScrollBar* bar = ed_provoz->verticalScrollBar();
+    QScrollBar* bar = str_provoz->verticalScrollBar();
     const bool atEnd = bar->value() == bar->maximum();
     const int keptValue = bar->value();
     const int dropped = lines_->Append(std::exchange(pending_, {}));
     if (atEnd || endDue_) {
         // Out of sight, following the end would lay the rows out for nobody: it waits for the showing.
         endDue_ = !isVisible();
-        if (!endDue_) ed_provoz->scrollToBottom();
+        if (!endDue_) str_provoz->scrollToBottom();
     } else {
         bar->setValue(std::max(0, keptValue - dropped));
     }
@@ -222,7 +222,7 @@ void TrafficWindow::showEvent(QShowEvent* event) {
     }
     QDialog::showEvent(event);
     Flush();
-    if (std::exchange(endDue_, false)) ed_provoz->scrollToBottom();
+    if (std::exchange(endDue_, false)) str_provoz->scrollToBottom();
 }
 
 void TrafficWindow::tl_pauzaClick() {
@@ -245,7 +245,7 @@ void TrafficWindow::tl_smazatClick() {
 void TrafficWindow::cb_filtrChange() {
     Flush();
     lines_->SetErrorsOnly(ErrorsOnly());
-    ed_provoz->scrollToBottom();
+    str_provoz->scrollToBottom();
 }
 
 // Written whole or not at all: a full disk leaves an earlier file as it was.
@@ -286,15 +286,15 @@ int TrafficWindow::KeptLines() const {
 
 void TrafficWindow::ShowStatistics() {
     const QList<QStringList> rows = statistics_.ShownRows();
-    tab_statistika->setRowCount(static_cast<int>(rows.size()));
+    str_statistika->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c) {
-            QTableWidgetItem* item = tab_statistika->item(r, c);
+            QTableWidgetItem* item = str_statistika->item(r, c);
             if (!item) {
                 item = new QTableWidgetItem;
                 item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter
                                               : Qt::AlignRight | Qt::AlignVCenter);
-                tab_statistika->setItem(r, c, item);
+                str_statistika->setItem(r, c, item);
             }
             if (item->text() != rows[r][c]) item->setText(rows[r][c]);
         }

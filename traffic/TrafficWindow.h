@@ -44,7 +44,6 @@ public:
     QStringList SavedLines();
     [[nodiscard]] int KeptLines() const;
     [[nodiscard]] bool Paused() const { return paused_; }
-    [[nodiscard]] const LinkStatistics& Statistics() const { return statistics_; }
 
     QPushButton* tl_pauza = nullptr;
     QPushButton* tl_smazat = nullptr;
@@ -52,8 +51,8 @@ public:
     QPushButton* tl_ulozit = nullptr;
     QPushButton* tl_nulovat = nullptr;
     QPushButton* tl_zavrit = nullptr;
-    QTableView* ed_provoz = nullptr;
-    QTableWidget* tab_statistika = nullptr;
+    QTableView* str_provoz = nullptr;
+    QTableWidget* str_statistika = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

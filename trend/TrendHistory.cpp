@@ -44,16 +44,6 @@ void TrendHistory::AddGap(qint64 ms) {
 
 void TrendHistory::NoteJump(qint64 ms) { pendingJump_ = ms; }
 
-void TrendHistory::Clear() {
-    head_ = 0;
-    size_ = 0;
-    summaryHead_ = 0;
-    summaryCount_ = 0;
-    stretchStarts_.clear();
-    jumps_.clear();
-    pendingJump_ = 0;
-}
-
 TrendHistory::Stretch TrendHistory::StretchAt(int k) const {
     const qint64 oldest = OldestRow();
     const int begin = k == 0 ? 0 : int(stretchStarts_[std::size_t(k - 1)] - oldest);

@@ -41,7 +41,6 @@ public:
     // The computer's clock moved by ms beyond a steady clock (set forward or back, or the
     // computer slept): the next reading is marked with it.
     void NoteJump(qint64 ms);
-    void Clear();
 
     // Rows begin to end - 1, whose times are in order: a stretch ends where the computer's clock
     // went back, so that an hour set back is its own stretch rather than one drawn over the other.

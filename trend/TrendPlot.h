@@ -48,9 +48,6 @@ public:
     [[nodiscard]] QRect PlotArea() const { return area_; }
     [[nodiscard]] int XAt(qint64 ms) const;
     [[nodiscard]] qint64 TimeAtX(double x) const;
-    // The value axis as last painted: the value at the plot area's bottom and top.
-    [[nodiscard]] double ValueLow() const { return low_; }
-    [[nodiscard]] double ValueHigh() const { return high_; }
 
     [[nodiscard]] QSize sizeHint() const override { return {800, 420}; }
     [[nodiscard]] QSize minimumSizeHint() const override { return {320, 200}; }

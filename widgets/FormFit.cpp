@@ -31,7 +31,7 @@ QFrame* MakeInfoPanel(QWidget* window, QSize size) {
 
 QLabel* MakePicture(QWidget* parent, const QString& svgResource, QSize size) {
     auto* picture = new QLabel(parent);
-    picture->setObjectName(QStringLiteral("ProgramIcon"));
+    picture->setObjectName(QStringLiteral("lb_obrazek"));
     picture->resize(size);
     picture->setPixmap(StretchedPicture(svgResource, size, parent->devicePixelRatioF()));
     return picture;

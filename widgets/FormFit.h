@@ -15,7 +15,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, bool b
 // The bevelled panel an information box keeps its texts on, at 8, 8 of the window.
 QFrame* MakeInfoPanel(QWidget* window, QSize size);
 
-// A picture of ours stretched into its designed frame, named "ProgramIcon".
+// A picture of ours stretched into its designed frame, named "lb_obrazek".
 QLabel* MakePicture(QWidget* parent, const QString& svgResource, QSize size);
 
 // Centres a top-level window on the screen it is shown on.

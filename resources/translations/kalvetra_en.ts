@@ -2012,22 +2012,6 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <source>PID</source>
         <translation>PID</translation>
     </message>
-    <message>
-        <source>Chyba, číslo tabulky mimo rozsah.</source>
-        <translation>Error, table number out of range.</translation>
-    </message>
-    <message>
-        <source>Sériový Port</source>
-        <translation>Serial Port</translation>
-    </message>
-    <message>
-        <source>Nepředvídaná chyba, špatně zadaná tabulka</source>
-        <translation>Unexpected error, wrongly specified table</translation>
-    </message>
-    <message>
-        <source>DATA</source>
-        <translation>DATA</translation>
-    </message>
 </context>
 <context>
     <name>TrafficDecoder</name>

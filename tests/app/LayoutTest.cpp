@@ -175,7 +175,7 @@ TEST_F(LayoutTest, trafficWindow) {
     TrafficWindow& traffic = windows->traffic();
     traffic.show();
     QApplication::processEvents();
-    const QTableWidget* table = traffic.tab_statistika;
+    const QTableWidget* table = traffic.str_statistika;
     EXPECT_LE(table->horizontalHeader()->length(), table->viewport()->width());
     traffic.hide();
     Check(traffic);

@@ -39,6 +39,41 @@ TEST(StationListTest, takesOneAddressAListOrAll) {
     EXPECT_TRUE(StationList::Parse("all")->Several());
 }
 
+// As the stations window takes them: any run of commas, semicolons and spaces between, one typed
+// twice taken once, nothing typed an empty list; the first part that is no address is named.
+TEST(StationListTest, typedAddressesTakeAnySeparatorAndNameWhatIsNoAddress) {
+    const struct {
+        const char* text;
+        StationList::Form form;
+        std::optional<std::vector<int>> addresses;
+        const char* wrong;
+    } cases[] = {
+        {"5;1  5,", StationList::Form::Typed, std::vector<int>{5, 1}, ""},
+        {" 17 , 1 ", StationList::Form::Typed, std::vector<int>{17, 1}, ""},
+        {"", StationList::Form::Typed, std::vector<int>{}, ""},
+        {"+5", StationList::Form::Typed, std::vector<int>{5}, ""},
+        {"5, 1 x", StationList::Form::Typed, std::nullopt, "x"},
+        {"1 127", StationList::Form::Typed, std::nullopt, "127"},
+        {"all", StationList::Form::Typed, std::nullopt, "all"},
+        {"1,1", StationList::Form::Option, std::nullopt, "1"},
+        {"1,,5", StationList::Form::Option, std::nullopt, ""},
+        {"1,+5", StationList::Form::Option, std::nullopt, "+5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        QString wrong = QStringLiteral("untouched");
+        const auto list = StationList::Parse(QString::fromLatin1(c.text), c.form, &wrong);
+        ASSERT_EQ(list.has_value(), c.addresses.has_value());
+        if (list) {
+            EXPECT_EQ(list->addresses, *c.addresses);
+            EXPECT_FALSE(list->all);
+            EXPECT_EQ(wrong, QStringLiteral("untouched"));
+        } else {
+            EXPECT_EQ(wrong, QString::fromLatin1(c.wrong));
+        }
+    }
+}
+
 // Three stations read in turn, faster than the interval allows: each once a round, in order.
 TEST(StationScheduleTest, stationsTakeTurnsInTheOrderGiven) {
     StationSchedule schedule(1000ms);

@@ -77,7 +77,7 @@ void ExpectNothingClipped(const QDialog& dialog) {
         }
     }
     const auto* panel = dialog.findChild<QWidget*>(QStringLiteral("pa_info"));
-    const auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("OKButton"));
+    const auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("tl_ok"));
     ASSERT_TRUE(panel && ok);
     EXPECT_TRUE(dialog.rect().contains(panel->geometry()));
     EXPECT_TRUE(dialog.rect().contains(ok->geometry()));
@@ -320,7 +320,7 @@ TEST_F(IdentDialogTest, aReadEndingAfterTheDialogClosedFillsItInForTheNextShowin
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     ASSERT_TRUE(gate.AwaitHeld());
-    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("OKButton")), Qt::LeftButton);
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("tl_ok")), Qt::LeftButton);
     ASSERT_FALSE(dialog.isVisible());
     gate.LetGo();
     ASSERT_TRUE(WaitForResults(bus, [&] { return !dialog.Reading(); }));
@@ -355,7 +355,7 @@ TEST(IdentDialogPicture, makersPictureFillsItsFrame) {
     ScriptedLine line;
     LineBus lineBus{line};
     IdentDialog dialog{lineBus.bus};
-    const auto* icon = dialog.findChild<QLabel*>(QStringLiteral("ProgramIcon"));
+    const auto* icon = dialog.findChild<QLabel*>(QStringLiteral("lb_obrazek"));
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->size(), QSize(137, 97));
     EXPECT_EQ(icon->pixmap().deviceIndependentSize().toSize(), QSize(137, 97));
@@ -439,7 +439,7 @@ TEST(AboutBox, showsTheProgramsFileVersionFromTheCompiledInTable) {
     EXPECT_EQ(VersionOf(box), QString()) << "the version appears only with ShowVersion";
     box.ShowVersion();
     EXPECT_EQ(VersionOf(box), QStringLiteral(KALVETRA_PROJECT_VERSION));
-    EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("Label10"))->text(),
+    EXPECT_EQ(box.findChild<QLabel*>(QStringLiteral("lb_autor"))->text(),
               LookupVersionString(ProgramVersionStrings(), QStringLiteral("040504E2"),
                                   QStringLiteral("LegalCopyright")));
     EXPECT_EQ(box.windowTitle(), QStringLiteral("O aplikaci"));
@@ -449,9 +449,9 @@ TEST(AboutBox, showsTheProgramsFileVersionFromTheCompiledInTable) {
 // The requirements are this build's: the system and processor it was made for, the Qt under it.
 TEST(AboutBox, listsWhatThisBuildNeeds) {
     AboutBox box;
-    const QString cpu = box.findChild<QLabel*>(QStringLiteral("Label2"))->text();
+    const QString cpu = box.findChild<QLabel*>(QStringLiteral("lb_procesor"))->text();
     EXPECT_EQ(cpu, QStringLiteral("-CPU ") + QSysInfo::buildCpuArchitecture());
-    const QString system = box.findChild<QLabel*>(QStringLiteral("Label3"))->text();
+    const QString system = box.findChild<QLabel*>(QStringLiteral("lb_system"))->text();
     EXPECT_TRUE(system.contains(QSysInfo::kernelType(), Qt::CaseInsensitive)) << system.toStdString();
     EXPECT_TRUE(system.contains(QStringLiteral(", Qt %1.").arg(QT_VERSION_MAJOR))) << system.toStdString();
     for (const QLabel* label : box.findChildren<QLabel*>()) {
@@ -522,7 +522,7 @@ TEST(InfoDialogs, okClosesEachDialogWithAccepted) {
     for (QDialog* dialog : std::initializer_list<QDialog*>{&ident, &about}) {
         SCOPED_TRACE(dialog->objectName().toStdString());
         dialog->show();
-        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("OKButton"));
+        auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("tl_ok"));
         ASSERT_TRUE(ok);
         EXPECT_TRUE(ok->isDefault());
         QSignalSpy accepted(dialog, &QDialog::accepted);

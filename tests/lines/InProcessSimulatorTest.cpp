@@ -2,7 +2,6 @@
 // pseudo-terminals: the channel's every port leads to the in-process line.
 #include <gtest/gtest.h>
 
-#include "FakeDialogs.h"
 #include "Link.h"
 #include "LoopbackLine.h"
 #include "SerialChannel.h"
@@ -17,8 +16,7 @@ TEST(InProcessSimulator, theChannelOpensOnItAndTheLinkReadsAndWrites) {
     ASSERT_TRUE(channel.IsOpen());
 
     RegulatorImage image;
-    FakeDialogs dialogs;
-    Link link(channel, image, dialogs);
+    Link link(channel, image);
     EXPECT_EQ(link.ProbeStation(), 1);
     ASSERT_EQ(link.ReadTable(0), 1);
     image.Equitherm.WaterAt0 = 61.5f;
@@ -26,7 +24,7 @@ TEST(InProcessSimulator, theChannelOpensOnItAndTheLinkReadsAndWrites) {
     ASSERT_EQ(link.WriteTable(0), 1);
 
     RegulatorImage fresh;
-    Link reader(channel, fresh, dialogs);
+    Link reader(channel, fresh);
     ASSERT_EQ(reader.ReadTable(0), 1);
     EXPECT_EQ(fresh.Equitherm.WaterAt0, 61.5f);
     ASSERT_EQ(reader.ReadIdentText(0), 1);
@@ -42,8 +40,7 @@ TEST(InProcessSimulator, aClosedPortSendsNothing) {
     EXPECT_FALSE(channel.IsOpen());
 
     RegulatorImage image;
-    FakeDialogs dialogs;
-    Link link(channel, image, dialogs);
+    Link link(channel, image);
     EXPECT_EQ(link.ReadTable(0), 0);
     EXPECT_EQ(line.bus().requestsSeen(), 0u);
 }

@@ -1,7 +1,6 @@
 // The quick probe's wait, and probes that wait only that long on a real pseudo-terminal.
 #include <gtest/gtest.h>
 
-#include "FakeDialogs.h"
 #include "Link.h"
 #include "QuickProbe.h"
 #include "SimulatedLine.h"
@@ -51,8 +50,7 @@ TEST_P(QuickProbeLate, findsAStationThatAnswersWithinTheWaitOnly) {
     std::string problem;
     ASSERT_TRUE(simulated.Start(options, &problem)) << problem;
     RegulatorImage image{};
-    FakeDialogs dialogs;
-    Link link(simulated.channel, image, dialogs);
+    Link link(simulated.channel, image);
     link.SetDestAddress(0);
     int spentMs = -1;
     EXPECT_EQ(ProbeWithin(link, simulated.channel, 7, c.waitMs, &spentMs), c.answered);
@@ -71,8 +69,7 @@ TEST(QuickProbeStale, aLateAnswerIsNotTakenForTheNextAddress) {
     std::string problem;
     ASSERT_TRUE(simulated.Start(options, &problem)) << problem;
     RegulatorImage image{};
-    FakeDialogs dialogs;
-    Link link(simulated.channel, image, dialogs);
+    Link link(simulated.channel, image);
     EXPECT_FALSE(ProbeWithin(link, simulated.channel, 7, 40));
     EXPECT_FALSE(ProbeWithin(link, simulated.channel, 8, 200));
 }

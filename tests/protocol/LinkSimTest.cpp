@@ -7,7 +7,6 @@
 #include <map>
 #include <thread>
 
-#include "FakeDialogs.h"
 #include "Line.h"
 #include "Link.h"
 #include "SerialChannel.h"
@@ -57,8 +56,7 @@ protected:
     SerialChannel& channel = simulated.channel;
     CountedLine counted{channel};
     RegulatorImage image;
-    FakeDialogs dialogs;
-    Link link{counted, image, dialogs};
+    Link link{counted, image};
 };
 
 TEST_F(LinkSimTest, readEditWriteAndReadBackEveryParameterTable) {
@@ -73,13 +71,12 @@ TEST_F(LinkSimTest, readEditWriteAndReadBackEveryParameterTable) {
     ASSERT_EQ(link.WriteTable(0), 1);
     ASSERT_EQ(link.WriteTable(10), 1);
     RegulatorImage fresh;
-    Link reader(channel, fresh, dialogs);
+    Link reader(channel, fresh);
     ASSERT_EQ(reader.ReadTable(0), 1);
     ASSERT_EQ(reader.ReadTable(10), 1);
     EXPECT_EQ(fresh.Equitherm.WaterAt0, 72.5f);
     EXPECT_EQ(fresh.Week[2].Shift[1], -7.5f);
     EXPECT_EQ(fresh.Week[2].Hour[0], image.Week[2].Hour[0]);
-    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(LinkSimTest, outOfRangeWriteIsRefusedWithStatusTwo) {
@@ -154,7 +151,7 @@ TEST_P(LinkSimAddressForms, aStationIsReadWrittenRefusedAndFoundInEitherForm) {
     EXPECT_EQ(link.AckStatus(), 2) << "the refusal is the station's";
     SettledRequests();
     RegulatorImage fresh;
-    Link reader(channel, fresh, dialogs);
+    Link reader(channel, fresh);
     reader.SetSourceAddress(1);
     reader.SetDestAddress(3);
     ASSERT_EQ(reader.ReadTable(0), 1);

@@ -3,7 +3,6 @@
 #include <cstring>
 #include <tuple>
 
-#include "FakeDialogs.h"
 #include "Link.h"
 #include "ScriptedLine.h"
 #include "TestFrames.h"
@@ -33,8 +32,7 @@ protected:
     }
     ScriptedLine line;
     RegulatorImage image;
-    FakeDialogs dialogs;
-    Link link{line, image, dialogs};
+    Link link{line, image};
 };
 
 TEST_F(LinkTest, requestFramesMatchTheWorkedExamples) {
@@ -332,8 +330,6 @@ TEST_F(LinkTest, tablesWithoutEncoderAreNotSent) {
     EXPECT_EQ(link.WriteTable(16), 0);
     EXPECT_EQ(link.WriteTable(18), 0);
     EXPECT_TRUE(line.writes.isEmpty());
-    ASSERT_EQ(dialogs.messages.size(), 2);
-    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Nepředvídaná chyba, špatně zadaná tabulka"));
 }
 
 TEST_F(LinkTest, textAnswerStoresItsBytesFollowedByZeros) {
@@ -434,6 +430,162 @@ TEST_F(LinkTest, probeTakesOnlyTheStationAskedAndSendsOnce) {
     line.readCounts.clear();
     EXPECT_EQ(link.ProbeStation(), 0);
     EXPECT_TRUE(line.readCounts.isEmpty()) << "no read after a failed write";
+}
+
+// What the link tells its observer of the first answer it reads, and whether it sends the
+// request again after it. The times of an answer or a silence are the trace's to add.
+enum class Asked { ReadTable0, WriteTable7, Probe5, TypeText };
+
+struct VerdictCase {
+    const char* name;
+    Asked asked;
+    QByteArray answer;
+    Verdict verdict;
+    int first;
+    int second;
+    bool whole;  // as many bytes as the link takes for an answer: it does not resend
+    friend void PrintTo(const VerdictCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AnswerVerdicts : public LinkTest, public ::testing::WithParamInterface<VerdictCase> {};
+
+TEST_P(AnswerVerdicts, areReportedOnceForEachRead) {
+    const VerdictCase& c = GetParam();
+    QList<LinkStep> steps;
+    QList<QByteArray> bytes;
+    link.SetObserver([&](const LinkStep& step) {
+        steps << step;
+        bytes << QByteArray(reinterpret_cast<const char*>(step.bytes.data()), qsizetype(step.bytes.size()));
+    });
+    line.arrivals = {c.answer};
+    int result = 0;
+    switch (c.asked) {
+        case Asked::ReadTable0:
+            result = link.ReadTable(0);
+            break;
+        case Asked::WriteTable7:
+            result = link.WriteTable(7);
+            break;
+        case Asked::Probe5:
+            link.SetDestAddress(5);
+            result = link.ProbeStation();
+            break;
+        case Asked::TypeText:
+            result = link.ReadIdentText(0);
+            break;
+    }
+    ASSERT_GE(steps.size(), 2);
+    EXPECT_EQ(steps[0].kind, LinkStep::Kind::Request);
+    EXPECT_EQ(bytes[0], line.writes.value(0));
+    const LinkStep& read = steps[1];
+    EXPECT_EQ(read.kind, LinkStep::Kind::Read);
+    EXPECT_EQ(bytes[1], c.answer.left(bytes[1].size()));
+    EXPECT_EQ(read.verdict, c.verdict);
+    EXPECT_EQ(read.first, c.first);
+    EXPECT_EQ(read.second, c.second);
+    EXPECT_EQ(result == 1, c.verdict == Verdict::Answered);
+    // An answer taken ends a transaction; a probe ends with any read but another station's.
+    const bool probe = c.asked == Asked::Probe5;
+    EXPECT_EQ(read.last, c.verdict == Verdict::Answered || (probe && c.verdict != Verdict::OtherStation));
+    const bool resent = steps.size() > 2 && steps[2].kind == LinkStep::Kind::Resend;
+    EXPECT_EQ(resent, !c.whole && !probe);
+    // Every step but the last leaves the transaction open; every write and read is told.
+    for (int i = 0; i + 1 < steps.size(); ++i) EXPECT_FALSE(steps[i].last) << "step " << i;
+    EXPECT_TRUE(steps.last().last);
+    int reads = 0;
+    for (const LinkStep& step : steps) reads += step.kind == LinkStep::Kind::Read;
+    EXPECT_EQ(reads, line.readCounts.size());
+    EXPECT_EQ(steps.size() - reads, line.writes.size());
+}
+
+const QByteArray kWriteAck = Ack(0, 1, 0);
+const QByteArray kText = Sd2(0, 1, 0x08, QByteArray("VEDU 2"));
+
+INSTANTIATE_TEST_SUITE_P(
+    Link, AnswerVerdicts,
+    ::testing::Values(
+        // Good rows.
+        VerdictCase{"tableAnswered", Asked::ReadTable0, kGoodTable0, Verdict::Answered, 0, 0, true},
+        VerdictCase{"writeAcknowledged", Asked::WriteTable7, kWriteAck, Verdict::Answered, 0, 0, true},
+        VerdictCase{"probeAnswered", Asked::Probe5, Ack(0, 5, 0), Verdict::Answered, 0, 0, true},
+        VerdictCase{"textAnswered", Asked::TypeText, kText, Verdict::Answered, 0, 0, true},
+        // The request's own addresses echoed: the station's answer as well.
+        VerdictCase{"tableAnsweredEchoed", Asked::ReadTable0, Sd2(1, 0, 0x08, kTable0Payload),
+                    Verdict::Answered, 0, 0, true},
+        VerdictCase{"writeRefusedEchoed", Asked::WriteTable7, Hex("100100020316"), Verdict::Refused, 2, 0,
+                    true},
+        VerdictCase{"probeAnsweredEchoed", Asked::Probe5, Ack(5, 0, 0), Verdict::Answered, 0, 0, true},
+        // Bad rows beside them.
+        VerdictCase{"tableSilent", Asked::ReadTable0, {}, Verdict::TimeOut, 0, 0, false},
+        VerdictCase{"tableCutOff", Asked::ReadTable0, kGoodTable0.left(10), Verdict::Short, 10, 17, false},
+        VerdictCase{"tableThreeBytes", Asked::ReadTable0, kGoodTable0.left(3), Verdict::Short, 3, 17, false},
+        VerdictCase{"tableBadChecksum", Asked::ReadTable0, kBadFcs, Verdict::BadChecksum, 0, 0, true},
+        // The byte before the end delimiter lost: a whole telegram one byte short.
+        VerdictCase{"tableByteDropped", Asked::ReadTable0, kGoodTable0.left(15) + Hex("16"),
+                    Verdict::WrongLength, 16, 17, false},
+        VerdictCase{"tableOfAnotherSize", Asked::ReadTable0,
+                    (Sd2(0, 1, 0x08, Hex("05003C")) + kGoodTable0).left(17), Verdict::WrongLength, 12, 17,
+                    true},
+        // Another table's whole answer alone: short for this read.
+        VerdictCase{"tableOfAnotherSizeAlone", Asked::ReadTable0, Sd2(0, 1, 0x08, Hex("05003C")),
+                    Verdict::WrongLength, 12, 17, false},
+        VerdictCase{"tableWrongFc", Asked::ReadTable0, kBadFc, Verdict::Malformed, 0, 0, true},
+        VerdictCase{"tableWrongEnd", Asked::ReadTable0, kBadEd, Verdict::Malformed, 0, 0, true},
+        VerdictCase{"tableLeNotRepeated", Asked::ReadTable0, kBadLeRepeat, Verdict::Malformed, 0, 0, true},
+        // The second start delimiter is not tested.
+        VerdictCase{"tableSecondStartDelimiterWrong", Asked::ReadTable0, With(kGoodTable0, 3, char(0x00)),
+                    Verdict::Answered, 0, 0, true},
+        VerdictCase{"tableRefusedBySd1", Asked::ReadTable0, Ack(0, 1, 2), Verdict::Refused, 2, 0, false},
+        VerdictCase{"writeRefused", Asked::WriteTable7, Ack(0, 1, 2), Verdict::Refused, 2, 0, true},
+        // Sound telegrams, but not from the station asked or not to the master that asked.
+        VerdictCase{"tableFromAnotherStation", Asked::ReadTable0, Sd2(33, 8, 0x08, kTable0Payload),
+                    Verdict::OtherStation, 8, 33, true},
+        VerdictCase{"tableToAnotherMaster", Asked::ReadTable0, Sd2(2, 1, 0x08, kTable0Payload),
+                    Verdict::OtherStation, 1, 2, true},
+        VerdictCase{"writeAcknowledgedByAnotherStation", Asked::WriteTable7, Ack(0, 5, 0),
+                    Verdict::OtherStation, 5, 0, true},
+        VerdictCase{"writeRefusedByAnotherStation", Asked::WriteTable7, Ack(0, 5, 2), Verdict::OtherStation,
+                    5, 0, true},
+        // Damaged, its addresses another station's: no refusal of this write.
+        VerdictCase{"writeDamagedRefusalOfAnotherStation", Asked::WriteTable7, Hex("100005020816"),
+                    Verdict::BadChecksum, 0, 0, true},
+        VerdictCase{"probeAnsweredByAnotherStation", Asked::Probe5, Ack(0, 6, 0), Verdict::OtherStation, 6, 0,
+                    true},
+        VerdictCase{"writeAckBadChecksum", Asked::WriteTable7, With(kWriteAck, 4, char(0x07)),
+                    Verdict::BadChecksum, 0, 0, true},
+        VerdictCase{"writeAckByteDropped", Asked::WriteTable7, Hex("1000010016"), Verdict::WrongLength, 5, 6,
+                    false},
+        VerdictCase{"writeAckCutOff", Asked::WriteTable7, Hex("100001"), Verdict::Short, 3, 6, false},
+        VerdictCase{"writeAckWrongEnd", Asked::WriteTable7, With(kWriteAck, 5, char(0x17)),
+                    Verdict::Malformed, 0, 0, true},
+        VerdictCase{"writeAnsweredWithData", Asked::WriteTable7, kGoodTable0.left(6), Verdict::Malformed, 0,
+                    0, true},
+        VerdictCase{"probeSilent", Asked::Probe5, {}, Verdict::TimeOut, 0, 0, false},
+        VerdictCase{"textCutOff", Asked::TypeText, kText.left(8), Verdict::Short, 8, 15, false},
+        VerdictCase{"textByteDropped", Asked::TypeText, kText.left(13) + Hex("16"), Verdict::WrongLength, 14,
+                    15, false},
+        VerdictCase{"textWithTrailingBytes", Asked::TypeText, kText + Hex("00"), Verdict::WrongLength, 16, 15,
+                    false},
+        VerdictCase{"textBadChecksum", Asked::TypeText, With(kText, 13, char(0x00)), Verdict::BadChecksum, 0,
+                    0, true},
+        // LE 0 leaves no room for FC: whole by its LE, and no answer.
+        VerdictCase{"textWithoutFc", Asked::TypeText, Hex("680000680016"), Verdict::Malformed, 0, 0, true}),
+    [](const auto& tested) { return std::string(tested.param.name); });
+
+// A port that is gone: each write and read says so, and the link still makes its attempts.
+TEST_F(LinkTest, aPortThatIsGoneIsReportedAtEveryStep) {
+    line.failWrites = true;
+    line.failReads = true;
+    QList<std::pair<LinkStep::Kind, Verdict>> steps;
+    link.SetObserver([&](const LinkStep& step) { steps.append({step.kind, step.verdict}); });
+    EXPECT_EQ(link.ReadTable(0), 0);
+    using K = LinkStep::Kind;
+    EXPECT_EQ(steps, (QList<std::pair<K, Verdict>>{{K::Request, Verdict::PortFailed},
+                                                   {K::Read, Verdict::PortFailed},
+                                                   {K::Resend, Verdict::PortFailed},
+                                                   {K::Read, Verdict::PortFailed},
+                                                   {K::Resend, Verdict::PortFailed},
+                                                   {K::Read, Verdict::PortFailed}}));
 }
 
 TEST_F(LinkTest, addressesAreStoredAsTheirLowByte) {

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <cstring>
 
-#include "FakeDialogs.h"
 #include "TableCodec.h"
 
 namespace {
@@ -18,15 +17,14 @@ class TableCodecTest : public ::testing::Test {
 protected:
     QByteArray Encode(unsigned table) {
         std::uint8_t out[256] = {};
-        const int n = EncodeTable(table, image, out, dialogs);
+        const int n = EncodeTable(table, image, out);
         return QByteArray(reinterpret_cast<const char*>(out), n);
     }
     RegulatorImage image;
-    FakeDialogs dialogs;
 };
 
 TEST_F(TableCodecTest, equithermFloatsTravelBigEndian) {
-    DecodeTable(0, Bytes(Hex("42A0000041A00000")), image, dialogs);
+    DecodeTable(0, Bytes(Hex("42A0000041A00000")), image);
     EXPECT_EQ(image.Equitherm.WaterAt0, 80.0f);
     EXPECT_EQ(image.Equitherm.WaterAt20, 20.0f);
     EXPECT_EQ(Encode(0), Hex("42A0000041A00000"));
@@ -43,7 +41,7 @@ TEST_F(TableCodecTest, regulationMixesFloatsByteAndWords) {
             "FFFF"
             "0010"
             "0005");
-    DecodeTable(4, Bytes(payload), image, dialogs);
+    DecodeTable(4, Bytes(payload), image);
     EXPECT_EQ(image.Regulation.BaseHeaterDrop, -10.0f);
     EXPECT_EQ(image.Regulation.BaseHeaterRise, 20.0f);
     EXPECT_EQ(image.Regulation.PeakHeaterDrop, -2.0f);
@@ -61,7 +59,7 @@ TEST_F(TableCodecTest, sensorBusAddressClockAndAux19Layouts) {
                 Bytes(Hex("0102"
                           "C2C80000"
                           "447A0000")),
-                image, dialogs);
+                image);
     EXPECT_EQ(image.Sensor2.Type, 1);
     EXPECT_EQ(image.Sensor2.DecimalPoint, 2);
     EXPECT_EQ(image.Sensor2.RangeStart, -100.0f);
@@ -73,7 +71,7 @@ TEST_F(TableCodecTest, sensorBusAddressClockAndAux19Layouts) {
     EXPECT_EQ(Encode(7), Hex("05003C"));
 
     // The clock is seven plain bytes in image order.
-    DecodeTable(15, Bytes(Hex("1E2D0C030F0C1A")), image, dialogs);
+    DecodeTable(15, Bytes(Hex("1E2D0C030F0C1A")), image);
     EXPECT_EQ(image.Clock.Second, 30);
     EXPECT_EQ(image.Clock.Minute, 45);
     EXPECT_EQ(image.Clock.Hour, 12);
@@ -87,7 +85,7 @@ TEST_F(TableCodecTest, sensorBusAddressClockAndAux19Layouts) {
                 Bytes(Hex("0A0B"
                           "3F800000"
                           "40000000")),
-                image, dialogs);
+                image);
     EXPECT_EQ(image.Aux19.Byte1, 10);
     EXPECT_EQ(image.Aux19.Byte2, 11);
     EXPECT_EQ(image.Aux19.Value1, 1.0f);
@@ -102,7 +100,7 @@ TEST_F(TableCodecTest, weekTablesFillTheirOwnDay) {
             "C1200000"
             "05080F16"
             "1E000000");
-    DecodeTable(10, Bytes(day), image, dialogs);  // Wednesday
+    DecodeTable(10, Bytes(day), image);  // Wednesday
     const DayProgram& wednesday = image.Week[2];
     EXPECT_EQ(wednesday.Shift[0], 5.0f);
     EXPECT_EQ(wednesday.Shift[1], -5.0f);
@@ -123,7 +121,7 @@ TEST_F(TableCodecTest, measurementsDecodeIncludingTheUnshownBytes) {
                           "42300000"
                           "C0A00000"
                           "80")),
-                image, dialogs);
+                image);
     EXPECT_EQ(image.Measurements.WaterTemp, 45.0f);
     EXPECT_EQ(image.Measurements.OutdoorTemp, -3.0f);
     EXPECT_EQ(image.Measurements.AuxByte1, 0x7F);
@@ -138,39 +136,26 @@ TEST_F(TableCodecTest, everyEncodableTableRoundTrips) {
         if (table == 16 || table == 18) continue;
         QByteArray payload(TableSizes[table], '\0');
         for (int i = 0; i < payload.size(); ++i) payload[i] = char(0x11 * (i + 1) + table);
-        DecodeTable(table, Bytes(payload), image, dialogs);
+        EXPECT_TRUE(DecodeTable(table, Bytes(payload), image)) << "table " << table;
         EXPECT_EQ(Encode(table), payload) << "table " << table;
         int width = 0;
         for (const FieldDesc& field : TableFields(table)) width += FieldWidth(field.type);
         EXPECT_EQ(width, TableSizes[table]) << "table " << table;
     }
-    EXPECT_TRUE(dialogs.messages.isEmpty());
 }
 
 TEST_F(TableCodecTest, tablesWithoutLayoutReportAndChangeNothing) {
     image.Equitherm.WaterAt0 = 1.5f;
     const RegulatorImage before = image;
     const QByteArray payload(32, char(0x5A));
-    DecodeTable(18, Bytes(payload), image, dialogs);
-    DecodeTable(20, Bytes(payload), image, dialogs);
+    EXPECT_FALSE(DecodeTable(18, Bytes(payload), image));
+    EXPECT_FALSE(DecodeTable(20, Bytes(payload), image));
     EXPECT_EQ(std::memcmp(&before, &image, sizeof image), 0);
-    ASSERT_EQ(dialogs.messages.size(), 2);
-    for (const auto& m : dialogs.messages) {
-        EXPECT_EQ(m.text, QStringLiteral("Chyba, číslo tabulky mimo rozsah."));
-        EXPECT_EQ(m.caption, QStringLiteral("Sériový Port"));
-        EXPECT_EQ(m.icon, MsgIcon::Error);
-        EXPECT_EQ(m.buttons, MsgButtons::Ok);
-    }
 
-    dialogs.messages.clear();
     std::uint8_t out[64];
     std::memset(out, 0xEE, sizeof out);
-    for (unsigned table : {16u, 18u, 20u, 255u}) EXPECT_EQ(EncodeTable(table, image, out, dialogs), 0);
+    for (unsigned table : {16u, 18u, 20u, 255u}) EXPECT_EQ(EncodeTable(table, image, out), 0);
     for (std::uint8_t b : out) ASSERT_EQ(b, 0xEE) << "no payload byte may be written";
-    ASSERT_EQ(dialogs.messages.size(), 4);
-    EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Nepředvídaná chyba, špatně zadaná tabulka"));
-    EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("DATA"));
-    EXPECT_EQ(dialogs.messages[0].icon, MsgIcon::Error);
 }
 
 TEST_F(TableCodecTest, imageStartsZeroed) {

@@ -190,24 +190,24 @@ protected:
 
 TEST_F(ParameterPagesTest, pagesAndControlsAsCreated) {
     Create(bus);
-    QStackedWidget* pgc = pages->Pages();
+    QStackedWidget* tab_karty = pages->Pages();
     QListWidget* list = pages->PageList();
-    ASSERT_EQ(pgc->objectName(), QStringLiteral("pgc"));
+    ASSERT_EQ(tab_karty->objectName(), QStringLiteral("tab_karty"));
     const QStringList names{"ekvi", "regul", "snimac1", "snimac2", "cas", "erro", "ostat", "pid", "rego"};
     const QStringList captions{"Ekviterm", "Regulace ONOF", "Snímač 1", "Snímač 2", "Čas",
                                "Error",    "Ostatní",       "PID",      "REGO"};
-    ASSERT_EQ(pgc->count(), 9);
+    ASSERT_EQ(tab_karty->count(), 9);
     ASSERT_EQ(list->count(), 9);
     for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(pgc->widget(i)->objectName(), names[i]);
+        EXPECT_EQ(tab_karty->widget(i)->objectName(), names[i]);
         EXPECT_EQ(list->item(i)->text(), captions[i]);
     }
-    EXPECT_EQ(pgc->currentWidget()->objectName(), QStringLiteral("ostat"));
+    EXPECT_EQ(tab_karty->currentWidget()->objectName(), QStringLiteral("ostat"));
     EXPECT_EQ(list->currentRow(), 6);
     // The list and the page shown follow each other.
     list->setCurrentRow(1);
-    EXPECT_EQ(pgc->currentWidget()->objectName(), QStringLiteral("regul"));
-    pgc->setCurrentIndex(7);
+    EXPECT_EQ(tab_karty->currentWidget()->objectName(), QStringLiteral("regul"));
+    tab_karty->setCurrentIndex(7);
     EXPECT_EQ(list->currentRow(), 7);
 
     const QList<std::pair<const char*, QString>> texts{
@@ -767,19 +767,19 @@ TEST_F(ParameterPagesTest, sensorOneTypeTakesTheUsersChoiceAtOnce) {
 // named by it for a screen reader and a refused entry's message, with the row's items.
 TEST_F(ParameterPagesTest, everySettingStandsOnItsPageUnderItsLabel) {
     Create(bus);
-    QStackedWidget* pgc = pages->Pages();
+    QStackedWidget* tab_karty = pages->Pages();
     for (const SettingRow& row : SettingRows()) {
         if (!row.control) continue;
         QWidget* control = Child<QWidget>(QLatin1String(row.control));
         ASSERT_NE(control, nullptr);
         const QString label = QString::fromUtf8(row.label);
         int page = -1;
-        for (int i = 0; i < pgc->count(); ++i)
-            if (pgc->widget(i)->isAncestorOf(control)) page = i;
+        for (int i = 0; i < tab_karty->count(); ++i)
+            if (tab_karty->widget(i)->isAncestorOf(control)) page = i;
         ASSERT_GE(page, 0) << row.control;
         EXPECT_EQ(pages->PageList()->item(page)->text(), QString::fromUtf8(row.page)) << row.control;
-        auto* lb =
-            pgc->widget(page)->findChild<QLabel*>(QStringLiteral("lb_") + QLatin1String(row.control).mid(3));
+        auto* lb = tab_karty->widget(page)->findChild<QLabel*>(QStringLiteral("lb_") +
+                                                               QLatin1String(row.control).mid(3));
         ASSERT_NE(lb, nullptr) << row.control;
         EXPECT_EQ(lb->text(), label) << row.control;
         EXPECT_EQ(lb->buddy(), control) << row.control;

@@ -1426,7 +1426,7 @@ TEST_F(RegulatorWindowTest, keyboardAloneReachesAndPressesEveryButton) {
 
     QStringList order;
     const QStringList expected{"lst_karty",     "ed_sp0",        "ed_sp20",        "tl_cist",   "tl_zapis",
-                               "TabControl1",   "ed_utlum1",     "ed_hod1",        "ed_min1",   "ed_utlum2",
+                               "tab_dny",       "ed_utlum1",     "ed_hod1",        "ed_min1",   "ed_utlum2",
                                "ed_min4",       "tl_cist_tyden", "tl_zapis_tyden", "tl_eeprom", "tl_cancel",
                                "tl_do_souboru", "tl_historie"};
     Child<QListWidget>("lst_karty")->setFocus();

@@ -198,7 +198,7 @@ protected:
 };
 
 TEST_F(WeekProgrammeTest, startsOnMondayWithTheDesignedTexts) {
-    ASSERT_EQ(week.Tabs()->objectName(), QStringLiteral("TabControl1"));
+    ASSERT_EQ(week.Tabs()->objectName(), QStringLiteral("tab_dny"));
     QStringList captions;
     for (int i = 0; i < week.Tabs()->count(); ++i) captions << week.Tabs()->tabText(i);
     EXPECT_EQ(captions, (QStringList{"Pondělí", "Úterý", "Středa", "Čtvrtek", "Pátek", "Sobota", "Neděle"}));

@@ -10,7 +10,6 @@
 #include "BusWait.h"
 #include "LineBus.h"
 #include "ShownReading.h"
-#include "SilentDialogs.h"
 #include "SimulatedLine.h"
 #include "StationsWindow.h"
 #include "TableCodec.h"
@@ -42,8 +41,7 @@ protected:
     QString WaterOf(int address) const {
         RegulatorImage image{};
         const std::vector<std::uint8_t> bytes = line.Bus().tableBytes(address, 16);
-        SilentDialogs silent;
-        DecodeTable(16, bytes.data(), image, silent);
+        DecodeTable(16, bytes.data(), image);
         return ShownReading(image.Measurements).Texts()[ShownReading::Water];
     }
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "FakeDialogs.h"
 #include "Link.h"
 #include "LinkStatistics.h"
 #include "MarkingTranslator.h"
 #include "ScriptedLine.h"
 #include "TestFrames.h"
+#include "TrafficDecoder.h"
 #include "TrafficTap.h"
 
 namespace {
@@ -42,6 +42,7 @@ protected:
                       [] { return QDateTime(QDate(2027, 1, 4), QTime(10, 20, 30, 400)); });
         link.SetDestAddress(1);
         link.SetSourceAddress(0);
+        tap.Watch(link);
     }
 
     // "->" or "<-" with the verdict, one per line.
@@ -62,10 +63,9 @@ protected:
     ScriptedLine line;
     TimedLine timed{line};
     QList<TrafficEntry> entries;
-    TrafficTap tap{timed, [this](const TrafficEntry& e) { entries << e; }};
+    TrafficTap tap{[this](const TrafficEntry& e) { entries << e; }};
     RegulatorImage image;
-    FakeDialogs dialogs;
-    Link link{tap, image, dialogs};
+    Link link{timed, image};
 };
 
 enum class Transaction { ReadTable0, WriteTable0, Eeprom, TypeText, Probe };
@@ -113,7 +113,7 @@ TEST_P(TapVerdicts, followTheLinksAttemptsAndSettleTheTransactionOnce) {
     EXPECT_TRUE(entries.first().starts);
     for (int i = 1; i < entries.size(); ++i) EXPECT_FALSE(entries[i].starts) << "line " << i;
     for (const TrafficEntry& e : entries) EXPECT_EQ(e.kind, c.kind);
-    // What the tap passed on is what the line wrote: the link did not notice the tap.
+    // The lines sent are what the line wrote.
     int writes = 0;
     for (const TrafficEntry& e : entries) {
         if (e.sent) {
@@ -124,6 +124,11 @@ TEST_P(TapVerdicts, followTheLinksAttemptsAndSettleTheTransactionOnce) {
 }
 
 const QByteArray kRefusal = Ack(0, 1, 2);
+
+QByteArray With(QByteArray frame, int index, int value) {
+    frame[index] = static_cast<char>(value);
+    return frame;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     TrafficTap, TapVerdicts,
@@ -193,7 +198,40 @@ INSTANTIATE_TEST_SUITE_P(
                 {512},
                 {"-> ", "<- bez odpovědi po 512 ms"},
                 Outcome::TimeOut,
-                TransactionKind::Probe}),
+                TransactionKind::Probe},
+        // The link reads past another station's late acknowledgement and takes the answer after it.
+        TapCase{"probeAnsweredAfterAnotherStation",
+                Transaction::Probe,
+                {Ack(0, 7, 0), Ack(0, 5, 0)},
+                {20, 30},
+                {"-> ", "<- odpověď jiné stanice (SA 7 pro DA 0)", "<- odpověď za 50 ms"},
+                Outcome::Success,
+                TransactionKind::Probe},
+        // A whole answer of table 7's size to a read of table 0 is short for the link: it resends.
+        TapCase{"wholeAnswerOfAnotherTableIsResent",
+                Transaction::ReadTable0,
+                {Sd2(0, 1, 8, Hex("05003C")), kGoodTable0},
+                {40, 30},
+                {"-> ", "<- chybná délka (12 B místo 17 B)", "-> opakováno", "<- odpověď za 30 ms"},
+                Outcome::Success,
+                TransactionKind::ReadTable},
+        // The link does not test the second start delimiter: the answer is taken.
+        TapCase{"secondStartDelimiterIsNotTested",
+                Transaction::ReadTable0,
+                {With(kGoodTable0, 3, 0x00)},
+                {46},
+                {"-> ", "<- odpověď za 46 ms"},
+                Outcome::Success,
+                TransactionKind::ReadTable},
+        // Another station's damaged refusal is no refusal of this write.
+        TapCase{"anotherStationsDamagedRefusalIsNoRefusal",
+                Transaction::WriteTable0,
+                {Hex("100005020816")},
+                {15, 512, 512},
+                {"-> ", "<- chybný kontrolní součet", "<- bez odpovědi po 512 ms", "-> opakováno",
+                 "<- bez odpovědi po 512 ms"},
+                Outcome::BadAnswer,
+                TransactionKind::WriteTable}),
     [](const auto& tested) { return std::string(tested.param.name); });
 
 TEST_F(TrafficTapTest, theSameRequestAfterASettledOneStartsANewTransaction) {
@@ -214,6 +252,22 @@ TEST_F(TrafficTapTest, theSameRequestAfterASettledOneStartsANewTransaction) {
     EXPECT_EQ(stats.Of(TransactionKind::Probe).count, 2);
     EXPECT_EQ(stats.Of(TransactionKind::Probe).timeOuts, 2);
     EXPECT_EQ(stats.Of(TransactionKind::Probe).resends, 0);
+}
+
+// A probe that the station asked answers after another station's late acknowledgement is a
+// success, with the other station's telegram counted apart, as the link decided.
+TEST_F(TrafficTapTest, aProbeAnsweredAfterAnotherStationCountsAsASuccess) {
+    link.SetDestAddress(5);
+    line.arrivals = {Ack(0, 7, 0), Ack(0, 5, 0)};
+    ASSERT_EQ(link.ProbeStation(), 1);
+    LinkStatistics stats;
+    for (const TrafficEntry& e : entries) stats.Add(e);
+    const auto& probes = stats.Of(TransactionKind::Probe);
+    EXPECT_EQ(probes.count, 1);
+    EXPECT_EQ(probes.successes, 1);
+    EXPECT_EQ(probes.badAnswers, 0);
+    EXPECT_EQ(probes.otherStations, 1);
+    EXPECT_EQ(probes.answered, 1);
 }
 
 // A port that is gone fails every system call at once: its lines say so, not "no answer after
@@ -247,20 +301,12 @@ TEST_F(TrafficTapTest, aPortThatIsGoneSaysSoInItsLinesAndStatistics) {
     for (const QStringList& row : stats.Rows()) EXPECT_EQ(row.value(column), QStringLiteral("1"));
 }
 
-// The link sends no read to the broadcast address; a frame to it that another writer sends is
-// settled as soon as it has gone out.
-TEST_F(TrafficTapTest, aReadAtTheBroadcastAddressIsSettledWhenWritten) {
-    const QByteArray frame =
-        Hex("68070768"
-            "7F00"
-            "6C01000800"
-            "F416");
-    std::uint32_t written = 0;
-    tap.WritePort(reinterpret_cast<const std::uint8_t*>(frame.constData()), static_cast<int>(frame.size()),
-                  written);
-    ASSERT_EQ(entries.size(), 1);
-    EXPECT_EQ(entries[0].outcome, Outcome::Success);
-    EXPECT_EQ(entries[0].answerMs, -1) << "no answer, no answer time";
+// The link sends no read to the broadcast address: there is no line to show, nothing to count.
+TEST_F(TrafficTapTest, aReadAtTheBroadcastAddressLeavesNoLine) {
+    link.SetDestAddress(127);
+    line.arrivals = {kGoodTable0};
+    EXPECT_EQ(link.ReadTable(0), 0);
+    EXPECT_TRUE(entries.isEmpty());
 }
 
 TEST_F(TrafficTapTest, linesCarryTheTimeOfDayAndTheDecodedText) {

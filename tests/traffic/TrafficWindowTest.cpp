@@ -63,10 +63,10 @@ TEST_F(TrafficWindowTest, linesAppearInOrderWithNamesAndVerdicts) {
     EXPECT_TRUE(shown[2].contains(QString::fromUtf8("tabulka 16 Aktuální naměřená teplota")));
     EXPECT_TRUE(shown[3].contains(QString::fromUtf8("<- odpověď za ")));
     EXPECT_TRUE(shown[3].contains(QString::fromUtf8("18 B dat | 68 ")));
-    ASSERT_EQ(window.tab_statistika->rowCount(), 1);
-    EXPECT_EQ(window.tab_statistika->item(0, 0)->text(), QString::fromUtf8("čtení tabulky"));
-    EXPECT_EQ(window.tab_statistika->item(0, 1)->text(), "2");
-    EXPECT_EQ(window.tab_statistika->item(0, 2)->text(), "2");
+    ASSERT_EQ(window.str_statistika->rowCount(), 1);
+    EXPECT_EQ(window.str_statistika->item(0, 0)->text(), QString::fromUtf8("čtení tabulky"));
+    EXPECT_EQ(window.str_statistika->item(0, 1)->text(), "2");
+    EXPECT_EQ(window.str_statistika->item(0, 2)->text(), "2");
 }
 
 // Out of sight the window shows nothing; shown again it has every line and count it missed, and
@@ -77,15 +77,15 @@ TEST_F(TrafficWindowTest, aHiddenWindowShowsNothingAndIsCompleteWhenShownAgain) 
     window.hide();
     Read({16, 0});
     window.Flush();
-    EXPECT_EQ(window.tab_statistika->item(0, 1)->text(), "1") << "the hidden table is not touched";
+    EXPECT_EQ(window.str_statistika->item(0, 1)->text(), "1") << "the hidden table is not touched";
     window.show();
     QApplication::processEvents();
-    EXPECT_EQ(window.tab_statistika->item(0, 1)->text(), "3");
+    EXPECT_EQ(window.str_statistika->item(0, 1)->text(), "3");
     const QStringList shown = window.ShownLines();
     ASSERT_EQ(shown.size(), 6);
     EXPECT_TRUE(shown[2].contains("tabulka 16"));
     EXPECT_TRUE(shown[4].contains("tabulka 0"));
-    const QScrollBar* bar = window.ed_provoz->verticalScrollBar();
+    const QScrollBar* bar = window.str_provoz->verticalScrollBar();
     EXPECT_EQ(bar->value(), bar->maximum()) << "the view follows the end";
 }
 
@@ -95,7 +95,7 @@ TEST_F(TrafficWindowTest, pauseHoldsLinesBackUntilResumedAndStatisticsGoOn) {
     EXPECT_TRUE(window.Paused());
     Read({16, 0});
     EXPECT_EQ(window.ShownLines().size(), 2) << "held back while paused";
-    EXPECT_EQ(window.tab_statistika->item(0, 1)->text(), "3") << "the statistics still count";
+    EXPECT_EQ(window.str_statistika->item(0, 1)->text(), "3") << "the statistics still count";
     QTest::mouseClick(window.tl_pauza, Qt::LeftButton);
     const QStringList shown = window.ShownLines();
     ASSERT_EQ(shown.size(), 6);
@@ -119,11 +119,11 @@ TEST_F(TrafficWindowTest, errorsOnlyFilterKeepsTheBadVerdictsAndAllBringsEveryth
     EXPECT_EQ(window.ShownLines().size(), 5);
     window.cb_filtr->setCurrentIndex(0);
     EXPECT_EQ(window.ShownLines().size(), 10);
-    ASSERT_EQ(window.tab_statistika->rowCount(), 1);
-    EXPECT_EQ(window.tab_statistika->item(0, 3)->text(), "1") << "one read timed out";
-    EXPECT_EQ(window.tab_statistika->item(0, 6)->text(), "2") << "sent again twice";
+    ASSERT_EQ(window.str_statistika->rowCount(), 1);
+    EXPECT_EQ(window.str_statistika->item(0, 3)->text(), "1") << "one read timed out";
+    EXPECT_EQ(window.str_statistika->item(0, 6)->text(), "2") << "sent again twice";
     QTest::mouseClick(window.tl_nulovat, Qt::LeftButton);
-    EXPECT_EQ(window.tab_statistika->rowCount(), 0);
+    EXPECT_EQ(window.str_statistika->rowCount(), 0);
     EXPECT_EQ(window.ShownLines().size(), 10) << "resetting the statistics leaves the lines";
     QTest::mouseClick(window.tl_smazat, Qt::LeftButton);
     EXPECT_TRUE(window.ShownLines().isEmpty());
@@ -182,7 +182,7 @@ TEST_F(TrafficWindowTest, saveWritesTheShownLinesAsUtf8) {
 
 // Lines reach the view by themselves a moment after they arrive, however fast they come.
 TEST_F(TrafficWindowTest, newLinesReachTheViewWithinTheShowingInterval) {
-    QAbstractItemModel* shown = window.ed_provoz->model();
+    QAbstractItemModel* shown = window.str_provoz->model();
     window.Flush();
     const int before = shown->rowCount();
     TrafficEntry entry;
@@ -219,17 +219,18 @@ TEST_F(TrafficWindowTest, keepsTheLastHundredThousandLinesAndFollowsTheEndUnless
     ASSERT_EQ(shown.size(), TrafficWindow::kMaxLines);
     EXPECT_EQ(shown.first(), Numbered(5).text);
     EXPECT_EQ(shown.last(), Numbered(total - 1).text);
-    QScrollBar* bar = window.ed_provoz->verticalScrollBar();
+    QScrollBar* bar = window.str_provoz->verticalScrollBar();
     EXPECT_EQ(bar->value(), bar->maximum()) << "follows the end";
 
     bar->setValue(bar->maximum() / 2);
     const int scrolled = bar->value();
-    const QString topLine = window.ed_provoz->indexAt(QPoint(4, 4)).data().toString();
+    const QString topLine = window.str_provoz->indexAt(QPoint(4, 4)).data().toString();
     ASSERT_FALSE(topLine.isEmpty());
     window.Add({Numbered(total)});
     window.Flush();  // as the showing timer does
     EXPECT_EQ(bar->value(), scrolled - 1) << "the user scrolled up: one line went out at the front";
-    EXPECT_EQ(window.ed_provoz->indexAt(QPoint(4, 4)).data().toString(), topLine) << "the lines in view stay";
+    EXPECT_EQ(window.str_provoz->indexAt(QPoint(4, 4)).data().toString(), topLine)
+        << "the lines in view stay";
     bar->setValue(bar->maximum());
     window.Add({Numbered(total + 1)});
     window.Flush();
@@ -254,7 +255,7 @@ TEST(TrafficWindowLanguage, theWindowSpeaksTheProgramsLanguageAndTheFileStaysCze
     EXPECT_EQ(window.windowTitle(), QString::fromUtf8("[TrafficWindow] Provoz na lince"));
     EXPECT_EQ(window.tl_pauza->text(), QString::fromUtf8("[TrafficWindow] &Pozastavit"));
     EXPECT_EQ(window.cb_filtr->itemText(1), QString::fromUtf8("[TrafficWindow] jen chyby"));
-    EXPECT_EQ(window.tab_statistika->horizontalHeaderItem(1)->text(),
+    EXPECT_EQ(window.str_statistika->horizontalHeaderItem(1)->text(),
               QString::fromUtf8("[LinkStatistics]\npočet"));
     lb.bus.ReadTables({0}, nullptr, {});
     ASSERT_TRUE(Settle(lb.bus));
@@ -265,7 +266,7 @@ TEST(TrafficWindowLanguage, theWindowSpeaksTheProgramsLanguageAndTheFileStaysCze
         EXPECT_TRUE(shown[0].contains(QString::fromUtf8(part))) << part << " in " << shown[0].toStdString();
     EXPECT_TRUE(shown[1].contains(QString::fromUtf8("<- [TrafficDecoder] odpověď za ")))
         << shown[1].toStdString();
-    EXPECT_EQ(window.tab_statistika->item(0, 0)->text(), QString::fromUtf8("[LinkStatistics] čtení tabulky"));
+    EXPECT_EQ(window.str_statistika->item(0, 0)->text(), QString::fromUtf8("[LinkStatistics] čtení tabulky"));
 
     const QStringList saved = window.SavedLines();
     ASSERT_EQ(saved.size(), 2);

@@ -2,7 +2,6 @@
 // only where the regulator answers, and the records of what changed.
 #include <gtest/gtest.h>
 
-#include "FakeDialogs.h"
 #include "Link.h"
 #include "ScriptedLine.h"
 #include "ScriptedRegulator.h"
@@ -21,8 +20,7 @@ protected:
     ScriptedRegulator regulator;
     ScriptedLine line;
     RegulatorImage image{};
-    FakeDialogs dialogs;
-    Link link{line, image, dialogs};
+    Link link{line, image};
 };
 
 TEST_F(WriteVerifyTest, aWriteTheRegulatorKeepsIsVerified) {
