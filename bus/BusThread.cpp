@@ -48,6 +48,8 @@ BusThread::BusThread(QObject* parent)
           QueueTraffic(entry);
       }),
       link_(channel_, image_) {
+    // The window words the lines it shows; the bus thread words none.
+    tap_.SetWording(false);
     tap_.Watch(link_);
     qRegisterMetaType<PortState>("PortState");
     qRegisterMetaType<RegulatorImage>("RegulatorImage");

@@ -20,6 +20,7 @@
 #include "Dialogs.h"
 #include "ScreenFit.h"
 #include "TrafficDecoder.h"
+#include "TrafficLineDelegate.h"
 #include "WrittenFile.h"
 
 namespace {
@@ -48,6 +49,7 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     str_provoz = new QTableView(this);
     str_provoz->setObjectName(QStringLiteral("str_provoz"));
     str_provoz->setModel(lines_);
+    str_provoz->setItemDelegate(new TrafficLineDelegate(str_provoz));
     str_provoz->horizontalHeader()->hide();
     str_provoz->verticalHeader()->hide();
     str_provoz->setShowGrid(false);
@@ -172,24 +174,18 @@ bool TrafficWindow::ErrorsOnly() const { return cb_filtr->currentIndex() == 1; }
 
 void TrafficWindow::Add(const QList<TrafficEntry>& lines) {
     for (const TrafficEntry& entry : lines) statistics_.Add(entry);
-    QList<Kept> kept;
-    kept.reserve(lines.size());
-    // Shown in the program's language; kept in Czech, with its date, for the file.
-    for (const TrafficEntry& entry : lines)
-        kept.append({TrafficDecoder::Format(entry, TrafficDecoder::Wording::Shown), entry.IsError(),
-                     entry.date, entry.text});
     if (paused_) {
-        held_ += kept;
+        held_ += lines;
         if (held_.size() > kMaxLines) held_.remove(0, held_.size() - kMaxLines);
     } else {
-        Show(kept);
+        Show(lines);
     }
     if (!flush_.isActive()) flush_.start();
 }
 
 // The lines wait for the next showing: painting the view costs more than the lines, so it is
 // done a few times a second however many transactions come.
-void TrafficWindow::Show(const QList<Kept>& lines) {
+void TrafficWindow::Show(const QList<TrafficEntry>& lines) {
     pending_ += lines;
     if (pending_.size() > kMaxLines) pending_.remove(0, pending_.size() - kMaxLines);
 }
@@ -230,7 +226,7 @@ void TrafficWindow::tl_pauzaClick() {
     paused_ = !paused_;
     tl_pauza->setText(paused_ ? tr("&Pokračovat") : tr("&Pozastavit"));
     if (!paused_) {
-        const QList<Kept> held = std::move(held_);
+        const QList<TrafficEntry> held = std::move(held_);
         held_.clear();
         Show(held);
     }
