@@ -6,7 +6,7 @@
 AppWindows::AppWindows(SettingsStore& settings, BusThread& bus, Dialogs& dialogs) {
     mainWindow_ = std::make_unique<MainWindow>(settings, bus, dialogs);
     RunGuarded(dialogs, [&] { mainWindow_->LoadSettings(); });
-    configuration_ = new RegulatorWindow(bus, settings, dialogs, mainWindow_.get());
+    configuration_ = new RegulatorWindow(bus, settings, dialogs, Catalog::BuiltIn(), mainWindow_.get());
     RunGuarded(dialogs, [&] { configuration_->SetDefaultChoices(); });
     port_ = new PortDialog(bus, settings, dialogs, mainWindow_.get());
     RunGuarded(dialogs, [&] { port_->OpenStoredPort(); });

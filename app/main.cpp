@@ -15,6 +15,7 @@
 #include "Link.h"
 #include "ProgramLanguage.h"
 #include "QtDialogs.h"
+#include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "StopSignals.h"
 #include "StoredAddresses.h"

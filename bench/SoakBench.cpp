@@ -45,6 +45,7 @@
 #include "AppWindows.h"
 #include "BenchDialogs.h"
 #include "BusThread.h"
+#include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "SimulatedBus.h"
 

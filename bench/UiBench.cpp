@@ -30,6 +30,7 @@
 #include "BenchDialogs.h"
 #include "BusThread.h"
 #include "MainWindow.h"
+#include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "SimulatedBus.h"
 #include "TrafficDecoder.h"

@@ -15,33 +15,34 @@ QString Sentence(QString text) {
 }  // namespace
 
 QString DescribeNoConnection(const BusThread& bus) {
-    const QString path = QDir::toNativeSeparators(bus.PortPath());
-    const QString port = !path.isEmpty() ? path : DeviceNames::PortName(bus.PortIndex());
-    const QString device = QDir::toNativeSeparators(bus.DevicePath());
+    const LinkState& link = bus.State();
+    const QString path = QDir::toNativeSeparators(link.path);
+    const QString port = !path.isEmpty() ? path : DeviceNames::PortName(link.index);
+    const QString device = QDir::toNativeSeparators(link.devicePath);
     QString reason;
-    if (bus.PortLost() && bus.OtherDevice())
+    if (link.lost && link.otherDevice)
         reason = QCoreApplication::translate(
                      "ConnectionFailure",
                      "Port %1 teď vede k jinému zařízení (%2), než jaké bylo otevřeno; to se neotevírá samo.")
-                     .arg(port, bus.OtherDeviceName().isEmpty()
+                     .arg(port, link.otherDeviceName.isEmpty()
                                     ? QCoreApplication::translate("ConnectionFailure", "nerozpoznané")
-                                    : bus.OtherDeviceName());
-    else if (bus.PortLost())
+                                    : link.otherDeviceName);
+    else if (link.lost)
         reason = QCoreApplication::translate("ConnectionFailure",
                                              "Zařízení portu %1 (%2) není dostupné, bylo snad odpojeno.")
                      .arg(port, device);
-    else if (!bus.OpenError().isEmpty())
-        reason = Sentence(bus.OpenError());
-    else if (bus.PortIndex() == 0)
+    else if (!link.openError.isEmpty())
+        reason = Sentence(link.openError);
+    else if (link.index == 0)
         reason = QCoreApplication::translate("ConnectionFailure", "Není zvolen žádný port.");
-    else if (!bus.PortOpen())
+    else if (!link.open)
         reason = QCoreApplication::translate("ConnectionFailure", "Port %1 není otevřen.").arg(port);
     else
         reason = QCoreApplication::translate("ConnectionFailure",
                                              "Na portu %1 (%2 Bd) neodpovídá žádný regulátor na adrese %3.")
                      .arg(port)
-                     .arg(bus.PortBaudRate())
-                     .arg(bus.DestAddress());
+                     .arg(link.baudRate)
+                     .arg(link.destAddress);
     return QCoreApplication::translate("ConnectionFailure", "Nebylo navázáno spojení s regulátorem.") +
            QLatin1Char('\n') + reason + QLatin1Char('\n') +
            QCoreApplication::translate(

@@ -7,39 +7,18 @@
 #include <functional>
 
 #include "ChangeJournal.h"
-#include "Link.h"
+#include "LinkState.h"
 #include "RegulatorImage.h"
 #include "WriteVerify.h"
 
-// The port as the bus thread holds it: with every result, and on its own when the device goes
-// away or comes back.
-struct PortState {
-    int index = 0;  // the COM number chosen; 0 for none
-    int baudRate = 0;
-    QString devicePath;
-    bool open = false;
-    bool lost = false;   // the device went away; the bus thread is trying to open it again
-    int reconnects = 0;  // times it came back
-    // While lost: the name now leads to another device than the one opened, which is not
-    // opened; how the system tells that one ("S/N A1B2C3", a stable name; empty when unknown).
-    bool otherDevice = false;
-    QString otherDeviceName;
-    // The Czech text of the last port job's failure to open or set up the port; empty after one
-    // that succeeded.
-    QString openError;
-    // Answers of the station at the device address, whoever asked: whether one came since the
-    // port was (re)opened, the transactions without one since the last answer (or the opening),
-    // and the answers since the start, so that each new one can be seen.
-    bool answered = false;
-    int unanswered = 0;
-    int answers = 0;
-};
+// The regulator's type or version text as the link read it, zero-filled to its buffer's size.
+using IdentText = std::array<std::uint8_t, 250>;
 
 // What every job of the bus thread gives back: copies, never references into the bus thread.
 struct JobEnd {
     bool ok = false;         // every transaction of the job succeeded
     bool cancelled = false;  // stopped before its end; whoever asked shows nothing more
-    PortState port;          // as the job left it
+    LinkState port;          // the link as the job left it
 };
 
 struct TablesRead : JobEnd {
@@ -70,8 +49,8 @@ struct ProbeAnswer : JobEnd {
 struct IdentRead : JobEnd {
     bool typeRead = false;
     bool versionRead = false;
-    std::array<std::uint8_t, Link::kTextSize> typeText{};
-    std::array<std::uint8_t, Link::kTextSize> versionText{};
+    IdentText typeText{};
+    IdentText versionText{};
 };
 
 struct EepromStored : JobEnd {

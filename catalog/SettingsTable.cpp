@@ -1,7 +1,6 @@
 #include "SettingsTable.h"
 
 #include <QCoreApplication>
-#include <QLatin1String>
 
 #include "Link.h"
 
@@ -44,6 +43,12 @@ constexpr const char* kOtherPage = QT_TRANSLATE_NOOP("SettingsTable", "Ostatní"
 constexpr const char* kPidPage = QT_TRANSLATE_NOOP("SettingsTable", "PID");
 constexpr const char* kRegoPage = QT_TRANSLATE_NOOP("SettingsTable", "REGO");
 constexpr const char* kWeekPage = QT_TRANSLATE_NOOP("SettingsTable", "Týdenní režim");
+
+constexpr SettingsPage kPages[] = {
+    {"ekvi", kCurvePage, false},      {"regul", kOnOffPage, false}, {"snimac1", kSensor1Page, false},
+    {"snimac2", kSensor2Page, false}, {"cas", kClockPage, true},    {"erro", kErrorPage, false},
+    {"ostat", kOtherPage, false},     {"pid", kPidPage, false},     {"rego", kRegoPage, false},
+};
 
 constexpr SettingRange kCurve{0, 100};  // the label states none; every heating water temperature
 constexpr SettingRange kShift{-50, 50};
@@ -213,6 +218,10 @@ constexpr SettingRow kRows[] = {
 
 std::span<const SettingRow> SettingRows() { return kRows; }
 
+std::span<const SettingsPage> SettingPages() { return kPages; }
+
+const char* DayName(int day) { return day >= 0 && day < kDayCount ? kWeekdays[day] : ""; }
+
 QString SettingText(const char* text) { return QCoreApplication::translate("SettingsTable", text); }
 
 bool RowInTable(const SettingRow& row, int table) {
@@ -232,10 +241,4 @@ bool OutOfRange(const SettingRow& row, double value) {
     const std::optional<SettingRange> range = RowRange(row);
     // A NaN lies in no range.
     return range && !(value >= range->low && value <= range->high);
-}
-
-const SettingRow* FindSettingRow(int table, const QString& field) {
-    for (const SettingRow& row : kRows)
-        if (RowInTable(row, table) && field == QLatin1String(row.field)) return &row;
-    return nullptr;
 }

@@ -5,11 +5,10 @@
 #include <span>
 
 // The regulator's settings, a row each: where the value lives (table and field of the image), how
-// the configuration window shows it (page, label, control, unit) and the range its label states.
-// The parameter pages are built, filled and collected by walking the rows; the listings of a
-// settings file, the comparison, the service report and the bridge's writable settings take their
-// names from them. A setting is added by adding its row. Pages, labels and the choices' items are
-// Czech source texts, marked for translation: the windows show them through SettingText.
+// the configuration window shows it (page, label, control, unit) and the range its label states;
+// and the parameter pages the rows stand on. The parts take them through a Catalog, which adds
+// the orders of reading and writing. Pages, labels, the choices' items and the days are Czech
+// source texts, marked for translation in one context: the windows show them through SettingText.
 
 // How a setting is shown and entered. Whether an edit box takes a decimal or a whole number, and
 // how wide, follows the field's type.
@@ -30,6 +29,8 @@ struct SettingRange {
 // The week's rows stand for their field in each day's table, 8 (Monday) to 14 (Sunday).
 inline constexpr int kFirstDayTable = 8;
 inline constexpr int kDayCount = 7;
+// The regulator's clock: written only when the user allows it, never restored from a file.
+inline constexpr int kClockTable = 15;
 
 struct SettingRow {
     int table;
@@ -56,11 +57,20 @@ struct SettingRow {
     const char* bridgeNameEnglish = nullptr;  // the same for Home Assistant in English
 };
 
+// A page of the configuration window's list; its fields are the rows that name its caption.
+struct SettingsPage {
+    const char* name;     // its widget's object name
+    const char* caption;  // as the list, the listings and the traffic name it
+    bool beside;          // short labels beside their fields, so that the clock fits the others' height
+};
+
 // Every row, the parameter pages' in the order their pages and fields stand, then the week's.
 std::span<const SettingRow> SettingRows();
+// The parameter pages in the order of their list.
+std::span<const SettingsPage> SettingPages();
 
-// The row of the table's field, nullptr when there is none.
-const SettingRow* FindSettingRow(int table, const QString& field);
+// The day's name, 0 Monday to 6 Sunday: the weekly programme's tab and the clock's weekday.
+const char* DayName(int day);
 
 // The range a value of the row is expected in: the one its label states (or, where it states
 // none, a plausible one), for a choice its items' values; none for a fixed field.

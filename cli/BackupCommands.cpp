@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include "Catalog.h"
 #include "FieldValues.h"
 #include "Link.h"
 #include "PrintJson.h"
@@ -98,7 +99,7 @@ int BackupCommands::Backup() {
     origin.address = link_.GetDestAddress();
     if (link_.ReadIdentText(Link::kTypeTextCommand)) origin.typeText = Text(link_.TypeText());
     if (link_.ReadIdentText(Link::kVersionTextCommand)) origin.versionText = Text(link_.VersionText());
-    for (int table : BackupFile::Tables()) {
+    for (int table : Catalog::BuiltIn().FileTables()) {
         if (!link_.ReadTable(table)) {
             backupFile_->cancelWriting();
             err_ << "table " << table << ": no valid answer; nothing saved" << Qt::endl;

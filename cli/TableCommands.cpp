@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Catalog.h"
 #include "ChangeJournal.h"
 #include "FieldValues.h"
 #include "Link.h"
 #include "PrintJson.h"
 #include "SerialChannel.h"
-#include "SettingsTable.h"
 #include "ShownReading.h"
 #include "WriteOrder.h"
 
@@ -37,7 +37,7 @@ TableCommands::TableCommands(Link& link, SerialChannel* channel, QTextStream& ou
 
 QString TableCommands::OutsideRange(int table, const BackupFile::Fields& changes) {
     for (const auto& [field, text] : changes) {
-        const SettingRow* row = FindSettingRow(table, QLatin1String(field->name));
+        const SettingRow* row = Catalog::BuiltIn().Row(table, QLatin1String(field->name));
         if (!row) continue;
         // The value as given: a float field holds 0.01 a little below it.
         bool ok = false;

@@ -31,18 +31,18 @@ public:
     SettingsStore& operator=(const SettingsStore&) = delete;
 
     // A value that is missing or holds no integer gives the default, for that value alone.
-    int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
+    [[nodiscard]] int ReadInteger(const QString& section, const QString& key, int defaultValue) const;
     void WriteInteger(const QString& section, const QString& key, int value);
     // A text as stored, empty when missing.
-    QString ReadText(const QString& section, const QString& key) const;
+    [[nodiscard]] QString ReadText(const QString& section, const QString& key) const;
     void WriteText(const QString& section, const QString& key, const QString& value);
     void Remove(const QString& section, const QString& key);
 
     // All keys of a section with their texts.
-    QMap<QString, QString> ReadSection(const QString& section) const;
+    [[nodiscard]] QMap<QString, QString> ReadSection(const QString& section) const;
 
     // The INI file's path, or the registry key's.
-    QString FileName() const;
+    [[nodiscard]] QString FileName() const;
     // Writes what was set; false when the store could not be written, the reason in SyncError().
     bool Sync();
     [[nodiscard]] QString SyncError() const { return syncError_; }

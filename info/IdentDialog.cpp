@@ -22,7 +22,7 @@ constexpr int kCaptionColumn = 160;
 constexpr int kValueColumn = 208;
 
 // The regulator's texts are zero-terminated within their buffer.
-QString DecodeText(const std::array<std::uint8_t, Link::kTextSize>& bytes) {
+QString DecodeText(const IdentText& bytes) {
     const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
     return FromCp1250(QByteArray(reinterpret_cast<const char*>(bytes.data()), end - bytes.begin()));
 }

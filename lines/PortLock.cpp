@@ -31,7 +31,7 @@ LockHolder PortLock::TakeStale(const QString& device, QString& note) {
     note.clear();
     const QString path = PathFor(device);
     if (path.isEmpty() || !QFileInfo::exists(path)) return {};
-    const LockHolder holder = LockHolder::Of(path);
+    LockHolder holder = LockHolder::Of(path);
     if (holder.pid == 0 || holder.running) return holder;
     QFile lock(path);
     if (lock.remove()) {

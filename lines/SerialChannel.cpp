@@ -51,7 +51,7 @@ void SerialChannel::OpenPath(const QString& path) {
 void SerialChannel::OpenDevice(const QString& device, const QString& name) {
     devicePath_ = device;
     if (inProcess_) {
-        portState_.BaudRate = portBaudRate_;
+        lineSettings_.BaudRate = portBaudRate_;
         inProcessOpen_ = true;
         return;
     }
@@ -95,20 +95,20 @@ void SerialChannel::OpenDevice(const QString& device, const QString& name) {
     identity_ = DeviceIdentity::Of(devicePath_);
     // The driver queue: the port object buffers no more than this before the driver holds back.
     port_.setReadBufferSize(kQueueSize);
-    portState_.BaudRate = portBaudRate_;
-    portState_.ByteSize = QSerialPort::Data8;
-    portState_.Parity = QSerialPort::EvenParity;
-    portState_.StopBits = QSerialPort::OneStop;
+    lineSettings_.BaudRate = portBaudRate_;
+    lineSettings_.ByteSize = QSerialPort::Data8;
+    lineSettings_.Parity = QSerialPort::EvenParity;
+    lineSettings_.StopBits = QSerialPort::OneStop;
     ReinitPort();
     PurgeTransmit();
     PurgeReceive();
 }
 
 bool SerialChannel::ApplyLineSettings() {
-    return port_.isOpen() && port_.setBaudRate(portState_.BaudRate) &&
-           port_.setDataBits(portState_.ByteSize) &&
-           (port_.setParity(portState_.Parity) || IsPseudoTerminal(devicePath_)) &&
-           port_.setStopBits(portState_.StopBits);
+    return port_.isOpen() && port_.setBaudRate(lineSettings_.BaudRate) &&
+           port_.setDataBits(lineSettings_.ByteSize) &&
+           (port_.setParity(lineSettings_.Parity) || IsPseudoTerminal(devicePath_)) &&
+           port_.setStopBits(lineSettings_.StopBits);
 }
 
 void SerialChannel::ReinitPort() {
@@ -132,7 +132,7 @@ void SerialChannel::ReinitPort() {
 
 void SerialChannel::ChangeBaudRate(int rate) {
     portBaudRate_ = rate;
-    portState_.BaudRate = rate;
+    lineSettings_.BaudRate = rate;
     ReinitPort();
 }
 
@@ -267,7 +267,7 @@ int SerialChannel::WritePort(const std::uint8_t* buffer, int count, std::uint32_
 bool SerialChannel::AwaitWritten(int count) {
     // Writes have no time-out of their own; the bound here is only a guard against a dead
     // driver: many times the wire time of the frame.
-    const int wireMs = static_cast<int>(qint64(count) * 11 * 1000 / std::max(portState_.BaudRate, 1));
+    const int wireMs = static_cast<int>(qint64(count) * 11 * 1000 / std::max(lineSettings_.BaudRate, 1));
     QElapsedTimer clock;
     clock.start();
     while (port_.bytesToWrite() > 0) {

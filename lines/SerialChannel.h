@@ -24,7 +24,7 @@ public:
     static constexpr int kReadTotalConstantMs = 500;
 
     // The line settings kept between opens, so that a baud change can apply them again.
-    struct PortState {
+    struct LineSettings {
         qint32 BaudRate = 9600;
         QSerialPort::DataBits ByteSize = QSerialPort::Data8;
         QSerialPort::Parity Parity = QSerialPort::EvenParity;
@@ -101,7 +101,7 @@ private:
     Line* inProcess_ = nullptr;
     bool inProcessOpen_ = false;
     DeviceNames devices_;
-    PortState portState_;
+    LineSettings lineSettings_;
     QString devicePath_;
     QString failureReason_;
     QString lockNote_;

@@ -52,11 +52,12 @@ void LinkStatusBar::Warn(QLabel* label, bool warn) {
 }
 
 void LinkStatusBar::Show(const QTime& now) {
-    const int index = bus_.PortIndex();
+    const LinkState& link = bus_.State();
+    const int index = link.index;
     // A port chosen by its path is named by it; a COM port by its number.
-    const QString path = QDir::toNativeSeparators(bus_.PortPath());
+    const QString path = QDir::toNativeSeparators(link.path);
     const QString port = !path.isEmpty() ? path : index > 0 ? DeviceNames::PortName(index) : tr("žádný port");
-    const QString device = bus_.DevicePath();
+    const QString device = link.devicePath;
     const QString shownDevice = QDir::toNativeSeparators(device);
     const QString whole = device.isEmpty() || index == 0 || shownDevice == port
                               ? port
@@ -66,35 +67,35 @@ void LinkStatusBar::Show(const QTime& now) {
     lb_port->setToolTip(whole);
     // The whole name for a screen reader, as the tooltip has it.
     lb_port->setAccessibleName(whole == lb_port->text() ? QString() : whole);
-    lb_rychlost->setText(QStringLiteral("%1 Bd").arg(bus_.PortBaudRate()));
-    lb_adresa->setText(tr("adresa %1").arg(bus_.DestAddress()));
+    lb_rychlost->setText(QStringLiteral("%1 Bd").arg(link.baudRate));
+    lb_adresa->setText(tr("adresa %1").arg(link.destAddress));
 
     // Any answer of the device's station, to whoever asked, is the link's news.
-    if (bus_.Answers() != seenAnswers_) lastAnswerAt_ = now;
-    if (bus_.Unanswered() > 0 && seenUnanswered_ == 0) silentSince_ = now;
-    seenAnswers_ = bus_.Answers();
-    seenUnanswered_ = bus_.Unanswered();
+    if (link.answers != seenAnswers_) lastAnswerAt_ = now;
+    if (link.unanswered > 0 && seenUnanswered_ == 0) silentSince_ = now;
+    seenAnswers_ = link.answers;
+    seenUnanswered_ = link.unanswered;
 
     QString state;
-    const bool other = bus_.PortLost() && bus_.OtherDevice();
+    const bool other = link.lost && link.otherDevice;
     if (other) {
-        const QString name = bus_.OtherDeviceName().isEmpty() ? tr("nerozpoznané") : bus_.OtherDeviceName();
+        const QString name = link.otherDeviceName.isEmpty() ? tr("nerozpoznané") : link.otherDeviceName;
         state = tr("na portu je jiné zařízení (%1), neotevřeno: zvolte port v Konfigurace › Komunikační port")
                     .arg(name);
-    } else if (bus_.PortLost() || (!bus_.PortOpen() && !device.isEmpty())) {
+    } else if (link.lost || (!link.open && !device.isEmpty())) {
         state = tr("port nedostupný");
-    } else if (bus_.PortOpen() && !bus_.Answered()) {
+    } else if (link.open && !link.answered) {
         state = tr("port otevřen, regulátor neodpovídá");
-    } else if (bus_.PortOpen() && bus_.Unanswered() > 0) {
+    } else if (link.open && link.unanswered > 0) {
         state = tr("bez odpovědi od %1, neúspěšných čtení: %2")
                     .arg(FormatLongTime(silentSince_))
-                    .arg(bus_.Unanswered());
-    } else if (bus_.PortOpen()) {
+                    .arg(link.unanswered);
+    } else if (link.open) {
         state = tr("spojeno, naposledy přečteno %1").arg(FormatLongTime(lastAnswerAt_));
     }
     lb_stav->setText(state);
     Warn(lb_stav, other);
-    const int reconnects = bus_.Reconnects();
+    const int reconnects = link.reconnects;
     lb_obnoveni->setText(reconnects > 0 ? tr("znovu připojeno: %1×").arg(reconnects) : QString());
     port_ = port;
 }

@@ -597,10 +597,10 @@ void MainWindow::mn_printClick() {
 // When, from which station, and the values as the panels show them.
 QStringList MainWindow::PrintHeading() const {
     const QDateTime now = clocks_.Now().toLocalTime();
-    const QString path = QDir::toNativeSeparators(bus_.PortPath());
-    const int index = bus_.PortIndex();
+    const QString path = QDir::toNativeSeparators(bus_.State().path);
+    const int index = bus_.State().index;
     QString port = !path.isEmpty() ? path : index > 0 ? DeviceNames::PortName(index) : tr("žádný port");
-    const QString device = QDir::toNativeSeparators(bus_.DevicePath());
+    const QString device = QDir::toNativeSeparators(bus_.State().devicePath);
     if (index > 0 && !device.isEmpty() && device != port) port = QStringLiteral("%1 (%2)").arg(port, device);
     const std::pair<QString, const QLabel*> values[] = {{tr("teplota vody"), pa_voda},
                                                         {tr("venkovní teplota"), pa_venkovni},
@@ -616,7 +616,7 @@ QStringList MainWindow::PrintHeading() const {
     }
     return {tr("%1 %2 · port %3 · adresa %4")
                 .arg(FormatShortDate(now.date()), FormatLongTime(now.time()), port)
-                .arg(bus_.DestAddress()),
+                .arg(bus_.State().destAddress),
             shown.join(QStringLiteral(" · "))};
 }
 

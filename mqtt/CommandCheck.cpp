@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "FieldValues.h"
-#include "SettingsTable.h"
 #include "TableCodec.h"
 
 namespace {
 constexpr double kStep = 0.1;
+constexpr double kWholeStep = 1;
 // A plain number is a few characters; longer messages are not repeated in a reason.
 constexpr int kLongestNumber = 32;
 
@@ -20,54 +20,54 @@ constexpr const char* kEnglishDays[kDayCount] = {"Monday", "Tuesday",  "Wednesda
 
 WritableSetting Writable(const SettingRow& row, int table, const QString& key, const QString& name,
                          const QString& englishName) {
+    const FieldDesc* field = FindField(static_cast<unsigned>(table), QLatin1String(row.field));
+    const SettingRange range = RowRange(row).value();
     return {key,
             name,
             englishName,
             table,
-            FindField(static_cast<unsigned>(table), QLatin1String(row.field)),
-            row.range.value().low,
-            row.range.value().high,
-            kStep,
+            field,
+            range.low,
+            range.high,
+            field->type == FieldType::Float ? kStep : kWholeStep,
             QString::fromUtf8(row.unit)};
-}
-
-// The rows of the table of settings that name a key for the bridge; each of the week's for every
-// day, the days in turn.
-QList<WritableSetting> MakeSettings() {
-    QList<WritableSetting> settings;
-    for (const SettingRow& row : SettingRows()) {
-        if (row.bridgeKey && row.table != kFirstDayTable)
-            settings.append(Writable(row, row.table, QString::fromUtf8(row.bridgeKey),
-                                     QString::fromUtf8(row.bridgeName),
-                                     QString::fromUtf8(row.bridgeNameEnglish)));
-    }
-    for (int day = 0; day < kDayCount; ++day) {
-        const int table = kFirstDayTable + day;
-        for (const SettingRow& row : SettingRows()) {
-            if (!row.bridgeKey || row.table != kFirstDayTable) continue;
-            settings.append(
-                Writable(row, table, QString::fromUtf8(row.bridgeKey).arg(QLatin1String(kDayKeys[day])),
-                         QString::fromUtf8(row.bridgeName).arg(TablePageName(table)),
-                         QString::fromUtf8(row.bridgeNameEnglish).arg(QLatin1String(kEnglishDays[day]))));
-        }
-    }
-    return settings;
 }
 }  // namespace
 
-const QList<WritableSetting>& CommandCheck::Settings() {
-    static const QList<WritableSetting> settings = MakeSettings();
-    return settings;
+CommandCheck::CommandCheck(const Catalog& catalog) {
+    for (const SettingRow& row : catalog.rows) {
+        if (row.bridgeKey && row.table != kFirstDayTable)
+            settings_.append(Writable(row, row.table, QString::fromUtf8(row.bridgeKey),
+                                      QString::fromUtf8(row.bridgeName),
+                                      QString::fromUtf8(row.bridgeNameEnglish)));
+    }
+    for (int day = 0; day < kDayCount; ++day) {
+        const int table = kFirstDayTable + day;
+        for (const SettingRow& row : catalog.rows) {
+            if (!row.bridgeKey || row.table != kFirstDayTable) continue;
+            settings_.append(
+                Writable(row, table, QString::fromUtf8(row.bridgeKey).arg(QLatin1String(kDayKeys[day])),
+                         QString::fromUtf8(row.bridgeName).arg(QString::fromUtf8(DayName(day))),
+                         QString::fromUtf8(row.bridgeNameEnglish).arg(QLatin1String(kEnglishDays[day]))));
+        }
+    }
 }
 
-const WritableSetting* CommandCheck::Find(const QString& key) {
-    for (const WritableSetting& setting : Settings())
+const WritableSetting* CommandCheck::Find(const QString& key) const {
+    for (const WritableSetting& setting : settings_)
         if (setting.key == key) return &setting;
     return nullptr;
 }
 
+QList<int> CommandCheck::Tables() const {
+    QList<int> tables;
+    for (const WritableSetting& setting : settings_)
+        if (!tables.contains(setting.table)) tables << setting.table;
+    return tables;
+}
+
 CommandCheck::Outcome CommandCheck::Check(const QString& key, const QByteArray& payload,
-                                          bool writingAllowed) {
+                                          bool writingAllowed) const {
     Outcome outcome;
     outcome.setting = Find(key);
     if (!outcome.setting) {

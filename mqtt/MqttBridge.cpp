@@ -29,12 +29,14 @@ QString Text(const std::array<std::uint8_t, Link::kTextSize>& bytes) {
 }
 }  // namespace
 
-MqttBridge::MqttBridge(Link& link, SerialChannel* channel, const MqttOptions& options, QTextStream& err)
+MqttBridge::MqttBridge(Link& link, SerialChannel* channel, const MqttOptions& options, QTextStream& err,
+                       const Catalog& catalog)
     : link_(link),
       channel_(channel),
       options_(options),
       err_(err),
       bridgeTopics_(options.prefix, options.discoveryPrefix),
+      check_(catalog),
       reopener_(channel),
       schedule_(std::chrono::milliseconds(static_cast<qint64>(options.intervalS * 1000))),
       commands_([this](const CommandQueue::Command& command, const QString& result, const QString& message) {
@@ -221,18 +223,16 @@ bool MqttBridge::ReadFacts(Station& station) {
 
 void MqttBridge::ReadSettings(Station& station) {
     station.nextSettings = Clock::now() + std::chrono::seconds(kSettingsEveryS);
-    for (int table : {0, 8, 9, 10, 11, 12, 13, 14}) {
+    for (int table : check_.Tables()) {
         if (!link_.ReadTable(table)) return;
         PublishSettings(station, table);
     }
 }
 
 void MqttBridge::PublishSettings(Station& station, int table) {
-    for (const WritableSetting& setting : CommandCheck::Settings()) {
+    for (const WritableSetting& setting : check_.Settings()) {
         if (setting.table != table) continue;
-        float value = 0;
-        std::memcpy(&value, reinterpret_cast<const char*>(&link_.Image()) + setting.field->offset,
-                    sizeof value);
+        const auto value = static_cast<float>(FieldNumber(link_.Image(), *setting.field));
         client_->Publish(station.topics.Setting(setting.key), BridgePayloads::SettingState(setting, value),
                          true);
         client_->Publish(station.topics.SettingAttributes(setting.key),
@@ -282,8 +282,8 @@ void MqttBridge::AnnounceStation(Station& station) {
     // unavailable; its type and version replace them once it answers.
     if (station.factsKnown)
         client_->Publish(topics.Attributes(), BridgePayloads::Attributes(station.facts), true);
-    const StationEntities entities(topics);
-    for (const StationEntities::Entity& entity : StationEntities::All())
+    const StationEntities entities(topics, check_);
+    for (const StationEntities::Entity& entity : entities.All())
         client_->Publish(entities.ConfigTopic(entity),
                          entities.Config(entity, station.facts, options_.language, options_.allowWrite),
                          true);
@@ -349,7 +349,7 @@ void MqttBridge::TakeCommand(Station& station, const QString& key, const MqttCli
                       QStringLiteral("retained message: a stale command is not executed"));
         return;
     }
-    const CommandCheck::Outcome outcome = CommandCheck::Check(key, message.payload, options_.allowWrite);
+    const CommandCheck::Outcome outcome = check_.Check(key, message.payload, options_.allowWrite);
     if (outcome.verdict != CommandCheck::Verdict::Accepted) {
         PublishResult(station, key, message.payload, CommandCheck::ResultWord(outcome.verdict),
                       outcome.reason);
@@ -463,7 +463,7 @@ int MqttBridge::RemoveDiscovery() {
     std::vector<int> addresses = options_.stations.addresses;
     if (options_.stations.all)
         for (int address = 0; address <= Link::kHighestStation; ++address) addresses.push_back(address);
-    for (int address : addresses) topics << StationEntities(TopicsOf(address)).RetainedTopics();
+    for (int address : addresses) topics << StationEntities(TopicsOf(address), check_).RetainedTopics();
     topics.removeDuplicates();
     // An empty retained message takes the retained one away.
     for (const QString& topic : topics) client_->Publish(topic, QByteArray(), true);

@@ -8,6 +8,7 @@
 
 #include "BridgePayloads.h"
 #include "BridgeTopics.h"
+#include "CommandCheck.h"
 #include "CommandQueue.h"
 #include "HeldResults.h"
 #include "MqttClient.h"
@@ -36,7 +37,9 @@ public:
     static constexpr int kLongestStepMs = 200;
     static constexpr int kSearchEveryS = 3600;
 
-    MqttBridge(Link& link, SerialChannel* channel, const MqttOptions& options, QTextStream& err);
+    // The settings offered are the catalogue's rows with a key for the bridge.
+    MqttBridge(Link& link, SerialChannel* channel, const MqttOptions& options, QTextStream& err,
+               const Catalog& catalog = Catalog::BuiltIn());
     ~MqttBridge();
 
     // Until SIGINT, SIGTERM or SIGHUP: then "offline" is published and the broker left; 0. 1 at once when
@@ -99,6 +102,7 @@ private:
     MqttOptions options_;
     QTextStream& err_;
     BridgeTopics bridgeTopics_;
+    CommandCheck check_;
     PortReopener reopener_;
     std::unique_ptr<MqttClient> client_;
     StationSchedule schedule_;

@@ -1,20 +1,20 @@
 #include "StationEntities.h"
 
+#include <utility>
+
 #include "CommandCheck.h"
 
-const std::vector<StationEntities::Entity>& StationEntities::All() {
-    static const std::vector<Entity> entities = [] {
-        std::vector<Entity> all;
-        for (const BridgePayloads::Value& value : BridgePayloads::kValues)
-            all.push_back({Kind::Value, QStringLiteral("sensor"), QLatin1String(value.key), &value, nullptr});
-        all.push_back(
-            {Kind::Link, QStringLiteral("binary_sensor"), QStringLiteral("link"), nullptr, nullptr});
-        all.push_back({Kind::Refresh, QStringLiteral("button"), QStringLiteral("refresh"), nullptr, nullptr});
-        for (const WritableSetting& setting : CommandCheck::Settings())
-            all.push_back({Kind::Number, QStringLiteral("number"), setting.key, nullptr, &setting});
-        return all;
-    }();
-    return entities;
+StationEntities::StationEntities(BridgeTopics topics, const CommandCheck& check)
+    : topics_(std::move(topics)) {
+    for (const BridgePayloads::Value& value : BridgePayloads::kValues)
+        entities_.push_back(
+            {Kind::Value, QStringLiteral("sensor"), QLatin1String(value.key), &value, nullptr});
+    entities_.push_back(
+        {Kind::Link, QStringLiteral("binary_sensor"), QStringLiteral("link"), nullptr, nullptr});
+    entities_.push_back(
+        {Kind::Refresh, QStringLiteral("button"), QStringLiteral("refresh"), nullptr, nullptr});
+    for (const WritableSetting& setting : check.Settings())
+        entities_.push_back({Kind::Number, QStringLiteral("number"), setting.key, nullptr, &setting});
 }
 
 QString StationEntities::ConfigTopic(const Entity& entity) const {

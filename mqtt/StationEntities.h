@@ -9,6 +9,7 @@
 #include "BridgeTopics.h"
 #include "LanguageChoice.h"
 
+class CommandCheck;
 struct WritableSetting;
 
 // Everything Home Assistant is told of one station: its entities, each with its discovery config
@@ -31,11 +32,12 @@ public:
         const WritableSetting* setting = nullptr;      // of a Number
     };
 
-    explicit StationEntities(BridgeTopics topics) : topics_(std::move(topics)) {}
+    // The settings are those the check offers.
+    StationEntities(BridgeTopics topics, const CommandCheck& check);
 
     // Every entity of a station, in the order they are announced: the five values, the link, the
     // refresh button, the settings.
-    static const std::vector<Entity>& All();
+    [[nodiscard]] const std::vector<Entity>& All() const { return entities_; }
 
     // <discovery prefix>/<component>/<node>/<key>/config
     [[nodiscard]] QString ConfigTopic(const Entity& entity) const;
@@ -52,4 +54,5 @@ public:
 
 private:
     BridgeTopics topics_;
+    std::vector<Entity> entities_;
 };

@@ -1,13 +1,19 @@
 #include "BusSearch.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "BusThread.h"
 #include "QuickProbe.h"
 
 BusSearch::BusSearch(BusThread& bus, QObject* parent) : QObject(parent), bus_(bus) {
-    tick_.setInterval(100);
+    SetTimes({});
     connect(&tick_, &QTimer::timeout, this, &BusSearch::ProbeNext);
+}
+
+void BusSearch::SetTimes(const SearchTimes& times) {
+    tick_.setInterval(std::max(times.tickMs, 1));
+    probeWaitMs_ = std::max(times.probeWaitMs, 0);
 }
 
 void BusSearch::Start(bool quick) {
@@ -31,7 +37,9 @@ void BusSearch::ProbeNext() {
     if (probeJob_) return;
     const int address = next_++;
     emit probing(address);
-    probeJob_ = bus_.Probe(address, this, [this, address](const ProbeAnswer& r) { Probed(address, r); });
+    const auto probed = [this, address](const ProbeAnswer& r) { Probed(address, r); };
+    probeJob_ = probeWaitMs_ > 0 ? bus_.ProbeQuickly(address, probeWaitMs_, this, probed)
+                                 : bus_.Probe(address, this, probed);
     if (next_ >= kEnd) tick_.stop();  // ended when the last probe is answered
 }
 
@@ -39,7 +47,7 @@ void BusSearch::ProbeNext() {
 void BusSearch::DeviceMeasured(const ProbeAnswer& result) {
     if (result.cancelled) return;
     measureJob_ = 0;
-    quickWaitMs_ = QuickProbeWaitMs(bus_.PortBaudRate(), result.ok ? result.spentMs : -1);
+    quickWaitMs_ = QuickProbeWaitMs(bus_.State().baudRate, result.ok ? result.spentMs : -1);
     NextQuickProbe();
 }
 

@@ -6,6 +6,14 @@
 class BusThread;
 struct ProbeAnswer;
 
+// How long the full search waits. The defaults are the users'; tests shorten them, so that a
+// search ends on the line's answers and the bus thread's results instead of on 127 whole
+// time-outs.
+struct SearchTimes {
+    int tickMs = 100;     // one probe per tick (at least 1 ms)
+    int probeWaitMs = 0;  // each probe's wait for its answer; 0: the link's whole time-out
+};
+
 // The search of the bus for stations: every address from 0 to 126 in turn, never the broadcast
 // address. The full search asks one probe per tick of 100 ms, each waiting the link's whole
 // time-out; the quick one first probes the device address to learn how long a station takes to
@@ -18,6 +26,8 @@ public:
 
     explicit BusSearch(BusThread& bus, QObject* parent = nullptr);
 
+    // Before Start; the defaults until then.
+    void SetTimes(const SearchTimes& times);
     void Start(bool quick);
     // At once: a probe under way ends on the bus thread, and its answer is not told.
     void Stop();
@@ -40,4 +50,5 @@ private:
     int probeJob_ = 0;     // the probe under way
     int measureJob_ = 0;   // the quick search's first probe, of the device address
     int quickWaitMs_ = 0;  // while a quick search runs: each probe's wait
+    int probeWaitMs_ = 0;  // the full search's, 0 the link's whole time-out
 };

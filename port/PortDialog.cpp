@@ -261,7 +261,7 @@ void PortDialog::OpenStoredPort() {
 
     cb_baudrate->clear();
     for (int rate : OfferedBaudRates()) cb_baudrate->addItem(QString::number(rate));
-    SelectBaudRate(bus_.PortBaudRate());
+    SelectBaudRate(bus_.State().baudRate);
 
     recent_.Load();
     FillRecentList();
@@ -286,7 +286,7 @@ void PortDialog::showEvent(QShowEvent* event) {
 void PortDialog::ShowCurrent() {
     closedWaiting_ = false;
     FillPortList();
-    deviceAddress_ = bus_.DestAddress();
+    deviceAddress_ = bus_.State().destAddress;
     cb_da->setCurrentIndex(deviceAddress_);
     FillRecentList();
     ShowNote();
@@ -343,11 +343,11 @@ void PortDialog::UseRecent(int index) {
 void PortDialog::SaveSettings() {
     settings_.WriteInteger(kSectionAddress, QStringLiteral("SA"), computerAddress_);
     settings_.WriteInteger(kSectionAddress, QStringLiteral("DA"), deviceAddress_);
-    settings_.WriteInteger(kSectionPort, QStringLiteral("BAUDRATE"), bus_.PortBaudRate());
-    const QString path = bus_.PortPath();
+    settings_.WriteInteger(kSectionPort, QStringLiteral("BAUDRATE"), bus_.State().baudRate);
+    const QString path = bus_.State().path;
     // "žádný port" is never stored: the next start opens COM1 instead.
-    if (bus_.PortIndex() == 0) bus_.SetPortIndex(1);
-    settings_.WriteInteger(kSectionPort, QStringLiteral("COM"), bus_.PortIndex());
+    if (bus_.State().index == 0) bus_.SetPortIndex(1);
+    settings_.WriteInteger(kSectionPort, QStringLiteral("COM"), bus_.State().index);
     // A path chosen is opened at the next start in place of the number; with none, the file
     // keeps the keys it always had.
     if (path.isEmpty())
@@ -409,7 +409,7 @@ void PortDialog::FillPortList() {
     ports_ = portSource_ ? portSource_() : QList<SystemPort>{};
     QStringList comDevices;
     for (int n = 1; n < kFixedPorts; ++n)
-        comDevices << SystemPorts::Canonical(bus_.Channel().Devices().Resolve(DeviceNames::PortName(n)));
+        comDevices << SystemPorts::Canonical(bus_.Devices().Resolve(DeviceNames::PortName(n)));
     cb_com->Fill(ports_, comDevices);
 }
 
@@ -421,7 +421,7 @@ void PortDialog::TypePath() {
 #endif
     // The list shows the port in use while the path is asked for, and after a cancelled entry.
     cb_com->setCurrentIndex(cb_com->PreviousItem());
-    QString typed = bus_.PortPath();
+    QString typed = bus_.State().path;
     if (!dialogs_.AskText(tr("Cesta k zařízení (např. %1):").arg(example), tr("Sériová linka"), typed) ||
         typed.trimmed().isEmpty())
         return;
@@ -493,7 +493,7 @@ void PortDialog::cb_saChange() {
 }
 
 PortChoice PortDialog::Choice() const {
-    return {bus_.PortIndex(), bus_.PortPath(), bus_.PortBaudRate(), deviceAddress_, computerAddress_};
+    return {bus_.State().index, bus_.State().path, bus_.State().baudRate, deviceAddress_, computerAddress_};
 }
 
 void PortDialog::TakeSnapshot() { snapshot_ = Choice(); }
@@ -556,7 +556,7 @@ void PortDialog::ShowDevicePath() {
     if (item >= kFixedPorts && !cb_com->IsTyping(item))
         path = cb_com->itemData(item).toString();
     else if (item > 0 && item < kFixedPorts)
-        path = bus_.Channel().Devices().Resolve(DeviceNames::PortName(item));
+        path = bus_.Devices().Resolve(DeviceNames::PortName(item));
     lb_cesta->setText(path.isEmpty() ? QString() : tr("Zařízení: %1").arg(path));
     lb_cesta->setToolTip(path);
 }

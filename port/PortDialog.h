@@ -41,6 +41,8 @@ public:
     void OpenStoredPort();
     // Where the system's ports come from; SystemPorts::Current() unless set before OpenStoredPort.
     void SetPortSource(PortSource source) { portSource_ = std::move(source); }
+    // The full search's pace and wait; the users' unless set.
+    void SetSearchTimes(const SearchTimes& times) { search_->SetTimes(times); }
     void ShowCurrent();
     void SaveSettings();
 

@@ -28,6 +28,18 @@ QString FieldText(const RegulatorImage& image, const FieldDesc& field) {
     return {};
 }
 
+double FieldNumber(const RegulatorImage& image, const FieldDesc& field) {
+    switch (field.type) {
+        case FieldType::Byte:
+            return RawField<std::uint8_t>(image, field);
+        case FieldType::Int16:
+            return RawField<std::int16_t>(image, field);
+        case FieldType::Float:
+            return RawField<float>(image, field);
+    }
+    return 0;
+}
+
 QString TableText(const RegulatorImage& image, unsigned table) {
     QString text;
     for (const FieldDesc& field : TableFields(table))

@@ -26,6 +26,8 @@ void PutRawField(RegulatorImage& image, const FieldDesc& field, T value) {
 }
 
 QString FieldText(const RegulatorImage& image, const FieldDesc& field);
+// The field's value as a number of its type, a byte from 0 to 255 as FieldText gives it.
+double FieldNumber(const RegulatorImage& image, const FieldDesc& field);
 QJsonValue FieldJson(const RegulatorImage& image, const FieldDesc& field);
 
 // All fields of a table as NAME=VALUE lines, in wire order.

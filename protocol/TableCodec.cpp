@@ -122,39 +122,6 @@ bool Encodable(unsigned table) { return table < kTableCount && table != 16 && ta
 
 const char* TableGroupName(unsigned table) { return table < kTableCount ? kGroupNames[table] : ""; }
 
-namespace {
-const char* const kPageNames[kTableCount] = {QT_TRANSLATE_NOOP("TableCodec", "Ekviterm"),
-                                             QT_TRANSLATE_NOOP("TableCodec", "Snímač 1"),
-                                             QT_TRANSLATE_NOOP("TableCodec", "Snímač 2"),
-                                             "",
-                                             QT_TRANSLATE_NOOP("TableCodec", "Regulace ONOF"),
-                                             QT_TRANSLATE_NOOP("TableCodec", "Error"),
-                                             QT_TRANSLATE_NOOP("TableCodec", "Ostatní"),
-                                             QT_TRANSLATE_NOOP("TableCodec", "Ostatní"),
-                                             QT_TRANSLATE_NOOP("TableCodec", "Pondělí"),
-                                             QT_TRANSLATE_NOOP("TableCodec", "Úterý"),
-                                             QT_TRANSLATE_NOOP("TableCodec", "Středa"),
-                                             QT_TRANSLATE_NOOP("TableCodec", "Čtvrtek"),
-                                             QT_TRANSLATE_NOOP("TableCodec", "Pátek"),
-                                             QT_TRANSLATE_NOOP("TableCodec", "Sobota"),
-                                             QT_TRANSLATE_NOOP("TableCodec", "Neděle"),
-                                             QT_TRANSLATE_NOOP("TableCodec", "Čas"),
-                                             QT_TRANSLATE_NOOP("TableCodec", "Aktuální naměřená teplota"),
-                                             QT_TRANSLATE_NOOP("TableCodec", "PID"),
-                                             "",
-                                             ""};
-}  // namespace
-
-QString TablePageName(int table) {
-    if (table < 0 || table >= kTableCount) return {};
-    return QString::fromUtf8(kPageNames[table]);
-}
-
-QString ShownTablePageName(int table) {
-    if (table < 0 || table >= kTableCount || !*kPageNames[table]) return {};
-    return QCoreApplication::translate("TableCodec", kPageNames[table]);
-}
-
 std::span<const FieldDesc> TableFields(unsigned table) {
     if (table >= kTableCount) return {};
     return kTables[table];

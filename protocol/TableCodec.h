@@ -32,12 +32,6 @@ constexpr int FieldWidth(FieldType type) {
 // The image group a table fills, "Equitherm" … "Week[0]" …; empty for table 18 and above 19.
 const char* TableGroupName(unsigned table);
 
-// "Ekviterm", "Snímač 1" …, "Pondělí" … "Neděle" for the week: the name of the page or panel that
-// shows table; empty for the tables nobody shows. In Czech, as the traffic's lines keep it.
-QString TablePageName(int table);
-// The same in the program's language, for a window.
-QString ShownTablePageName(int table);
-
 // The fields of a table in wire order; empty for table 18 and numbers above 19.
 std::span<const FieldDesc> TableFields(unsigned table);
 

@@ -67,17 +67,12 @@ QString TableList(const QList<int>& tables) {
 }
 }  // namespace
 
-const QList<int>& BackupFile::Tables() {
-    static const QList<int> tables{0, 1, 2, 4, 5, 6, 17, 8, 9, 10, 11, 12, 13, 14, 7};
-    return tables;
-}
-
 QString BackupFile::IdentText(const std::array<std::uint8_t, Link::kTextSize>& bytes) {
     const auto* data = reinterpret_cast<const char*>(bytes.data());
     return FromCp1250(QByteArray(data, static_cast<qsizetype>(qstrnlen(data, bytes.size()))));
 }
 
-QByteArray BackupFile::Text(const RegulatorImage& image, const Origin& origin) {
+QByteArray BackupFile::Text(const RegulatorImage& image, const Origin& origin, const Catalog& catalog) {
     QString text = QStringLiteral("# Regulator parameters and weekly programme\n");
     text += QStringLiteral("# program: %1\n").arg(OneLine(origin.program));
     // ISO 8601 with the offset, and the zone's name for the reader.
@@ -92,8 +87,9 @@ QByteArray BackupFile::Text(const RegulatorImage& image, const Origin& origin) {
                     "or never read from it): %1\n")
                     .arg(origin.notHeld.join(QStringLiteral(", ")));
     }
-    text += kHeader + QLatin1Char('\n') + kTablesKey + TableList(Tables()) + QLatin1Char('\n');
-    for (int table : Tables()) {
+    const QList<int> tables = catalog.FileTables();
+    text += kHeader + QLatin1Char('\n') + kTablesKey + TableList(tables) + QLatin1Char('\n');
+    for (int table : tables) {
         text += QStringLiteral("[table %1]\n").arg(table);
         text += TableText(image, static_cast<unsigned>(table));
     }
@@ -143,6 +139,7 @@ bool BackupFile::Parse(const QByteArray& file, QString& error) {
     int table = -1;
     QSet<QString> named;  // fields given in the current table
     RegulatorImage probe{};
+    const QList<int> fileTables = catalog_.FileTables();
 
     const QList<QByteArray> lines = bytes.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -157,7 +154,7 @@ bool BackupFile::Parse(const QByteArray& file, QString& error) {
         if (form == Form::Unknown) {
             form = line == kHeader ? Form::Headed : Form::Plain;
             if (form == Form::Headed) continue;
-            expected = Tables();
+            expected = fileTables;
         }
         if (form == Form::Headed && !tablesNamed) {
             if (!line.startsWith(kTablesKey))
@@ -166,7 +163,7 @@ bool BackupFile::Parse(const QByteArray& file, QString& error) {
                  line.mid(kTablesKey.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
                 bool ok = false;
                 const int number = word.toInt(&ok, 10);
-                if (!ok || !Tables().contains(number))
+                if (!ok || !fileTables.contains(number))
                     return fail(tr("not a table a backup holds: %1").arg(Printable(word.toUtf8())));
                 if (expected.contains(number)) return fail(tr("table %1 named twice").arg(number));
                 expected << number;
@@ -184,7 +181,7 @@ bool BackupFile::Parse(const QByteArray& file, QString& error) {
         if (const auto match = section.match(line); match.hasMatch()) {
             bool ok = false;
             table = match.captured(1).toInt(&ok, 10);
-            if (!ok || !Tables().contains(table))
+            if (!ok || !fileTables.contains(table))
                 return fail(tr("not a table a backup holds: %1").arg(Printable(raw)));
             if (!expected.contains(table)) return fail(tr("table %1 is not named in the header").arg(table));
             if (fields_.contains(table)) return fail(tr("table %1 given twice").arg(table));
@@ -226,7 +223,7 @@ bool BackupFile::Parse(const QByteArray& file, QString& error) {
             if (!given) return failWhole(tr("table %1 lacks %2").arg(t).arg(QLatin1String(field.name)));
         }
     }
-    for (int t : Tables())
+    for (int t : fileTables)
         if (fields_.contains(t)) tables_ << t;
     return true;
 }

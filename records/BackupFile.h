@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "Catalog.h"
 #include "Link.h"
 #include "RegulatorImage.h"
 
@@ -30,10 +31,8 @@ class BackupFile {
 public:
     using Fields = QList<QPair<const FieldDesc*, QString>>;
 
-    // The tables a backup holds, in the order a restore writes them. The clock is left out (a
-    // restored time would be stale) and the bus address comes last, since writing it moves the
-    // station away from the address the other writes go to.
-    static const QList<int>& Tables();
+    // A file holds the catalogue's file tables, in the order a restore writes them.
+    explicit BackupFile(const Catalog& catalog = Catalog::BuiltIn()) : catalog_(catalog) {}
 
     // Where a file comes from, written as its first comment lines. A text the regulator did not
     // give is left out and the file says so.
@@ -49,7 +48,8 @@ public:
     };
 
     // A whole file of the image's tables under the origin's comment lines.
-    static QByteArray Text(const RegulatorImage& image, const Origin& origin);
+    static QByteArray Text(const RegulatorImage& image, const Origin& origin,
+                           const Catalog& catalog = Catalog::BuiltIn());
 
     // A type or version text as the regulator sent it (Windows-1250, up to its first NUL).
     static QString IdentText(const std::array<std::uint8_t, Link::kTextSize>& bytes);
@@ -66,6 +66,7 @@ public:
     void Apply(RegulatorImage& image) const;
 
 private:
+    const Catalog& catalog_;
     QList<int> tables_;
     QMap<int, Fields> fields_;
 };

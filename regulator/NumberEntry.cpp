@@ -53,7 +53,7 @@ QString MessageOf(const QLineEdit* edit, NumberEntry::Kind kind) {
         if (kind != NumberEntry::Kind::Float)
             return QCoreApplication::translate("NumberEntry", "Do pole „%1“ je nutné zadávat pouze čísla.")
                 .arg(field);
-        const QString hint = SeparatorHint(edit->text(), field);
+        QString hint = SeparatorHint(edit->text(), field);
         if (!hint.isEmpty()) return hint;
         return QCoreApplication::translate("NumberEntry",
                                            "Do pole „%1“ je nutné zadávat pouze čísla nebo desetinnou čárku.")

@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "BusThread.h"
@@ -26,7 +27,6 @@
 #include "NumberFormat.h"
 #include "Progress.h"
 #include "RangeQuestion.h"
-#include "SettingsTable.h"
 #include "WholeList.h"
 #include "WindowJob.h"
 #include "WriteRecorder.h"
@@ -36,49 +36,6 @@ namespace {
 
 // Translated where it is shown: the translators are installed after static initialisation.
 constexpr const char* kCaption = QT_TRANSLATE_NOOP("ParameterPages", "Komunikace");
-
-// Tables in the order they are read, and the page shown when the regulator refuses a write.
-constexpr int kReadOrder[] = {0, 1, 2, 3, 4, 5, 6, 7, 15, 17};
-constexpr int kClockTable = 15;
-
-int PageOfTable(int table) {
-    switch (table) {
-        case 0:
-            return 0;
-        case 1:
-            return 2;
-        case 2:
-            return 3;
-        case 4:
-            return 8;
-        case 5:
-            return 5;
-        case 6:
-        case 7:
-            return 6;
-        case 15:
-            return 4;
-        case 17:
-            return 7;
-        default:
-            return -1;
-    }
-}
-
-// The parameter pages in the order of their list; the table of settings puts the fields on them.
-struct PageDesc {
-    const char* name;
-    const char* caption;
-    bool beside;  // short labels beside their fields, so that the clock fits the height of the other pages
-};
-
-constexpr PageDesc kPages[] = {
-    {"ekvi", "Ekviterm", false},    {"regul", "Regulace ONOF", false},
-    {"snimac1", "Snímač 1", false}, {"snimac2", "Snímač 2", false},
-    {"cas", "Čas", true},           {"erro", "Error", false},
-    {"ostat", "Ostatní", false},    {"pid", "PID", false},
-    {"rego", "REGO", false},
-};
 
 // Editable, as the regulator's old tools were: typed text that names no item selects nothing.
 QComboBox* MakeCombo(QWidget* parent, const char* name, std::span<const char* const> items) {
@@ -152,7 +109,7 @@ NumberEntry::Kind EntryKind(const SettingRow& row, const FieldDesc& field) {
 // beside them.
 class FieldPage {
 public:
-    FieldPage(QWidget* parent, const PageDesc& desc) : page_(new QWidget(parent)) {
+    FieldPage(QWidget* parent, const SettingsPage& desc) : page_(new QWidget(parent)) {
         page_->setObjectName(QLatin1String(desc.name));
         if (desc.beside) {
             form_ = new QFormLayout(page_);
@@ -218,8 +175,9 @@ QToolButton* MakeRevealButton(QWidget* parent, QLineEdit* edit) {
 
 ParameterPages::ParameterPages(RegulatorImage& image, HeldValues& held, WindowJob& job, Dialogs& dialogs,
                                NumberEntry& entry, QProgressBar& bar, WriteRecorder& recorder,
-                               QWidget* parent)
+                               const Catalog& catalog, QWidget* parent)
     : QWidget(parent),
+      catalog_(catalog),
       image_(image),
       held_(held),
       recorder_(recorder),
@@ -266,10 +224,10 @@ void ParameterPages::BuildPages() {
     sides->addWidget(scroll, 1);
     outer->addLayout(sides, 1);
 
-    for (const PageDesc& desc : kPages) {
+    for (const SettingsPage& desc : catalog_.pages) {
         FieldPage p(tab_karty, desc);
         bool clock = false;
-        for (const SettingRow& row : SettingRows()) {
+        for (const SettingRow& row : catalog_.rows) {
             if (!row.control || std::strcmp(row.page, desc.caption) != 0) continue;
             QWidget* control = nullptr;
             if (row.kind == SettingKind::Choice || row.kind == SettingKind::ChoiceFromOne) {
@@ -373,9 +331,9 @@ void ParameterPages::tl_cas_pocitaceClick() {
 
 void ParameterPages::tl_cistClick(const std::function<void()>& then) {
     StartProgress(bar_);
-    const QList<int> tables(std::begin(kReadOrder), std::end(kReadOrder));
+    const QList<int> tables(catalog_.readOrder.begin(), catalog_.readOrder.end());
     job_.Read(tables, 10, [this, then](const TablesRead& r) {
-        held_.ReadAt(r.port.devicePath, job_.Bus().DestAddress());
+        held_.ReadAt(r.port.devicePath, job_.Bus().State().destAddress);
         for (int table : r.tables) {
             CopyTableGroup(static_cast<unsigned>(table), r.image, image_);
             held_.Take(table, r.image);
@@ -419,10 +377,8 @@ void ParameterPages::FillControls(const QList<int>& tables) {
 }
 
 QList<int> ParameterPages::WrittenTables() const {
-    // The bus address last: the regulator answers at its new address from the next request on.
-    QList<int> tables{0, 1, 2, 4, 5, 6};
-    if (check_time->isChecked()) tables << 15;
-    tables << 17 << 7;
+    QList<int> tables = catalog_.PageTables();
+    if (!check_time->isChecked()) tables.removeAll(kClockTable);
     return tables;
 }
 
@@ -456,7 +412,7 @@ void ParameterPages::tl_zapisClick() {
     QList<int> notRead;
     for (int table : WrittenTables()) (TableKnown(table) ? tables : notRead) << table;
     if (tables.isEmpty()) {
-        dialogs_.MessageBox(WriteSummaryText({}, {}, {}, notRead), tr(kCaption), MsgIcon::Warning);
+        dialogs_.MessageBox(WriteSummaryText({}, {}, {}, notRead, catalog_), tr(kCaption), MsgIcon::Warning);
         return;
     }
     if (CheckTables(tables) != 0) {
@@ -471,20 +427,24 @@ void ParameterPages::tl_zapisClick() {
     // The numbers as they go out, in the page's own form: "1e3" shows as 1000,00.
     FillControls(tables);
     const RegulatorImage sent = image_;
-    const int address = job_.Bus().DestAddress();
+    const int address = job_.Bus().State().destAddress;
     const WriteOrder order = recorder_.Order(tables, sent, held_, address);
     StartProgress(bar_);
     job_.Write(order, 10, [this, tables, notRead, sent, address](const TablesWritten& r) {
         EndProgress(bar_);
         Written(r, sent, address);
-        const QString summary = WriteSummaryText(r, tables, sent, notRead);
+        const QString summary = WriteSummaryText(r, tables, sent, notRead, catalog_);
         if (summary.isEmpty()) return;
         dialogs_.MessageBox(summary, tr(kCaption), r.ok ? MsgIcon::Warning : MsgIcon::Error);
         if (r.ok || r.writes.isEmpty()) return;
-        // A refusal or a value held otherwise shows its page; no answer leaves it.
+        // A refusal or a value held otherwise shows its page, the last of a table on two; no
+        // answer leaves it.
         const VerifiedWrite& last = r.writes.last();
-        if (last.ackStatus == Link::kFcAckRefused || !last.mismatches.isEmpty() || last.StayedAtOldAddress())
-            tab_karty->setCurrentIndex(PageOfTable(last.table));
+        const QList<int> shown = catalog_.PagesOf(last.table);
+        if ((last.ackStatus == Link::kFcAckRefused || !last.mismatches.isEmpty() ||
+             last.StayedAtOldAddress()) &&
+            !shown.isEmpty())
+            tab_karty->setCurrentIndex(shown.last());
     });
 }
 
@@ -572,7 +532,7 @@ void ParameterPages::Revert() {
 }
 
 int ParameterPages::CollectForFile() {
-    const QList<int> tables{0, 1, 2, 4, 5, 6, 15, 17, 7};
+    const QList<int> tables = catalog_.PageTables();
     if (CheckTables(tables) != 0) return -1;
     for (int table : tables) Collect(table);
     return 0;
@@ -681,7 +641,7 @@ int ParameterPages::Collect(int table) {
         }
     }
     // The fields without a control take the values the window always writes.
-    for (const SettingRow& row : SettingRows())
+    for (const SettingRow& row : catalog_.rows)
         if (row.table == table && row.kind == SettingKind::Fixed)
             PutWhole(image_, *FindField(table, QLatin1String(row.field)), row.fixed);
     return rejected;

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "Catalog.h"
 #include "HeldValues.h"
 #include "NumberEntry.h"
 
@@ -24,19 +25,20 @@ struct FieldDesc;
 struct SettingRow;
 struct TablesWritten;
 
-// The left half of the configuration window: the list of the nine parameter pages beside the page
-// chosen, and their read and write buttons under both, built from the table of settings. The controls are
+// The left half of the configuration window: the list of the parameter pages beside the page
+// chosen, and their read and write buttons under both, built from the catalogue. The controls are
 // only views of the window's regulator image: a read fills every one of them, a write stores them table by
 // table just before each table goes out, each table a job of its own on the bus thread.
 class ParameterPages : public QWidget {
     Q_OBJECT
 public:
     ParameterPages(RegulatorImage& image, HeldValues& held, WindowJob& job, Dialogs& dialogs,
-                   NumberEntry& entry, QProgressBar& bar, WriteRecorder& recorder, QWidget* parent = nullptr);
+                   NumberEntry& entry, QProgressBar& bar, WriteRecorder& recorder,
+                   const Catalog& catalog = Catalog::BuiltIn(), QWidget* parent = nullptr);
 
     // The first selections of the combo boxes; a successful read replaces them.
     void SetDefaultChoices();
-    // Reads the ten parameter tables, reports a failure once, then fills every control and goes
+    // Reads the parameter tables, reports a failure once, then fills every control and goes
     // on with then.
     void tl_cistClick(const std::function<void()>& then = {});
     // Checks every field it will write, and only when all are numbers stores them and writes the
@@ -114,6 +116,7 @@ private:
     void MarkControl(QWidget* widget);
     int PageOf(const QWidget* widget) const;
 
+    const Catalog& catalog_;
     RegulatorImage& image_;
     HeldValues& held_;
     WriteRecorder& recorder_;

@@ -66,8 +66,9 @@ bool ReadWhole(const QString& path, QByteArray& bytes, QString& error) {
 }
 }  // namespace
 
-RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialogs& dialogs, QWidget* parent)
-    : QDialog(parent), settings_(settings), dialogs_(dialogs), entry_(dialogs) {
+RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialogs& dialogs,
+                                 const Catalog& catalog, QWidget* parent)
+    : QDialog(parent), settings_(settings), dialogs_(dialogs), catalog_(catalog), entry_(dialogs) {
     setObjectName(QStringLiteral("menu_zorvan"));
     setWindowTitle(tr("ZORVAN VEDU"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -80,9 +81,9 @@ RegulatorWindow::RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialog
     bar_load->setAccessibleDescription(tr("kolik z právě čtených nebo zapisovaných tabulek je hotovo"));
     bar_load->hide();
 
-    job_ = new WindowJob(bus, *bar_load, this);
-    pages_ = new ParameterPages(image_, held_, *job_, dialogs, entry_, *bar_load, recorder_, this);
-    week_ = new WeekProgramme(image_, held_, *job_, dialogs, entry_, *bar_load, recorder_, this);
+    job_ = new WindowJob(bus, *bar_load, catalog_, this);
+    pages_ = new ParameterPages(image_, held_, *job_, dialogs, entry_, *bar_load, recorder_, catalog_, this);
+    week_ = new WeekProgramme(image_, held_, *job_, dialogs, entry_, *bar_load, recorder_, catalog_, this);
     history_ = new ChangeHistory(this);
 
     tl_eeprom = new QPushButton(tr("Zápis do &EEPROM"), this);
@@ -228,7 +229,7 @@ void RegulatorWindow::CheckLine() {
     if (!job_->Stop()) return;
     // What was read from another device or address is not this regulator's.
     BusThread& bus = job_->Bus();
-    if (!held_.tables.isEmpty() && !held_.From(bus.DevicePath(), bus.DestAddress())) {
+    if (!held_.tables.isEmpty() && !held_.From(bus.State().devicePath, bus.State().destAddress)) {
         held_.Forget();
         pages_->Revert();
         week_->Revert();
@@ -276,7 +277,7 @@ void RegulatorWindow::tl_do_souboruClick() {
     QString path;
     if (!dialogs_.SaveSettingsFile(path)) return;
     const RegulatorImage shown = image_;
-    const QStringList notHeld = NotHeld(BackupFile::Tables());
+    const QStringList notHeld = NotHeld(catalog_.FileTables());
     ShowProgress(*bar_load, 50);
     job_->ReadIdent(25, [this, path, shown, notHeld](const IdentRead& r) {
         EndProgress(*bar_load);
@@ -284,14 +285,14 @@ void RegulatorWindow::tl_do_souboruClick() {
         origin.program =
             QCoreApplication::applicationName() + QLatin1Char(' ') + QCoreApplication::applicationVersion();
         origin.time = QDateTime::currentDateTime();
-        origin.address = job_->Bus().DestAddress();
+        origin.address = job_->Bus().State().destAddress;
         origin.notHeld = notHeld;
         if (r.typeRead) {
             origin.typeText = BackupFile::IdentText(r.typeText);
             recorder_.SetTypeText(*origin.typeText);
         }
         if (r.versionRead) origin.versionText = BackupFile::IdentText(r.versionText);
-        const QByteArray text = BackupFile::Text(shown, origin);
+        const QByteArray text = BackupFile::Text(shown, origin, catalog_);
         WrittenFile file(path);
         // commit() alone does not report a failing final flush.
         const bool written = file.open(QIODevice::WriteOnly) && file.write(text) == text.size() &&
@@ -322,7 +323,7 @@ bool RegulatorWindow::OpenFile(BackupFile& file, QString& path) {
 
 // Only the pages and the week change: the regulator gets the values with the next write.
 void RegulatorWindow::tl_ze_souboruClick() {
-    BackupFile file;
+    BackupFile file(catalog_);
     QString path;
     if (!OpenFile(file, path)) return;
     file.Apply(image_);
@@ -341,7 +342,7 @@ void RegulatorWindow::tl_ze_souboruClick() {
 
 // The pages stay as they are: the regulator's values only go into the list.
 void RegulatorWindow::tl_porovnatClick() {
-    auto file = std::make_shared<BackupFile>();
+    auto file = std::make_shared<BackupFile>(catalog_);
     QString path;
     if (!OpenFile(*file, path)) return;
     StartProgress(*bar_load);
@@ -353,7 +354,7 @@ void RegulatorWindow::tl_porovnatClick() {
         }
         RegulatorImage inFile = r.image;
         file->Apply(inFile);
-        const QList<FieldDifference> differences = Differences(file->tables(), inFile, r.image);
+        const QList<FieldDifference> differences = Differences(file->tables(), inFile, r.image, catalog_);
         if (differences.isEmpty()) {
             dialogs_.MessageBox(tr("Žádné rozdíly: regulátor má nastaveno totéž co soubor."),
                                 tr(kCompareCaption), MsgIcon::Information);
@@ -378,15 +379,15 @@ void RegulatorWindow::tl_protokolClick() {
     printer->setPageSize(QPageSize(QPageSize::A4));
     if (!dialogs_.PrinterSetup(*printer)) return;
     const RegulatorImage shown = image_;
-    QList<int> reported = BackupFile::Tables();
-    reported << 15;
+    QList<int> reported = catalog_.FileTables();
+    reported << kClockTable;
     const QStringList notHeld = NotHeld(reported);
     ShowProgress(*bar_load, 50);
     job_->ReadIdent(25, [this, printer, shown, notHeld](const IdentRead& r) {
         auto header = std::make_shared<ReportHeader>();
         header->typeText = r.typeRead ? BackupFile::IdentText(r.typeText) : tr("neidentifikováno");
         header->versionText = r.versionRead ? BackupFile::IdentText(r.versionText) : tr("neidentifikováno");
-        header->address = job_->Bus().DestAddress();
+        header->address = job_->Bus().State().destAddress;
         header->notHeld = notHeld;
         if (r.typeRead) recorder_.SetTypeText(header->typeText);
         // The regulator's clock read now, set against the computer's at its answer.
@@ -398,7 +399,7 @@ void RegulatorWindow::tl_protokolClick() {
                 header->clockReadAt = header->time;
             }
             QString error;
-            if (!PrintReport(*printer, ReportSections(*header, shown), error))
+            if (!PrintReport(*printer, ReportSections(*header, shown, catalog_), error))
                 dialogs_.MessageBox(tr("Protokol nelze vytisknout: %1").arg(error), tr(kFileCaption),
                                     MsgIcon::Error);
         });
@@ -473,7 +474,7 @@ bool RegulatorWindow::PutBack(const JournalRecord& record) {
     if (!SetField(image_, *field, value)) return false;
     pages_->FillControls();
     pages_->Entered(record.table, record.field);
-    const ShownField shown = ShowField(record.table, *field, image_);
+    const ShownField shown = ShowField(record.table, *field, image_, catalog_);
     for (int page = 0; page < pages_->PageList()->count(); ++page)
         if (pages_->PageList()->item(page)->text() == shown.page) pages_->Pages()->setCurrentIndex(page);
     return true;

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "BackupFile.h"
+#include "Catalog.h"
 #include "ChangeJournal.h"
 #include "HeldValues.h"
 #include "NumberEntry.h"
@@ -28,7 +29,9 @@ class WeekProgramme;
 class RegulatorWindow : public QDialog {
     Q_OBJECT
 public:
-    RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialogs& dialogs, QWidget* parent = nullptr);
+    // The pages, the files and the report follow the catalogue.
+    RegulatorWindow(BusThread& bus, SettingsStore& settings, Dialogs& dialogs,
+                    const Catalog& catalog = Catalog::BuiltIn(), QWidget* parent = nullptr);
 
     void SetDefaultChoices();
     void StartLineCheck();
@@ -82,6 +85,7 @@ private:
 
     SettingsStore& settings_;
     Dialogs& dialogs_;
+    const Catalog& catalog_;
     NumberEntry entry_;
     RegulatorImage image_{};  // what the pages and the week show and write
     HeldValues held_;         // what the regulator holds, as far as the window knows

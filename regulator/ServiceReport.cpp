@@ -14,9 +14,6 @@
 
 namespace {
 
-// The parameter pages' tables, in the order the pages stand.
-constexpr int kPageTables[] = {0, 1, 2, 4, 5, 6, 7, 17};
-
 // After a value the regulator is not known to hold.
 QString NotHeldMark() { return QCoreApplication::translate("ServiceReport", "[nezapsáno]"); }
 
@@ -30,6 +27,13 @@ QString Row(const QString& label, const QString& value) {
 QString Section(const QString& title, const QString& rows) {
     return QStringLiteral("<h3>%1</h3><table cellspacing=\"0\" cellpadding=\"2\">%2</table>")
         .arg(Escaped(title), rows);
+}
+
+// The weekly programme, as its rows name their page.
+QString WeekCaption(const Catalog& catalog) {
+    for (const SettingRow& row : catalog.rows)
+        if (row.table == kFirstDayTable) return SettingText(row.page);
+    return {};
 }
 
 QString TwoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
@@ -67,7 +71,7 @@ QString ClockComparison(const ClockData& regulator, const QDateTime& computer) {
     return QCoreApplication::translate("ServiceReport", "regulátor jde o %1 pozadu").arg(Span(-ahead));
 }
 
-QStringList ReportSections(const ReportHeader& header, const RegulatorImage& image) {
+QStringList ReportSections(const ReportHeader& header, const RegulatorImage& image, const Catalog& catalog) {
     const QLocale locale;
     QStringList sections;
     const QString notHeldMark = NotHeldMark();
@@ -102,9 +106,9 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
         if (!page.isEmpty()) sections << Section(page, rows);
         rows.clear();
     };
-    for (int table : kPageTables) {
+    for (int table : catalog.ReportTables()) {
         for (const FieldDesc& field : TableFields(static_cast<unsigned>(table))) {
-            const ShownField shown = ShowField(table, field, image);
+            const ShownField shown = ShowField(table, field, image, catalog);
             if (shown.page == HiddenPage()) continue;
             if (shown.page != page) {
                 close();
@@ -118,7 +122,7 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
 
     const ClockData& clock = image.Clock;
     bool clockNotHeld = false;
-    for (const FieldDesc& field : TableFields(15)) clockNotHeld |= notHeld(15, field.name);
+    for (const FieldDesc& field : TableFields(kClockTable)) clockNotHeld |= notHeld(kClockTable, field.name);
     QString clockRows = Row(QCoreApplication::translate("ServiceReport", "Čas regulátoru"),
                             //: hour, minute, day, month, the year's last two digits
                             QCoreApplication::translate("ServiceReport", "%1:%2, %3. %4. 20%5")
@@ -138,7 +142,7 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
         clockRows += Row(QCoreApplication::translate("ServiceReport", "Hodiny regulátoru při tisku"),
                          QCoreApplication::translate("ServiceReport", "nepřečteny: regulátor neodpověděl"));
     }
-    sections << Section(QCoreApplication::translate("ServiceReport", "Čas"), clockRows);
+    sections << Section(catalog.ShownTableName(kClockTable), clockRows);
 
     QString week = QStringLiteral("<tr><th></th>");
     for (int level = 1; level <= 4; ++level)
@@ -154,7 +158,7 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
         const DayProgram& program = image.Week[day];
         week += QStringLiteral("<tr><td>%1</td>").arg(Escaped(DayCaption(day)));
         for (int level = 0; level < 4; ++level) {
-            const int table = 8 + day;
+            const int table = kFirstDayTable + day;
             const QString at = QStringLiteral("[%1]").arg(level);
             const auto mark = [&](const char* name) {
                 return notHeld(table, qPrintable(QLatin1String(name) + at)) ? QLatin1Char(' ') + notHeldMark
@@ -169,7 +173,7 @@ QStringList ReportSections(const ReportHeader& header, const RegulatorImage& ima
     }
     sections << QStringLiteral(
                     "<h3>%1</h3><table border=\"1\" cellspacing=\"0\" cellpadding=\"3\">%2</table>")
-                    .arg(Escaped(QCoreApplication::translate("ServiceReport", "Týdenní režim")), week);
+                    .arg(Escaped(WeekCaption(catalog)), week);
     return sections;
 }
 

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "Catalog.h"
 #include "RegulatorImage.h"
 
 class QPrinter;
@@ -28,8 +29,10 @@ struct ReportHeader {
 // The regulator's clock against the computer's: how far it is ahead or behind, to the second.
 QString ClockComparison(const ClockData& regulator, const QDateTime& computer);
 
-// The report's sections as rich text: the header, one section a page, the weekly programme.
-QStringList ReportSections(const ReportHeader& header, const RegulatorImage& image);
+// The report's sections as rich text: the header, one section a page, the clock, the weekly
+// programme.
+QStringList ReportSections(const ReportHeader& header, const RegulatorImage& image,
+                           const Catalog& catalog = Catalog::BuiltIn());
 
 // Prints the sections one under another; a section that no longer fits on the page starts the
 // next one. False with the reason when printing could not start or its file not be written.

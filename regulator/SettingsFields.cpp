@@ -6,7 +6,6 @@
 
 #include "FieldValues.h"
 #include "NumberFormat.h"
-#include "SettingsTable.h"
 #include "TableCodec.h"
 
 namespace {
@@ -44,13 +43,11 @@ int Index(const FieldDesc& field, const RegulatorImage& image) {
 
 }  // namespace
 
-QString DayCaption(int day) {
-    return day >= 0 && day < kDayCount ? ShownTablePageName(kFirstDayTable + day) : QString();
-}
+QString DayCaption(int day) { return day >= 0 && day < kDayCount ? SettingText(DayName(day)) : QString(); }
 
-ShownField ShowField(int table, const FieldDesc& field, const RegulatorImage& image) {
+ShownField ShowField(int table, const FieldDesc& field, const RegulatorImage& image, const Catalog& catalog) {
     const QString name = QLatin1String(field.name);
-    const SettingRow* row = FindSettingRow(table, name);
+    const SettingRow* row = catalog.Row(table, name);
     if (row && row->kind != SettingKind::Fixed) {
         QString value;
         if (row->kind == SettingKind::Choice || row->kind == SettingKind::ChoiceFromOne) {
@@ -76,13 +73,13 @@ ShownField ShowField(int table, const FieldDesc& field, const RegulatorImage& im
 QString HiddenPage() { return QCoreApplication::translate("SettingsFields", kHiddenPage); }
 
 QList<FieldDifference> Differences(const QList<int>& tables, const RegulatorImage& first,
-                                   const RegulatorImage& second) {
+                                   const RegulatorImage& second, const Catalog& catalog) {
     QList<FieldDifference> differences;
     for (int table : tables) {
         for (const FieldDesc& field : TableFields(static_cast<unsigned>(table))) {
             if (SameValue(field, first, second)) continue;
-            differences.append(
-                {table, &field, ShowField(table, field, first), ShowField(table, field, second).value});
+            differences.append({table, &field, ShowField(table, field, first, catalog),
+                                ShowField(table, field, second, catalog).value});
         }
     }
     return differences;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "BackupFile.h"
+#include "Catalog.h"
 #include "RegulatorImage.h"
 
 struct FieldDesc;
@@ -16,7 +17,8 @@ struct ShownField {
     QString value;
 };
 
-ShownField ShowField(int table, const FieldDesc& field, const RegulatorImage& image);
+ShownField ShowField(int table, const FieldDesc& field, const RegulatorImage& image,
+                     const Catalog& catalog = Catalog::BuiltIn());
 // The page ShowField names for the fields the window fills in itself and never shows.
 QString HiddenPage();
 
@@ -33,4 +35,4 @@ struct FieldDifference {
 
 // The fields of the file's tables whose values differ between the two images, in file order.
 QList<FieldDifference> Differences(const QList<int>& tables, const RegulatorImage& first,
-                                   const RegulatorImage& second);
+                                   const RegulatorImage& second, const Catalog& catalog = Catalog::BuiltIn());

@@ -25,7 +25,6 @@
 #include "Progress.h"
 #include "RangeQuestion.h"
 #include "SettingsFields.h"
-#include "SettingsTable.h"
 #include "WindowJob.h"
 #include "WriteRecorder.h"
 #include "WriteSummary.h"
@@ -82,8 +81,10 @@ public:
 }  // namespace
 
 WeekProgramme::WeekProgramme(RegulatorImage& image, HeldValues& held, WindowJob& job, Dialogs& dialogs,
-                             NumberEntry& entry, QProgressBar& bar, WriteRecorder& recorder, QWidget* parent)
+                             NumberEntry& entry, QProgressBar& bar, WriteRecorder& recorder,
+                             const Catalog& catalog, QWidget* parent)
     : QWidget(parent),
+      catalog_(catalog),
       image_(image),
       held_(held),
       recorder_(recorder),
@@ -297,7 +298,7 @@ QList<int> DayTables() {
 void WeekProgramme::tl_cistClick() {
     StartProgress(bar_);
     job_.Read(DayTables(), kProgressStep, [this](const TablesRead& r) {
-        held_.ReadAt(r.port.devicePath, job_.Bus().DestAddress());
+        held_.ReadAt(r.port.devicePath, job_.Bus().State().destAddress);
         for (int table : r.tables) {
             CopyTableGroup(static_cast<unsigned>(table), r.image, image_);
             held_.Take(table, r.image);
@@ -324,7 +325,8 @@ void WeekProgramme::tl_zapisClick() {
     QList<int> notRead;
     for (int day = 0; day < kDays; ++day) (DayKnown(day) ? days : notRead) << kFirstDayTable + day;
     if (days.isEmpty()) {
-        dialogs_.MessageBox(WriteSummaryText({}, {}, {}, notRead), tr("Komunikace"), MsgIcon::Warning);
+        dialogs_.MessageBox(WriteSummaryText({}, {}, {}, notRead, catalog_), tr("Komunikace"),
+                            MsgIcon::Warning);
         return;
     }
     if (!ConfirmRanges(days)) {
@@ -334,7 +336,7 @@ void WeekProgramme::tl_zapisClick() {
     // The numbers as they go out, in the fields' own form.
     ShowDayProgram(tag_);
     const RegulatorImage sent = image_;
-    const int address = job_.Bus().DestAddress();
+    const int address = job_.Bus().State().destAddress;
     const WriteOrder order = recorder_.Order(days, sent, held_, address);
     StartProgress(bar_);
     job_.Write(order, kProgressStep, [this, days, notRead, sent, address](const TablesWritten& r) {
@@ -343,7 +345,7 @@ void WeekProgramme::tl_zapisClick() {
         held_.ReadAt(r.port.devicePath, address);
         held_.TakeReadBack(r);
         UpdateMarks();
-        const QString summary = WriteSummaryText(r, days, sent, notRead);
+        const QString summary = WriteSummaryText(r, days, sent, notRead, catalog_);
         if (!summary.isEmpty())
             dialogs_.MessageBox(summary, tr("Komunikace"), r.ok ? MsgIcon::Warning : MsgIcon::Error);
     });
@@ -361,7 +363,7 @@ bool WeekProgramme::ConfirmRanges(const QList<int>& days) {
             const double value = i < 4   ? program.Shift[level]
                                  : i < 8 ? static_cast<std::int8_t>(program.Hour[level])
                                          : static_cast<std::int8_t>(program.Minute[level]);
-            const SettingRow* row = FindSettingRow(table, FieldName(i));
+            const SettingRow* row = catalog_.Row(table, FieldName(i));
             if (!row) continue;
             const QString line = OutOfRangeLine(*row, value, DayCaption(table - kFirstDayTable),
                                                 fields[static_cast<std::size_t>(i)]->accessibleName());

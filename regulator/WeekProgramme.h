@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <array>
 
+#include "Catalog.h"
 #include "HeldValues.h"
 
 class QLabel;
@@ -23,7 +24,8 @@ class WeekProgramme : public QWidget {
     Q_OBJECT
 public:
     WeekProgramme(RegulatorImage& image, HeldValues& held, WindowJob& job, Dialogs& dialogs,
-                  NumberEntry& entry, QProgressBar& bar, WriteRecorder& recorder, QWidget* parent = nullptr);
+                  NumberEntry& entry, QProgressBar& bar, WriteRecorder& recorder,
+                  const Catalog& catalog = Catalog::BuiltIn(), QWidget* parent = nullptr);
 
     void ShowDayProgram(int day);
     // 0 when all twelve fields were accepted; every field is parsed even after a rejection.
@@ -61,6 +63,7 @@ private:
     // in the field when it is the shown day's, when the user says no.
     bool ConfirmRanges(const QList<int>& days);
 
+    const Catalog& catalog_;
     RegulatorImage& image_;
     HeldValues& held_;
     WriteRecorder& recorder_;

@@ -6,6 +6,7 @@
 
 #include "BusThread.h"
 #include "Progress.h"
+#include "WriteOrder.h"
 #include "WriteSummary.h"
 
 namespace {
@@ -13,14 +14,14 @@ namespace {
 constexpr const char* kReading = QT_TRANSLATE_NOOP("WindowJob", "Čtu…");
 constexpr const char* kRead = QT_TRANSLATE_NOOP("WindowJob", "Přečteno");
 constexpr const char* kReadFailed = QT_TRANSLATE_NOOP("WindowJob", "Čtení se nezdařilo");
-
-QString WritingText(int table) {
-    return QCoreApplication::translate("WindowJob", "Zapisuji %1…").arg(WrittenPartName(table));
-}
 }  // namespace
 
-WindowJob::WindowJob(BusThread& bus, QProgressBar& bar, QObject* parent)
-    : QObject(parent), bus_(bus), bar_(bar) {}
+WindowJob::WindowJob(BusThread& bus, QProgressBar& bar, const Catalog& catalog, QObject* parent)
+    : QObject(parent), bus_(bus), bar_(bar), catalog_(catalog) {}
+
+QString WindowJob::WritingText(int table) const {
+    return tr("Zapisuji %1…").arg(WrittenPartName(table, catalog_));
+}
 
 void WindowJob::AddButton(QWidget* button) { buttons_.append(button); }
 

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 
+#include "Catalog.h"
 #include "JobResults.h"
 
 class BusThread;
@@ -18,7 +19,9 @@ struct WriteOrder;
 class WindowJob : public QObject {
     Q_OBJECT
 public:
-    WindowJob(BusThread& bus, QProgressBar& bar, QObject* parent = nullptr);
+    // A write names its parts as the catalogue's pages do.
+    WindowJob(BusThread& bus, QProgressBar& bar, const Catalog& catalog = Catalog::BuiltIn(),
+              QObject* parent = nullptr);
 
     BusThread& Bus() { return bus_; }
     void AddButton(QWidget* button);
@@ -51,9 +54,11 @@ private:
     Reply<Result> Finish(Reply<Result> done, const QString& succeeded, const QString& failed);
     [[nodiscard]] std::function<void()> Advance();
     void EnableButtons(bool enabled);
+    [[nodiscard]] QString WritingText(int table) const;
 
     BusThread& bus_;
     QProgressBar& bar_;
+    const Catalog& catalog_;
     QList<QWidget*> buttons_;
     int job_ = 0;  // the job under way
     int step_ = 0;

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "Catalog.h"
+
 struct TablesWritten;
 struct RegulatorImage;
 
@@ -10,8 +12,9 @@ struct RegulatorImage;
 // table comes from, and for a sequence that did not end verified, why, with the parts written
 // and not written named.
 
-// "Ekviterm", "Regulace ONOF, REGO", "Adresa regulátoru", "Pondělí" …
-QString WrittenPartName(int table);
+// "Ekviterm", "Regulace ONOF, REGO" (the pages the table's fields stand on), "Adresa
+// regulátoru", "Pondělí" …
+QString WrittenPartName(int table, const Catalog& catalog = Catalog::BuiltIn());
 
 // Empty when every table was written and read back as sent and none was left out. Otherwise
 // the first line is the reason ("Chyba, špatně zadaný rozsah dat", "Chyba při zápisu", the
@@ -20,4 +23,4 @@ QString WrittenPartName(int table);
 // otherwise, not confirmed, and not written; notRead: the parts left out since they were never
 // read, named as such.
 QString WriteSummaryText(const TablesWritten& result, const QList<int>& tables, const RegulatorImage& sent,
-                         const QList<int>& notRead = {});
+                         const QList<int>& notRead = {}, const Catalog& catalog = Catalog::BuiltIn());

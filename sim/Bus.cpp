@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <ctime>
+#include <utility>
 
 #include "Station.h"
 
 namespace sim {
 
-Bus::Bus(const std::vector<int>& addresses, Faults faults) : faults_(faults) {
+Bus::Bus(const std::vector<int>& addresses, Faults faults) : faults_(std::move(faults)) {
     const auto now = Clock::now();
     const std::time_t wall = std::time(nullptr);
     for (int a : addresses) stations_.push_back(std::make_unique<Station>(a, now, wall));

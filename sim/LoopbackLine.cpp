@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <thread>
+#include <utility>
 
 namespace sim {
 
@@ -11,7 +12,7 @@ constexpr auto kReadInterval = std::chrono::milliseconds(100);
 }  // namespace
 
 LoopbackLine::LoopbackLine(const std::vector<int>& addresses, Faults faults, bool pace, int baud)
-    : bus_(addresses, faults), pace_(pace), baud_(baud > 0 ? baud : 9600) {}
+    : bus_(addresses, std::move(faults)), pace_(pace), baud_(baud > 0 ? baud : 9600) {}
 
 Clock::duration LoopbackLine::byteTime(std::size_t bytes) const {
     if (!pace_) return Clock::duration::zero();

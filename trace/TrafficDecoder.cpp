@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include "Catalog.h"
 #include "Link.h"
 #include "TableCodec.h"
 
@@ -103,7 +104,8 @@ QString Meaning(const QByteArray& frame, Wording w) {
     if ((command == 1 || command == 2) && n >= 9) {
         const int table = At(frame, 8);
         text += Say(w, QT_TRANSLATE_NOOP("TrafficDecoder", ", tabulka %1")).arg(table);
-        const QString name = w == Wording::Shown ? ShownTablePageName(table) : TablePageName(table);
+        const Catalog& catalog = Catalog::BuiltIn();
+        const QString name = w == Wording::Shown ? catalog.ShownTableName(table) : catalog.TableName(table);
         if (!name.isEmpty()) text += QLatin1Char(' ') + name;
     }
     return text;

@@ -991,7 +991,7 @@ Do you really want to go back to the original settings?</translation>
     </message>
     <message>
         <source>např. Kotelna Na Příkopě</source>
-        <translation>e.g. Boiler room Na Příkopě</translation>
+        <translation>e.g. Boiler room, Main Street</translation>
     </message>
     <message>
         <source>Nedávná spojení:</source>
@@ -1441,10 +1441,6 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <translation>The regulator does not hold the values so marked: they were changed in the window and not yet written, or were not read from the regulator.</translation>
     </message>
     <message>
-        <source>Čas</source>
-        <translation>Clock</translation>
-    </message>
-    <message>
         <source>Čas regulátoru</source>
         <translation>Regulator&apos;s clock</translation>
     </message>
@@ -1464,10 +1460,6 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     <message>
         <source>od</source>
         <translation>from</translation>
-    </message>
-    <message>
-        <source>Týdenní režim</source>
-        <translation>Weekly programme</translation>
     </message>
     <message>
         <source>%1:%2:%3, %4. %5. 20%6</source>
@@ -1826,6 +1818,10 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
         <source>Úroveň 4: Minuta posuvu</source>
         <translation>Level 4: Shift minute</translation>
     </message>
+    <message>
+        <source>Aktuální naměřená teplota</source>
+        <translation>Current measured temperature</translation>
+    </message>
 </context>
 <context>
     <name>StationsWindow</name>
@@ -1944,73 +1940,6 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
     <message>
         <source>&amp;Zavřít</source>
         <translation>&amp;Close</translation>
-    </message>
-</context>
-<context>
-    <name>TableCodec</name>
-    <message>
-        <source>Ekviterm</source>
-        <translation>Heating curve</translation>
-    </message>
-    <message>
-        <source>Snímač 1</source>
-        <translation>Sensor 1</translation>
-    </message>
-    <message>
-        <source>Snímač 2</source>
-        <translation>Sensor 2</translation>
-    </message>
-    <message>
-        <source>Regulace ONOF</source>
-        <translation>ON/OFF control</translation>
-    </message>
-    <message>
-        <source>Error</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>Ostatní</source>
-        <translation>Other</translation>
-    </message>
-    <message>
-        <source>Pondělí</source>
-        <translation>Monday</translation>
-    </message>
-    <message>
-        <source>Úterý</source>
-        <translation>Tuesday</translation>
-    </message>
-    <message>
-        <source>Středa</source>
-        <translation>Wednesday</translation>
-    </message>
-    <message>
-        <source>Čtvrtek</source>
-        <translation>Thursday</translation>
-    </message>
-    <message>
-        <source>Pátek</source>
-        <translation>Friday</translation>
-    </message>
-    <message>
-        <source>Sobota</source>
-        <translation>Saturday</translation>
-    </message>
-    <message>
-        <source>Neděle</source>
-        <translation>Sunday</translation>
-    </message>
-    <message>
-        <source>Čas</source>
-        <translation>Clock</translation>
-    </message>
-    <message>
-        <source>Aktuální naměřená teplota</source>
-        <translation>Current measured temperature</translation>
-    </message>
-    <message>
-        <source>PID</source>
-        <translation>PID</translation>
     </message>
 </context>
 <context>
@@ -2520,10 +2449,6 @@ The settings written are in the regulator&apos;s RAM only and are lost at the ne
 </context>
 <context>
     <name>WriteSummary</name>
-    <message>
-        <source>Regulace ONOF, REGO</source>
-        <translation>ON/OFF control, REGO</translation>
-    </message>
     <message>
         <source>Adresa regulátoru</source>
         <translation>Regulator address</translation>

@@ -76,6 +76,19 @@ TEST_F(LayoutTest, theScreenIsTheOneAskedFor) {
         << pixels.width() << "×" << pixels.height();
 }
 
+// Each run has the settings CMakeLists.txt gives it beside the screen: a scale, or a font of
+// 150 % with the scaling off.
+TEST_F(LayoutTest, theRunHasTheScaleOrTheFontItIsSetUpFor) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (qEnvironmentVariableIsSet("QT_FONT_DPI")) {
+        EXPECT_EQ(screen->logicalDotsPerInch(), qEnvironmentVariable("QT_FONT_DPI").toDouble());
+        EXPECT_EQ(screen->devicePixelRatio(), 1.0);
+    } else {
+        ASSERT_TRUE(qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) << "the run's settings did not reach it";
+        EXPECT_EQ(screen->devicePixelRatio(), qEnvironmentVariable("QT_SCALE_FACTOR").toDouble());
+    }
+}
+
 TEST_F(LayoutTest, mainWindow) {
     windows->mainWindow().LoadSettings();
     Check(windows->mainWindow());
@@ -109,13 +122,18 @@ TEST_F(LayoutTest, theValuePanelsSayTheirValueWithItsUnitAndTheStatusBarItsTexts
     const auto said = [](QWidget* w) {
         return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
     };
+    // The captions in the run's language.
+    const QString waterCaption =
+        language ? QStringLiteral("water temperature") : QStringLiteral("teplota vody");
+    const QString demandedCaption =
+        language ? QStringLiteral("demanded temperature") : QStringLiteral("žádaná teplota");
     water->setText(QStringLiteral("45,3"));
-    EXPECT_EQ(said(water), QStringLiteral("teplota vody: 45,3 °C"));
+    EXPECT_EQ(said(water), waterCaption + QStringLiteral(": 45,3 °C"));
     water->setText(QStringLiteral("-0,5"));
-    EXPECT_EQ(said(water), QStringLiteral("teplota vody: -0,5 °C"));
+    EXPECT_EQ(said(water), waterCaption + QStringLiteral(": -0,5 °C"));
     water->setText(QStringLiteral("–"));
-    EXPECT_EQ(said(water), QStringLiteral("teplota vody: –")) << "no unit without a number";
-    EXPECT_EQ(said(demanded), QStringLiteral("žádaná teplota: –")) << "before the first reading";
+    EXPECT_EQ(said(water), waterCaption + QStringLiteral(": –")) << "no unit without a number";
+    EXPECT_EQ(said(demanded), demandedCaption + QStringLiteral(": –")) << "before the first reading";
 
     auto* bar = main.findChild<QStatusBar*>();
     ASSERT_NE(bar, nullptr);

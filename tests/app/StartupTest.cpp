@@ -380,7 +380,7 @@ TEST_F(StartupOverSimulator, theStationsOverviewListsTheSearchAndItsChoiceIsTheD
     const QRect row = table->visualRect(table->model()->index(1, StationsWindow::Water));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row.center());
     QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, row.center());
-    EXPECT_EQ(bus.DestAddress(), 9);
+    EXPECT_EQ(bus.State().destAddress, 9);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 9);
     windows.stations().hide();
 

@@ -1,9 +1,10 @@
 // The bus thread: jobs in order, copies back, a sequence's stop at its first failure, cancelling
-// between transactions, port jobs and their errors.
+// between transactions while a write runs to its end, port jobs and their errors, the link's state.
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -18,6 +19,8 @@
 #include "PtyPeer.h"
 #include "ScriptedLine.h"
 #include "ScriptedRegulator.h"
+#include "SerialChannel.h"
+#include "SimulatedBus.h"
 #include "TestFrames.h"
 
 namespace {
@@ -53,7 +56,7 @@ TEST_F(BusThreadTest, jobsRunInTheOrderAskedWithTheAddressesOfTheirTime) {
     EXPECT_TRUE(probe.Get().ok);
     EXPECT_TRUE(device.Get().ok);
     EXPECT_TRUE(last.Get().ok);
-    EXPECT_EQ(bus.DestAddress(), 4);
+    EXPECT_EQ(bus.State().destAddress, 4);
 }
 
 TEST_F(BusThreadTest, aReadSequenceReadsEveryTableAndReturnsCopiesOfWhatItRead) {
@@ -193,7 +196,7 @@ TEST_F(BusThreadTest, aNewBusAddressIsFollowedOnlyWhereTheRegulatorAnswers) {
     TablesWritten r = first.Get();
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.destAddress, 5);
-    EXPECT_EQ(bus.DestAddress(), 5);
+    EXPECT_EQ(bus.State().destAddress, 5);
 
     regulator.keepAddress = true;
     image.BusAddress.Address = 9;
@@ -202,8 +205,27 @@ TEST_F(BusThreadTest, aNewBusAddressIsFollowedOnlyWhereTheRegulatorAnswers) {
     r = second.Get();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.destAddress, 5);
-    EXPECT_EQ(bus.DestAddress(), 5);
+    EXPECT_EQ(bus.State().destAddress, 5);
     EXPECT_EQ(r.image.BusAddress.Address, 5);
+}
+
+// The link ends where the last job asked leaves it: a bus address asked after a write of table 7
+// holds over the address that write left.
+TEST_F(BusThreadTest, anAddressAskedAfterAWriteOfTheBusAddressIsWhereTheLinkAsks) {
+    ScriptedRegulator regulator;
+    line.respond = [&regulator](const QByteArray& frame) { return regulator.Answer(frame); };
+    RegulatorImage image{};
+    image.BusAddress.Address = 5;
+    Awaited<TablesWritten> write;
+    bus.WriteTables({7}, image, &write, write.Take());
+    bus.SetDestAddress(3);
+    ASSERT_TRUE(Settle(bus));
+    EXPECT_EQ(write.Get().destAddress, 5);
+    EXPECT_EQ(bus.State().destAddress, 3);
+    Awaited<ProbeAnswer> probe;
+    bus.ProbeDevice(&probe, probe.Take());
+    probe.Get();
+    EXPECT_EQ(std::uint8_t(line.writes.last().at(1)), 3) << "the link asks there";
 }
 
 TEST(BusThreadCancel, stopsBetweenTwoTransactionsAndBeforeAJobStarts) {
@@ -238,6 +260,30 @@ TEST(BusThreadCancel, stopsBetweenTwoTransactionsAndBeforeAJobStarts) {
     EXPECT_EQ(steps, 1) << "no step of the asker's once it has cancelled";
 }
 
+// A read stopped part-way still tells the views what it read, with the image as it left those
+// tables; its asker hears only that it was stopped.
+TEST(BusThreadCancel, aReadStoppedPartWayTellsTheViewsWhatItRead) {
+    LineGate gate;
+    ScriptedLine inner;
+    inner.respond = [&gate](const QByteArray&) {
+        gate.Hold();
+        return Sd2(0, 0, 0x08, kTable0Payload);
+    };
+    LineBus lineBus(inner);
+    BusThread& bus = lineBus.bus;
+    QSignalSpy reads(&bus, &BusThread::tablesRead);
+    Awaited<TablesRead> read;
+    const int job = bus.ReadTables({0, 0, 0}, &read, read.Take());
+    ASSERT_TRUE(gate.AwaitHeld());
+    bus.Cancel(job);
+    gate.LetGo();
+    EXPECT_TRUE(read.Get().cancelled);
+    EXPECT_EQ(inner.writes.size(), 1);
+    ASSERT_EQ(reads.size(), 1);
+    EXPECT_EQ(reads.at(0).at(0).value<QList<int>>(), QList<int>{0});
+    EXPECT_EQ(reads.at(0).at(1).value<RegulatorImage>().Equitherm.WaterAt0, 80.0f);
+}
+
 // Ended while a transaction is held and two jobs wait: the destruction waits for the transaction
 // under way (the hold gives way by itself), and nothing else reaches the line: not the rest of
 // its sequence, not the jobs waiting. Results posted meanwhile go with the object.
@@ -259,6 +305,75 @@ TEST(BusThreadEnd, runsNothingMoreOnceTheTransactionUnderWayHasEnded) {
     lineBus.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(line.writes.size(), 1);
+}
+
+// A write runs to its end, whoever would stop it: its tables all go out and are read back.
+class BusThreadWriteToItsEnd : public ::testing::Test {
+protected:
+    BusThreadWriteToItsEnd() {
+        line.respond = [this](const QByteArray& frame) {
+            gate.Pass();
+            return regulator.Answer(frame);
+        };
+        gate.HoldAt(1);  // the write of the first table
+        image.Equitherm.WaterAt0 = 80.0f;
+        image.Sensor1.RangeEnd = 100.0f;
+    }
+
+    LineGate gate;
+    ScriptedRegulator regulator;
+    ScriptedLine line;
+    RegulatorImage image{};
+    std::unique_ptr<LineBus> lineBus = std::make_unique<LineBus>(line);
+};
+
+// Cancelled once started, a write goes on with its steps and its result; cancelled before, it is
+// dropped like any job.
+TEST_F(BusThreadWriteToItsEnd, aCancelOnceStartedChangesNothingAndBeforeDropsIt) {
+    BusThread& bus = lineBus->bus;
+    Awaited<TablesWritten> write;
+    Awaited<TablesWritten> queued;
+    int steps = 0;
+    const int job = bus.WriteTables({0, 1, 2}, image, &write, write.Take(), [&steps] { ++steps; });
+    const int next = bus.WriteTables({2}, image, &queued, queued.Take());
+    ASSERT_TRUE(gate.AwaitHeld());
+    EXPECT_FALSE(bus.Cancel(job));
+    EXPECT_TRUE(bus.Cancel(next));
+    gate.LetGo();
+    const TablesWritten r = write.Get();
+    EXPECT_FALSE(r.cancelled) << "its result is what it changed";
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.writes.size(), 3);
+    EXPECT_EQ(steps, 3);
+    const TablesWritten dropped = queued.Get();
+    EXPECT_TRUE(dropped.cancelled);
+    EXPECT_TRUE(dropped.writes.isEmpty());
+    EXPECT_EQ(regulator.writesSeen, 3) << "the write asked after it never went out";
+}
+
+// Ended during a write, the bus thread waits for it (the hold gives way by itself) and runs no
+// job that waits; the result goes to nobody, whether the asker is still there or gone.
+TEST_F(BusThreadWriteToItsEnd, theEndOfTheBusThreadWaitsForItAndDeliversNothing) {
+    for (const bool askerGone : {false, true}) {
+        SCOPED_TRACE(askerGone ? "asker gone" : "asker there");
+        lineBus = std::make_unique<LineBus>(line);
+        line.writes.clear();
+        regulator.writesSeen = 0;
+        gate.SetLongestHold(std::chrono::milliseconds(300));
+        gate.HoldAt(1);
+        auto asker = std::make_unique<QObject>();
+        bool delivered = false;
+        lineBus->bus.WriteTables({0, 1, 2}, image, asker.get(),
+                                 [&delivered](const TablesWritten&) { delivered = true; });
+        lineBus->bus.ReadTables({16}, asker.get(), [&delivered](const TablesRead&) { delivered = true; });
+        ASSERT_TRUE(gate.AwaitHeld());
+        if (askerGone) asker.reset();
+        lineBus.reset();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(regulator.writesSeen, 3);
+        EXPECT_EQ(line.writes.size(), 6) << "each table written and read back, and no read after them";
+        EXPECT_FALSE(delivered);
+    }
 }
 
 // An owner that does not take its traffic (its thread busy elsewhere) finds the newest lines
@@ -299,13 +414,13 @@ TEST(BusThreadPort, aFailedOpenReportsItsTextAndLeavesNoPortChosen) {
     bus.Channel().Devices().SetFixedPath(QStringLiteral("/nonexistent/kalvetra-tty"));
     Awaited<PortSet> open;
     bus.OpenPort(3, &open, open.Take());
-    EXPECT_EQ(bus.PortIndex(), 3) << "as asked, until the result says otherwise";
+    EXPECT_EQ(bus.State().index, 3) << "as asked, until the result says otherwise";
     const PortSet r = open.Get();
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, QStringLiteral(
                            "Sériový port COM3 nelze otevřít: zařízení /nonexistent/kalvetra-tty neexistuje"));
     EXPECT_EQ(r.port.index, 0);
-    EXPECT_EQ(bus.PortIndex(), 0);
+    EXPECT_EQ(bus.State().index, 0);
 }
 
 TEST(BusThreadPort, onlyTheLastPortJobAskedSetsWhatThePortHolds) {
@@ -315,11 +430,11 @@ TEST(BusThreadPort, onlyTheLastPortJobAskedSetsWhatThePortHolds) {
     Awaited<PortSet> chosen;
     bus.OpenPort(2, &failing, failing.Take());
     bus.SetPortIndex(5, &chosen, chosen.Take());
-    EXPECT_EQ(bus.PortIndex(), 5);
+    EXPECT_EQ(bus.State().index, 5);
     failing.Get();
-    EXPECT_EQ(bus.PortIndex(), 5) << "the failure of an earlier job does not undo a later choice";
+    EXPECT_EQ(bus.State().index, 5) << "the failure of an earlier job does not undo a later choice";
     chosen.Get();
-    EXPECT_EQ(bus.PortIndex(), 5);
+    EXPECT_EQ(bus.State().index, 5);
 }
 
 // The path chosen, as the windows see it: set when asked, gone when its opening fails or when a
@@ -332,38 +447,91 @@ TEST(BusThreadPort, thePathChosenLastsUntilItFailsOrAComPortOrNoPortIsChosen) {
     Awaited<PortSet> opened;
     bus.SetPortIndex(0);
     bus.OpenPath(peer.path(), &opened, opened.Take());
-    EXPECT_EQ(bus.PortPath(), peer.path());
-    EXPECT_EQ(bus.PortIndex(), 1);
+    EXPECT_EQ(bus.State().path, peer.path());
+    EXPECT_EQ(bus.State().index, 1);
     const PortSet r = opened.Get();
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.port.index, 1);
-    EXPECT_EQ(bus.PortPath(), peer.path());
+    EXPECT_EQ(bus.State().path, peer.path());
 
     const QString missing = QStringLiteral("/nonexistent/kalvetra-by-id");
     Awaited<PortSet> failing;
     bus.OpenPath(missing, &failing, failing.Take());
-    EXPECT_EQ(bus.PortPath(), missing) << "as asked, until the result says otherwise";
+    EXPECT_EQ(bus.State().path, missing) << "as asked, until the result says otherwise";
     EXPECT_FALSE(failing.Get().ok);
-    EXPECT_TRUE(bus.PortPath().isEmpty());
-    EXPECT_EQ(bus.PortIndex(), 0);
+    EXPECT_TRUE(bus.State().path.isEmpty());
+    EXPECT_EQ(bus.State().index, 0);
     bus.SetPortIndex(1);
-    EXPECT_TRUE(bus.PortPath().isEmpty());
+    EXPECT_TRUE(bus.State().path.isEmpty());
 
     bus.OpenPath(peer.path());
     Awaited<PortSet> com;
     bus.OpenPort(2, &com, com.Take());
-    EXPECT_TRUE(bus.PortPath().isEmpty());
+    EXPECT_TRUE(bus.State().path.isEmpty());
     EXPECT_TRUE(com.Get().ok);
-    EXPECT_TRUE(bus.PortPath().isEmpty());
+    EXPECT_TRUE(bus.State().path.isEmpty());
     EXPECT_EQ(bus.Channel().DevicePath(), com2.path());
 
     bus.OpenPath(peer.path());
     Awaited<PortSet> none;
     bus.SetPortIndex(0, &none, none.Take());
-    EXPECT_TRUE(bus.PortPath().isEmpty());
+    EXPECT_TRUE(bus.State().path.isEmpty());
     none.Get();
     EXPECT_TRUE(bus.Channel().PortPath().isEmpty());
     EXPECT_EQ(bus.Channel().DevicePath(), peer.path()) << "the open port stays in use";
+}
+
+// The link's state as the owner hears it, through a device pulled and plugged in again: the
+// simulated regulator on a pseudo-terminal behind a fixed path.
+TEST(BusThreadState, followsADeviceThatGoesAwayAndComesBack) {
+    QTemporaryDir dir;
+    const QString link = dir.filePath(QStringLiteral("ttyKalvetra"));
+    sim::Options options;
+    options.linkPath = link.toStdString();
+    auto simulator = std::make_unique<sim::SimulatedBus>(options);
+    std::string problem;
+    ASSERT_TRUE(simulator->start(&problem)) << problem;
+    BusThread bus;
+    bus.Channel().Devices().SetFixedPath(link);
+    QSignalSpy changes(&bus, &BusThread::portChanged);
+    const auto probe = [&bus] {
+        Awaited<ProbeAnswer> answer;
+        bus.ProbeDevice(&answer, answer.Take());
+        return answer.Get().ok;
+    };
+
+    Awaited<PortSet> open;
+    bus.OpenPort(1, &open, open.Take());
+    ASSERT_TRUE(open.Get().ok);
+    ASSERT_TRUE(probe());
+    EXPECT_TRUE(bus.State().open);
+    EXPECT_EQ(bus.State().devicePath, link);
+    EXPECT_TRUE(bus.State().answered);
+    EXPECT_EQ(bus.State().answers, 1);
+
+    simulator.reset();  // pulled
+    EXPECT_FALSE(probe());
+    ASSERT_TRUE(!changes.isEmpty() || changes.wait(5000));
+    const LinkState lost = bus.State();
+    EXPECT_TRUE(lost.lost);
+    EXPECT_FALSE(lost.open);
+    EXPECT_FALSE(lost.answered);
+    EXPECT_EQ(lost.reconnects, 0);
+    EXPECT_EQ(lost.index, 1) << "the port chosen stays chosen";
+    EXPECT_EQ(changes.last().at(0).value<LinkState>().lost, true);
+
+    simulator = std::make_unique<sim::SimulatedBus>(options);  // plugged in again
+    ASSERT_TRUE(simulator->start(&problem)) << problem;
+    ASSERT_TRUE(changes.wait(3 * BusThread::kReopenIntervalMs));
+    const LinkState back = bus.State();
+    EXPECT_TRUE(back.open);
+    EXPECT_FALSE(back.lost);
+    EXPECT_EQ(back.reconnects, 1);
+    EXPECT_FALSE(back.answered) << "nothing has answered on the port opened again";
+    ASSERT_TRUE(probe());
+    EXPECT_TRUE(bus.State().answered);
+    EXPECT_EQ(bus.State().answers, 2);
+    EXPECT_EQ(bus.State().unanswered, 0);
 }
 
 TEST(BusThreadSimulator, identificationReadsBothTextsAsOneJob) {

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "Catalog.h"
 #include "FieldValues.h"
-#include "SettingsTable.h"
 #include "TableCodec.h"
 
 namespace {
@@ -35,7 +35,8 @@ TEST(SettingsTableTest, everyFieldTheWindowWritesHasExactlyOneRow) {
                 << Name(row).toStdString() << " in table " << table;
             EXPECT_FALSE(seen.contains({table, QLatin1String(row.field)})) << Name(row).toStdString();
             seen.insert({table, QLatin1String(row.field)});
-            EXPECT_EQ(FindSettingRow(table, QLatin1String(row.field)), &row) << Name(row).toStdString();
+            EXPECT_EQ(Catalog::BuiltIn().Row(table, QLatin1String(row.field)), &row)
+                << Name(row).toStdString();
         }
     }
     for (int table : {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 17})
@@ -43,10 +44,10 @@ TEST(SettingsTableTest, everyFieldTheWindowWritesHasExactlyOneRow) {
             EXPECT_TRUE(seen.contains({table, QLatin1String(field.name)})) << table << " " << field.name;
     for (int table : {3, 16, 18, 19})
         for (const FieldDesc& field : TableFields(static_cast<unsigned>(table)))
-            EXPECT_EQ(FindSettingRow(table, QLatin1String(field.name)), nullptr)
+            EXPECT_EQ(Catalog::BuiltIn().Row(table, QLatin1String(field.name)), nullptr)
                 << table << " " << field.name;
-    EXPECT_EQ(FindSettingRow(0, QStringLiteral("WaterAt1")), nullptr);
-    EXPECT_EQ(FindSettingRow(20, QStringLiteral("WaterAt0")), nullptr);
+    EXPECT_EQ(Catalog::BuiltIn().Row(0, QStringLiteral("WaterAt1")), nullptr);
+    EXPECT_EQ(Catalog::BuiltIn().Row(20, QStringLiteral("WaterAt0")), nullptr);
 }
 
 // Each kind of control on a field it can show: a choice's index and the clock's counts in whole
@@ -139,12 +140,12 @@ TEST(SettingsTableTest, aValueOutsideItsRowsRangeIsOutOfRange) {
         {7, "Address", 127, true},
     };
     for (const Case& c : cases) {
-        const SettingRow* row = FindSettingRow(c.table, QLatin1String(c.field));
+        const SettingRow* row = Catalog::BuiltIn().Row(c.table, QLatin1String(c.field));
         ASSERT_NE(row, nullptr) << c.field;
         EXPECT_EQ(OutOfRange(*row, c.value), c.out) << c.table << ' ' << c.field << ' ' << c.value;
     }
     // A fixed field has no range to be outside of.
-    const SettingRow* fixed = FindSettingRow(7, QStringLiteral("AuxWord"));
+    const SettingRow* fixed = Catalog::BuiltIn().Row(7, QStringLiteral("AuxWord"));
     ASSERT_NE(fixed, nullptr);
     EXPECT_FALSE(RowRange(*fixed).has_value());
     EXPECT_FALSE(OutOfRange(*fixed, 1e9));

@@ -21,6 +21,7 @@
 #include "LinkStatusBar.h"
 #include "MainWindow.h"
 #include "ScriptedLine.h"
+#include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "SimulatedBus.h"
 #include "TestFrames.h"
@@ -246,7 +247,7 @@ TEST(LinkRecovery, aDeviceThatGoesAndComesBackAtItsPathIsOpenedAgainWithoutAClic
     simulator.reset();  // pulled
     ASSERT_TRUE(tickAt(2));
     ASSERT_EQ(portChanges.size(), 1);
-    EXPECT_TRUE(portChanges.at(0).at(0).value<PortState>().lost);
+    EXPECT_TRUE(portChanges.at(0).at(0).value<LinkState>().lost);
     EXPECT_EQ(main.StatusTexts().at(3), QStringLiteral("port nedostupný"));
     EXPECT_FALSE(main.findChild<QLabel*>("pa_voda")->isEnabled());
     EXPECT_EQ(main.Log().Lines().last(), QStringLiteral(";  ;  ;  ;  ;  10:15:02"));
@@ -256,7 +257,7 @@ TEST(LinkRecovery, aDeviceThatGoesAndComesBackAtItsPathIsOpenedAgainWithoutAClic
     simulator = std::make_unique<sim::SimulatedBus>(options);  // plugged in again
     ASSERT_TRUE(simulator->start(&problem)) << problem;
     ASSERT_TRUE(portChanges.wait(3 * BusThread::kReopenIntervalMs));
-    EXPECT_FALSE(portChanges.last().at(0).value<PortState>().lost);
+    EXPECT_FALSE(portChanges.last().at(0).value<LinkState>().lost);
     EXPECT_EQ(main.StatusTexts().at(4), QStringLiteral("znovu připojeno: 1×"));
     EXPECT_EQ(main.StatusTexts().at(3), QStringLiteral("port otevřen, regulátor neodpovídá"))
         << "open again, but nothing has answered yet";
@@ -303,10 +304,10 @@ protected:
         ASSERT_TRUE(Settle(bus));
     }
     // The next report of the port's state, within a few tries of the reopener.
-    PortState NextPortState() {
+    LinkState NextPortState() {
         QSignalSpy changes(&bus, &BusThread::portChanged);
         if (!changes.wait(3 * BusThread::kReopenIntervalMs)) return {};
-        return changes.last().at(0).value<PortState>();
+        return changes.last().at(0).value<LinkState>();
     }
 
     CzechLocale czech;
@@ -330,7 +331,7 @@ TEST_F(ReopenTest, aPortOpenedAgainWithNoAnswerIsNotCalledConnected) {
     sim::Faults silent;
     silent.silent = true;
     Plug(silent);
-    const PortState reopened = NextPortState();
+    const LinkState reopened = NextPortState();
     ASSERT_TRUE(reopened.open);
     EXPECT_FALSE(reopened.answered);
     EXPECT_EQ(main.StatusTexts().mid(3, 2), (QStringList{QStringLiteral("port otevřen, regulátor neodpovídá"),
@@ -361,11 +362,11 @@ TEST_F(ReopenTest, anotherAdapterBehindTheNameIsNotOpened) {
 
     Plug();
     ASSERT_TRUE(QFile::link(QFileInfo(link).canonicalFilePath(), second));
-    const PortState other = NextPortState();
+    const LinkState other = NextPortState();
     EXPECT_TRUE(other.lost);
     EXPECT_TRUE(other.otherDevice);
     EXPECT_EQ(other.otherDeviceName, QStringLiteral("S/N BBB222"));
-    EXPECT_FALSE(bus.PortOpen());
+    EXPECT_FALSE(bus.State().open);
     const QString state = main.StatusTexts().at(3);
     EXPECT_EQ(state, QStringLiteral("na portu je jiné zařízení (S/N BBB222), neotevřeno: zvolte port v "
                                     "Konfigurace › Komunikační port"));
@@ -377,7 +378,7 @@ TEST_F(ReopenTest, anotherAdapterBehindTheNameIsNotOpened) {
     // The adapter opened before is back behind the name.
     ASSERT_TRUE(QFile::remove(second));
     ASSERT_TRUE(QFile::link(QFileInfo(link).canonicalFilePath(), first));
-    const PortState back = NextPortState();
+    const LinkState back = NextPortState();
     EXPECT_TRUE(back.open);
     EXPECT_FALSE(back.otherDevice);
     TickAt(4);

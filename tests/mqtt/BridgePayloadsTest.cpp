@@ -11,6 +11,8 @@
 #include "CommandCheck.h"
 
 namespace {
+// The built-in settings.
+const CommandCheck kCheck;
 QJsonObject Parse(const QByteArray& bytes) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
@@ -83,7 +85,7 @@ TEST(BridgePayloadsTest, sensorConfigIsHomeAssistantsTemperatureSensorOfTheDevic
 TEST(BridgePayloadsTest, numberConfigCarriesTheSettingsRangeAndItsTopics) {
     const BridgeTopics topics(QStringLiteral("kalvetra"), QStringLiteral("homeassistant"));
     const RegulatorFacts facts{QStringLiteral("ZORVAN VEDU"), QStringLiteral("Verze 2.14"), 0};
-    const WritableSetting* shift = CommandCheck::Find(QStringLiteral("shift_tue_3"));
+    const WritableSetting* shift = kCheck.Find(QStringLiteral("shift_tue_3"));
     ASSERT_NE(shift, nullptr);
     const QJsonObject c = Parse(BridgePayloads::NumberConfig(topics, facts, *shift));
     EXPECT_EQ(c.value("unique_id").toString(), "kalvetra_shift_tue_3");
@@ -105,8 +107,8 @@ TEST(BridgePayloadsTest, entitiesAreNamedInTheLanguageAsked) {
     const BridgeTopics topics(QStringLiteral("kalvetra"), QStringLiteral("homeassistant"));
     const RegulatorFacts facts{QStringLiteral("ZORVAN VEDU"), QStringLiteral("Verze 2.14"), 0};
     const auto name = [](const QByteArray& config) { return Parse(config).value("name").toString(); };
-    const WritableSetting* shift = CommandCheck::Find(QStringLiteral("shift_wed_2"));
-    const WritableSetting* curve = CommandCheck::Find(QStringLiteral("water_at_20"));
+    const WritableSetting* shift = kCheck.Find(QStringLiteral("shift_wed_2"));
+    const WritableSetting* curve = kCheck.Find(QStringLiteral("water_at_20"));
     ASSERT_NE(shift, nullptr);
     ASSERT_NE(curve, nullptr);
     const BridgePayloads::Value& outdoor = BridgePayloads::kValues[1];
@@ -131,7 +133,7 @@ TEST(BridgePayloadsTest, entitiesAreNamedInTheLanguageAsked) {
               Parse(BridgePayloads::NumberConfig(topics, facts, *shift)).value("unique_id"));
 
     static const QString czechLetters = QString::fromUtf8("áčďéěíňóřšťúůýžÁČĎÉĚÍŇÓŘŠŤÚŮÝŽ");
-    for (const WritableSetting& setting : CommandCheck::Settings()) {
+    for (const WritableSetting& setting : kCheck.Settings()) {
         SCOPED_TRACE(setting.key.toStdString());
         ASSERT_FALSE(setting.englishName.isEmpty());
         for (QChar c : setting.englishName)
@@ -149,8 +151,8 @@ TEST(BridgePayloadsTest, aSettingsStateGivesTheFloatBackWithoutNoise) {
 // Home Assistant drops a state outside the number's min and max and keeps the one before: such a
 // value goes out as unknown, and what the regulator holds in the attributes.
 TEST(BridgePayloadsTest, aHeldValueOutsideTheRangeIsUnknownAndKeptInTheAttributes) {
-    const WritableSetting* curve = CommandCheck::Find(QStringLiteral("water_at_0"));
-    const WritableSetting* shift = CommandCheck::Find(QStringLiteral("shift_sun_4"));
+    const WritableSetting* curve = kCheck.Find(QStringLiteral("water_at_0"));
+    const WritableSetting* shift = kCheck.Find(QStringLiteral("shift_sun_4"));
     ASSERT_NE(curve, nullptr);
     ASSERT_NE(shift, nullptr);
     const struct {

@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <array>
 
+#include "Catalog.h"
 #include "CommandCheck.h"
-#include "SettingsTable.h"
 #include "TableCodec.h"
 
 using Verdict = CommandCheck::Verdict;
+// The built-in settings.
+const CommandCheck kCheck;
 
 TEST(CommandCheckTest, theCurveAndEveryShiftOfTheWeekStandForTheirFields) {
     const struct {
@@ -22,7 +24,7 @@ TEST(CommandCheckTest, theCurveAndEveryShiftOfTheWeekStandForTheirFields) {
         {"shift_sun_4", 14, "Shift[3]", -50, 50},
     };
     for (const auto& c : cases) {
-        const WritableSetting* s = CommandCheck::Find(c.key);
+        const WritableSetting* s = kCheck.Find(c.key);
         ASSERT_NE(s, nullptr) << c.key;
         ASSERT_NE(s->field, nullptr) << c.key;
         EXPECT_EQ(s->table, c.table) << c.key;
@@ -34,7 +36,7 @@ TEST(CommandCheckTest, theCurveAndEveryShiftOfTheWeekStandForTheirFields) {
     // Every day has its four levels, each its own field.
     QSet<QString> keys;
     QSet<QPair<int, std::size_t>> fields;
-    for (const WritableSetting& s : CommandCheck::Settings()) {
+    for (const WritableSetting& s : kCheck.Settings()) {
         ASSERT_NE(s.field, nullptr) << s.key.toStdString();
         keys.insert(s.key);
         fields.insert({s.table, s.field->offset});
@@ -43,8 +45,8 @@ TEST(CommandCheckTest, theCurveAndEveryShiftOfTheWeekStandForTheirFields) {
         for (int level = 1; level <= 4; ++level)
             EXPECT_TRUE(keys.contains(QStringLiteral("shift_%1_%2").arg(QLatin1String(day)).arg(level)))
                 << day << level;
-    EXPECT_EQ(keys.size(), CommandCheck::Settings().size());
-    EXPECT_EQ(fields.size(), CommandCheck::Settings().size());
+    EXPECT_EQ(keys.size(), kCheck.Settings().size());
+    EXPECT_EQ(fields.size(), kCheck.Settings().size());
 }
 
 // The bridge offers what the table of settings offers it, named as there: each row with a key
@@ -58,11 +60,11 @@ TEST(CommandCheckTest, theWritableSettingsAreTheTablesRowsForTheBridge) {
         expected += row.table == kFirstDayTable ? kDayCount : 1;
     }
     ASSERT_FALSE(rows.isEmpty());
-    EXPECT_EQ(CommandCheck::Settings().size(), expected);
+    EXPECT_EQ(kCheck.Settings().size(), expected);
     QSet<const SettingRow*> offered;
-    for (const WritableSetting& s : CommandCheck::Settings()) {
+    for (const WritableSetting& s : kCheck.Settings()) {
         ASSERT_NE(s.field, nullptr) << s.key.toStdString();
-        const SettingRow* row = FindSettingRow(s.table, QLatin1String(s.field->name));
+        const SettingRow* row = Catalog::BuiltIn().Row(s.table, QLatin1String(s.field->name));
         ASSERT_NE(row, nullptr) << s.key.toStdString();
         ASSERT_NE(row->bridgeKey, nullptr) << s.key.toStdString();
         offered.insert(row);
@@ -83,7 +85,7 @@ TEST(CommandCheckTest, theWritableSettingsAreTheTablesRowsForTheBridge) {
                  {"shift_mon_1", "Posuv Pondělí úroveň 1"},
                  {"shift_sun_4", "Posuv Neděle úroveň 4"}};
     for (const auto& c : names) {
-        const WritableSetting* s = CommandCheck::Find(QLatin1String(c.key));
+        const WritableSetting* s = kCheck.Find(QLatin1String(c.key));
         ASSERT_NE(s, nullptr) << c.key;
         EXPECT_EQ(s->name, QString::fromUtf8(c.name));
         EXPECT_EQ(s->unit, QStringLiteral("°C"));
@@ -127,7 +129,7 @@ TEST(CommandCheckTest, aCommandIsKnownAllowedAPlainFiniteNumberAndInRange) {
         {"water_at_0", "abc", false, Verdict::NotAllowed, 0, "--allow-write"},
     };
     for (const auto& c : cases) {
-        const CommandCheck::Outcome o = CommandCheck::Check(c.key, QByteArray(c.payload), c.allowed);
+        const CommandCheck::Outcome o = kCheck.Check(c.key, QByteArray(c.payload), c.allowed);
         EXPECT_EQ(o.verdict, c.verdict) << c.key << " " << c.payload;
         if (c.verdict == Verdict::Accepted) {
             EXPECT_EQ(o.value, c.value) << c.payload;

@@ -6,6 +6,9 @@
 #include "CommandQueue.h"
 
 namespace {
+// The built-in catalogue's settings.
+const CommandCheck kCheck;
+
 // The queue with the answers it gave, each as "address key payload: result (message)".
 struct AnsweredQueue {
     QStringList answers;
@@ -16,7 +19,7 @@ struct AnsweredQueue {
     }};
 
     void Add(int address, const char* key, const char* payload) {
-        queue.Add({address, QLatin1String(key), payload, CommandCheck::Find(QLatin1String(key)),
+        queue.Add({address, QLatin1String(key), payload, kCheck.Find(QLatin1String(key)),
                    QByteArray(payload).toFloat()});
     }
     // What is taken until the queue is empty, as "address key payload".
@@ -76,7 +79,7 @@ TEST(CommandQueueTest, aCommandKeepsItsSettingAndValue) {
     const std::optional<CommandQueue::Command> c = q.queue.Take();
     ASSERT_TRUE(c.has_value());
     EXPECT_EQ(c->address, 7);
-    EXPECT_EQ(c->setting, CommandCheck::Find(QStringLiteral("shift_tue_2")));
+    EXPECT_EQ(c->setting, kCheck.Find(QStringLiteral("shift_tue_2")));
     EXPECT_EQ(c->value, -7.5f);
     EXPECT_EQ(c->payload, "-7.5");
 }

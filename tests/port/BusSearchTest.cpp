@@ -50,7 +50,7 @@ TEST_F(BusSearchTest, aQuickSearchMeasuresOnTheDeviceAddressThenProbesEveryAddre
     EXPECT_EQ(std::uint8_t(line.writes[0][1]), 17) << "the device address measured first";
     ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(ended.size(), 1);
-    EXPECT_EQ(bus.DestAddress(), 17);
+    EXPECT_EQ(bus.State().destAddress, 17);
 }
 
 // Stopped while the probe of address 5 is under way on the bus thread: its answer is not told,

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "BusSearch.h"
 #include "BusWait.h"
 #include "FakeDialogs.h"
 #include "LineBus.h"
@@ -120,8 +121,8 @@ TEST_F(PortDialogTest, firstRunOpensCom1At9600WithAddressesZero) {
     EXPECT_EQ(Child<QComboBox>("cb_baudrate")->currentText(), "9600");
     EXPECT_EQ(Child<QComboBox>("cb_baudrate")->count(), 14);
     EXPECT_EQ(Child<QComboBox>("cb_da")->count(), 127);
-    EXPECT_EQ(bus.DestAddress(), 0);
-    EXPECT_EQ(bus.SourceAddress(), 0);
+    EXPECT_EQ(bus.State().destAddress, 0);
+    EXPECT_EQ(bus.State().sourceAddress, 0);
     EXPECT_EQ(DeviceProbeOn(com1), ProbeFrame(0, 0));
 }
 
@@ -133,9 +134,9 @@ TEST_F(PortDialogTest, storedPortThatDoesNotExistIsNamedAndEveryTransactionFails
     ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(dialogs.exceptions, QStringList{kCom3Fails});
     EXPECT_EQ(Child<QComboBox>("cb_com")->currentIndex(), 0);
-    EXPECT_EQ(bus.PortIndex(), 0);
+    EXPECT_EQ(bus.State().index, 0);
     EXPECT_EQ(Channel().PortIndex(), 0);
-    EXPECT_EQ(bus.DestAddress(), 7) << "the addresses are set before the port is opened";
+    EXPECT_EQ(bus.State().destAddress, 7) << "the addresses are set before the port is opened";
 
     // With no port open, nothing gets through.
     Awaited<ProbeAnswer> probe;
@@ -160,7 +161,7 @@ TEST_F(PortDialogTest, oddStoredBaudRateIsAppliedWithNoSelection) {
     ASSERT_TRUE(Settle(bus));
     EXPECT_TRUE(Channel().IsOpen());
     EXPECT_EQ(Channel().PortBaudRate(), 14400);
-    EXPECT_EQ(bus.PortBaudRate(), 14400);
+    EXPECT_EQ(bus.State().baudRate, 14400);
     EXPECT_EQ(Child<QComboBox>("cb_baudrate")->currentIndex(), -1);
 }
 
@@ -209,11 +210,11 @@ TEST_F(PortDialogTest, stornoNoKeepsTheNewAddressAndStoresIt) {
     ASSERT_TRUE(Settle(bus));
     port->show();
     Pick("cb_da", 12);
-    EXPECT_EQ(bus.DestAddress(), 12);
+    EXPECT_EQ(bus.State().destAddress, 12);
     dialogs.answers = {MsgAnswer::No};
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
     EXPECT_EQ(dialogs.messages.size(), 1);
-    EXPECT_EQ(bus.DestAddress(), 12);
+    EXPECT_EQ(bus.State().destAddress, 12);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 12);
     EXPECT_EQ(DeviceProbeOn(com1), ProbeFrame(12, 0));
 
@@ -267,7 +268,7 @@ TEST_F(PortDialogTest, recentConnectionsAreKeptWithTheirNoteAndChosenInOneStep) 
     ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(Channel().DevicePath(), com2.path());
     EXPECT_EQ(com2.baudRate(), 19200);
-    EXPECT_EQ(bus.DestAddress(), 5);
+    EXPECT_EQ(bus.State().destAddress, 5);
     EXPECT_EQ(Child<QComboBox>("cb_com")->currentIndex(), 2);
     EXPECT_EQ(Child<QComboBox>("cb_baudrate")->currentText(), "19200");
     EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 5);
@@ -279,7 +280,7 @@ TEST_F(PortDialogTest, recentConnectionsAreKeptWithTheirNoteAndChosenInOneStep) 
     ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(Channel().DevicePath(), com1.path());
     EXPECT_EQ(com1.baudRate(), 9600);
-    EXPECT_EQ(bus.DestAddress(), 0);
+    EXPECT_EQ(bus.State().destAddress, 0);
 
     // From the File menu: the dialog stays hidden and the choice is stored at once.
     ASSERT_FALSE(port->isVisible());
@@ -287,14 +288,14 @@ TEST_F(PortDialogTest, recentConnectionsAreKeptWithTheirNoteAndChosenInOneStep) 
     ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(Channel().DevicePath(), com2.path());
     EXPECT_EQ(com2.baudRate(), 19200);
-    EXPECT_EQ(bus.DestAddress(), 5);
+    EXPECT_EQ(bus.State().destAddress, 5);
     EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 2);
     EXPECT_EQ(settings.ReadInteger("PORT", "BAUDRATE", -1), 19200);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 5);
     EXPECT_EQ(port->RecentTexts(), (QStringList{texts[1], texts[0]}));
     port->UseRecent(7);  // no such entry: nothing changes
     ASSERT_TRUE(Settle(bus));
-    EXPECT_EQ(bus.DestAddress(), 5);
+    EXPECT_EQ(bus.State().destAddress, 5);
     EXPECT_TRUE(dialogs.exceptions.isEmpty());
 }
 
@@ -315,7 +316,7 @@ TEST_F(PortDialogTest, restoringTheMinimisedDialogKeepsTheSnapshotOfItsOpening) 
     QTest::mouseClick(Child<QPushButton>("tl_cancel"), Qt::LeftButton);
     ASSERT_EQ(dialogs.messages.size(), 1) << "the change since the opening is still offered for undoing";
     EXPECT_EQ(dialogs.messages[0].text, kQuestion);
-    EXPECT_EQ(bus.DestAddress(), 0);
+    EXPECT_EQ(bus.State().destAddress, 0);
     EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 0);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 0);
     EXPECT_EQ(DeviceProbeOn(com1), ProbeFrame(0, 0));
@@ -336,7 +337,7 @@ TEST_F(PortDialogTest, stornoYesFromNoPortLeavesTheOpenedPortInUseAndStoresCom1)
     EXPECT_EQ(Child<QComboBox>("cb_com")->currentIndex(), 0);
     EXPECT_TRUE(Channel().IsOpen());
     EXPECT_EQ(Channel().DevicePath(), com2.path()) << "choosing no port leaves the open port in use";
-    EXPECT_EQ(bus.SourceAddress(), 0);
+    EXPECT_EQ(bus.State().sourceAddress, 0);
     EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "SA", -1), 0);
     EXPECT_EQ(DeviceProbeOn(com2), ProbeFrame(0, 0));
@@ -372,7 +373,7 @@ TEST_F(PortDialogTest, closedBeforeAFailingOpeningEndedStoresCom1) {
     ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(dialogs.exceptions, QStringList{kCom3Fails});
     EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
-    EXPECT_EQ(bus.PortIndex(), 1);
+    EXPECT_EQ(bus.State().index, 1);
 }
 
 // Port changes asked one after another, each before the one before it has ended (the user
@@ -397,7 +398,7 @@ TEST_P(PortChoices, theListShowsThePortOfTheLastChoiceOnceAllHaveEnded) {
     ASSERT_TRUE(Settle(bus));
     EXPECT_EQ(dialogs.exceptions, GetParam().exceptions);
     EXPECT_EQ(Child<QComboBox>("cb_com")->currentIndex(), GetParam().shownPort);
-    EXPECT_EQ(bus.PortIndex(), GetParam().shownPort);
+    EXPECT_EQ(bus.State().index, GetParam().shownPort);
     EXPECT_EQ(Channel().IsOpen(), !GetParam().device.isEmpty());
     if (!GetParam().device.isEmpty()) {
         EXPECT_EQ(Channel().DevicePath(), GetParam().device == "COM1" ? com1.path() : com2.path());
@@ -624,8 +625,8 @@ TEST_F(PortListTest, aCancelledTypingPutsTheListBackAndChangesNothing) {
     EXPECT_EQ(dialogs.textLabels.size(), 1);
     EXPECT_EQ(shownWhileAsked, 1) << "the port in use, not the typing entry";
     EXPECT_EQ(Ports()->currentIndex(), 1);
-    EXPECT_EQ(bus.PortIndex(), 1);
-    EXPECT_TRUE(bus.PortPath().isEmpty());
+    EXPECT_EQ(bus.State().index, 1);
+    EXPECT_TRUE(bus.State().path.isEmpty());
     port->reject();
     EXPECT_TRUE(dialogs.messages.isEmpty()) << "nothing to undo";
     ASSERT_TRUE(Settle(bus));
@@ -643,7 +644,7 @@ TEST_F(PortListTest, aPathThatFailsShowsWhyAndLeavesNoPortStoredAsCom1) {
     EXPECT_EQ(dialogs.exceptions,
               QStringList{QStringLiteral("Sériový port %1 nelze otevřít: zařízení neexistuje").arg(gone)});
     EXPECT_EQ(Ports()->currentIndex(), 0);
-    EXPECT_TRUE(bus.PortPath().isEmpty());
+    EXPECT_TRUE(bus.State().path.isEmpty());
     port->accept();
     EXPECT_EQ(settings.ReadInteger("PORT", "COM", -1), 1);
     EXPECT_FALSE(IniHasPath());
@@ -760,7 +761,7 @@ TEST_F(PortListTest, arrowsShowThePortsAndOnlyEnterOpensOne) {
     ASSERT_TRUE(Settle(bus));
     EXPECT_TRUE(activated.isEmpty());
     EXPECT_TRUE(dialogs.exceptions.isEmpty()) << "no port opened, none failed";
-    EXPECT_EQ(bus.PortIndex(), 1);
+    EXPECT_EQ(bus.State().index, 1);
 
     QTest::keyClick(list, Qt::Key_Return);
     ASSERT_TRUE(Settle(bus));
@@ -807,9 +808,13 @@ TEST_F(PortListTest, aDeviceIsListedOnceAndATypedPathShowsWhole) {
 }
 
 // The search over a scripted line: every port leads to it, and every frame written is kept.
+// The line answers or stays silent at once, so the full search ticks as fast as it can.
 class PortSearchTest : public PortDialogFixture {
 protected:
-    void Create() { PortDialogFixture::Create(bus); }
+    void Create() {
+        PortDialogFixture::Create(bus);
+        port->SetSearchTimes({.tickMs = 1, .probeWaitMs = 0});
+    }
 
     void ClickSearch() { QTest::mouseClick(Child<QPushButton>("tl_najit"), Qt::LeftButton); }
     void ClickStop() { QTest::mouseClick(Child<QPushButton>("tl_prerusit"), Qt::LeftButton); }
@@ -852,7 +857,7 @@ TEST_F(PortSearchTest, searchStoppedAfterAddress40KeepsWhatItFoundAndTheChosenAd
     EXPECT_EQ(said(60), "adresa 60") << "not probed: nothing said of it";
     EXPECT_EQ(Child<QTableWidget>("str_tab")->item(7, 15)->data(Qt::AccessibleTextRole).toString(),
               "bez adresy");
-    EXPECT_EQ(bus.DestAddress(), 33);
+    EXPECT_EQ(bus.State().destAddress, 33);
     EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 33);
     ASSERT_TRUE(Settle(bus));
     const qsizetype probed = line.writes.size();
@@ -876,15 +881,16 @@ TEST_F(PortSearchTest, theSearchSaysItsProgressAndItsResult) {
     Create();
     port->show();
     auto* state = Child<QLabel>("lb_hledani");
+    // Each text as the dialog shows it on the search's steps, however fast they follow.
     QStringList said;
+    auto* search = port->findChild<BusSearch*>();
+    ASSERT_NE(search, nullptr);
+    const auto note = [&] { said << state->text(); };
+    QObject::connect(search, &BusSearch::probing, port.get(), note);
+    QObject::connect(search, &BusSearch::found, port.get(), note);
     ClickSearch();
     ASSERT_TRUE(WaitForResults(
-        bus,
-        [&] {
-            if (said.isEmpty() || said.last() != state->text()) said << state->text();
-            return !port->Searching();
-        },
-        60000));
+        bus, [&] { return !port->Searching(); }, 60000));
     EXPECT_TRUE(said.contains("Hledám: adresa 37 z 126 · nalezeno: 2")) << said.join('\n').toStdString();
     EXPECT_EQ(state->text(), "Hledání skončilo · nalezeno: 2 (5, 17)");
 
@@ -920,15 +926,15 @@ TEST_F(PortSearchTest, aFoundStationIsPickedFromTheGrid) {
 
     doubleClick(17);
     EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 17);
-    EXPECT_EQ(bus.DestAddress(), 17);
+    EXPECT_EQ(bus.State().destAddress, 17);
     doubleClick(6);
-    EXPECT_EQ(bus.DestAddress(), 17) << "no station there";
+    EXPECT_EQ(bus.State().destAddress, 17) << "no station there";
 
     grid->setFocus();
     grid->setCurrentCell(0, 5);
     QTest::keyClick(grid, Qt::Key_Return);
     EXPECT_EQ(Child<QComboBox>("cb_da")->currentIndex(), 5);
-    EXPECT_EQ(bus.DestAddress(), 5);
+    EXPECT_EQ(bus.State().destAddress, 5);
     EXPECT_TRUE(port->isVisible()) << "Enter on the grid picks, it does not close the dialog";
     EXPECT_FALSE(grid->item(7, 15)->flags() & Qt::ItemIsEnabled) << "the last cell is no address";
     ASSERT_TRUE(Settle(bus));
@@ -1039,8 +1045,9 @@ TEST_F(PortSearchTest, addressChangesReachTheLinkInOrderWithTheProbes) {
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), 0);
 }
 
-// The whole search over a real line: one probe per tick, about half a second for every
-// address where nobody answers.
+// The whole search over a real line. The full one asks a probe per tick and waits for each
+// answer; users' half a second for every address where nobody answers is shortened here to a
+// fifth, still three times the quick search's wait at 9600 Bd.
 struct WholeSearchCase {
     const char* name;
     bool quick;
@@ -1064,6 +1071,7 @@ TEST_P(PortDialogSearch, findsTheSimulatedStations) {
     settings.WriteInteger("ADRESA", "DA", 17);
     FakeDialogs dialogs;
     PortDialog port(bus, settings, dialogs);
+    port.SetSearchTimes({.tickMs = 1, .probeWaitMs = 100});
     port.OpenStoredPort();
     port.show();
     port.findChild<QCheckBox*>("check_rychle")->setChecked(GetParam().quick);
@@ -1079,7 +1087,7 @@ TEST_P(PortDialogSearch, findsTheSimulatedStations) {
     }
     EXPECT_EQ(grid->item(1, 1)->text(), "17");
     EXPECT_TRUE(grid->item(7, 15)->text().isEmpty()) << "the last cell belongs to no address";
-    EXPECT_EQ(bus.DestAddress(), 17);
+    EXPECT_EQ(bus.State().destAddress, 17);
     EXPECT_EQ(port.DeviceAddress(), 17);
     // The last probe went to 126; the device address answers again.
     Awaited<ProbeAnswer> device;
@@ -1088,7 +1096,7 @@ TEST_P(PortDialogSearch, findsTheSimulatedStations) {
     EXPECT_TRUE(dialogs.exceptions.isEmpty());
 }
 
-// The full search costs a minute of silent addresses; the quick one seconds.
+// The full search costs a minute of silent addresses (here 13 s); the quick one seconds.
 INSTANTIATE_TEST_SUITE_P(Search, PortDialogSearch,
                          ::testing::Values(WholeSearchCase{"fullSearch", false, 0},
                                            WholeSearchCase{"quickSearchWithALateStation", true, 10}),

@@ -47,7 +47,7 @@ TEST(BackupFileText, readsBackWhateverTheTextsHold) {
     BackupFile file;
     QString error;
     ASSERT_TRUE(file.Parse(bytes, error)) << error.toStdString();
-    EXPECT_EQ(file.tables(), BackupFile::Tables());
+    EXPECT_EQ(file.tables(), Catalog::BuiltIn().FileTables());
     RegulatorImage read{};
     for (int table : file.tables())
         for (const auto& [field, value] : file.fields(table)) ASSERT_TRUE(SetField(read, *field, value));

@@ -20,13 +20,13 @@
 #include <string_view>
 
 #include "BusThread.h"
+#include "Catalog.h"
 #include "FakeDialogs.h"
 #include "FieldValues.h"
 #include "LineBus.h"
 #include "NumberEntry.h"
 #include "ParameterPages.h"
 #include "ScriptedLine.h"
-#include "SettingsTable.h"
 #include "SimulatedLine.h"
 #include "Tables.h"
 #include "TestFrames.h"
@@ -600,7 +600,7 @@ TEST_F(ParameterPagesTest, busAddressGoesOutLastAndTheLinkFollowsIt) {
     for (qsizetype i = 0; i + 1 < line.writes.size(); ++i)
         EXPECT_EQ(std::uint8_t(line.writes[i][4]), 3) << "sent to the old address";
     EXPECT_EQ(std::uint8_t(line.writes.last()[4]), 12) << "read back at the new address";
-    EXPECT_EQ(bus.DestAddress(), 12);
+    EXPECT_EQ(bus.State().destAddress, 12);
     ASSERT_EQ(moved.size(), 1);
     EXPECT_EQ(moved[0][0].toInt(), 12);
     line.writes.clear();
@@ -613,7 +613,7 @@ TEST_F(ParameterPagesTest, busAddressGoesOutLastAndTheLinkFollowsIt) {
     regulator.refuse = 7;
     Enter("ed_adresa", QStringLiteral("40"));
     ASSERT_TRUE(Write());
-    EXPECT_EQ(bus.DestAddress(), 12);
+    EXPECT_EQ(bus.State().destAddress, 12);
     EXPECT_EQ(moved.size(), 1);
     line.writes.clear();
     ASSERT_TRUE(Read());
@@ -805,8 +805,8 @@ TEST_F(ParameterPagesTest, theTwoRelayLabelsNameTheirRelay) {
               QStringLiteral("Nastavení chování relé 2 při error"));
     EXPECT_EQ(Combo("cb_rele1")->accessibleName(), QStringLiteral("Nastavení chování relé 1 při error"));
     EXPECT_EQ(Combo("cb_rele2")->accessibleName(), QStringLiteral("Nastavení chování relé 2 při error"));
-    EXPECT_EQ(FindSettingRow(5, QStringLiteral("Relay1Mode"))->control, std::string_view("cb_rele1"));
-    EXPECT_EQ(FindSettingRow(5, QStringLiteral("Relay2Mode"))->control, std::string_view("cb_rele2"));
+    EXPECT_EQ(Catalog::BuiltIn().Row(5, QStringLiteral("Relay1Mode"))->control, std::string_view("cb_rele1"));
+    EXPECT_EQ(Catalog::BuiltIn().Row(5, QStringLiteral("Relay2Mode"))->control, std::string_view("cb_rele2"));
 }
 
 // Each setting shown and taken back, every field in turn holding a value of its own: a fill or a

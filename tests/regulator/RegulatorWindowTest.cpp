@@ -31,6 +31,7 @@
 #include "BusThread.h"
 #include "ChangeHistory.h"
 #include "CzechLocale.h"
+#include "ExtendedCatalog.h"
 #include "FakeDialogs.h"
 #include "FileSizeLimit.h"
 #include "Frames.h"
@@ -149,7 +150,7 @@ protected:
 
     // Created as start-up does; the hidden first check and the reads after it are awaited.
     void Create(BusThread& bus) {
-        window = std::make_unique<RegulatorWindow>(bus, settings, dialogs);
+        window = std::make_unique<RegulatorWindow>(bus, settings, dialogs, *catalog);
         QSignalSpy ended(&window->Job(), &WindowJob::ended);
         window->SetDefaultChoices();
         ASSERT_TRUE(QTest::qWaitFor([this] { return !window->CheckPending(); }, 5000));
@@ -196,6 +197,8 @@ protected:
     LineBus lineBus{station.line};
     SimulatedLine simulated;
     BusThread simBus;  // started only on the simulator; closes its port before the simulator goes
+    const ExtendedCatalog extended;                // with settings in a table nothing names
+    const Catalog* catalog = &Catalog::BuiltIn();  // the one Create gives the window
     std::unique_ptr<RegulatorWindow> window;
 };
 
@@ -339,7 +342,7 @@ TEST_P(BusAddress, linkAndStoredAddressFollowTheAcknowledgedAddress) {
     for (QString& text : shown) text = FirstLine(text);
     EXPECT_EQ(shown, c.message.isEmpty() ? QStringList{} : QStringList{c.message});
     EXPECT_EQ(station.station.address(), c.address);
-    EXPECT_EQ(lineBus.bus.DestAddress(), c.address);
+    EXPECT_EQ(lineBus.bus.State().destAddress, c.address);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), c.stored);
 
     dialogs.messages.clear();
@@ -661,7 +664,7 @@ TEST_P(CloseWhileWriting, theWriteRunsToItsEndThenTheWindowCloses) {
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_FALSE(clock->isChecked()) << "the regulator took the clock";
     EXPECT_EQ(station.station.address(), c.address);
-    EXPECT_EQ(lineBus.bus.DestAddress(), c.address);
+    EXPECT_EQ(lineBus.bus.State().destAddress, c.address);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), c.clock ? -1 : c.address);
 
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
@@ -1124,17 +1127,65 @@ TEST_F(RegulatorWindowTest, changesAreMarkedVerifiedJournalledAndCanBePutBack) {
     EXPECT_FALSE(window->isVisible());
 }
 
+// Settings in a table nothing named before, added to the catalogue: read onto their page,
+// written from it, saved in the file and taken back from it, and in the report under their page.
+TEST_F(RegulatorWindowTest, aSettingInANewTableIsOnItsPageInTheFileAndInTheReport) {
+    catalog = &extended.catalog();
+    ASSERT_NO_FATAL_FAILURE(CreateOnSimulator());
+    sim::SimulatedBus& bus = simulated.Bus();
+    ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
+    const QListWidget* list = window->Pages().PageList();
+    ASSERT_EQ(list->count(), 10);
+    EXPECT_EQ(list->item(9)->text(), QStringLiteral("Pomocné"));
+    QLineEdit* byte = Child<QLineEdit>("ed_pomoc_bajt");
+    ASSERT_NE(byte, nullptr);
+    EXPECT_EQ(Child<QLabel>("lb_pomoc_bajt")->text(), QStringLiteral("Pomocný bajt (0 až 10)"));
+    // The simulated regulator's table 19 holds the byte 1 and the float 1.
+    EXPECT_EQ(byte->text(), QStringLiteral("1"));
+    EXPECT_EQ(Child<QLineEdit>("ed_pomoc_hodnota")->text(), QStringLiteral("1,00"));
+
+    Type(byte, QStringLiteral("7"));
+    ASSERT_TRUE(Run([this] { window->Pages().tl_zapisClick(); }));
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
+    EXPECT_EQ(bus.tableBytes(0, ExtendedCatalog::kTable).at(1), 7);
+
+    const QString path = dir.filePath("pomocne.txt");
+    dialogs.saveSettingsNames = {path};
+    ASSERT_TRUE(Run([this] { window->tl_do_souboruClick(); }));
+    const QByteArray saved = FileBytes(path);
+    EXPECT_TRUE(saved.contains("\ntables=0 1 2 4 5 6 17 8 9 10 11 12 13 14 19 7\n")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\n[table 19]\nByte1=0\nByte2=7\nValue1=0\nValue2=1\n[table 7]\n"))
+        << saved.constData();
+    PutFile(path, Edited(saved, "Byte2=7\n", "Byte2=3\n"));
+    dialogs.openSettingsNames = {path};
+    window->tl_ze_souboruClick();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.value(0).text.toStdString();
+    EXPECT_EQ(byte->text(), QStringLiteral("3"));
+
+    const QString pdf = dir.filePath("pomocne.pdf");
+    dialogs.printerAnswers = {true};
+    dialogs.onPrinter = [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    };
+    ASSERT_TRUE(Run([this] { window->tl_protokolClick(); }));
+    ASSERT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.first().text.toStdString();
+    const QString text = PdfText(pdf);
+    for (const char* expected : {"Pomocné", "Pomocný bajt (0 až 10)", "Pomocná hodnota (±100)", "1,00 °C"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected;
+}
+
 // "Protokol" and the settings file never pass a value typed and not written for the regulator's.
 TEST_F(RegulatorWindowTest, valuesNotWrittenAreMarkedInTheFileAndTheReport) {
     ASSERT_NO_FATAL_FAILURE(CreateOnStation());
     ASSERT_NO_FATAL_FAILURE(ShowAndAwaitCheck());
-    EXPECT_TRUE(window->NotHeld(BackupFile::Tables()).isEmpty());
+    EXPECT_TRUE(window->NotHeld(Catalog::BuiltIn().FileTables()).isEmpty());
     Child<QLineEdit>("ed_pb")->setText(QStringLiteral("3,5"));
     window->Week().Tabs()->setCurrentIndex(0);
     Child<QLineEdit>("ed_hod2")->setText(QStringLiteral("7"));
     window->Week().CollectShownDay();
     window->Pages().CollectForFile();
-    const QStringList notHeld = window->NotHeld(BackupFile::Tables());
+    const QStringList notHeld = window->NotHeld(Catalog::BuiltIn().FileTables());
     EXPECT_EQ(notHeld, (QStringList{"table 17 Gain", "table 8 Hour[1]"}));
 
     QTemporaryDir folder;
@@ -1565,7 +1616,7 @@ TEST_F(RegulatorWindowTest, anAddressThatDidNotTakeIsSaidSo) {
                                                          "Regulace ONOF, REGO, Error, Ostatní, PID, "
                                                          "Adresa")));
     EXPECT_EQ(Child<QLabel>("lb_stav")->text(), QStringLiteral("Zápis se nezdařil"));
-    EXPECT_EQ(lineBus.bus.DestAddress(), 0);
+    EXPECT_EQ(lineBus.bus.State().destAddress, 0);
     EXPECT_EQ(settings.ReadInteger("ADRESA", "DA", -1), -1);
     QList<JournalRecord> records = journal.Read();
     ASSERT_EQ(records.size(), 1);

@@ -20,7 +20,7 @@ protected:
 TEST_F(SettingsFieldsTest, everyFieldOfASettingsFileIsToldApart) {
     QSet<QPair<QString, QString>> names;
     int fields = 0;
-    for (int table : BackupFile::Tables()) {
+    for (int table : Catalog::BuiltIn().FileTables()) {
         for (const FieldDesc& field : TableFields(static_cast<unsigned>(table))) {
             const ShownField shown = ShowField(table, field, RegulatorImage{});
             names.insert({shown.page, shown.label});

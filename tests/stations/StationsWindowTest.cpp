@@ -78,7 +78,7 @@ TEST_F(StationsWindowTest, theStationsListedAreReadInTurnWhileShown) {
     EXPECT_EQ(window.CellText(5, StationsWindow::Water), WaterOf(5));
     EXPECT_TRUE(window.CellText(9, StationsWindow::Water).isEmpty());
     EXPECT_EQ(deviceReads.count(), 0) << "no station's values pass for the device's";
-    EXPECT_EQ(bus.DestAddress(), 0);
+    EXPECT_EQ(bus.State().destAddress, 0);
     Awaited<ProbeAnswer> probe;
     bus.ProbeDevice(&probe, probe.Take());
     EXPECT_FALSE(probe.Get().ok) << "the link still asks the device address, where no station answers";

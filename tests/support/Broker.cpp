@@ -10,21 +10,34 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QThread>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 namespace {
-int FreeLoopbackPort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+// A free loopback port, held for the broker: bound with SO_REUSEADDR and never listening. While
+// the socket is held the system gives the port to no other socket (no bind to port 0, no
+// outgoing connection, no bind without SO_REUSEADDR), yet mosquitto, whose listener sets
+// SO_REUSEADDR too, can listen on it. A port merely found free and let go could be taken by
+// another test or program before the broker binds it, or between a Stop and the next Start.
+// The socket, or -1 with port 0.
+int HoldLoopbackPort(int* port) {
+    *port = 0;
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    const int on = 1;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
+    if (::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) == 0 &&
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        *port = ntohs(address.sin_port);
+        return fd;
+    }
     ::close(fd);
-    return port;
+    return -1;
 }
 
 bool Accepts(int port) {
@@ -48,7 +61,11 @@ Broker::Broker() {
     EndWithTheTest(process_);
 }
 
-Broker::~Broker() { Stop(); }
+Broker::~Broker() {
+    Stop();
+    for (const int held : {portHold_, tlsPortHold_})
+        if (held >= 0) ::close(held);
+}
 
 bool Broker::Start(QString* problem) {
     // Debian puts the broker in /usr/sbin, which a user's PATH may lack.
@@ -61,8 +78,13 @@ bool Broker::Start(QString* problem) {
             "the mosquitto broker is missing: scripts/deps.sh installs it (Debian package mosquitto)");
         return false;
     }
-    if (port_ == 0) port_ = FreeLoopbackPort();
-    if (tlsPort_ == 0 && !certFile_.isEmpty()) tlsPort_ = FreeLoopbackPort();
+    if (portHold_ < 0) portHold_ = HoldLoopbackPort(&port_);
+    if (tlsPortHold_ < 0 && !certFile_.isEmpty()) tlsPortHold_ = HoldLoopbackPort(&tlsPort_);
+    if (portHold_ < 0 || (!certFile_.isEmpty() && tlsPortHold_ < 0)) {
+        *problem =
+            QStringLiteral("no loopback port for the broker: ") + QString::fromLocal8Bit(strerror(errno));
+        return false;
+    }
     QFile config(dir_.filePath(QStringLiteral("mosquitto.conf")));
     if (!config.open(QIODevice::WriteOnly)) {
         *problem = config.errorString();

@@ -8,8 +8,9 @@
 // left running.
 void EndWithTheTest(QProcess& process);
 
-// A real mosquitto broker on a free loopback port, started by the test. Stop and Start again
-// keep the port, as a broker restarted by its service would.
+// A real mosquitto broker on a free loopback port, started by the test. The port is held for it
+// from the first Start to the end of the test, so no other program can take it; Stop and Start
+// again keep it, as a broker restarted by its service would.
 class Broker {
 public:
     Broker();
@@ -42,4 +43,6 @@ private:
     QString clientCa_;
     int port_ = 0;
     int tlsPort_ = 0;
+    int portHold_ = -1;  // the sockets that hold the ports
+    int tlsPortHold_ = -1;
 };

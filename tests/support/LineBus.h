@@ -6,6 +6,7 @@
 
 #include "BusThread.h"
 #include "Line.h"
+#include "SerialChannel.h"
 
 // The bus thread over a line of the test's own (a scripted line, the in-process simulator):
 // every port leads to it, and the port is open.
@@ -24,7 +25,7 @@ public:
 // a job asked last runs after all of them, and the results come back in order.
 inline bool Settle(BusThread& bus, int timeoutMs = 10000) {
     QSignalSpy spy(&bus, &BusThread::ended);
-    const int last = bus.SetSourceAddress(bus.SourceAddress());  // changes nothing
+    const int last = bus.SetSourceAddress(bus.State().sourceAddress);  // changes nothing
     QElapsedTimer clock;
     clock.start();
     for (;;) {

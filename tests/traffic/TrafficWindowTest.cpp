@@ -262,7 +262,7 @@ TEST(TrafficWindowLanguage, theWindowSpeaksTheProgramsLanguageAndTheFileStaysCze
     const QStringList shown = window.ShownLines();
     ASSERT_EQ(shown.size(), 2);
     for (const char* part : {"[TrafficDecoder] odeslání a žádost o data", "[TrafficDecoder] čtení",
-                             "[TableCodec] Ekviterm", "| 68 07 07 68 00 00 6C 01 00 08 00 75 16"})
+                             "[SettingsTable] Ekviterm", "| 68 07 07 68 00 00 6C 01 00 08 00 75 16"})
         EXPECT_TRUE(shown[0].contains(QString::fromUtf8(part))) << part << " in " << shown[0].toStdString();
     EXPECT_TRUE(shown[1].contains(QString::fromUtf8("<- [TrafficDecoder] odpověď za ")))
         << shown[1].toStdString();
