@@ -36,8 +36,9 @@ void TrafficLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->save();
     painter->setClipRect(room);
     painter->setFont(item.font);
-    painter->setPen(item.palette.color(item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
-                                       selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setPen(
+        item.palette.color(item.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+                           selected ? QPalette::HighlightedText : QPalette::Text));
     const qreal top = room.top() + (room.height() - found->size().height()) / 2;
     painter->drawStaticText(QPointF(room.left() + margin, top), *found);
     painter->restore();

@@ -218,7 +218,10 @@ void TrafficWindow::showEvent(QShowEvent* event) {
     }
     QDialog::showEvent(event);
     Flush();
-    if (std::exchange(endDue_, false)) str_provoz->scrollToBottom();
+    // Once the window is laid out, the view's height known.
+    QTimer::singleShot(0, this, [this] {
+        if (std::exchange(endDue_, false)) str_provoz->scrollToBottom();
+    });
 }
 
 void TrafficWindow::tl_pauzaClick() {
