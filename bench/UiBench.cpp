@@ -3,13 +3,18 @@
 //   silent:    the regulator never answers; key presses are posted to the main window every
 //              20 to 120 ms for a minute, each timed from posting to its handling. Budget:
 //              every one within 50 ms.
-//   answering: the time the UI thread spends on each poll, asking for the read and showing its
-//              result. Budget: under 1 ms.
-// Usage: ui_bench [seconds] (60 by default).
+//   answering: the UI thread's CPU time per poll, counted whole (below), with the main window
+//              alone, with the trend, and with the traffic window. Budgets: under 1 ms, under 2 ms
+//              with the traffic window, median and 99th percentile.
+// Usage: ui_bench [seconds] (60 by default; the answering runs take at most 40 each). Runs on the
+// platform QT_QPA_PLATFORM names (offscreen when none); exits 1 when a budget is missed.
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -17,15 +22,19 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <utility>
 #include <vector>
 
+#include "AppWindows.h"
 #include "BenchDialogs.h"
 #include "BusThread.h"
 #include "MainWindow.h"
 #include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "SimulatedBus.h"
+#include "TrafficDecoder.h"
+#include "TrafficWindow.h"
 
 namespace {
 
@@ -115,53 +124,130 @@ void RunSilent(const QString& folder, int seconds) {
         seconds, ms.size(), Median(ms), ms.empty() ? 0.0 : *std::max_element(ms.begin(), ms.end()));
 }
 
-// The UI thread's part of each poll: the tick that asks for the read, and the window's handling
-// of its result (panels, chart point, log line), timed between two handlers connected around
-// the window's own. The ticks come every 200 ms, as the window's own timer gives them. The
-// chart starts full (401 points, as after seven minutes of polling); while it fills, its axes
-// change with most points and each change lays the chart out again.
-void RunAnswering(const QString& folder, int seconds) {
-    Rig rig({});
+// The calling thread's CPU time, user and system.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double Percentile(std::vector<double> v, double share) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const auto at = static_cast<std::size_t>(std::ceil(share * static_cast<double>(v.size()))) - 1;
+    return v[std::min(at, v.size() - 1)];
+}
+
+// A request and its answer as the bus thread delivers them, to fill the traffic window's ring.
+QList<TrafficEntry> FillerTransaction(int i) {
+    TrafficEntry request;
+    request.date = QDate::currentDate();
+    request.time = QTime(0, 0).addMSecs(i * 100 % 86400000);
+    request.sent = true;
+    request.bytes = QByteArray::fromHex(
+        "680707680000"
+        "6C01101200"
+        "8F16");
+    request.kind = TransactionKind::ReadTable;
+    request.starts = true;
+    request.text = TrafficDecoder::Format(request);
+    TrafficEntry answer = request;
+    answer.sent = false;
+    answer.starts = false;
+    answer.bytes = QByteArray::fromHex(
+        "681515680000084234"
+        "95E440331E5C00423468AEC12000000051"
+        "16");
+    answer.verdict = Verdict::Answered;
+    answer.outcome = Outcome::Success;
+    answer.answerMs = 46;
+    answer.text = TrafficDecoder::Format(answer);
+    return {request, answer};
+}
+
+enum class Shown { MainWindow, WithTrend, WithTraffic };
+
+const char* Name(Shown shown) {
+    switch (shown) {
+        case Shown::MainWindow:
+            return "main window alone";
+        case Shown::WithTrend:
+            return "main window and trend";
+        case Shown::WithTraffic:
+            return "main window and traffic window (ring full)";
+    }
+    return "";
+}
+
+// The UI thread's whole work per poll, as the program polls: the program's windows, built as main()
+// builds them, poll the answering simulated regulator at the program's own interval (a reading a
+// second) with the log on. A poll's work is all the UI thread's CPU time (CLOCK_THREAD_CPUTIME_ID)
+// from one reading's end to the next: the tick that asks, the windows' handling of the result,
+// the log line, the status line, and the layout and repaint that follow, on the platform the run
+// is given (offscreen, or xcb under an X server). The chart starts full (as after seven minutes);
+// with the traffic window its ring starts full (100,000 lines). Budgets: median and 99th
+// percentile under 1 ms with the main window (and the trend), under 2 ms with the traffic window.
+bool RunAnswering(const QString& folder, int seconds, Shown shown) {
+    sim::SimulatedBus simulator(sim::Options{{0}, false, {}, {}});
+    std::string problem;
+    if (!simulator.start(&problem)) {
+        std::fprintf(stderr, "simulator: %s\n", problem.c_str());
+        return false;
+    }
+    BusThread bus;
+    bus.Channel().Devices().SetFixedPath(QString::fromStdString(simulator.devicePath()));
+    bus.Start();
+    bus.OpenPort(1);
+    BenchDialogs dialogs(folder + QStringLiteral("/mereni.txt"));
+    QFile::remove(folder + QStringLiteral("/Velkast.ini"));
+    SettingsStore settings(folder + QStringLiteral("/Velkast.ini"));
+    AppWindows windows(settings, bus, dialogs);
+    MainWindow& window = windows.mainWindow();
+    window.show();
+    for (int i = 0; i <= window.GraphCapacity(); ++i)
+        window.AppendChartPoint(float(5.0 + std::sin(i / 30.0)));
+    if (shown == Shown::WithTrend) window.findChild<QAction*>(QStringLiteral("mn_prubeh"))->trigger();
+    if (shown == Shown::WithTraffic) {
+        window.findChild<QAction*>(QStringLiteral("mn_provoz"))->trigger();
+        QList<TrafficEntry> fill;
+        for (int i = 0; i < TrafficWindow::kMaxLines / 2; ++i) fill += FillerTransaction(i);
+        windows.traffic().Add(fill);
+        windows.traffic().Flush();
+    }
+    window.findChild<QCheckBox*>(QStringLiteral("check_spust"))->click();
+    if (!window.PollingActive() || !window.Log().Started()) {
+        std::fprintf(stderr, "polling or the log did not start\n");
+        return false;
+    }
+    // Two seconds to settle (the first layout, the first paint of every window) before counting.
     QElapsedTimer clock;
     clock.start();
-    qint64 handlerStart = 0;
-    double askMs = 0;
     std::vector<double> pollMs;
-    std::vector<double> asks;
-    bool pollRead = false;
-    // Emitted just before the window takes its result; ended() just after.
-    QObject::connect(&rig.bus, &BusThread::tablesRead, [&](const QList<int>& tables) {
-        handlerStart = clock.nsecsElapsed();
-        pollRead = tables == QList<int>{16};
+    double lastCpu = -1;
+    bool asked = false;
+    QObject::connect(&bus, &BusThread::tablesRead,
+                     [&](const QList<int>& tables) { asked = tables == QList<int>{16}; });
+    QObject::connect(&bus, &BusThread::ended, [&] {
+        if (!std::exchange(asked, false) || clock.elapsed() < 2000) return;
+        const double cpu = ThreadCpuMs();
+        if (lastCpu >= 0) pollMs.push_back(cpu - lastCpu);
+        lastCpu = cpu;
     });
-    if (!rig.Start(folder, false)) return;
-    for (int i = 0; i <= rig.window->GraphCapacity(); ++i)
-        rig.window->AppendChartPoint(float(5.0 + std::sin(i / 30.0)));
-    QObject::connect(&rig.bus, &BusThread::ended, [&] {
-        if (std::exchange(pollRead, false))
-            pollMs.push_back(askMs + (clock.nsecsElapsed() - handlerStart) / 1e6);
-    });
-    QTimer ticker;
-    ticker.setInterval(200);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const bool outstanding = rig.window->ReadOutstanding();
-        const qint64 start = clock.nsecsElapsed();
-        rig.window->PollTick();
-        const qint64 spent = clock.nsecsElapsed() - start;
-        if (!outstanding && rig.window->ReadOutstanding()) {
-            askMs = spent / 1e6;
-            asks.push_back(askMs);
-        }
-    });
-    ticker.start();
-    QTimer::singleShot(seconds * 1000, qApp, &QCoreApplication::quit);
+    QTimer::singleShot((seconds + 2) * 1000, qApp, &QCoreApplication::quit);
     QApplication::exec();
 
+    const double budget = shown == Shown::WithTraffic ? 2.0 : 1.0;
+    const double median = Percentile(pollMs, 0.5);
+    const double p99 = Percentile(pollMs, 0.99);
+    const bool within = !pollMs.empty() && median < budget && p99 < budget;
     std::printf(
-        "answering regulator, %d s: %zu polls, UI thread per poll median %.3f ms, worst %.3f ms "
-        "(budget 1 ms); of which asking median %.3f ms\n",
-        seconds, pollMs.size(), Median(pollMs),
-        pollMs.empty() ? 0.0 : *std::max_element(pollMs.begin(), pollMs.end()), Median(asks));
+        "answering regulator, %s, %s, %d s: %zu polls, UI thread CPU per poll median %.3f ms, 99th "
+        "percentile "
+        "%.3f ms, worst %.3f ms (budget %.0f ms): %s\n",
+        Name(shown), qPrintable(QGuiApplication::platformName()), seconds, pollMs.size(), median, p99,
+        pollMs.empty() ? 0.0 : *std::max_element(pollMs.begin(), pollMs.end()), budget,
+        within ? "within" : "OVER BUDGET");
+    return within;
 }
 
 }  // namespace
@@ -171,7 +257,14 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
     QTemporaryDir folder;
-    RunSilent(folder.path(), seconds);
-    RunAnswering(folder.path(), std::min(seconds, 30));
-    return 0;
+    // UI_BENCH_ONLY=main, trend or traffic runs that one answering run alone (for a profiler).
+    const QByteArray only = qgetenv("UI_BENCH_ONLY");
+    if (only.isEmpty()) RunSilent(folder.path(), seconds);
+    bool within = true;
+    const std::pair<Shown, const char*> runs[] = {
+        {Shown::MainWindow, "main"}, {Shown::WithTrend, "trend"}, {Shown::WithTraffic, "traffic"}};
+    for (const auto& [shown, name] : runs)
+        if (only.isEmpty() || only == name)
+            within = RunAnswering(folder.path(), std::min(seconds, 40), shown) && within;
+    return within ? 0 : 1;
 }

@@ -115,6 +115,8 @@ struct BusThread::Impl {
               QueueTraffic(entry);
           }),
           link_(channel_, image_) {
+        // The window words the lines it shows; the bus thread words none.
+        tap_.SetWording(false);
         tap_.Watch(link_);
     }
 

@@ -7,6 +7,7 @@
 #include "BusThread.h"
 #include "DeviceNames.h"
 #include "ElidedLabel.h"
+#include "FieldHolder.h"
 #include "MeasurementLog.h"
 #include "NumberFormat.h"
 
@@ -19,7 +20,8 @@ LinkStatusBar::LinkStatusBar(const BusThread& bus, QWidget* parent) : QStatusBar
         label->setObjectName(QLatin1String(name));
         // A screen reader hears the text as its name, and what the field is.
         label->setAccessibleDescription(what);
-        addWidget(label, stretch);
+        // The state changes with every read: held, its new text repaints the field alone.
+        addWidget(new FieldHolder(label, this), stretch);
         return label;
     };
     lb_port = add("lb_port", 0, tr("sériový port"));

@@ -22,6 +22,7 @@
 #include "DeviceNames.h"
 #include "Dialogs.h"
 #include "ExceptionDisplay.h"
+#include "FieldHolder.h"
 #include "Icons.h"
 #include "LinkStatusBar.h"
 #include "NumberFormat.h"
@@ -127,7 +128,8 @@ QFrame* MainWindow::BuildStrip() {
         auto* pair = new QVBoxLayout;
         caption->setBuddy(panel);
         pair->addWidget(caption);
-        pair->addWidget(panel);
+        // Held: a new value repaints its panel alone, not the window's layout.
+        pair->addWidget(new FieldHolder(panel));
         row->addLayout(pair);
         return panel;
     };
@@ -175,10 +177,13 @@ QFrame* MainWindow::BuildStrip() {
     keepPlace.setRetainSizeWhenHidden(true);
     pa_prijem->setSizePolicy(keepPlace);
     pa_prijem->hide();
+    // Its flashes repaint the lamp alone, not the window's layout.
+    auto* lampPlace = new FieldHolder(pa_prijem);
+    lampPlace->setFixedSize(lamp, lamp);
     controls->addWidget(pa_barva_pera, 0, 0);
     controls->addWidget(tl_barva_pera, 0, 1);
     controls->addWidget(check_spust, 1, 0, 1, 2);
-    controls->addWidget(pa_prijem, 1, 2);
+    controls->addWidget(lampPlace, 1, 2);
     controls->addWidget(tl_nacist, 2, 0, 1, 2);
     connect(check_spust, &QCheckBox::clicked, this, [this] { Guarded([this] { check_spustClick(); }); });
     connect(tl_nacist, &QPushButton::clicked, this, [this] { Guarded([this] { tl_nacistClick(); }); });

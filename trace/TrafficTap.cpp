@@ -23,7 +23,7 @@ void TrafficTap::Emit(TrafficEntry& entry) {
     entry.date = now.date();
     entry.time = now.time();
     entry.kind = kind_;
-    entry.text = TrafficDecoder::Format(entry);
+    if (worded_) entry.text = TrafficDecoder::Format(entry);
     if (sink_) sink_(entry);
 }
 

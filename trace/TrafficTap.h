@@ -21,6 +21,10 @@ public:
     // Milliseconds of a steady clock and the date and time the lines carry; tests step both.
     void SetClocks(std::function<qint64()> steadyMs, std::function<QDateTime()> now);
 
+    // Whether each line gets its text; without, a line carries the telegram and verdict alone and
+    // whoever shows it words it (the traffic window words only the lines it shows).
+    void SetWording(bool worded) { worded_ = worded; }
+
     // Becomes link's observer; the tap must outlive the link's transactions.
     void Watch(Link& link);
     void Observe(const LinkStep& step);
@@ -29,6 +33,7 @@ private:
     void Emit(TrafficEntry& entry);
 
     Sink sink_;
+    bool worded_ = true;
     QElapsedTimer elapsed_;
     std::function<qint64()> steadyMs_;
     std::function<QDateTime()> now_;

@@ -2,21 +2,27 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QDate>
+#include <QTime>
 #include <algorithm>
 #include <utility>
 
+#include "TrafficDecoder.h"
+
+namespace {
+// Several screenfuls of rows: the ones in view and those just scrolled past.
+constexpr qsizetype kWordedKept = 2048;
+}  // namespace
+
 TrafficLines::TrafficLines(int capacity, QObject* parent) : QAbstractListModel(parent), capacity_(capacity) {}
 
-int TrafficLines::Append(const QList<Line>& lines) {
+int TrafficLines::Append(const QList<TrafficEntry>& lines) {
     int poppedLines = 0;
     int poppedErrors = 0;
-    for (const Line& line : lines) {
-        if (line.error) errors_.push_back(first_ + static_cast<qint64>(lines_.size()));
-        QByteArray text = line.text.toUtf8();
-        text.squeeze();  // the conversion leaves room for three bytes a character
-        QByteArray czech = line.czech == line.text ? QByteArray() : line.czech.toUtf8();
-        czech.squeeze();
-        lines_.push_back({std::move(text), std::move(czech), line.date.toJulianDay(), line.error});
+    for (const TrafficEntry& entry : lines) {
+        if (entry.IsError()) errors_.push_back(first_ + static_cast<qint64>(lines_.size()));
+        lines_.push_back({entry.bytes, entry.date.toJulianDay(), entry.time.msecsSinceStartOfDay(),
+                          entry.first, entry.second, entry.verdict, entry.sent});
         if (lines_.size() <= static_cast<std::size_t>(capacity_)) continue;
         lines_.pop_front();
         ++first_;
@@ -34,8 +40,10 @@ int TrafficLines::Append(const QList<Line>& lines) {
 
 void TrafficLines::Clear() {
     beginResetModel();
+    first_ += static_cast<qint64>(lines_.size());
     lines_.clear();
     errors_.clear();
+    worded_.clear();
     shown_ = 0;
     endResetModel();
 }
@@ -65,18 +73,33 @@ void TrafficLines::Reshow(int dropped) {
     }
     // The rows that stayed now hold the lines that followed them.
     if (dropped > 0 && shown_ > 0)
-        emit dataChanged(index(0), index(shown_ - 1), {Qt::DisplayRole, Qt::ForegroundRole});
+        emit dataChanged(index(0), index(shown_ - 1), {Qt::DisplayRole, Qt::ForegroundRole, kNumberRole});
 }
 
-const TrafficLines::Stored& TrafficLines::ShownLine(int row) const {
-    if (!errorsOnly_) return lines_[static_cast<std::size_t>(row)];
-    return lines_[static_cast<std::size_t>(errors_[static_cast<std::size_t>(row)] - first_)];
+qint64 TrafficLines::ShownNumber(int row) const {
+    return errorsOnly_ ? errors_[static_cast<std::size_t>(row)] : first_ + row;
+}
+
+const TrafficLines::Stored& TrafficLines::Line(qint64 number) const {
+    return lines_[static_cast<std::size_t>(number - first_)];
+}
+
+QString TrafficLines::Text(const Stored& line, bool czech) {
+    TrafficEntry entry;
+    entry.time = QTime::fromMSecsSinceStartOfDay(line.msOfDay);
+    entry.sent = line.sent;
+    entry.bytes = line.bytes;
+    entry.verdict = line.verdict;
+    entry.first = line.first;
+    entry.second = line.second;
+    return TrafficDecoder::Format(entry,
+                                  czech ? TrafficDecoder::Wording::Czech : TrafficDecoder::Wording::Shown);
 }
 
 QStringList TrafficLines::Shown() const {
     QStringList texts;
     texts.reserve(shown_);
-    for (int row = 0; row < shown_; ++row) texts.append(QString::fromUtf8(ShownLine(row).text));
+    for (int row = 0; row < shown_; ++row) texts.append(Text(Line(ShownNumber(row)), false));
     return texts;
 }
 
@@ -84,9 +107,9 @@ QStringList TrafficLines::Saved() const {
     QStringList texts;
     texts.reserve(shown_);
     for (int row = 0; row < shown_; ++row) {
-        const Stored& line = ShownLine(row);
+        const Stored& line = Line(ShownNumber(row));
         texts.append(QDate::fromJulianDay(line.day).toString(Qt::ISODate) + QLatin1Char(' ') +
-                     QString::fromUtf8(line.czech.isEmpty() ? line.text : line.czech));
+                     Text(line, true));
     }
     return texts;
 }
@@ -95,8 +118,16 @@ int TrafficLines::rowCount(const QModelIndex& parent) const { return parent.isVa
 
 QVariant TrafficLines::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= shown_) return {};
-    const Stored& line = ShownLine(index.row());
-    if (role == Qt::DisplayRole) return QString::fromUtf8(line.text);
-    if (role == Qt::ForegroundRole && line.error) return QBrush(QColor(0xB0, 0x00, 0x00));
+    const qint64 number = ShownNumber(index.row());
+    if (role == kNumberRole) return number;
+    const Stored& line = Line(number);
+    if (role == Qt::DisplayRole) {
+        auto found = worded_.constFind(number);
+        if (found != worded_.constEnd()) return *found;
+        if (worded_.size() >= kWordedKept) worded_.clear();
+        return *worded_.insert(number, Text(line, false));
+    }
+    const bool error = line.verdict != Verdict::None && line.verdict != Verdict::Answered;
+    if (role == Qt::ForegroundRole && error) return QBrush(QColor(0xB0, 0x00, 0x00));
     return {};
 }

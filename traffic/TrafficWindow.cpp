@@ -20,6 +20,7 @@
 #include "Dialogs.h"
 #include "ScreenFit.h"
 #include "TrafficDecoder.h"
+#include "TrafficLineDelegate.h"
 #include "WrittenFile.h"
 
 namespace {
@@ -48,6 +49,7 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     str_provoz = new QTableView(this);
     str_provoz->setObjectName(QStringLiteral("str_provoz"));
     str_provoz->setModel(lines_);
+    str_provoz->setItemDelegate(new TrafficLineDelegate(str_provoz));
     str_provoz->horizontalHeader()->hide();
     str_provoz->verticalHeader()->hide();
     str_provoz->setShowGrid(false);
@@ -75,18 +77,23 @@ TrafficWindow::TrafficWindow(BusThread& bus, Dialogs& dialogs, QWidget* parent)
     str_statistika->setHorizontalHeaderLabels(headings);
     str_statistika->verticalHeader()->hide();
     str_statistika->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The counts as wide as their headings, the kinds' column taking the rest of the pane's width
-    // and never less than its longest name.
+    // The counts as wide as their headings (or seven digits), fixed, so that a new count repaints
+    // its cell alone; the kinds' column taking the rest of the pane's width and never less than
+    // its longest name.
     QHeaderView* header = str_statistika->horizontalHeader();
-    header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
     const QFontMetrics metrics(str_statistika->font());
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    const int digits = metrics.horizontalAdvance(QStringLiteral("9999999")) +
+                       2 * metrics.horizontalAdvance(QLatin1Char('M'));
+    for (int c = 1; c < headings.size(); ++c)
+        header->resizeSection(c, std::max(header->sectionSizeHint(c), digits));
     int kinds = header->sectionSizeHint(0);
     for (int k = 0; k < kTransactionKinds; ++k)
         kinds = std::max(kinds, metrics.horizontalAdvance(LinkStatistics::ShownKindName(TransactionKind(k))) +
                                     2 * metrics.horizontalAdvance(QLatin1Char('M')));
     int counts = 0;
-    for (int c = 1; c < headings.size(); ++c) counts += header->sectionSizeHint(c);
+    for (int c = 1; c < headings.size(); ++c) counts += header->sectionSize(c);
     str_statistika->setMinimumWidth(kinds + counts + 2 * str_statistika->frameWidth());
     str_statistika->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
@@ -167,24 +174,18 @@ bool TrafficWindow::ErrorsOnly() const { return cb_filtr->currentIndex() == 1; }
 
 void TrafficWindow::Add(const QList<TrafficEntry>& lines) {
     for (const TrafficEntry& entry : lines) statistics_.Add(entry);
-    QList<Kept> kept;
-    kept.reserve(lines.size());
-    // Shown in the program's language; kept in Czech, with its date, for the file.
-    for (const TrafficEntry& entry : lines)
-        kept.append({TrafficDecoder::Format(entry, TrafficDecoder::Wording::Shown), entry.IsError(),
-                     entry.date, entry.text});
     if (paused_) {
-        held_ += kept;
+        held_ += lines;
         if (held_.size() > kMaxLines) held_.remove(0, held_.size() - kMaxLines);
     } else {
-        Show(kept);
+        Show(lines);
     }
     if (!flush_.isActive()) flush_.start();
 }
 
 // The lines wait for the next showing: painting the view costs more than the lines, so it is
 // done a few times a second however many transactions come.
-void TrafficWindow::Show(const QList<Kept>& lines) {
+void TrafficWindow::Show(const QList<TrafficEntry>& lines) {
     pending_ += lines;
     if (pending_.size() > kMaxLines) pending_.remove(0, pending_.size() - kMaxLines);
 }
@@ -193,16 +194,21 @@ void TrafficWindow::Show(const QList<Kept>& lines) {
 // then keeps the lines in view where they are while older ones go out at the front.
 void TrafficWindow::Flush() {
     flush_.stop();
-    ShowStatistics();
+    // A window out of sight shows nothing: its statistics and lines are brought up to date when it
+    // is shown again.
+    if (isVisible()) ShowStatistics();
     if (pending_.isEmpty()) return;
     QScrollBar* bar = str_provoz->verticalScrollBar();
     const bool atEnd = bar->value() == bar->maximum();
     const int keptValue = bar->value();
     const int dropped = lines_->Append(std::exchange(pending_, {}));
-    if (atEnd)
-        str_provoz->scrollToBottom();
-    else
+    if (atEnd || endDue_) {
+        // Out of sight, following the end would lay the rows out for nobody: it waits for the showing.
+        endDue_ = !isVisible();
+        if (!endDue_) str_provoz->scrollToBottom();
+    } else {
         bar->setValue(std::max(0, keptValue - dropped));
+    }
 }
 
 void TrafficWindow::showEvent(QShowEvent* event) {
@@ -211,6 +217,11 @@ void TrafficWindow::showEvent(QShowEvent* event) {
         shownBefore_ = true;
     }
     QDialog::showEvent(event);
+    Flush();
+    // Once the window is laid out, the view's height known.
+    QTimer::singleShot(0, this, [this] {
+        if (std::exchange(endDue_, false)) str_provoz->scrollToBottom();
+    });
 }
 
 void TrafficWindow::tl_pauzaClick() {
@@ -218,7 +229,7 @@ void TrafficWindow::tl_pauzaClick() {
     paused_ = !paused_;
     tl_pauza->setText(paused_ ? tr("&Pokračovat") : tr("&Pozastavit"));
     if (!paused_) {
-        const QList<Kept> held = std::move(held_);
+        const QList<TrafficEntry> held = std::move(held_);
         held_.clear();
         Show(held);
     }

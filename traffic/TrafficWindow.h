@@ -58,19 +58,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    using Kept = TrafficLines::Line;
-
-    void Show(const QList<Kept>& lines);
+    void Show(const QList<TrafficEntry>& lines);
     void ShowStatistics();
     [[nodiscard]] bool ErrorsOnly() const;
 
     Dialogs& dialogs_;
     LinkStatistics statistics_;
     TrafficLines* lines_ = nullptr;  // the ring of the last kMaxLines
-    QList<Kept> held_;               // arrived while paused
-    QList<Kept> pending_;            // arrived, for the next showing
+    QList<TrafficEntry> held_;       // arrived while paused
+    QList<TrafficEntry> pending_;    // arrived, for the next showing
     QTimer flush_;
     bool paused_ = false;
     bool shownBefore_ = false;
+    bool endDue_ = false;  // the view follows the end once shown
     QString fileName_ = QStringLiteral("provoz.txt");
 };

@@ -19,7 +19,14 @@ QSize ElidedLabel::minimumSizeHint() const {
 }
 
 QString ElidedLabel::ShownText() const {
-    return fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width() - 2 * margin());
+    const int width = contentsRect().width() - 2 * margin();
+    if (width != shownWidth_ || text() != shownFor_ || font() != shownFont_) {
+        shown_ = fontMetrics().elidedText(text(), Qt::ElideRight, width);
+        shownFor_ = text();
+        shownWidth_ = width;
+        shownFont_ = font();
+    }
+    return shown_;
 }
 
 void ElidedLabel::paintEvent(QPaintEvent*) {

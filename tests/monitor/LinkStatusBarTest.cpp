@@ -165,12 +165,14 @@ TEST_F(LinkStatusBarTest, theFieldsShareTheWidthWithoutOverlapping) {
         QApplication::processEvents();
         EXPECT_LE(bar.minimumSizeHint().width(), width);
         bool cut = false;
+        // Where each field lies in the bar, whatever holds it.
+        const auto place = [this](const QWidget* w) { return QRect(w->mapTo(&bar, QPoint()), w->size()); };
         for (const ElidedLabel* field : fields) {
             if (!field->isVisible()) continue;
-            EXPECT_TRUE(bar.rect().contains(field->geometry())) << field->objectName().toStdString();
+            EXPECT_TRUE(bar.rect().contains(place(field))) << field->objectName().toStdString();
             for (const ElidedLabel* other : fields) {
                 if (other == field || !other->isVisible()) continue;
-                EXPECT_FALSE(field->geometry().intersects(other->geometry()))
+                EXPECT_FALSE(place(field).intersects(place(other)))
                     << field->objectName().toStdString() << " over " << other->objectName().toStdString();
             }
             if (field->ShownText() != field->text()) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QFile>
@@ -66,6 +67,26 @@ TEST_F(TrafficWindowTest, linesAppearInOrderWithNamesAndVerdicts) {
     EXPECT_EQ(window.str_statistika->item(0, 0)->text(), QString::fromUtf8("čtení tabulky"));
     EXPECT_EQ(window.str_statistika->item(0, 1)->text(), "2");
     EXPECT_EQ(window.str_statistika->item(0, 2)->text(), "2");
+}
+
+// Out of sight the window shows nothing; shown again it has every line and count it missed, and
+// follows the end as it did.
+TEST_F(TrafficWindowTest, aHiddenWindowShowsNothingAndIsCompleteWhenShownAgain) {
+    Read({0});
+    window.Flush();
+    window.hide();
+    Read({16, 0});
+    window.Flush();
+    EXPECT_EQ(window.str_statistika->item(0, 1)->text(), "1") << "the hidden table is not touched";
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.str_statistika->item(0, 1)->text(), "3");
+    const QStringList shown = window.ShownLines();
+    ASSERT_EQ(shown.size(), 6);
+    EXPECT_TRUE(shown[2].contains("tabulka 16"));
+    EXPECT_TRUE(shown[4].contains("tabulka 0"));
+    const QScrollBar* bar = window.str_provoz->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the view follows the end";
 }
 
 TEST_F(TrafficWindowTest, pauseHoldsLinesBackUntilResumedAndStatisticsGoOn) {
@@ -230,6 +251,7 @@ TEST(TrafficWindowLanguage, theWindowSpeaksTheProgramsLanguageAndTheFileStaysCze
     LineBus lb{line};
     FakeDialogs dialogs;
     TrafficWindow window{lb.bus, dialogs};
+    window.show();  // a window out of sight shows no statistics
     EXPECT_EQ(window.windowTitle(), QString::fromUtf8("[TrafficWindow] Provoz na lince"));
     EXPECT_EQ(window.tl_pauza->text(), QString::fromUtf8("[TrafficWindow] &Pozastavit"));
     EXPECT_EQ(window.cb_filtr->itemText(1), QString::fromUtf8("[TrafficWindow] jen chyby"));
