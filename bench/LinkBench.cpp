@@ -157,33 +157,59 @@ void BM_ParameterWriteVerified_Paced9600(benchmark::State& state) {
     });
 }
 
-// The quick search over an empty bus at 9600 baud, as `scan --quick` and the port dialog run it:
-// the device address measured with the full time-out, then 0 to 126 each with the quick wait.
-// A pseudo-terminal has no wire: the requests' own time on a real line (128 × 6.9 ms) is given
-// as request_wire_s, to be added to the time measured. Budget: under 6 s in all.
-void BM_QuickSearch_EmptyBus9600(benchmark::State& state) {
-    Rig rig(true, true);
+// The quick search at 9600 baud, as `scan --quick` and the port dialog run it: the device address
+// probed with the full time-out to measure a station, then 0 to 126 each with the quick wait.
+// search_s is the 127 probes alone; bound_s what the wire allows for them, each address the six-
+// byte answer's time and a slot time of 100 bits (the PROFIBUS minimum), and ratio the one against
+// the other (budget: 1.5). A pseudo-terminal has no wire: the requests' own time on a real line
+// (128 × 6.9 ms) is given as request_wire_s, to be added to the time measured; line_ratio is the
+// search with its requests' time against the same bound.
+//   EmptyBus: nobody answers, so nothing is measured and every probe waits the floor.
+//   OneStation: the device address answers and sets the wait; the other 126 addresses are empty.
+void QuickSearch(benchmark::State& state, bool silent) {
+    Rig rig(true, silent);
     if (const std::string problem = rig.Start(); !problem.empty()) {
         state.SkipWithError(problem.c_str());
         return;
     }
+    constexpr int kAddresses = Link::kHighestStation + 1;
     const double requestMs = 6 * kBitsPerByte * 1000.0 / kBaud;
+    const double boundMs = kAddresses * (6 * kBitsPerByte + 100) * 1000.0 / kBaud;
     int found = 0;
+    int waitMs = 0;
+    double searchMs = 0;
     for (auto _ : state) {
         int spentMs = 0;
         const bool measured = ProbeWithin(rig.link, rig.channel, 0, 0, &spentMs);
-        const int waitMs = QuickProbeWaitMs(kBaud, measured ? spentMs : -1);
-        for (int address = 0; address < 127; ++address)
+        waitMs = QuickProbeWaitMs(kBaud, measured ? spentMs : -1);
+        const Clock::time_point start = Clock::now();
+        for (int address = 0; address < kAddresses; ++address)
             found += ProbeWithin(rig.link, rig.channel, address, waitMs);
+        searchMs += MsSince(start);
     }
-    state.counters["stations_found"] = found;
-    state.counters["wait_ms"] = QuickProbeWaitMs(kBaud, -1);
-    state.counters["request_wire_s"] = 128 * requestMs / 1000.0;
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["stations_found"] = found / iterations;
+    state.counters["wait_ms"] = waitMs;
+    state.counters["search_s"] = searchMs / iterations / 1000.0;
+    state.counters["bound_s"] = boundMs / 1000.0;
+    state.counters["ratio"] = searchMs / iterations / boundMs;
+    state.counters["request_wire_s"] = (kAddresses + 1) * requestMs / 1000.0;
+    // On a real line, where each request also takes its time on the wire.
+    state.counters["line_ratio"] = (searchMs / iterations + kAddresses * requestMs) / boundMs;
 }
+
+void BM_QuickSearch_EmptyBus9600(benchmark::State& state) { QuickSearch(state, true); }
+void BM_QuickSearch_OneStation9600(benchmark::State& state) { QuickSearch(state, false); }
 
 }  // namespace
 
 BENCHMARK(BM_QuickSearch_EmptyBus9600)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSearch_OneStation9600)
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)

@@ -3,7 +3,7 @@
 #   link_bench: ReadTable(16) unpaced and paced at 9600 baud, a full configuration read paced
 #               at 9600 baud, a parameter write with its read-backs paced at 9600 baud,
 #               against the simulated regulator, and the quick search over an
-#               empty bus;
+#               empty bus and with one station measured, against what the wire allows;
 #   log_bench:  one line added to a started measurement log of 100,000 lines;
 #   ui_bench:   the UI thread's answer time with a silent simulated regulator and polling on
 #               (a minute), and its time per poll with an answering one (30 s);
