@@ -217,12 +217,15 @@ void BusThread::NoteOutcome(const TrafficEntry& entry) {
         ++busAnswers_;
     } else if (entry.outcome != Outcome::Success) {
         ++busUnanswered_;
+        // Whoever answers there next may be another regulator.
+        knownTexts_.reset();
     }
 }
 
 void BusThread::ForgetAnswers() {
     busAnswered_ = false;
     busUnanswered_ = 0;
+    knownTexts_.reset();
 }
 
 void BusThread::PostPortState() {
@@ -436,6 +439,15 @@ int BusThread::ProbeDeviceQuickly(int waitMs, QObject* asker, Reply<ProbeAnswer>
 
 int BusThread::ReadIdent(QObject* asker, Reply<IdentRead> done, Step step) {
     return Submit<IdentRead>(asker, std::move(done), std::move(step), [this](Context& c, IdentRead& r) {
+        const int address = link_.GetDestAddress();
+        // A probe left unanswered forgets the texts.
+        if (knownTexts_ && knownTexts_->address == address && link_.ProbeStation() != 0 && knownTexts_) {
+            r.typeRead = r.versionRead = r.ok = true;
+            r.typeText = knownTexts_->type;
+            r.versionText = knownTexts_->version;
+            c.progress();
+            return;
+        }
         r.typeRead = link_.ReadIdentText(Link::kTypeTextCommand) != 0;
         if (r.typeRead) r.typeText = link_.TypeText();
         c.progress();
@@ -443,6 +455,7 @@ int BusThread::ReadIdent(QObject* asker, Reply<IdentRead> done, Step step) {
         r.versionRead = link_.ReadIdentText(Link::kVersionTextCommand) != 0;
         if (r.versionRead) r.versionText = link_.VersionText();
         r.ok = r.typeRead && r.versionRead;
+        if (r.ok) knownTexts_ = KnownTexts{address, r.typeText, r.versionText};
     });
 }
 

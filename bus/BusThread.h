@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -77,7 +78,10 @@ public:
     // says how long the probe took.
     int ProbeQuickly(int address, int waitMs, QObject* asker, Reply<ProbeAnswer> done);
     int ProbeDeviceQuickly(int waitMs, QObject* asker, Reply<ProbeAnswer> done);
-    // The type text, then the version text, both always.
+    // The type text, then the version text, both always. Each takes 100 ms of silence, so the
+    // texts read whole are kept for the device address: while its station answers a probe, they
+    // are given again without being read, until the port changes or the station leaves a
+    // transaction unanswered.
     int ReadIdent(QObject* asker, Reply<IdentRead> done, Step step = {});
     int StoreEeprom(QObject* asker, Reply<EepromStored> done);
     // Closes what is open, opens index at the baud rate set.
@@ -213,6 +217,13 @@ private:
     int busUnanswered_ = 0;
     int busAnswers_ = 0;
     QString busOpenError_;
+    // The device's texts as last read whole, and the address they came from.
+    struct KnownTexts {
+        int address = 0;
+        std::array<std::uint8_t, Link::kTextSize> type{};
+        std::array<std::uint8_t, Link::kTextSize> version{};
+    };
+    std::optional<KnownTexts> knownTexts_;
 
     // Owner's thread only.
     std::map<int, Asker> askers_;  // jobs asked and not ended
