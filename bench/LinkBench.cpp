@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QEventLoop>
+#include <QObject>
 #include <QString>
 #include <algorithm>
 #include <chrono>
@@ -11,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "BackupFile.h"
+#include "BusThread.h"
 #include "Link.h"
 #include "PortError.h"
 #include "QuickProbe.h"
@@ -18,6 +22,7 @@
 #include "SerialChannel.h"
 #include "SimulatedBus.h"
 #include "TableCodec.h"
+#include "Texts.h"
 #include "WriteVerify.h"
 
 namespace {
@@ -138,6 +143,91 @@ void BM_ConfigurationRead_Paced9600(benchmark::State& state) {
     });
 }
 
+// The two identification texts: requests of 10 bytes, answers of the text and 9 bytes. Each read
+// ends 100 ms after the answer's last byte, which the wire time does not hold.
+double IdentWireMs() {
+    const double bytes = 10.0 + static_cast<double>(sim::typeTextCp1250().size()) + 9.0 + 10.0 +
+                         static_cast<double>(sim::versionTextCp1250().size()) + 9.0;
+    return bytes * kBitsPerByte * 1000.0 / kBaud;
+}
+
+bool ReadTexts(Link& link) {
+    return (link.ReadIdentText(Link::kTypeTextCommand) & link.ReadIdentText(Link::kVersionTextCommand)) == 1;
+}
+
+// `kalvetra-cli ident`: each text once.
+void BM_Ident_Paced9600(benchmark::State& state) { Measure(state, true, IdentWireMs(), ReadTexts); }
+
+// `kalvetra-cli backup`: the texts once, then the tables of a backup.
+void BM_Backup_Paced9600(benchmark::State& state) {
+    double wireMs = IdentWireMs();
+    for (int table : BackupFile::Tables()) wireMs += ReadTableWireMs(table);
+    Measure(state, true, wireMs, [](Link& link) {
+        int result = ReadTexts(link) ? 1 : 0;
+        for (int table : BackupFile::Tables()) result &= link.ReadTable(table);
+        return result == 1;
+    });
+}
+
+// The program's identification on the bus thread, asked again in the same run (the dialog shown
+// again, a backup or the report after it): first_ms is the first, which reads the texts; the time
+// measured is each one after it.
+void BM_IdentAgain_BusThread_Paced9600(benchmark::State& state) {
+    sim::Options options;
+    options.pace = true;
+    sim::SimulatedBus regulator(options);
+    std::string problem;
+    if (!regulator.start(&problem)) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    BusThread bus;
+    bus.Channel().Devices().SetFixedPath(QString::fromStdString(regulator.devicePath()));
+    bus.Channel().SetPortBaudRate(kBaud);
+    const auto await = [&bus](auto ask) {
+        QObject asker;
+        QEventLoop loop;
+        bool done = false;
+        bool ok = false;
+        ask(&asker, [&](const auto& result) {
+            done = true;
+            ok = result.ok;
+            loop.quit();
+        });
+        if (!done) loop.exec();
+        return ok;
+    };
+    const auto identify = [&] {
+        return await([&bus](QObject* asker, auto reply) {
+            bus.ReadIdent(asker, [reply](const IdentRead& r) { reply(r); });
+        });
+    };
+    if (!await([&bus](QObject* asker, auto reply) {
+            bus.OpenPort(1, asker, [reply](const PortSet& r) { reply(r); });
+        })) {
+        state.SkipWithError("the port did not open");
+        return;
+    }
+    const auto first = Clock::now();
+    if (!identify()) {
+        state.SkipWithError("no texts from the simulator");
+        return;
+    }
+    state.counters["first_ms"] = MsSince(first);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!identify()) {
+            state.SkipWithError("an identification failed");
+            return;
+        }
+        samples.push_back(MsSince(start));
+    }
+    state.counters["median_ms"] = Median(samples);
+    state.counters["wire_ms"] = IdentWireMs();
+    bus.Finish();
+}
+
 // "Zápis" of the parameter pages: each table written and read back, the values the regulator
 // already holds (read once before), so that every write is taken. Budget: 1.10 × the wire time
 // of all its telegrams.
@@ -203,6 +293,24 @@ void BM_QuickSearch_OneStation9600(benchmark::State& state) { QuickSearch(state,
 
 }  // namespace
 
+BENCHMARK(BM_Ident_Paced9600)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Backup_Paced9600)
+    ->Iterations(4)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdentAgain_BusThread_Paced9600)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickSearch_EmptyBus9600)
     ->Iterations(1)
     ->Repetitions(3)
