@@ -440,7 +440,7 @@ int BusThread::ProbeDeviceQuickly(int waitMs, QObject* asker, Reply<ProbeAnswer>
 int BusThread::ReadIdent(QObject* asker, Reply<IdentRead> done, Step step) {
     return Submit<IdentRead>(asker, std::move(done), std::move(step), [this](Context& c, IdentRead& r) {
         const int address = link_.GetDestAddress();
-        // A probe left unanswered forgets the texts.
+        // A probe the station leaves unanswered forgets them (NoteOutcome): then they are read.
         if (knownTexts_ && knownTexts_->address == address && link_.ProbeStation() != 0 && knownTexts_) {
             r.typeRead = r.versionRead = r.ok = true;
             r.typeText = knownTexts_->type;

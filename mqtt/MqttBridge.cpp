@@ -390,6 +390,7 @@ void MqttBridge::CarryOut(const CommandQueue::Command& command) {
         PublishResult(
             station, key, payload, QStringLiteral("no answer"),
             QStringLiteral("no valid answer to the read of table %1 before writing").arg(setting.table));
+        if (station.factsKnown) station.factsStale = true;  // as for a reading unanswered
         SetOnline(station, false);
         return;
     }
