@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QEventLoop>
+#include <QObject>
 #include <QString>
 #include <algorithm>
 #include <chrono>
@@ -11,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "BackupFile.h"
+#include "BusThread.h"
+#include "Catalog.h"
 #include "Link.h"
 #include "PortError.h"
 #include "QuickProbe.h"
@@ -18,6 +23,7 @@
 #include "SerialChannel.h"
 #include "SimulatedBus.h"
 #include "TableCodec.h"
+#include "Texts.h"
 #include "WriteVerify.h"
 
 namespace {
@@ -138,6 +144,91 @@ void BM_ConfigurationRead_Paced9600(benchmark::State& state) {
     });
 }
 
+// The two identification texts: requests of 10 bytes, answers of the text and 9 bytes. Each read
+// ends 100 ms after the answer's last byte, which the wire time does not hold.
+double IdentWireMs() {
+    const double bytes = 10.0 + static_cast<double>(sim::typeTextCp1250().size()) + 9.0 + 10.0 +
+                         static_cast<double>(sim::versionTextCp1250().size()) + 9.0;
+    return bytes * kBitsPerByte * 1000.0 / kBaud;
+}
+
+bool ReadTexts(Link& link) {
+    return (link.ReadIdentText(Link::kTypeTextCommand) & link.ReadIdentText(Link::kVersionTextCommand)) == 1;
+}
+
+// `kalvetra-cli ident`: each text once.
+void BM_Ident_Paced9600(benchmark::State& state) { Measure(state, true, IdentWireMs(), ReadTexts); }
+
+// `kalvetra-cli backup`: the texts once, then the tables of a backup.
+void BM_Backup_Paced9600(benchmark::State& state) {
+    double wireMs = IdentWireMs();
+    for (int table : Catalog::BuiltIn().FileTables()) wireMs += ReadTableWireMs(table);
+    Measure(state, true, wireMs, [](Link& link) {
+        int result = ReadTexts(link) ? 1 : 0;
+        for (int table : Catalog::BuiltIn().FileTables()) result &= link.ReadTable(table);
+        return result == 1;
+    });
+}
+
+// The program's identification on the bus thread, asked again in the same run (the dialog shown
+// again, a backup or the report after it): first_ms is the first, which reads the texts; the time
+// measured is each one after it.
+void BM_IdentAgain_BusThread_Paced9600(benchmark::State& state) {
+    sim::Options options;
+    options.pace = true;
+    sim::SimulatedBus regulator(options);
+    std::string problem;
+    if (!regulator.start(&problem)) {
+        state.SkipWithError(problem.c_str());
+        return;
+    }
+    BusThread bus;
+    bus.Channel().Devices().SetFixedPath(QString::fromStdString(regulator.devicePath()));
+    bus.Channel().SetPortBaudRate(kBaud);
+    const auto await = [&bus](auto ask) {
+        QObject asker;
+        QEventLoop loop;
+        bool done = false;
+        bool ok = false;
+        ask(&asker, [&](const auto& result) {
+            done = true;
+            ok = result.ok;
+            loop.quit();
+        });
+        if (!done) loop.exec();
+        return ok;
+    };
+    const auto identify = [&] {
+        return await([&bus](QObject* asker, auto reply) {
+            bus.ReadIdent(asker, [reply](const IdentRead& r) { reply(r); });
+        });
+    };
+    if (!await([&bus](QObject* asker, auto reply) {
+            bus.OpenPort(1, asker, [reply](const PortSet& r) { reply(r); });
+        })) {
+        state.SkipWithError("the port did not open");
+        return;
+    }
+    const auto first = Clock::now();
+    if (!identify()) {
+        state.SkipWithError("no texts from the simulator");
+        return;
+    }
+    state.counters["first_ms"] = MsSince(first);
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!identify()) {
+            state.SkipWithError("an identification failed");
+            return;
+        }
+        samples.push_back(MsSince(start));
+    }
+    state.counters["median_ms"] = Median(samples);
+    state.counters["wire_ms"] = IdentWireMs();
+    bus.Finish();
+}
+
 // "Zápis" of the parameter pages: each table written and read back, the values the regulator
 // already holds (read once before), so that every write is taken. Budget: 1.10 × the wire time
 // of all its telegrams.
@@ -157,33 +248,77 @@ void BM_ParameterWriteVerified_Paced9600(benchmark::State& state) {
     });
 }
 
-// The quick search over an empty bus at 9600 baud, as `scan --quick` and the port dialog run it:
-// the device address measured with the full time-out, then 0 to 126 each with the quick wait.
-// A pseudo-terminal has no wire: the requests' own time on a real line (128 × 6.9 ms) is given
-// as request_wire_s, to be added to the time measured. Budget: under 6 s in all.
-void BM_QuickSearch_EmptyBus9600(benchmark::State& state) {
-    Rig rig(true, true);
+// The quick search at 9600 baud, as `scan --quick` and the port dialog run it: the device address
+// probed with the full time-out to measure a station, then 0 to 126 each with the quick wait.
+// search_s is the 127 probes alone; bound_s what the wire allows for them, each address the six-
+// byte answer's time and a slot time of 100 bits (the PROFIBUS minimum), and ratio the one against
+// the other (budget: 1.5). A pseudo-terminal has no wire: the requests' own time on a real line
+// (128 × 6.9 ms) is given as request_wire_s, to be added to the time measured; line_ratio is the
+// search with its requests' time against the same bound.
+//   EmptyBus: nobody answers, so nothing is measured and every probe waits the floor.
+//   OneStation: the device address answers and sets the wait; the other 126 addresses are empty.
+void QuickSearch(benchmark::State& state, bool silent) {
+    Rig rig(true, silent);
     if (const std::string problem = rig.Start(); !problem.empty()) {
         state.SkipWithError(problem.c_str());
         return;
     }
+    constexpr int kAddresses = Link::kHighestStation + 1;
     const double requestMs = 6 * kBitsPerByte * 1000.0 / kBaud;
+    const double boundMs = kAddresses * (6 * kBitsPerByte + 100) * 1000.0 / kBaud;
     int found = 0;
+    int waitMs = 0;
+    double searchMs = 0;
     for (auto _ : state) {
         int spentMs = 0;
         const bool measured = ProbeWithin(rig.link, rig.channel, 0, 0, &spentMs);
-        const int waitMs = QuickProbeWaitMs(kBaud, measured ? spentMs : -1);
-        for (int address = 0; address < 127; ++address)
+        waitMs = QuickProbeWaitMs(kBaud, measured ? spentMs : -1);
+        const Clock::time_point start = Clock::now();
+        for (int address = 0; address < kAddresses; ++address)
             found += ProbeWithin(rig.link, rig.channel, address, waitMs);
+        searchMs += MsSince(start);
     }
-    state.counters["stations_found"] = found;
-    state.counters["wait_ms"] = QuickProbeWaitMs(kBaud, -1);
-    state.counters["request_wire_s"] = 128 * requestMs / 1000.0;
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["stations_found"] = found / iterations;
+    state.counters["wait_ms"] = waitMs;
+    state.counters["search_s"] = searchMs / iterations / 1000.0;
+    state.counters["bound_s"] = boundMs / 1000.0;
+    state.counters["ratio"] = searchMs / iterations / boundMs;
+    state.counters["request_wire_s"] = (kAddresses + 1) * requestMs / 1000.0;
+    // On a real line, where each request also takes its time on the wire.
+    state.counters["line_ratio"] = (searchMs / iterations + kAddresses * requestMs) / boundMs;
 }
+
+void BM_QuickSearch_EmptyBus9600(benchmark::State& state) { QuickSearch(state, true); }
+void BM_QuickSearch_OneStation9600(benchmark::State& state) { QuickSearch(state, false); }
 
 }  // namespace
 
+BENCHMARK(BM_Ident_Paced9600)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Backup_Paced9600)
+    ->Iterations(4)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdentAgain_BusThread_Paced9600)
+    ->Iterations(10)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QuickSearch_EmptyBus9600)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QuickSearch_OneStation9600)
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true)

@@ -6,15 +6,24 @@
 //   one silent:   station 5 never answers; the other four's readings per second against the
 //                 wire's limit less one read time-out of station 5 every round (the cost a round
 //                 would have without the back-off). Budget: 0.9 × that.
+// And the identification of many stations, whose texts end with 100 ms of silence each:
+//   announced:    from the bridge's start until every one of 32 stations has its attributes
+//                 (type and version) on the broker, and the texts asked for on the line;
+//   broker back:  the broker restarted: until every station's attributes are there again, and the
+//                 texts asked for meanwhile (none: they are kept);
+//   station back: one station silent until offline, then answering again: the texts asked for
+//                 (its two: it may be another regulator now).
 // Usage: stations_bench [seconds] (20 by default, for each of the two runs).
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <memory>
 
 #include "Broker.h"
 #include "BrokerRecorder.h"
@@ -102,6 +111,123 @@ Run Measure(const std::vector<int>& stations, const QString& asked, const std::v
     return run;
 }
 
+struct Identification {
+    bool ok = false;
+    double announcedS = 0;
+    std::uint64_t announcedTexts = 0;
+    double brokerBackS = 0;
+    std::uint64_t brokerBackTexts = 0;
+    std::uint64_t stationBackTexts = 0;
+};
+
+Identification Identify(int count) {
+    Identification result;
+    std::vector<int> stations;
+    QStringList asked;
+    for (int a = 1; a <= count; ++a) {
+        stations.push_back(a);
+        asked << QString::number(a);
+    }
+    sim::Options simOptions;
+    simOptions.pace = true;
+    simOptions.addresses = stations;
+    sim::SimulatedBus regulators(simOptions);
+    std::string problem;
+    if (!regulators.start(&problem)) {
+        std::fprintf(stderr, "stations_bench: %s\n", problem.c_str());
+        return result;
+    }
+    Broker broker;
+    QString brokerProblem;
+    if (!broker.Start(&brokerProblem)) {
+        std::fprintf(stderr, "stations_bench: %s\n", qPrintable(brokerProblem));
+        return result;
+    }
+    const auto allAnnounced = [&](const std::vector<Recorder::Message>& messages) {
+        return std::all_of(stations.begin(), stations.end(), [&](int a) {
+            return std::any_of(messages.begin(), messages.end(), [&](const Recorder::Message& m) {
+                return m.topic == QStringLiteral("%1/%2/attributes").arg(kPrefix).arg(a);
+            });
+        });
+    };
+    auto recorder = std::make_unique<Recorder>();
+    if (!recorder->Connect(broker.Port(), kPrefix + "/+/attributes")) return result;
+
+    QTemporaryDir dir;
+    QProcess bridge;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", dir.path());
+    env.insert("XDG_DATA_HOME", dir.path());
+    bridge.setProcessEnvironment(env);
+    bridge.setProcessChannelMode(QProcess::MergedChannels);
+    bridge.setStandardOutputFile(dir.filePath("bridge.log"));
+    const Clock::time_point started = Clock::now();
+    bridge.start(QStringLiteral(KALVETRA_CLI),
+                 {"--port", QString::fromStdString(regulators.devicePath()), "--da", asked.join(','), "mqtt",
+                  "--broker", QStringLiteral("127.0.0.1:%1").arg(broker.Port()), "--prefix", kPrefix,
+                  "--interval", "1"});
+    if (!bridge.waitForStarted(5000)) return result;
+    const auto stop = [&] {
+        bridge.terminate();
+        bridge.waitForFinished(15000);
+    };
+    if (!recorder->WaitFor(120, allAnnounced)) {
+        std::fprintf(stderr, "stations_bench: not every station was announced\n");
+        stop();
+        return result;
+    }
+    result.announcedS = Seconds(Clock::now() - started);
+    result.announcedTexts = regulators.textRequestsSeen();
+
+    recorder.reset();
+    broker.Stop();
+    if (!broker.Start(&brokerProblem)) {
+        std::fprintf(stderr, "stations_bench: %s\n", qPrintable(brokerProblem));
+        stop();
+        return result;
+    }
+    const Clock::time_point restarted = Clock::now();
+    recorder = std::make_unique<Recorder>();
+    if (!recorder->Connect(broker.Port(), kPrefix + "/+/attributes") ||
+        !recorder->WaitFor(120, allAnnounced)) {
+        std::fprintf(stderr, "stations_bench: not every station was announced again\n");
+        stop();
+        return result;
+    }
+    result.brokerBackS = Seconds(Clock::now() - restarted);
+    result.brokerBackTexts = regulators.textRequestsSeen() - result.announcedTexts;
+
+    Recorder availability;
+    const QString first = QStringLiteral("%1/1/availability").arg(kPrefix);
+    if (!availability.Connect(broker.Port(), first)) {
+        stop();
+        return result;
+    }
+    const auto said = [&](const char* word) {
+        return [&, word](const std::vector<Recorder::Message>& messages) {
+            return !messages.empty() && messages.back().payload == word;
+        };
+    };
+    sim::Faults silent;
+    silent.silentStations = {1};
+    regulators.setFaults(silent);
+    if (!availability.WaitFor(60, said("offline"))) {
+        stop();
+        return result;
+    }
+    const std::uint64_t before = regulators.textRequestsSeen();
+    regulators.setFaults({});
+    if (!availability.WaitFor(60, said("online"))) {
+        stop();
+        return result;
+    }
+    // The texts are read before the station is said online again.
+    result.stationBackTexts = regulators.textRequestsSeen() - before;
+    stop();
+    result.ok = true;
+    return result;
+}
+
 double PerSecond(const Run& run, const std::vector<int>& stations) {
     int total = 0;
     for (int a : stations) total += run.readings.count(a) ? run.readings.at(a) : 0;
@@ -119,8 +245,10 @@ int main(int argc, char** argv) {
 
     const Run all = Measure(five, "1,2,3,4,5", five, seconds);
     const Run silent = Measure(four, "1,2,3,4,5", four, seconds);
+    constexpr int kIdentified = 32;
+    const Identification identified = Identify(kIdentified);
     mosquitto_lib_cleanup();
-    if (!all.ok || !silent.ok) return 1;
+    if (!all.ok || !silent.ok || !identified.ok) return 1;
 
     const double wireLimit = 1000.0 / ReadWireMs();
     const double allRate = PerSecond(all, five);
@@ -141,6 +269,12 @@ int main(int argc, char** argv) {
         silentRate, silentBudget, silentLimit, TimeOutMs());
     for (int a : four)
         std::printf("  station %d: %d\n", a, silent.readings.count(a) ? silent.readings.at(a) : 0);
+    std::printf("%d stations announced:         %.2f s from the start, %llu texts asked\n", kIdentified,
+                identified.announcedS, static_cast<unsigned long long>(identified.announcedTexts));
+    std::printf("broker restarted:              %.2f s until all announced again, %llu texts asked\n",
+                identified.brokerBackS, static_cast<unsigned long long>(identified.brokerBackTexts));
+    std::printf("a station back after silence:  %llu texts asked\n",
+                static_cast<unsigned long long>(identified.stationBackTexts));
     const bool ok = allRate >= allBudget && silentRate >= silentBudget;
     std::printf("verdict:                       %s\n", ok ? "within budget" : "OVER BUDGET");
     return ok ? 0 : 1;

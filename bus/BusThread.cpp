@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <tuple>
@@ -197,6 +198,13 @@ struct BusThread::Impl {
     int busUnanswered_ = 0;
     int busAnswers_ = 0;
     QString busOpenError_;
+    // The device's texts as last read whole, and the address they came from.
+    struct KnownTexts {
+        int address = 0;
+        IdentText type{};
+        IdentText version{};
+    };
+    std::optional<KnownTexts> knownTexts_;
 
     // Owner's thread only.
     std::map<int, Asker> askers_;  // jobs asked and not ended, in the order asked
@@ -360,12 +368,15 @@ void BusThread::Impl::NoteOutcome(const TrafficEntry& entry) {
         ++busAnswers_;
     } else if (entry.outcome != Outcome::Success) {
         ++busUnanswered_;
+        // Whoever answers there next may be another regulator.
+        knownTexts_.reset();
     }
 }
 
 void BusThread::Impl::ForgetAnswers() {
     busAnswered_ = false;
     busUnanswered_ = 0;
+    knownTexts_.reset();
 }
 
 void BusThread::Impl::PostPortState() {
@@ -584,6 +595,17 @@ int BusThread::ReadIdent(QObject* asker, Reply<IdentRead> done, Step step) {
     Impl& d = *d_;
     return d.Submit<IdentRead>(Kind::Stoppable, asker, std::move(done), std::move(step), {},
                                [&d](Impl::Context& c, IdentRead& r) {
+                                   const int address = d.link_.GetDestAddress();
+                                   // A probe the station leaves unanswered forgets them (NoteOutcome):
+                                   // then they are read.
+                                   if (d.knownTexts_ && d.knownTexts_->address == address &&
+                                       d.link_.ProbeStation() != 0 && d.knownTexts_) {
+                                       r.typeRead = r.versionRead = r.ok = true;
+                                       r.typeText = d.knownTexts_->type;
+                                       r.versionText = d.knownTexts_->version;
+                                       c.progress();
+                                       return;
+                                   }
                                    r.typeRead = d.link_.ReadIdentText(Link::kTypeTextCommand) != 0;
                                    if (r.typeRead) r.typeText = d.link_.TypeText();
                                    c.progress();
@@ -591,6 +613,8 @@ int BusThread::ReadIdent(QObject* asker, Reply<IdentRead> done, Step step) {
                                    r.versionRead = d.link_.ReadIdentText(Link::kVersionTextCommand) != 0;
                                    if (r.versionRead) r.versionText = d.link_.VersionText();
                                    r.ok = r.typeRead && r.versionRead;
+                                   if (r.ok)
+                                       d.knownTexts_ = Impl::KnownTexts{address, r.typeText, r.versionText};
                                });
 }
 

@@ -71,7 +71,10 @@ public:
     // says how long the probe took.
     int ProbeQuickly(int address, int waitMs, QObject* asker, Reply<ProbeAnswer> done);
     int ProbeDeviceQuickly(int waitMs, QObject* asker, Reply<ProbeAnswer> done);
-    // The type text, then the version text, both always.
+    // The type text, then the version text, both always. Each takes 100 ms of silence, so the
+    // texts read whole are kept for the device address: while its station answers a probe, they
+    // are given again without being read, until the port changes or the station leaves a
+    // transaction unanswered.
     int ReadIdent(QObject* asker, Reply<IdentRead> done, Step step = {});
     int StoreEeprom(QObject* asker, Reply<EepromStored> done);
     // Closes what is open, opens index at the baud rate set.

@@ -9,17 +9,16 @@
 namespace {
 constexpr int kAnswerBytes = 6;
 constexpr int kBitsPerByte = 11;
-constexpr int kTurnaroundAndLatencyMs = 20;
 }  // namespace
 
 int QuickProbeWaitMs(int baudRate, int measuredMs) {
-    const int wireMs =
-        (kAnswerBytes * kBitsPerByte * 1000 + std::max(baudRate, 1) - 1) / std::max(baudRate, 1);
-    const int floor = 2 * wireMs + kTurnaroundAndLatencyMs;
+    const int rate = std::max(baudRate, 1);
+    // The probe's request and its answer are both six bytes.
+    const int wireMs = (kAnswerBytes * kBitsPerByte * 1000 + rate - 1) / rate;
+    const int answerMs = measuredMs < 0 ? wireMs : std::max(wireMs, measuredMs - wireMs);
     const int full =
         SerialChannel::kReadTotalConstantMs + SerialChannel::kReadTotalMultiplierMs * kAnswerBytes;
-    const int wait = measuredMs < 0 ? floor : std::max(floor, 2 * measuredMs);
-    return std::min(wait, full);
+    return std::min(answerMs + kAdapterLatencyMs, full);
 }
 
 bool ProbeWithin(Link& link, SerialChannel& channel, int address, int waitMs, int* spentMs) {

@@ -198,13 +198,16 @@ void MqttBridge::Poll(Station& station) {
         const bool gone = !RegulatorReachable() || !reachable;
         // Without the device no station can answer: none is asked less often for it.
         schedule_.Read(address, gone, started, Clock::now());
+        // With the device there, the station itself went: whoever answers next may be another.
+        if (!gone && station.factsKnown) station.factsStale = true;
         SetOnline(station, false);
         return;
     }
     schedule_.Read(address, true, started, Clock::now());
     station.reading = BridgePayloads::ReadingOf(link_.Image().Measurements, QDateTime::currentDateTime());
     const bool cameBack = station.online != true;
-    if (!station.factsKnown && ReadFacts(station) && client_->Connected()) AnnounceStation(station);
+    if ((!station.factsKnown || station.factsStale) && ReadFacts(station) && client_->Connected())
+        AnnounceStation(station);
     SetOnline(station, true);
     PublishReading(station);
     if (options_.allowWrite && (cameBack || Clock::now() >= station.nextSettings)) ReadSettings(station);
@@ -213,8 +216,12 @@ void MqttBridge::Poll(Station& station) {
 bool MqttBridge::ReadFacts(Station& station) {
     if (!link_.ReadIdentText(Link::kTypeTextCommand) || !link_.ReadIdentText(Link::kVersionTextCommand))
         return false;
-    station.facts.type = Text(link_.TypeText());
-    station.facts.version = Text(link_.VersionText());
+    const QString type = Text(link_.TypeText());
+    const QString version = Text(link_.VersionText());
+    station.factsStale = false;
+    if (station.factsKnown && type == station.facts.type && version == station.facts.version) return false;
+    station.facts.type = type;
+    station.facts.version = version;
     station.factsKnown = true;
     err_ << "regulator: " << station.facts.type << ", " << station.facts.version << ", address "
          << station.facts.address << Qt::endl;
@@ -383,6 +390,7 @@ void MqttBridge::CarryOut(const CommandQueue::Command& command) {
         PublishResult(
             station, key, payload, QStringLiteral("no answer"),
             QStringLiteral("no valid answer to the read of table %1 before writing").arg(setting.table));
+        if (station.factsKnown) station.factsStale = true;  // as for a reading unanswered
         SetOnline(station, false);
         return;
     }

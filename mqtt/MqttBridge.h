@@ -28,6 +28,10 @@ struct JournalRecord;
 // every two transactions, so a backlog neither delays the live values nor starves the
 // connection. With --da all the stations are those a quick search finds at start, and the
 // search is made again every hour, one address between two readings.
+// A station's type and version texts take a read of 100 ms of silence each, so they are read at
+// its first answer and kept across the broker's and the device's reconnections; they are read
+// again only when the station answers after it had stopped answering on a present device (it may
+// be another regulator now). A station that answers with other texts is announced again with them.
 // Lines about the connections and the commands go to err.
 class MqttBridge {
 public:
@@ -58,6 +62,7 @@ private:
         BridgeTopics topics;
         std::optional<bool> online;  // answered its last read; unknown before the first
         bool factsKnown = false;
+        bool factsStale = false;  // stopped answering since they were read: to be read again
         RegulatorFacts facts;
         std::optional<BridgeReading> reading;
         Clock::time_point nextSettings{};
@@ -70,6 +75,7 @@ private:
     // Runs the broker's traffic for at most waitMs and takes the messages that came.
     void ServeBroker(int waitMs);
     void Poll(Station& station);
+    // The texts read; true when they are new or changed, so that the station is announced with them.
     bool ReadFacts(Station& station);
     void ReadSettings(Station& station);
     void PublishSettings(Station& station, int table);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release) in build-bench and runs them:
 #   link_bench: ReadTable(16) unpaced and paced at 9600 baud, a full configuration read paced
-#               at 9600 baud, a parameter write with its read-backs paced at 9600 baud,
+#               at 9600 baud, a parameter write with its read-backs paced at 9600 baud, the
+#               identification texts, a backup, the program's identification asked again,
 #               against the simulated regulator, and the quick search over an
-#               empty bus;
+#               empty bus and with one station measured, against what the wire allows;
 #   log_bench:  one line added to a started measurement log of 100,000 lines;
 #   ui_bench:   the UI thread's answer time with a silent simulated regulator and polling on
 #               (a minute), and its time per poll with an answering one (30 s);
@@ -14,7 +15,9 @@
 #               mosquitto broker on a loopback port: the longest time between live-value states
 #               and the writes' time against the wire;
 #   stations_bench: five stations through one bridge on a line paced at 9600 baud, read back to
-#               back: readings per second against the wire, all answering and one silent;
+#               back: readings per second against the wire, all answering and one silent; and
+#               32 stations announced with their texts, again after the broker's restart and
+#               after a station's silence, with the texts asked each time;
 #   soak_bench: 40 hours of readings polled fast with the trend and traffic windows open and the
 #               log on: resident memory and the UI thread's work per reading, hour by hour.
 # Takes about three minutes and the soak's few; extra arguments go to link_bench and log_bench

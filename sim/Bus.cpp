@@ -8,6 +8,14 @@
 
 namespace sim {
 
+namespace {
+// A request for the type text (command 0) or the version text (command 4): send and request data.
+bool isTextRequest(const Frame& request) {
+    return !request.shortFrame && (request.fc & 0x0F) == 0x0C && request.data.size() == 1 &&
+           (request.data[0] == 0 || request.data[0] == 4);
+}
+}  // namespace
+
 Bus::Bus(const std::vector<int>& addresses, Faults faults) : faults_(std::move(faults)) {
     const auto now = Clock::now();
     const std::time_t wall = std::time(nullptr);
@@ -18,6 +26,7 @@ Bus::~Bus() = default;
 
 Bus::Reply Bus::respond(const Frame& request, Clock::time_point now) {
     ++requests_;
+    if (isTextRequest(request)) ++textRequests_;
     Reply reply;
     Faults faults;
     {
@@ -33,9 +42,9 @@ Bus::Reply Bus::respond(const Frame& request, Clock::time_point now) {
             };
             const bool silent = listed(faults.silentStations);
             const bool cut = listed(faults.wrongLengthStations);
-            Bytes a =
-                s->handle(request, now,
-                          {faults.refuseTable, faults.ignoreTable, faults.echoAddresses, faults.keepAddress});
+            Bytes a = s->handle(request, now,
+                                {faults.refuseTable, faults.ignoreTable, faults.echoAddresses,
+                                 faults.keepAddress, faults.otherType});
             const bool shortAck = faults.shortAcknowledgements && a.size() == 6 && a[0] == kSd1;
             if (a.size() > 2 && (cut || shortAck)) a.erase(a.end() - 2);
             if (!a.empty() && !silent) reply.answers.push_back(std::move(a));

@@ -23,6 +23,7 @@ struct Faults {
     std::vector<int> silentStations = {};       // these stations never answer (as silent, for them alone)
     std::vector<int> wrongLengthStations = {};  // these stations answer one byte short
     bool shortAcknowledgements = false;         // short acknowledgements one byte short (data answers whole)
+    bool otherType = false;  // the type text of another model, as if another regulator stood in its place
 };
 
 class Station;
@@ -51,6 +52,7 @@ public:
     std::vector<std::uint8_t> eepromBytes(int address, int table) const;  // same, from the EEPROM copy
     int stationAddress(int index) const;  // current bus address of the index-th station; -1 when none
     std::uint64_t requestsSeen() const { return requests_; }
+    std::uint64_t textRequestsSeen() const { return textRequests_; }  // for a type or version text
 
 private:
     const Station* findStation(int address) const;
@@ -59,6 +61,7 @@ private:
     std::vector<std::unique_ptr<Station>> stations_;
     Faults faults_;
     std::atomic<std::uint64_t> requests_{0};
+    std::atomic<std::uint64_t> textRequests_{0};
 };
 
 }  // namespace sim

@@ -174,6 +174,7 @@ std::vector<std::uint8_t> SimulatedBus::eepromBytes(int address, int table) cons
 int SimulatedBus::stationAddress(int index) const { return bus_.stationAddress(index); }
 
 std::uint64_t SimulatedBus::requestsSeen() const { return bus_.requestsSeen(); }
+std::uint64_t SimulatedBus::textRequestsSeen() const { return bus_.textRequestsSeen(); }
 
 int SimulatedBus::baudRate() const {
     termios tio{};

@@ -35,8 +35,9 @@ public:
     // the values of the last read.
     std::vector<std::uint8_t> tableBytes(int address, int table) const;
     std::vector<std::uint8_t> eepromBytes(int address, int table) const;  // same, from the EEPROM copy
-    int stationAddress(int index) const;  // current bus address of the index-th station; -1 when none
-    std::uint64_t requestsSeen() const;   // complete request frames received (any address)
+    int stationAddress(int index) const;     // current bus address of the index-th station; -1 when none
+    std::uint64_t requestsSeen() const;      // complete request frames received (any address)
+    std::uint64_t textRequestsSeen() const;  // of those, the requests for a type or version text
     // Until every byte the client wrote has been read and every request answered (a late answer
     // included); false after timeoutMs.
     bool awaitIdle(int timeoutMs = 5000) const;

@@ -161,7 +161,8 @@ void Station::advancePlant(Clock::time_point now) {
     live[17] = 0;
 }
 
-Bytes Station::answerRead(const Frame& r, Clock::time_point now, bool echo) {
+Bytes Station::answerRead(const Frame& r, Clock::time_point now, const Quirks& quirks) {
+    const bool echo = quirks.echoAddresses;
     const Bytes& d = r.data;
     const auto me = static_cast<std::uint8_t>(address_);
     const auto reply = [&](const Bytes& data) {
@@ -174,7 +175,8 @@ Bytes Station::answerRead(const Frame& r, Clock::time_point now, bool echo) {
             return reply(ramTable(d[1], now));
         }
         case kCmdTypeText:
-            return d.size() == 1 ? reply(typeTextCp1250()) : Bytes{};
+            return d.size() == 1 ? reply(quirks.otherType ? otherTypeTextCp1250() : typeTextCp1250())
+                                 : Bytes{};
         case kCmdVersionText:
             return d.size() == 1 ? reply(versionTextCp1250()) : Bytes{};
         default:
@@ -216,7 +218,7 @@ Bytes Station::handle(const Frame& r, Clock::time_point now, const Quirks& quirk
         return ack(kAckPositive);
     }
     if (r.data.empty()) return {};
-    if (function == kSrdLow) return broadcast ? Bytes{} : answerRead(r, now, quirks.echoAddresses);
+    if (function == kSrdLow) return broadcast ? Bytes{} : answerRead(r, now, quirks);
     if (function != kSdaLow) return {};
 
     const bool ok = applyWrite(r.data, quirks.refuseTable, quirks.ignoreTable, now);

@@ -26,6 +26,7 @@ public:
         int ignoreTable = -1;        // a valid write of this table is acknowledged, its table kept as it was
         bool echoAddresses = false;  // answers carry the request's addresses rather than swapped ones
         bool keepAddress = false;    // table 7 is stored, but the station goes on answering where it was
+        bool otherType = false;      // answers the type text of another model
     };
 
     // Acts on a request addressed to this station and returns the answer; empty when it sends none
@@ -48,7 +49,7 @@ private:
         int year, month, day, hour, minute, second, weekday;  // weekday 1 = Monday
     };
 
-    Bytes answerRead(const Frame& request, Clock::time_point now, bool echo);
+    Bytes answerRead(const Frame& request, Clock::time_point now, const Quirks& quirks);
     bool applyWrite(const Bytes& data, int refuseTable, int ignoreTable, Clock::time_point now);
     [[nodiscard]] Civil clockAt(Clock::time_point now) const;
     void setClock(const Bytes& payload, Clock::time_point now);

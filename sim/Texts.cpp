@@ -36,4 +36,10 @@ const std::vector<std::uint8_t>& versionTextCp1250() {
     return text;
 }
 
+const std::vector<std::uint8_t>& otherTypeTextCp1250() {
+    static const std::vector<std::uint8_t> text =
+        toCp1250(kOtherTypeText).value_or(std::vector<std::uint8_t>{});
+    return text;
+}
+
 }  // namespace sim

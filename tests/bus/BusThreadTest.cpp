@@ -546,4 +546,39 @@ TEST(BusThreadSimulator, identificationReadsBothTextsAsOneJob) {
     EXPECT_NE(r.versionText[0], 0);
 }
 
+// The texts take 100 ms of silence each: a second identification of a station that still answers
+// probes it and gives the texts read; once it has left a transaction unanswered they are read
+// again, whoever answers there now.
+TEST(BusThreadSimulator, theTextsAreReadOnceWhileTheStationAnswersAndAgainAfterItWasGone) {
+    sim::LoopbackLine line({0}, {});
+    LineBus lineBus(line);
+    const auto identify = [&] {
+        Awaited<IdentRead> ident;
+        lineBus.bus.ReadIdent(&ident, ident.Take());
+        return ident.Get();
+    };
+    const IdentRead first = identify();
+    ASSERT_TRUE(first.ok);
+    EXPECT_EQ(line.bus().textRequestsSeen(), 2u);
+    const IdentRead again = identify();
+    EXPECT_TRUE(again.ok && again.typeRead && again.versionRead);
+    EXPECT_EQ(again.typeText, first.typeText);
+    EXPECT_EQ(again.versionText, first.versionText);
+    EXPECT_EQ(line.bus().textRequestsSeen(), 2u) << "no text asked again";
+
+    sim::Faults faults;
+    faults.silent = true;
+    line.bus().setFaults(faults);
+    Awaited<TablesRead> read;
+    lineBus.bus.ReadTables({16}, &read, read.Take());
+    EXPECT_FALSE(read.Get().ok);
+    faults.silent = false;
+    faults.otherType = true;  // another regulator in its place
+    line.bus().setFaults(faults);
+    const IdentRead other = identify();
+    EXPECT_TRUE(other.ok);
+    EXPECT_EQ(line.bus().textRequestsSeen(), 4u);
+    EXPECT_NE(other.typeText, first.typeText);
+}
+
 }  // namespace

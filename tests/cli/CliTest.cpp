@@ -284,8 +284,13 @@ TEST_F(CliTest, quickScanFindsWhatTheFullScanFinds) {
     EXPECT_EQ(full.out, "0\n5\n17\n");
     EXPECT_EQ(quick.out, full.out);
     EXPECT_EQ(quick.exitCode, 0);
-    EXPECT_TRUE(quick.err.startsWith("quick scan: 34 ms for each answer (station 0 answered in "))
-        << quick.err.toStdString();
+    // Each probe waits at least as long as the station measured took.
+    const QRegularExpressionMatch said =
+        QRegularExpression(
+            QStringLiteral("^quick scan: (\\d+) ms for each answer \\(station 0 answered in (\\d+) ms\\)"))
+            .match(quick.err);
+    ASSERT_TRUE(said.hasMatch()) << quick.err.toStdString();
+    EXPECT_GT(said.captured(1).toInt(), said.captured(2).toInt()) << quick.err.toStdString();
 
     sim::Faults silent;
     silent.silent = true;

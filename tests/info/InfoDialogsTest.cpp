@@ -20,6 +20,7 @@
 #include "LineGate.h"
 #include "ScriptedLine.h"
 #include "SimulatedLine.h"
+#include "TestFrames.h"
 #include "Texts.h"
 #include "VersionInfo.h"
 
@@ -124,11 +125,21 @@ TEST_F(IdentDialogTest, noRegulatorBeforeAnySuccessKeepsTheCreationTextsAndTries
     EXPECT_EQ(commands.last(), 4);
 }
 
-TEST_F(IdentDialogTest, eachShowingReadsAgainAndASilentRegulatorKeepsTheLastTexts) {
+// The texts take 100 ms of silence each: read once, and again only once the station has left a
+// probe unanswered (it may be another regulator when it answers again).
+TEST_F(IdentDialogTest, aShowingWhileTheStationAnswersReadsNoTextsAndOneAfterItWasGoneReadsAgain) {
     line.arrivals = {TextAnswer("ZV-1"), TextAnswer("v1")};
     ShowAndHide();
-    line.arrivals = {TextAnswer("ZV-2"), TextAnswer("v2")};
+    line.arrivals = {Ack(0, 0, 0x00)};
     ShowAndHide();
+    EXPECT_EQ(IdentCommands(line), (QList<int>{0, 4})) << "no text asked the second time";
+    EXPECT_EQ(line.writes.last(), QByteArray::fromHex("100000696916")) << "the station probed";
+    EXPECT_EQ(TypeLabel(), QStringLiteral("ZV-1"));
+    EXPECT_EQ(VersionLabel(), QStringLiteral("v1"));
+
+    line.arrivals = {QByteArray(), TextAnswer("ZV-2"), TextAnswer("v2")};  // the probe unanswered
+    ShowAndHide();
+    EXPECT_EQ(IdentCommands(line), (QList<int>{0, 4, 0, 4}));
     EXPECT_EQ(TypeLabel(), QStringLiteral("ZV-2"));
     EXPECT_EQ(VersionLabel(), QStringLiteral("v2"));
 
@@ -255,7 +266,8 @@ class IdentText : public IdentDialogTest, public ::testing::WithParamInterface<T
 TEST_P(IdentText, labelShowsTheTextUpToItsFirstZeroByte) {
     line.arrivals = {TextAnswer("old type"), TextAnswer("old version")};
     ShowAndHide();
-    line.arrivals = {TextAnswer(GetParam().bytes), TextAnswer(GetParam().bytes)};
+    // Gone for a probe, so that the texts are read again.
+    line.arrivals = {QByteArray(), TextAnswer(GetParam().bytes), TextAnswer(GetParam().bytes)};
     ShowAndHide();
     EXPECT_EQ(TypeLabel(), GetParam().shown);
     EXPECT_EQ(VersionLabel(), GetParam().shown);
@@ -299,7 +311,8 @@ TEST_P(IdentLongText, isShownWholeOnAsManyLinesAsItNeeds) {
     EXPECT_GT(dialog.height(), designed.height());
     ExpectNothingClipped(dialog);
 
-    line.arrivals = {TextAnswer("ZV-1"), TextAnswer("v1")};
+    line.arrivals = {QByteArray(), TextAnswer("ZV-1"),
+                     TextAnswer("v1")};  // read again after a probe unanswered
     ShowAndHide();
     EXPECT_EQ(dialog.size(), designed);
     ExpectNothingClipped(dialog);

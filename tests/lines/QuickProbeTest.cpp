@@ -17,19 +17,22 @@ struct WaitCase {
 
 class QuickProbeWait : public ::testing::TestWithParam<WaitCase> {};
 
-TEST_P(QuickProbeWait, isTheAnswersWireTimeTwiceAndTheLatencyOrTwiceTheStationMeasured) {
+// The six-byte answer takes 7 ms on the wire at 9600 baud, 55 ms at 1200 and 1 ms at 115200.
+TEST_P(QuickProbeWait, isTheAnswersTimeAndTheAdaptersLatencyNeverBelowTheFloor) {
     EXPECT_EQ(QuickProbeWaitMs(GetParam().baudRate, GetParam().measuredMs), GetParam().waitMs);
 }
 
-INSTANTIATE_TEST_SUITE_P(QuickProbe, QuickProbeWait,
-                         ::testing::Values(WaitCase{"nothingMeasuredAt9600", 9600, -1, 2 * 7 + 20},
-                                           WaitCase{"aQuickStationKeepsTheFloor", 9600, 10, 34},
-                                           WaitCase{"aSlowStationDoublesItsTime", 9600, 40, 80},
-                                           WaitCase{"slowLinesWaitLonger", 1200, -1, 2 * 55 + 20},
-                                           WaitCase{"fastLinesStillAllowTheLatency", 115200, -1, 2 * 1 + 20},
-                                           WaitCase{"neverBeyondTheFullTimeOut", 9600, 400, 512},
-                                           WaitCase{"aRateOfZeroIsNoDivision", 0, -1, 512}),
-                         [](const auto& tested) { return std::string(tested.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    QuickProbe, QuickProbeWait,
+    ::testing::Values(WaitCase{"nothingMeasuredAt9600", 9600, -1, 7 + kAdapterLatencyMs},
+                      WaitCase{"aStationAtTheWiresPaceKeepsTheFloor", 9600, 14, 7 + kAdapterLatencyMs},
+                      WaitCase{"aQuickerMeasurementKeepsTheFloor", 9600, 3, 7 + kAdapterLatencyMs},
+                      WaitCase{"aSlowStationAddsTheLatencyToItsAnswer", 9600, 40, 40 - 7 + kAdapterLatencyMs},
+                      WaitCase{"slowLinesWaitLonger", 1200, -1, 55 + kAdapterLatencyMs},
+                      WaitCase{"fastLinesStillAllowTheLatency", 115200, -1, 1 + kAdapterLatencyMs},
+                      WaitCase{"neverBeyondTheFullTimeOut", 9600, 600, 512},
+                      WaitCase{"aRateOfZeroIsNoDivision", 0, -1, 512}),
+    [](const auto& tested) { return std::string(tested.param.name); });
 
 struct LateCase {
     const char* name;

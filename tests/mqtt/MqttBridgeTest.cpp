@@ -473,6 +473,84 @@ TEST_F(MqttBridgeTest, aDeviceThatCameBackIsOpenedAgainAndOnline) {
     EXPECT_TRUE(log.contains("reconnects: 1")) << log.toStdString();
 }
 
+// The texts take 100 ms of silence each: read at the first answer, then kept while the broker
+// restarts and while the device is pulled and plugged in again.
+TEST_F(MqttBridgeTest, aStationsTextsAreReadOnceAcrossTheBrokersAndTheDevicesReconnections) {
+    const std::string link = config.filePath("ttyKalvetra").toStdString();
+    StartRegulator({}, link);
+    StartBridge();
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/attributes", 0).has_value());
+    EXPECT_EQ(regulator->textRequestsSeen(), 2u) << "the type and the version text, once each";
+
+    broker.Stop();
+    QThread::sleep(1);
+    QString problem;
+    ASSERT_TRUE(broker.Start(&problem)) << problem.toStdString();
+    Observer after;
+    ASSERT_TRUE(after.Connect(broker.Port()));
+    // Announced again with the texts it holds, and read again.
+    const auto attributes = after.WaitFor(kPrefix + "/attributes", 0, {}, 30000);
+    ASSERT_TRUE(attributes.has_value());
+    const QString type =
+        QString::fromUtf8(sim::kTypeText.data(), static_cast<qsizetype>(sim::kTypeText.size()));
+    EXPECT_EQ(Json(attributes->payload).value("type").toString(), type);
+    std::size_t mark = after.Mark();
+    ASSERT_TRUE(after.WaitFor(kPrefix + "/state", mark).has_value());
+    EXPECT_EQ(regulator->textRequestsSeen(), 2u);
+
+    mark = after.Mark();
+    regulator.reset();  // pulled
+    ASSERT_TRUE(after.WaitFor(kPrefix + "/availability", mark, Is("offline")).has_value());
+    mark = after.Mark();
+    StartRegulator({}, link);  // plugged in again
+    ASSERT_TRUE(after.WaitFor(kPrefix + "/availability", mark, Is("online")).has_value());
+    ASSERT_TRUE(after.WaitFor(kPrefix + "/state", mark).has_value());
+    EXPECT_EQ(regulator->textRequestsSeen(), 0u);
+    const QString log = StopBridge();
+    EXPECT_EQ(log.count(QRegularExpression("regulator: [^\\n]*, address 0")), 1) << log.toStdString();
+}
+
+// A station that stopped answering on a device still there may be another regulator when it
+// answers again: its texts are read again, and other texts announce it anew.
+TEST_F(MqttBridgeTest, aStationThatAnswersAgainIsIdentifiedAgainAndAnotherTypeAnnounced) {
+    StartRegulator();
+    StartBridge();
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/attributes", 0).has_value());
+    EXPECT_EQ(regulator->textRequestsSeen(), 2u);
+    sim::Faults silent;
+    silent.silent = true;
+
+    // The same regulator back: read again, nothing to announce anew.
+    std::size_t mark = observer.Mark();
+    regulator->setFaults(silent);
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/availability", mark, Is("offline")).has_value());
+    mark = observer.Mark();
+    regulator->setFaults({});
+    ASSERT_TRUE(WaitOnline(mark));
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/state", mark).has_value());
+    EXPECT_EQ(regulator->textRequestsSeen(), 4u);
+
+    // Another model in its place.
+    mark = observer.Mark();
+    regulator->setFaults(silent);
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/availability", mark, Is("offline")).has_value());
+    mark = observer.Mark();
+    sim::Faults other;
+    other.otherType = true;
+    regulator->setFaults(other);
+    const QString otherType =
+        QString::fromUtf8(sim::kOtherTypeText.data(), static_cast<qsizetype>(sim::kOtherTypeText.size()));
+    const auto attributes = observer.WaitFor(kPrefix + "/attributes", mark);
+    ASSERT_TRUE(attributes.has_value());
+    EXPECT_EQ(Json(attributes->payload).value("type").toString(), otherType);
+    const auto water = observer.WaitFor("homeassistant/sensor/" + kNode + "/water/config", mark);
+    ASSERT_TRUE(water.has_value());
+    EXPECT_EQ(Json(water->payload).value("device").toObject().value("name").toString(), otherType);
+    const QString log = StopBridge();
+    EXPECT_EQ(log.count(QRegularExpression("regulator: [^\\n]*, address 0")), 2) << log.toStdString();
+    EXPECT_TRUE(log.contains("regulator: " + otherType)) << log.toStdString();
+}
+
 TEST_F(MqttBridgeTest, aRestartedBrokerGetsEverythingAgain) {
     StartRegulator();
     // Readings far apart: the one from before the broker went must not come back as the state.

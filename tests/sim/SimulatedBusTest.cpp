@@ -432,6 +432,22 @@ TEST_F(SimBus, identificationTextsComeInCodePage1250) {
     }
 }
 
+// Another model in a station's place answers another type text, the same version; the requests
+// for either text are counted, and no other.
+TEST_F(SimBus, anotherTypeAnswersItsOwnTypeTextAndTextRequestsAreCounted) {
+    start();
+    EXPECT_FALSE(line->transact(sd2(0, kPc, 0x6C, {1, 16, 18, 0})).empty());
+    EXPECT_EQ(bus->textRequestsSeen(), 0u);
+    sim::Faults other;
+    other.otherType = true;
+    bus->setFaults(other);
+    EXPECT_EQ(fromCp1250(payloadOf(line->transact(sd2(0, kPc, 0x6C, {0})))), sim::kOtherTypeText);
+    EXPECT_EQ(fromCp1250(payloadOf(line->transact(sd2(0, kPc, 0x6C, {4})))), sim::kVersionText);
+    bus->setFaults({});
+    EXPECT_EQ(fromCp1250(payloadOf(line->transact(sd2(0, kPc, 0x6C, {0})))), sim::kTypeText);
+    EXPECT_EQ(bus->textRequestsSeen(), 3u);
+}
+
 TEST_F(SimBus, lineNoiseAndSplitFrames) {
     start();
     const Bytes request = probe(0, kPc);
