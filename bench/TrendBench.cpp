@@ -34,8 +34,9 @@ void Add(TrendWindow& window, const QDateTime& at, int i) {
                       std::round(water * 10) / 10 - std::round(demanded * 10) / 10);
 }
 
-// Median, 99th percentile and worst of count appends with a synchronous repaint.
-void Measure(const char* name, TrendWindow& window, QDateTime& at, int& i, int count) {
+// Median, 99th percentile and worst of count appends with a synchronous repaint; within the
+// budget when the 99th percentile is under 5 ms.
+bool Measure(const char* name, TrendWindow& window, QDateTime& at, int& i, int count) {
     std::vector<double> ms;
     ms.reserve(count);
     QElapsedTimer clock;
@@ -53,8 +54,10 @@ void Measure(const char* name, TrendWindow& window, QDateTime& at, int& i, int c
     const auto over = std::count_if(ms.begin(), ms.end(), [](double v) { return v >= 5.0; });
     std::printf(
         "%-32s %d appends: UI thread per append+repaint median %.3f ms, 99th percentile %.3f ms, worst "
-        "%.3f ms, %ld of them 5 ms or more (budget 5 ms)\n",
-        name, count, ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back(), static_cast<long>(over));
+        "%.3f ms, %ld of them 5 ms or more (budget 5 ms): %s\n",
+        name, count, ms[ms.size() / 2], ms[ms.size() * 99 / 100], ms.back(), static_cast<long>(over),
+        ms[ms.size() * 99 / 100] < 5.0 ? "within" : "OVER BUDGET");
+    return ms[ms.size() * 99 / 100] < 5.0;
 }
 
 }  // namespace
@@ -74,12 +77,13 @@ int main(int argc, char* argv[]) {
     for (; i < TrendHistory::kMaxReadings; ++i) Add(window, at.addSecs(i), i);
     at = at.addSecs(i - 1);
     const double filled = ResidentMiB();
+    const bool memoryWithin = (filled - before) * 1.048576 < 30.0;  // MiB against MB
     std::printf(
         "history of %d readings: %.2f MiB; resident memory %.1f MiB before the window, %.1f MiB with it "
         "empty, %.1f MiB with it filled (filling +%.1f MiB, the window and its day +%.1f MiB; budget 30 "
-        "MB)\n",
+        "MB): %s\n",
         window.History().Size(), window.History().Bytes() / 1048576.0, before, empty, filled, filled - empty,
-        filled - before);
+        filled - before, memoryWithin ? "within" : "OVER BUDGET");
     // Shown, but not through show(): it would read the heating curve.
     window.setAttribute(Qt::WA_DontShowOnScreen);
     window.QWidget::setVisible(true);
@@ -89,7 +93,7 @@ int main(int argc, char* argv[]) {
     plot.SetRange(at.addSecs(-24 * 3600).toMSecsSinceEpoch(), at.toMSecsSinceEpoch());
     plot.Follow();
     std::printf("plot %dx%d, plot area %d columns\n", plot.width(), plot.height(), plot.PlotArea().width());
-    Measure("following, the whole day", window, at, i, count);
+    bool within = Measure("following, the whole day", window, at, i, count) && memoryWithin;
     {
         // Of which the columns of the five series.
         std::vector<double> ms;
@@ -108,7 +112,7 @@ int main(int argc, char* argv[]) {
     }
     plot.SetRange(at.addSecs(-3600).toMSecsSinceEpoch(), at.toMSecsSinceEpoch());
     plot.Follow();
-    Measure("following, one hour", window, at, i, count);
+    within = Measure("following, one hour", window, at, i, count) && within;
     std::printf("resident memory at the end %.1f MiB\n", ResidentMiB());
-    return 0;
+    return within ? 0 : 1;
 }

@@ -20,8 +20,11 @@
 #               after a station's silence, with the texts asked each time;
 #   soak_bench: 40 hours of readings polled fast with the trend and traffic windows open and the
 #               log on: resident memory and the UI thread's work per reading, hour by hour.
-# Takes about three minutes and the soak's few; extra arguments go to link_bench and log_bench
-# (e.g. --benchmark_filter=Unpaced); UI_BENCH_SECONDS shortens the UI run, SOAK_BENCH_HOURS the soak.
+# Every figure is printed beside its budget; the script goes through all of them and fails at
+# the end when one was missed (each benchmark's verdict; scripts/bench_budgets.py for the
+# Google Benchmark ones). Takes about three minutes and the soak's few; extra arguments go to
+# link_bench and log_bench (e.g. --benchmark_filter=Unpaced); UI_BENCH_SECONDS shortens the UI
+# run, SOAK_BENCH_HOURS the soak.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -32,11 +35,41 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DKALVETRA_BENCH=ON -DKALVETRA_TESTS=OFF -DKALVETRA_FUZZ=OFF -DKALVETRA_GUI=ON >/dev/null
 cmake --build "$build" --target link_bench log_bench ui_bench traffic_bench trend_bench bridge_bench stations_bench soak_bench
 
-"$build/bench/link_bench" --benchmark_counters_tabular=true "$@"
-"$build/bench/log_bench" --benchmark_counters_tabular=true "$@"
-QT_QPA_PLATFORM=offscreen "$build/bench/traffic_bench" --benchmark_counters_tabular=true
-QT_QPA_PLATFORM=offscreen "$build/bench/trend_bench"
-QT_QPA_PLATFORM=offscreen "$build/bench/ui_bench" "${UI_BENCH_SECONDS:-60}"
-"$build/bench/bridge_bench"
-"$build/bench/stations_bench"
-QT_QPA_PLATFORM=offscreen "$build/bench/soak_bench" "${SOAK_BENCH_HOURS:-40}"
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+missed=()
+# NAME COMMAND...: runs one, noting it when it misses a budget or fails.
+run() {
+    local name=$1
+    shift
+    echo "== $name"
+    "$@" || missed+=("$name")
+}
+# NAME KIND COMMAND...: a Google Benchmark run, its figures then checked against their budgets.
+run_google() {
+    local name=$1 kind=$2
+    shift 2
+    echo "== $name"
+    if "$@" --benchmark_out="$results/$kind.json" --benchmark_out_format=json; then
+        echo "-- $name against its budgets"
+        python3 "$root/scripts/bench_budgets.py" "$kind" "$results/$kind.json" || missed+=("$name")
+    else
+        missed+=("$name")
+    fi
+}
+
+run_google link_bench link "$build/bench/link_bench" --benchmark_counters_tabular=true "$@"
+run_google log_bench log "$build/bench/log_bench" --benchmark_counters_tabular=true "$@"
+run_google traffic_bench traffic env QT_QPA_PLATFORM=offscreen "$build/bench/traffic_bench" \
+    --benchmark_counters_tabular=true
+run trend_bench env QT_QPA_PLATFORM=offscreen "$build/bench/trend_bench"
+run ui_bench env QT_QPA_PLATFORM=offscreen "$build/bench/ui_bench" "${UI_BENCH_SECONDS:-60}"
+run bridge_bench "$build/bench/bridge_bench"
+run stations_bench "$build/bench/stations_bench"
+run soak_bench env QT_QPA_PLATFORM=offscreen "$build/bench/soak_bench" "${SOAK_BENCH_HOURS:-40}"
+
+if [ ${#missed[@]} -gt 0 ]; then
+    echo "budgets missed or runs failed: ${missed[*]}"
+    exit 1
+fi
+echo "every figure within its budget"

@@ -35,8 +35,10 @@ BUDGETS = {
         ("configuration read paced ÷ wire", "BM_ConfigurationRead_Paced9600", lambda b: b["ratio_to_wire"], 1.10, "×"),
         ("parameter write with read-backs ÷ wire", "BM_ParameterWriteVerified_Paced9600",
          lambda b: b["ratio_to_wire"], 1.10, "×"),
-        ("quick search of an empty bus, with the requests' wire time", "BM_QuickSearch_EmptyBus9600",
-         lambda b: ms(b) / 1000 + b["request_wire_s"], 6.0, "s"),
+        ("quick search of an empty bus ÷ the physical bound", "BM_QuickSearch_EmptyBus9600",
+         lambda b: b["ratio"], 1.5, "×"),
+        ("quick search with one station measured ÷ the physical bound", "BM_QuickSearch_OneStation9600",
+         lambda b: b["ratio"], 1.5, "×"),
     ],
     "log": [
         ("a line added to a log of 100,000", "BM_AppendLine_100k", lambda b: ms(b), 1.0, "ms"),
