@@ -281,6 +281,9 @@ int main(int argc, char** argv) {
         "the bridge's CPU:                %.2f s at %d, %.2f s at %d: grows %.2f x as fast as the "
         "commands (budget 1.00)\n",
         a.cpuS, a.commands, b.cpuS, b.commands, growth);
+    if (b.commands > a.commands)
+        std::printf("each command beyond the %d:       %.0f us of the bridge's CPU\n", a.commands,
+                    (b.cpuS - a.cpuS) * 1e6 / (b.commands - a.commands));
     ok = ok && a.cpuS > 0 && growth <= 1.0;
     std::printf("verdict:                         %s\n", ok ? "within budget" : "OVER BUDGET OR FAILED");
     mosquitto_lib_cleanup();
