@@ -47,6 +47,7 @@
 #include "AppWindows.h"
 #include "BenchDialogs.h"
 #include "BusThread.h"
+#include "FreedMemory.h"
 #include "SettingsStore.h"
 #include "SimulatedBus.h"
 
@@ -272,6 +273,14 @@ int main(int argc, char* argv[]) {
         kMeasuredReadings);
     std::printf("resident memory %.1f MB before the windows, %.1f MB with them shown\n", startRss, shownRss);
     Print(blocks, shownRss);
+    // What the program does every FreedMemory::kEveryReadings readings, once more: its cost on the
+    // UI thread with the heap of the whole run, and what it still finds to give back.
+    const double beforeGiveBack = ResidentMB();
+    const double giveBackStart = ThreadCpuMs();
+    FreedMemory::GiveBack();
+    const double giveBackMs = ThreadCpuMs() - giveBackStart;
+    std::printf("free memory given back (as every %d readings): %.2f ms of CPU, resident %.1f -> %.1f MB\n",
+                FreedMemory::kEveryReadings, giveBackMs, beforeGiveBack, ResidentMB());
     std::printf(
         "traffic ring (%d lines) %s; trend (%d readings) %s; log %lld lines, file %lld bytes\n",
         TrafficWindow::kMaxLines,
