@@ -20,6 +20,8 @@ AppWindows::AppWindows(SettingsStore& settings, BusThread& bus, Dialogs& dialogs
     QObject::connect(mainWindow_.get(), &MainWindow::readingShown, trend_, &TrendWindow::AddReading);
     QObject::connect(mainWindow_.get(), &MainWindow::readingMissed, trend_, &TrendWindow::AddGap);
     QObject::connect(mainWindow_.get(), &MainWindow::clockJumped, trend_, &TrendWindow::NoteClockJump);
+    QObject::connect(mainWindow_.get(), &MainWindow::readingShown, mainWindow_.get(),
+                     [this] { freedMemory_.ReadingShown(); });
 
     // The stations of the port window's last search; one chosen there becomes the device address.
     stations_ = new StationsWindow(bus, mainWindow_.get());

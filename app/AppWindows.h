@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "AboutBox.h"
+#include "FreedMemory.h"
 #include "IdentDialog.h"
 #include "MainWindow.h"
 #include "PortDialog.h"
@@ -35,6 +36,7 @@ public:
     StationsWindow& stations() { return *stations_; }
 
 private:
+    FreedMemory freedMemory_;  // counts the main window's readings, so it outlives it
     std::unique_ptr<MainWindow> mainWindow_;
     // Owned by the main window, which deletes its children.
     RegulatorWindow* configuration_ = nullptr;

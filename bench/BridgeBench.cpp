@@ -1,17 +1,21 @@
 // The bridge under a flood of commands: kalvetra-cli mqtt between the simulated regulator paced
 // at 9600 baud and a mosquitto broker on a loopback port. Once the bridge has settled, N commands
-// (1000 by default) for its 30 settings are published at once, each setting's last one known.
-// Measured from the moment they were sent:
+// for its 30 settings are published at once, each setting's last one known; a run with 1000 and
+// one with 5000, each with a bridge and a broker of its own. Measured from the moment they were
+// sent:
 //   state gap:  the longest time between two live-value states until the last command is
 //               answered. Budget: the interval plus 1 s.
 //   writes:     the time until the last write ("done") compared with the wire time of what went
 //               over the line meanwhile: each write's read, write and read-back, and the readings
-//               between them. Budget: 1.10 × the wire time.
+//               between them. Budget: 1.10 x the wire time.
+//   CPU:        the bridge's CPU time (user and system) until the last command is answered. Budget:
+//               from the smaller flood to the larger it grows at most as the commands do.
 // Also checked: every command answered once, the regulator holding each setting's last value,
 // and the broker connection never lost.
-// Usage: bridge_bench [commands] [interval_s] (1000 and 1 by default).
+// Usage: bridge_bench [small] [large] [interval_s] (1000, 5000 and 1 by default).
 
 #include <mosquitto.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,19 +83,34 @@ float FloatAt(const std::vector<std::uint8_t>& table, std::size_t at) {
     return value;
 }
 
-int Fail(const char* what) {
+bool Fail(const char* what) {
     std::fprintf(stderr, "bridge_bench: %s\n", what);
-    return 1;
+    return false;
 }
 
-}  // namespace
+// The CPU time a process has used so far, user and system, in seconds; -1 when it cannot be read.
+double ProcessCpuS(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command's name, which may hold spaces, in brackets.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13) return -1;
+    return (fields[11].toDouble() + fields[12].toDouble()) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    const int commands = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
-    const double intervalS = argc > 2 ? std::max(0.1, std::atof(argv[2])) : 1.0;
-    mosquitto_lib_init();
+struct Flood {
+    int commands = 0;
+    bool ok = false;  // every command answered, every setting holding its last, no connection lost
+    double ratio = 0;
+    double longestGapS = 0;
+    double cpuS = 0;
+};
 
+// One flood of commands against a bridge, a regulator and a broker of its own, with its figures
+// printed; false when it could not be run.
+bool RunFlood(int commands, double intervalS, Flood& flood) {
+    flood.commands = commands;
     sim::Options simOptions;
     simOptions.pace = true;
     sim::SimulatedBus regulator(simOptions);
@@ -100,6 +119,9 @@ int main(int argc, char** argv) {
 
     QTemporaryDir dir;
     Broker broker;
+    // The broker keeps 1000 messages for a client by default and drops the rest: the flood must
+    // reach the bridge whole.
+    broker.AddConfig(QStringLiteral("allow_anonymous true\nmax_queued_messages 100000\n"));
     QString brokerProblem;
     if (!broker.Start(&brokerProblem)) return Fail(qPrintable(brokerProblem));
     const int port = broker.Port();
@@ -133,6 +155,7 @@ int main(int argc, char** argv) {
     const std::vector<Setting> settings = Settings();
     std::map<QString, float> last;
     const std::size_t before = recorder.Messages().size();
+    const double cpuBefore = ProcessCpuS(bridge.processId());
     const Clock::time_point sent = Clock::now();
     for (int i = 0; i < commands; ++i) {
         const Setting& s = settings[static_cast<std::size_t>(i) % settings.size()];
@@ -154,6 +177,7 @@ int main(int argc, char** argv) {
             return results(m) >= commands || results(m) > seen;
         }) && results(recorder.Messages()) >= commands;
     }
+    const double cpuAfter = ProcessCpuS(bridge.processId());
     // The readings after the last write, to close the last gap.
     QThread::msleep(static_cast<unsigned long>(intervalS * 1000) + 500);
     const std::vector<Recorder::Message> messages = recorder.Messages();
@@ -205,7 +229,9 @@ int main(int argc, char** argv) {
 
     const double elapsedS = Seconds(lastWrite - sent);
     const double wireS = (writeWireMs + readingsDuring * ReadTableWireMs(16)) / 1000.0;
-    const double ratio = wireS > 0 ? elapsedS / wireS : 0;
+    flood.ratio = wireS > 0 ? elapsedS / wireS : 0;
+    flood.longestGapS = longestGapS;
+    flood.cpuS = cpuBefore >= 0 && cpuAfter >= 0 ? cpuAfter - cpuBefore : -1;
     std::printf("commands sent:                   %d at once, interval %.1f s, 9600 baud\n", commands,
                 intervalS);
     std::printf("results:                         %ld", static_cast<long>(results(messages)));
@@ -215,12 +241,51 @@ int main(int argc, char** argv) {
     std::printf("settings holding their last:     %d of %d\n", held, expectedHeld);
     std::printf("longest time between states:     %.2f s (budget %.2f s)\n", longestGapS, intervalS + 1);
     std::printf("until the last write:            %.2f s, wire time %.2f s, ratio %.3f (budget 1.10)\n",
-                elapsedS, wireS, ratio);
+                elapsedS, wireS, flood.ratio);
+    std::printf("the bridge's CPU until answered: %.2f s, %.0f us a command\n", flood.cpuS,
+                flood.cpuS * 1e6 / commands);
     std::printf("broker connection lost:          %s\n", log.contains("connection lost") ? "yes" : "no");
-    const bool ok = answered && held == expectedHeld && longestGapS <= intervalS + 1 && ratio <= 1.10 &&
-                    !log.contains("connection lost");
+    flood.ok = answered && held == expectedHeld && !log.contains("connection lost") && flood.cpuS >= 0;
+    if (!flood.ok) std::printf("the bridge's log:\n%s", qPrintable(log.right(4000)));
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const int small = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+    const int large = argc > 2 ? std::max(small, std::atoi(argv[2])) : 5000;
+    const double intervalS = argc > 3 ? std::max(0.1, std::atof(argv[3])) : 1.0;
+    mosquitto_lib_init();
+
+    bool ok = true;
+    std::vector<Flood> floods;
+    for (int commands : {small, large}) {
+        Flood flood;
+        if (!RunFlood(commands, intervalS, flood)) {
+            mosquitto_lib_cleanup();
+            return 1;
+        }
+        std::printf("\n");
+        ok = ok && flood.ok && flood.ratio <= 1.10 && flood.longestGapS <= intervalS + 1;
+        floods.push_back(flood);
+    }
+    const Flood& a = floods.front();
+    const Flood& b = floods.back();
+    // As the commands grow from the smaller flood to the larger: 1 is in proportion.
+    const double growth = a.cpuS > 0 ? (b.cpuS / a.cpuS) / (static_cast<double>(b.commands) / a.commands) : 0;
+    std::printf("writes against the wire:         %.3f at %d, %.3f at %d (budget 1.10)\n", a.ratio,
+                a.commands, b.ratio, b.commands);
+    std::printf(
+        "the bridge's CPU:                %.2f s at %d, %.2f s at %d: grows %.2f x as fast as the "
+        "commands (budget 1.00)\n",
+        a.cpuS, a.commands, b.cpuS, b.commands, growth);
+    if (b.commands > a.commands)
+        std::printf("each command beyond the %d:       %.0f us of the bridge's CPU\n", a.commands,
+                    (b.cpuS - a.cpuS) * 1e6 / (b.commands - a.commands));
+    ok = ok && a.cpuS > 0 && growth <= 1.0;
     std::printf("verdict:                         %s\n", ok ? "within budget" : "OVER BUDGET OR FAILED");
-    if (!ok) std::printf("the bridge's log:\n%s", qPrintable(log.right(4000)));
     mosquitto_lib_cleanup();
     return ok ? 0 : 1;
 }

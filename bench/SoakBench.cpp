@@ -18,7 +18,9 @@
 //   memory: under 100 MB at every sample, and levelling off: over the last third of the run it
 //           grows by at most a tenth of what it grew over the first third, or by under 1 MB. The
 //           last third must start once the trend and the traffic window are full (36 hours of
-//           readings at least), else the run is too short to tell;
+//           readings at least), else the run is too short to tell; and over the last 40 hours
+//           under 0.5 MB, those hours starting once both are full (a run of 80 hours at least;
+//           120 to be sure of it);
 //   UI work per reading: the last block's median at most 25 % above the first block's, each taken
 //           as a multiple of a fixed reference piece of painting timed beside it (every tenth of the
 //           300 readings), so that a machine slowed by other work does not read as growth.
@@ -45,6 +47,7 @@
 #include "AppWindows.h"
 #include "BenchDialogs.h"
 #include "BusThread.h"
+#include "FreedMemory.h"
 #include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "SimulatedBus.h"
@@ -56,6 +59,8 @@ constexpr int kMeasuredReadings = 300;  // the last of each block, each shown as
 constexpr double kBudgetMB = 100.0;
 constexpr double kLevelShare = 0.1;
 constexpr double kLevelFloorMB = 1.0;
+constexpr int kLastHours = 40;
+constexpr double kLastHoursBudgetMB = 0.5;
 constexpr double kWorkTolerance = 0.25;
 
 double ResidentMB() {
@@ -269,6 +274,14 @@ int main(int argc, char* argv[]) {
         kMeasuredReadings);
     std::printf("resident memory %.1f MB before the windows, %.1f MB with them shown\n", startRss, shownRss);
     Print(blocks, shownRss);
+    // What the program does every FreedMemory::kEveryReadings readings, once more: its cost on the
+    // UI thread with the heap of the whole run, and what it still finds to give back.
+    const double beforeGiveBack = ResidentMB();
+    const double giveBackStart = ThreadCpuMs();
+    FreedMemory::GiveBack();
+    const double giveBackMs = ThreadCpuMs() - giveBackStart;
+    std::printf("free memory given back (as every %d readings): %.2f ms of CPU, resident %.1f -> %.1f MB\n",
+                FreedMemory::kEveryReadings, giveBackMs, beforeGiveBack, ResidentMB());
     std::printf(
         "traffic ring (%d lines) %s; trend (%d readings) %s; log %lld lines, file %lld bytes\n",
         TrafficWindow::kMaxLines,
@@ -303,6 +316,21 @@ int main(int argc, char* argv[]) {
         !capsPassed ? "too short to tell (the last third starts before the trend and traffic ring are full)"
         : levels    ? "levels off"
                     : "STILL GROWING");
+    // The last 40 hours, from the sample at their start.
+    if (blocks.size() > static_cast<std::size_t>(kLastHours)) {
+        const Block& from = blocks[blocks.size() - kLastHours - 1];
+        const double growth = blocks.back().rssMB - from.rssMB;
+        const bool full =
+            trafficFullAt > 0 && trendFullAt > 0 && from.readings >= std::max(trafficFullAt, trendFullAt);
+        std::printf("memory: last %d hours (from reading %d) %+.2f MB (budget under %.1f MB): %s\n",
+                    kLastHours, from.readings, growth, kLastHoursBudgetMB,
+                    !full ? "too short to tell (they start before the trend and traffic ring are full)"
+                    : growth < kLastHoursBudgetMB ? "flat"
+                                                  : "STILL GROWING");
+    } else {
+        std::printf("memory: last %d hours: too short to tell (a run of %d hours at least)\n", kLastHours,
+                    2 * kLastHours);
+    }
     const Block& a = blocks.front();
     const Block& z = blocks.back();
     const double first = a.uiCpuMsPerReading / a.referenceMs;

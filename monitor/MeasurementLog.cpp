@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <algorithm>
+#include <cstring>
 
 #include "Cp1250.h"
 #include "Dialogs.h"
@@ -27,8 +28,26 @@ const QString kMissingNote =
 
 }  // namespace
 
+// The buffer is allocated once, for the lines held and a step of new ones: moved down in place
+// as lines are let go, it never grows at its end into a new block, which would leave the old one
+// to the allocator at every step.
+constexpr qint64 kBufferBytes = MeasurementLog::kHeldBytes + 2 * MeasurementLog::kLetGoStep;
+
 MeasurementLog::MeasurementLog(Dialogs& dialogs, DateSource today)
-    : dialogs_(dialogs), today_(std::move(today)) {}
+    : dialogs_(dialogs), today_(std::move(today)) {
+    bytes_.reserve(kBufferBytes);
+}
+
+QStringList MeasurementLog::Lines() const {
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(lineSizes_.size()));
+    qint64 at = 0;
+    for (const qint32 size : lineSizes_) {
+        lines << FromCp1250(bytes_.mid(at, size - 2));
+        at += size;
+    }
+    return lines;
+}
 
 void MeasurementLog::AppendLine(const QStringList& panelTexts, const QString& timeText) {
     QStringList fields;
@@ -56,8 +75,8 @@ void MeasurementLog::New() {
                                tr("Nový záznam naměřených hodnot: soubor, do kterého se budou ukládat")))
         return;
     fileName_ = name;
-    lines_.clear();
-    bytes_.clear();
+    lineSizes_.clear();
+    bytes_.truncate(0);
     droppedLines_ = 0;
     droppedBytes_ = 0;
     writtenBytes_ = -1;
@@ -67,7 +86,7 @@ void MeasurementLog::New() {
     Add(kHyphens);
     Add(kColumns);
     Add(kHyphens);
-    header_ = bytes_;
+    header_ = QByteArray(bytes_.constData(), bytes_.size());
     // A file that cannot be made now is tried again with every line, as one that failed later.
     started_ = true;
     Write(Trigger::Command);
@@ -99,10 +118,11 @@ void MeasurementLog::SaveAs() {
 }
 
 void MeasurementLog::Add(const QString& line) {
-    lines_.append(line);
-    bytes_.append(ToCp1250(line));
+    const QByteArray bytes = ToCp1250(line);
+    bytes_.append(bytes);
     bytes_.append("\r\n", 2);
-    if (!started_ && writtenBytes_ < 0 && lines_.size() > kHeaderLines) LetGoOfWritten();
+    lineSizes_.push_back(static_cast<qint32>(bytes.size() + 2));
+    if (!started_ && writtenBytes_ < 0 && lineSizes_.size() > kHeaderLines) LetGoOfWritten();
 }
 
 bool MeasurementLog::Write(Trigger trigger) {
@@ -128,22 +148,33 @@ bool MeasurementLog::Write(Trigger trigger) {
     return false;
 }
 
-// In steps of kHeldBytes, so that the bytes move once per so many lines, not at every line.
+// In steps of kLetGoStep, so that the bytes move once per so many lines, not at every line.
 void MeasurementLog::LetGoOfWritten() {
-    if (bytes_.size() <= 2 * kHeldBytes) return;
+    if (bytes_.size() <= kHeldBytes + kLetGoStep) return;
     // Before a start nothing is written, and nothing will be.
     const qint64 writtenHeld = started_ ? writtenBytes_ - droppedBytes_ : bytes_.size();
     qint64 cut = 0;
-    qsizetype lines = 0;
-    while (lines < lines_.size() - 1 && bytes_.size() - cut > kHeldBytes) {
-        const qint64 size = ToCp1250(lines_.at(lines)).size() + 2;
+    std::size_t lines = 0;
+    while (lines + 1 < lineSizes_.size() && bytes_.size() - cut > kHeldBytes) {
+        const qint64 size = lineSizes_[lines];
         if (cut + size > writtenHeld) break;
         cut += size;
         ++lines;
     }
-    lines_.remove(0, lines);
-    bytes_.remove(0, cut);
-    droppedLines_ += lines;
+    if (cut == 0) return;
+    lineSizes_.erase(lineSizes_.begin(), lineSizes_.begin() + static_cast<std::ptrdiff_t>(lines));
+    // Moved down within the buffer it has, rather than let go from its front.
+    char* data = bytes_.data();
+    std::memmove(data, data + cut, static_cast<std::size_t>(bytes_.size() - cut));
+    bytes_.truncate(bytes_.size() - cut);
+    // A buffer that grew while the file could not be written is made its own size again.
+    if (bytes_.capacity() > 2 * kBufferBytes) {
+        QByteArray smaller;
+        smaller.reserve(std::max(kBufferBytes, bytes_.size() + kLetGoStep));
+        smaller.append(bytes_);
+        bytes_.swap(smaller);
+    }
+    droppedLines_ += static_cast<qint64>(lines);
     droppedBytes_ += cut;
 }
 

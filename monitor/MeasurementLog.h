@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <functional>
 
 class Dialogs;
@@ -19,12 +20,13 @@ class Dialogs;
 // gives the same bytes as a rewrite; otherwise it rewrites the file whole. A failed save never
 // costs the file what it held before.
 //
-// Memory holds the newest lines, about kHeldBytes of them: older ones are let go once they are in
-// the file (and before a log is started, where "Nový..." would discard them anyway), so a log
-// running for weeks does not grow the program. Once lines were let go, a file that must be
-// written anew takes its beginning from the file written before (after "Uložit jako..."); a file
-// another program changed keeps what it holds and gets the new lines appended; where neither
-// can be, the new file starts with the header and a note that older lines are missing.
+// Memory holds the newest lines, about kHeldBytes of them, as their bytes for the file in one
+// buffer of a fixed size: older ones are let go once they are in the file (and before a log is
+// started, where "Nový..." would discard them anyway), so a log running for weeks does not grow
+// the program. Once lines were let go, a file that must be written anew takes its beginning from
+// the file written before (after "Uložit jako..."); a file another program changed keeps what it
+// holds and gets the new lines appended; where neither can be, the new file starts with the
+// header and a note that older lines are missing.
 class MeasurementLog {
     Q_DECLARE_TR_FUNCTIONS(MeasurementLog)
 
@@ -32,6 +34,8 @@ public:
     using DateSource = std::function<QDate()>;
 
     static constexpr qint64 kHeldBytes = 1 << 20;
+    // Lines are let go once this many bytes beyond kHeldBytes are held, not at every line.
+    static constexpr qint64 kLetGoStep = 1 << 16;
 
     explicit MeasurementLog(Dialogs& dialogs, DateSource today = &QDate::currentDate);
 
@@ -59,14 +63,15 @@ public:
     [[nodiscard]] bool Started() const { return started_; }
     // The current log file, a full path; empty until a name is first chosen.
     [[nodiscard]] QString FileName() const { return fileName_; }
-    // The lines held, the newest; all of them until about kHeldBytes were let go.
-    [[nodiscard]] const QStringList& Lines() const { return lines_; }
+    // The lines held, the newest, as the file has them (code page 1250); all of them until about
+    // kHeldBytes were let go.
+    [[nodiscard]] QStringList Lines() const;
     // The last save failed (and no later one succeeded): the lines wait in memory. The system's
     // reason for it.
     [[nodiscard]] bool Failing() const { return failing_; }
     [[nodiscard]] QString FailureReason() const { return reason_; }
     // Every line of the log, those let go included.
-    [[nodiscard]] qint64 LineCount() const { return droppedLines_ + lines_.size(); }
+    [[nodiscard]] qint64 LineCount() const { return droppedLines_ + static_cast<qint64>(lineSizes_.size()); }
 
 private:
     // What the file looked like right after our last successful write.
@@ -97,11 +102,11 @@ private:
 
     Dialogs& dialogs_;
     DateSource today_;
-    QStringList lines_;
-    QByteArray bytes_;         // lines_ as they go into the file
-    QByteArray header_;        // the header's bytes, held whatever is let go
-    qint64 droppedLines_ = 0;  // let go from the front of lines_
-    qint64 droppedBytes_ = 0;  // and their bytes
+    QByteArray bytes_;              // the lines held, as they go into the file
+    std::deque<qint32> lineSizes_;  // each line's bytes in bytes_, its CR LF included
+    QByteArray header_;             // the header's bytes, held whatever is let go
+    qint64 droppedLines_ = 0;       // let go from the front of bytes_
+    qint64 droppedBytes_ = 0;       // and their bytes
     QString fileName_;
     bool started_ = false;
 

@@ -5,7 +5,7 @@
 void CommandQueue::Add(Command command) {
     for (Command& waiting : commands_) {
         if (waiting.key != command.key || waiting.address != command.address) continue;
-        answer_(waiting, QStringLiteral("superseded"),
+        answer_(waiting, kSuperseded,
                 QStringLiteral("a newer command for the setting came before this one was carried out"));
         waiting = std::move(command);
         return;

@@ -22,6 +22,8 @@ public:
     };
     // A command given up, with the result word and the message it is answered by.
     using Answer = std::function<void(const Command& command, const QString& result, const QString& message)>;
+    // The result word of a command a newer one took the place of.
+    static inline const QString kSuperseded = QStringLiteral("superseded");
 
     explicit CommandQueue(Answer answer) : answer_(std::move(answer)) {}
 

@@ -40,8 +40,12 @@ MqttBridge::MqttBridge(Link& link, SerialChannel* channel, const MqttOptions& op
       reopener_(channel),
       schedule_(std::chrono::milliseconds(static_cast<qint64>(options.intervalS * 1000))),
       commands_([this](const CommandQueue::Command& command, const QString& result, const QString& message) {
+          // A flood of commands for one setting is answered at the cost of the flood: at QoS 0, each
+          // superseded one without an acknowledgement to wait for. The newer command's own result
+          // follows at QoS 1.
           if (Station* station = Find(command.address))
-              PublishResult(*station, command.key, command.payload, result, message);
+              PublishResult(*station, command.key, command.payload, result, message,
+                            result == CommandQueue::kSuperseded ? 0 : 1);
       }) {}
 
 MqttBridge::~MqttBridge() = default;
@@ -300,13 +304,13 @@ void MqttBridge::AnnounceStation(Station& station) {
 }
 
 void MqttBridge::PublishResult(Station& station, const QString& key, const QByteArray& payload,
-                               const QString& result, const QString& message) {
+                               const QString& result, const QString& message, int qos) {
     const QString who =
         station.topics.OwnLevel() ? QStringLiteral("station %1 ").arg(station.topics.Address()) : QString();
     err_ << who << "command " << key << ": " << result << " (" << message << ")" << Qt::endl;
     HeldResults::Result done{station.topics.Result(), BridgePayloads::Result(key, payload, result, message,
                                                                              QDateTime::currentDateTime())};
-    if (!client_->Publish(done.topic, done.payload, false)) Hold(std::move(done));
+    if (!client_->Publish(done.topic, done.payload, false, qos)) Hold(std::move(done));
 }
 
 void MqttBridge::Hold(HeldResults::Result result) {

@@ -92,8 +92,9 @@ private:
     void TakeMessage(const MqttClient::Message& message);
     void TakeCommand(Station& station, const QString& key, const MqttClient::Message& message);
     void CarryOut(const CommandQueue::Command& command);
+    // At QoS 1 unless qos says otherwise.
     void PublishResult(Station& station, const QString& key, const QByteArray& payload, const QString& result,
-                       const QString& message);
+                       const QString& message, int qos = 1);
     // A result the broker could not be given now waits for the next connection.
     void Hold(HeldResults::Result result);
     void PublishHeld();

@@ -58,9 +58,9 @@ bool MqttClient::Start() {
         log_(QStringLiteral("broker: the MQTT library could not make a client"));
         return false;
     }
-    // The library sends 20 unacknowledged messages at a time by default: a burst of results would
-    // hold a reading back behind it for seconds, one round trip per 20.
-    mosquitto_int_option(mosq_, MOSQ_OPT_SEND_MAXIMUM, 65535);
+    // The library sends 20 unacknowledged messages at a time by default: a burst of settings or of
+    // discovery would take a round trip, one step, per 20.
+    mosquitto_int_option(mosq_, MOSQ_OPT_SEND_MAXIMUM, kInFlight);
     const QByteArray will = settings_.willTopic.toUtf8();
     if (!will.isEmpty())
         mosquitto_will_set(mosq_, will.constData(), static_cast<int>(settings_.willPayload.size()),
@@ -130,7 +130,16 @@ void MqttClient::Step(int timeoutMs) {
     const auto end = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     if (started_ && !socketOpen_ && !stopping_ && Clock::now() >= nextTry_) TryConnect();
     if (socketOpen_) {
-        const int rc = mosquitto_loop(mosq_, std::max(0, timeoutMs), 1);
+        const std::size_t before = messages_.size();
+        int rc = mosquitto_loop(mosq_, std::max(0, timeoutMs), 1);
+        // The library reads only one packet a call beyond its own messages awaiting acknowledgement:
+        // a flood of commands would come in one a step, between two transactions. Read on while
+        // they come, a moment for the broker's next window included.
+        for (std::size_t seen = before; rc == MOSQ_ERR_SUCCESS && socketOpen_ && messages_.size() > seen &&
+                                        messages_.size() - before < kMostMessagesAStep;) {
+            seen = messages_.size();
+            rc = mosquitto_loop(mosq_, 1, 1);
+        }
         // A signal only cuts the wait short.
         if (rc == MOSQ_ERR_SUCCESS || (rc == MOSQ_ERR_ERRNO && errno == EINTR)) return;
         if (socketOpen_) Lost(ErrorText(rc));

@@ -18,6 +18,11 @@ class MqttClient {
 public:
     static constexpr int kFirstBackoffMs = 1000;
     static constexpr int kLongestBackoffMs = 60000;
+    // QoS 1 messages on their way at once; those beyond wait for acknowledgements. Bounded: the
+    // library walks its whole list of them at every publish and every acknowledgement.
+    static constexpr int kInFlight = 100;
+    // Messages one Step() takes in at most, however many the broker has for the client.
+    static constexpr int kMostMessagesAStep = 1000;
 
     struct Settings {
         QString host;
@@ -53,7 +58,8 @@ public:
     // when the client cannot be set up as asked (TLS above all): then it never connects.
     bool Start();
     // Runs the network for at most timeoutMs: sends, receives, keeps the connection alive and
-    // tries a lost one again when due. Never spins: without a connection it sleeps.
+    // tries a lost one again when due. Never spins: without a connection it sleeps. Messages that
+    // keep coming are read on, up to kMostMessagesAStep.
     void Step(int timeoutMs);
     [[nodiscard]] bool Connected() const { return connected_; }
     // True once after each connection the broker accepted.

@@ -11,9 +11,10 @@
 #   traffic_bench: a transaction's two lines added to the traffic window holding 100,000 lines;
 #   trend_bench: a reading appended to a full 24-hour trend and the plot repainted, following the
 #               whole day and one hour, and the memory of the full day;
-#   bridge_bench: 1000 commands at once to the MQTT bridge on a line paced at 9600 baud, with a
-#               mosquitto broker on a loopback port: the longest time between live-value states
-#               and the writes' time against the wire;
+#   bridge_bench: 1000 and then 5000 commands at once to the MQTT bridge on a line paced at 9600
+#               baud, with a mosquitto broker on a loopback port: the longest time between
+#               live-value states, the writes' time against the wire, and the bridge's CPU time
+#               growing with the commands;
 #   stations_bench: five stations through one bridge on a line paced at 9600 baud, read back to
 #               back: readings per second against the wire, all answering and one silent; and
 #               32 stations announced with their texts, again after the broker's restart and

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -361,6 +362,18 @@ TEST_F(MeasurementLogTest, ALongLogHoldsItsNewestLinesWhileTheFileKeepsThemAll) 
     EXPECT_TRUE(anew.startsWith(Whole(header) + ToCp1250(QStringLiteral("# starší řádky záznamu tu chybí"))));
     EXPECT_TRUE(anew.endsWith(Whole(log->Lines()))) << "the lines held follow the note";
     EXPECT_TRUE(Reports().isEmpty());
+}
+
+// About the bound at every moment, not up to twice it: what the README says the log holds.
+TEST_F(MeasurementLogTest, ALongLogHoldsAboutTheBoundWhereverItIsLookedAt) {
+    Start("a.txt");
+    qint64 most = 0;
+    while (log->LineCount() * 40 < 3 * MeasurementLog::kHeldBytes) {
+        AddLines(5000);
+        most = std::max<qint64>(most, Whole(log->Lines()).size());
+    }
+    EXPECT_GT(most, MeasurementLog::kHeldBytes);
+    EXPECT_LE(most, MeasurementLog::kHeldBytes + MeasurementLog::kLetGoStep + 100);
 }
 
 TEST_F(MeasurementLogTest, LinesBeforeAStartAreLetGoBeyondTheBound) {

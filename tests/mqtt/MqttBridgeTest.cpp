@@ -281,6 +281,36 @@ TEST_F(MqttBridgeTest, commandsAreCheckedWrittenAndAnswered) {
     StopBridge();
 }
 
+// Commands for one setting at once on a paced line: those superseded are answered at QoS 0, so
+// that a flood costs no acknowledgement for each; a command carried out is answered at QoS 1.
+TEST_F(MqttBridgeTest, supersededCommandsAreAnsweredAtQos0AndThoseCarriedOutAtQos1) {
+    StartRegulator({}, {}, true);
+    StartBridge({"--allow-write"});
+    ASSERT_TRUE(WaitOnline());
+    ASSERT_TRUE(observer.WaitFor(kPrefix + "/setting/water_at_20", 0).has_value());
+    const std::size_t mark = observer.Mark();
+    constexpr int kCommands = 6;
+    for (int i = 0; i < kCommands; ++i)
+        observer.Publish(kPrefix + "/set/water_at_0", QByteArray::number(50 + i));
+    int seen = 0;
+    observer.WaitFor(
+        kPrefix + "/result", mark, [&](const QByteArray&) { return ++seen == kCommands; }, 60000);
+    ASSERT_EQ(seen, kCommands);
+    std::map<QString, std::vector<int>> qosByWord;
+    for (std::size_t i = mark; i < observer.Messages().size(); ++i) {
+        const Observer::Message& m = observer.Messages()[i];
+        if (m.topic == kPrefix + "/result")
+            qosByWord[Json(m.payload).value("result").toString()].push_back(m.qos);
+    }
+    ASSERT_FALSE(qosByWord["superseded"].empty());
+    ASSERT_FALSE(qosByWord["done"].empty());
+    EXPECT_EQ(qosByWord.size(), 2U);
+    for (int qos : qosByWord["superseded"]) EXPECT_EQ(qos, 0);
+    for (int qos : qosByWord["done"]) EXPECT_EQ(qos, 1);
+    EXPECT_EQ(FloatAt(regulator->tableBytes(0, 0), 0), 50.0f + kCommands - 1);
+    StopBridge();
+}
+
 // Ten commands for each of the 30 settings at once, on a line paced at 9600 baud: only the newest
 // of each setting is written, the others are answered at once; the readings keep coming between
 // the writes; commands still waiting when the bridge stops are answered too.

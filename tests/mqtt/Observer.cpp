@@ -93,7 +93,8 @@ void Observer::OnMessage(mosquitto*, void* self, const struct mosquitto_message*
     auto* observer = static_cast<Observer*>(self);
     observer->messages_.push_back(
         {QString::fromUtf8(message->topic),
-         QByteArray(static_cast<const char*>(message->payload), message->payloadlen), message->retain});
+         QByteArray(static_cast<const char*>(message->payload), message->payloadlen), message->retain,
+         message->qos});
 }
 
 void Observer::OnSubscribe(mosquitto*, void* self, int, int, const int*) {

@@ -16,6 +16,7 @@ public:
         QString topic;
         QByteArray payload;
         bool retained = false;
+        int qos = 0;  // as delivered: the lower of the publisher's and the subscription's (1)
     };
 
     Observer();
