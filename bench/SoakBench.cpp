@@ -306,6 +306,8 @@ int main(int argc, char* argv[]) {
     const bool capsPassed =
         trafficFullAt > 0 && trendFullAt > 0 && lastThirdStarts >= std::max(trafficFullAt, trendFullAt);
     const bool levels = lastGrowth <= std::max(kLevelFloorMB, kLevelShare * firstGrowth);
+    // A budget missed makes the exit status 1; a run too short to tell misses none.
+    bool within = peak < kBudgetMB && (!capsPassed || levels);
     std::printf("memory: peak %.1f MB (budget under %.0f MB): %s\n", peak, kBudgetMB,
                 peak < kBudgetMB ? "within" : "OVER BUDGET");
     std::printf(
@@ -322,6 +324,7 @@ int main(int argc, char* argv[]) {
         const double growth = blocks.back().rssMB - from.rssMB;
         const bool full =
             trafficFullAt > 0 && trendFullAt > 0 && from.readings >= std::max(trafficFullAt, trendFullAt);
+        within = within && (!full || growth < kLastHoursBudgetMB);
         std::printf("memory: last %d hours (from reading %d) %+.2f MB (budget under %.1f MB): %s\n",
                     kLastHours, from.readings, growth, kLastHoursBudgetMB,
                     !full ? "too short to tell (they start before the trend and traffic ring are full)"
@@ -340,5 +343,5 @@ int main(int argc, char* argv[]) {
         "%+.0f %% (budget at most +%.0f %%): %s\n",
         a.uiCpuMsPerReading, first, z.uiCpuMsPerReading, last, 100 * (last / first - 1), 100 * kWorkTolerance,
         last <= first * (1 + kWorkTolerance) ? "does not grow" : "GROWS");
-    return 0;
+    return within && last <= first * (1 + kWorkTolerance) ? 0 : 1;
 }
