@@ -45,6 +45,55 @@ double TimeOutMs() { return 500.0 + 2.0 * (TableSizes[kTable] + 9.0); }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+// Paced stations on a pseudo-terminal and a broker on a loopback port; Start() says on stderr
+// what did not start.
+struct Rig {
+    explicit Rig(const std::vector<int>& stations) : regulators(Paced(stations)) {}
+
+    bool Start() {
+        std::string problem;
+        if (!regulators.start(&problem)) {
+            std::fprintf(stderr, "stations_bench: %s\n", problem.c_str());
+            return false;
+        }
+        return StartBroker();
+    }
+    bool StartBroker() {
+        QString problem;
+        if (broker.Start(&problem)) return true;
+        std::fprintf(stderr, "stations_bench: %s\n", qPrintable(problem));
+        return false;
+    }
+
+    sim::SimulatedBus regulators;
+    Broker broker;
+
+private:
+    static sim::Options Paced(const std::vector<int>& stations) {
+        sim::Options options;
+        options.pace = true;
+        options.addresses = stations;
+        return options;
+    }
+};
+
+// kalvetra-cli mqtt between the rig's stations and its broker, asked for the addresses listed and
+// polling at the interval, with its folders and its log in dir.
+bool StartBridge(QProcess& bridge, const QTemporaryDir& dir, Rig& rig, const QString& asked,
+                 const char* interval) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", dir.path());
+    env.insert("XDG_DATA_HOME", dir.path());
+    bridge.setProcessEnvironment(env);
+    bridge.setProcessChannelMode(QProcess::MergedChannels);
+    bridge.setStandardOutputFile(dir.filePath("bridge.log"));
+    bridge.start(QStringLiteral(KALVETRA_CLI),
+                 {"--port", QString::fromStdString(rig.regulators.devicePath()), "--da", asked, "mqtt",
+                  "--broker", QStringLiteral("127.0.0.1:%1").arg(rig.broker.Port()), "--prefix", kPrefix,
+                  "--interval", QLatin1String(interval)});
+    return bridge.waitForStarted(5000);
+}
+
 struct Run {
     bool ok = false;
     std::map<int, int> readings;  // by station
@@ -56,37 +105,14 @@ struct Run {
 Run Measure(const std::vector<int>& stations, const QString& asked, const std::vector<int>& answering,
             int seconds) {
     Run run;
-    sim::Options simOptions;
-    simOptions.pace = true;
-    simOptions.addresses = stations;
-    sim::SimulatedBus regulators(simOptions);
-    std::string problem;
-    if (!regulators.start(&problem)) {
-        std::fprintf(stderr, "stations_bench: %s\n", problem.c_str());
-        return run;
-    }
-    Broker broker;
-    QString brokerProblem;
-    if (!broker.Start(&brokerProblem)) {
-        std::fprintf(stderr, "stations_bench: %s\n", qPrintable(brokerProblem));
-        return run;
-    }
+    Rig rig(stations);
+    if (!rig.Start()) return run;
     Recorder recorder;
-    if (!recorder.Connect(broker.Port(), kPrefix + "/+/state")) return run;
+    if (!recorder.Connect(rig.broker.Port(), kPrefix + "/+/state")) return run;
 
     QTemporaryDir dir;
     QProcess bridge;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", dir.path());
-    env.insert("XDG_DATA_HOME", dir.path());
-    bridge.setProcessEnvironment(env);
-    bridge.setProcessChannelMode(QProcess::MergedChannels);
-    bridge.setStandardOutputFile(dir.filePath("bridge.log"));
-    bridge.start(
-        QStringLiteral(KALVETRA_CLI),
-        {"--port", QString::fromStdString(regulators.devicePath()), "--da", asked, "mqtt", "--broker",
-         QStringLiteral("127.0.0.1:%1").arg(broker.Port()), "--prefix", kPrefix, "--interval", "0.1"});
-    if (!bridge.waitForStarted(5000)) return run;
+    if (!StartBridge(bridge, dir, rig, asked, "0.1")) return run;
     const auto everyOne = [&](const std::vector<Recorder::Message>& messages) {
         return std::all_of(answering.begin(), answering.end(), [&](int a) {
             return std::any_of(messages.begin(), messages.end(), [&](const Recorder::Message& m) {
@@ -128,21 +154,10 @@ Identification Identify(int count) {
         stations.push_back(a);
         asked << QString::number(a);
     }
-    sim::Options simOptions;
-    simOptions.pace = true;
-    simOptions.addresses = stations;
-    sim::SimulatedBus regulators(simOptions);
-    std::string problem;
-    if (!regulators.start(&problem)) {
-        std::fprintf(stderr, "stations_bench: %s\n", problem.c_str());
-        return result;
-    }
-    Broker broker;
-    QString brokerProblem;
-    if (!broker.Start(&brokerProblem)) {
-        std::fprintf(stderr, "stations_bench: %s\n", qPrintable(brokerProblem));
-        return result;
-    }
+    Rig rig(stations);
+    if (!rig.Start()) return result;
+    sim::SimulatedBus& regulators = rig.regulators;
+    Broker& broker = rig.broker;
     const auto allAnnounced = [&](const std::vector<Recorder::Message>& messages) {
         return std::all_of(stations.begin(), stations.end(), [&](int a) {
             return std::any_of(messages.begin(), messages.end(), [&](const Recorder::Message& m) {
@@ -155,18 +170,8 @@ Identification Identify(int count) {
 
     QTemporaryDir dir;
     QProcess bridge;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", dir.path());
-    env.insert("XDG_DATA_HOME", dir.path());
-    bridge.setProcessEnvironment(env);
-    bridge.setProcessChannelMode(QProcess::MergedChannels);
-    bridge.setStandardOutputFile(dir.filePath("bridge.log"));
     const Clock::time_point started = Clock::now();
-    bridge.start(QStringLiteral(KALVETRA_CLI),
-                 {"--port", QString::fromStdString(regulators.devicePath()), "--da", asked.join(','), "mqtt",
-                  "--broker", QStringLiteral("127.0.0.1:%1").arg(broker.Port()), "--prefix", kPrefix,
-                  "--interval", "1"});
-    if (!bridge.waitForStarted(5000)) return result;
+    if (!StartBridge(bridge, dir, rig, asked.join(','), "1")) return result;
     const auto stop = [&] {
         bridge.terminate();
         bridge.waitForFinished(15000);
@@ -181,8 +186,7 @@ Identification Identify(int count) {
 
     recorder.reset();
     broker.Stop();
-    if (!broker.Start(&brokerProblem)) {
-        std::fprintf(stderr, "stations_bench: %s\n", qPrintable(brokerProblem));
+    if (!rig.StartBroker()) {
         stop();
         return result;
     }
