@@ -14,36 +14,10 @@
 
 #include "BenchDialogs.h"
 #include "BusThread.h"
-#include "TrafficDecoder.h"
+#include "TableReadTraffic.h"
 #include "TrafficWindow.h"
 
 namespace {
-
-QList<TrafficEntry> Transaction(int i) {
-    TrafficEntry request;
-    request.time = QTime(10, 0).addMSecs(i * 100);
-    request.sent = true;
-    request.bytes = QByteArray::fromHex(
-        "68070768000"
-        "06C01101200"
-        "8F16");
-    request.kind = TransactionKind::ReadTable;
-    request.starts = true;
-    request.text = TrafficDecoder::Format(request);
-    TrafficEntry answer;
-    answer.time = request.time.addMSecs(46);
-    answer.bytes = QByteArray::fromHex(
-        "681515680000084234"
-        "95E440331E5C00423468AEC12000000051"
-        "16");
-    answer.verdict = i % 10 ? Verdict::Answered : Verdict::TimeOut;
-    answer.first = 46;
-    answer.kind = TransactionKind::ReadTable;
-    answer.outcome = i % 10 ? Outcome::Success : Outcome::TimeOut;
-    answer.answerMs = 46;
-    answer.text = TrafficDecoder::Format(answer);
-    return {request, answer};
-}
 
 // Ten transactions a second for ten seconds into a window already holding 100,000 lines, as the
 // bus thread delivers them, with the event loop running between them as in the program: the
@@ -54,7 +28,7 @@ void FullWindowAddsTransactionsAtTenASecond(benchmark::State& state) {
     TrafficWindow window(bus, dialogs);
     window.show();
     QList<TrafficEntry> fill;
-    for (int i = 0; i < TrafficWindow::kMaxLines / 2; ++i) fill += Transaction(i);
+    for (int i = 0; i < TrafficWindow::kMaxLines / 2; ++i) fill += TableReadTraffic(i, true);
     window.Add(fill);
     window.Flush();
     QApplication::processEvents();
@@ -65,7 +39,7 @@ void FullWindowAddsTransactionsAtTenASecond(benchmark::State& state) {
         const std::clock_t start = std::clock();
         QElapsedTimer slot;
         slot.start();
-        window.Add(Transaction(i++));
+        window.Add(TableReadTraffic(i++, true));
         QEventLoop wait;  // the program's own loop, idle until the next transaction
         QTimer::singleShot(std::max<qint64>(0, 100 - slot.elapsed()), &wait, &QEventLoop::quit);
         wait.exec();

@@ -33,7 +33,7 @@
 #include "SerialChannel.h"
 #include "SettingsStore.h"
 #include "SimulatedBus.h"
-#include "TrafficDecoder.h"
+#include "TableReadTraffic.h"
 #include "TrafficWindow.h"
 
 namespace {
@@ -138,33 +138,6 @@ double Percentile(std::vector<double> v, double share) {
     return v[std::min(at, v.size() - 1)];
 }
 
-// A request and its answer as the bus thread delivers them, to fill the traffic window's ring.
-QList<TrafficEntry> FillerTransaction(int i) {
-    TrafficEntry request;
-    request.date = QDate::currentDate();
-    request.time = QTime(0, 0).addMSecs(i * 100 % 86400000);
-    request.sent = true;
-    request.bytes = QByteArray::fromHex(
-        "680707680000"
-        "6C01101200"
-        "8F16");
-    request.kind = TransactionKind::ReadTable;
-    request.starts = true;
-    request.text = TrafficDecoder::Format(request);
-    TrafficEntry answer = request;
-    answer.sent = false;
-    answer.starts = false;
-    answer.bytes = QByteArray::fromHex(
-        "681515680000084234"
-        "95E440331E5C00423468AEC12000000051"
-        "16");
-    answer.verdict = Verdict::Answered;
-    answer.outcome = Outcome::Success;
-    answer.answerMs = 46;
-    answer.text = TrafficDecoder::Format(answer);
-    return {request, answer};
-}
-
 enum class Shown { MainWindow, WithTrend, WithTraffic };
 
 const char* Name(Shown shown) {
@@ -210,7 +183,7 @@ bool RunAnswering(const QString& folder, int seconds, Shown shown) {
     if (shown == Shown::WithTraffic) {
         window.findChild<QAction*>(QStringLiteral("mn_provoz"))->trigger();
         QList<TrafficEntry> fill;
-        for (int i = 0; i < TrafficWindow::kMaxLines / 2; ++i) fill += FillerTransaction(i);
+        for (int i = 0; i < TrafficWindow::kMaxLines / 2; ++i) fill += TableReadTraffic(i, false);
         windows.traffic().Add(fill);
         windows.traffic().Flush();
     }
